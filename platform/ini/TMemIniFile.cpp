@@ -1,0 +1,274 @@
+#include "platform/ini/TMemIniFile.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <vector>
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+struct Line {
+    QString text;   // as it stands in the file (untrimmed)
+    QString key;    // trimmed key; empty for comments, blank and unknown lines
+    QString value;  // trimmed value
+};
+
+struct Section {
+    QString name;              // trimmed name; empty for the lines before the first section
+    QString header;            // the header line as it stands in the file
+    std::vector<Line> lines;   // the lines after the header
+    QHash<QString, int> keys;  // lower-cased key -> index of its first line
+
+    void Reindex() {
+        keys.clear();
+        // From the back, so that the first occurrence of a key wins.
+        for (int i = int(lines.size()) - 1; i >= 0; --i)
+            if (!lines[i].key.isEmpty()) keys.insert(lines[i].key.toLower(), i);
+    }
+    const Line* Find(const QString& key) const {
+        const auto it = keys.constFind(key.trimmed().toLower());
+        return it == keys.constEnd() ? nullptr : &lines[*it];
+    }
+};
+
+Line ParseLine(const QString& text) {
+    Line line{text, {}, {}};
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) return line;
+    const int eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0) return line;
+    line.key = t.left(eq).trimmed();
+    line.value = t.mid(eq + 1).trimmed();
+    return line;
+}
+
+bool IsSectionHeader(const QString& t) {
+    return t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'));
+}
+
+bool ParseInt(const QString& text, int& out) {
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    if (ok) out = v;
+    return ok;
+}
+
+} // namespace
+
+struct TMemIniFile::Data {
+    QString fileName;
+    bool existed = false;
+    bool writeBom = true;
+    bool modified = false;
+    bool ownerOnly = false;
+    QString eol = QStringLiteral("\r\n");
+    std::vector<Section> sections;      // sections[0] holds the lines before the first header
+    QHash<QString, int> sectionIndex;   // lower-cased name -> first section of that name
+
+    void Load(const QByteArray& bytes);
+    QString Decode(const QByteArray& bytes);
+    const Section* FindSection(const QString& name) const {
+        const auto it = sectionIndex.constFind(name.trimmed().toLower());
+        return it == sectionIndex.constEnd() ? nullptr : &sections[*it];
+    }
+    const Line* Find(const QString& section, const QString& key) const {
+        const Section* s = FindSection(section);
+        return s ? s->Find(key) : nullptr;
+    }
+};
+
+QString TMemIniFile::Data::Decode(const QByteArray& bytes) {
+    if (bytes.startsWith(kUtf8Bom)) {
+        writeBom = true;
+        return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                           : QStringDecoder::Utf16BE);
+        writeBom = true;
+        return utf16(bytes.mid(2));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError()) {
+        writeBom = false;
+        return text;
+    }
+    // Files written by Chinese Windows without a mark are in the ANSI code page; they are
+    // written back as UTF-8 with the mark, so the next read is unambiguous.
+    writeBom = true;
+    QStringDecoder gb("GB18030");
+    if (gb.isValid()) return gb(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+void TMemIniFile::Data::Load(const QByteArray& bytes) {
+    const QString text = Decode(bytes);
+    eol = text.contains(QLatin1String("\r\n")) || text.isEmpty() ? QStringLiteral("\r\n")
+                                                                   : QStringLiteral("\n");
+    QStringList rawLines = text.split(QLatin1Char('\n'));
+    if (!rawLines.isEmpty() && rawLines.last().isEmpty()) rawLines.removeLast();
+    for (QString& raw : rawLines) {
+        if (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);
+        const QString t = raw.trimmed();
+        if (IsSectionHeader(t)) {
+            Section s;
+            s.name = t.mid(1, t.size() - 2).trimmed();
+            s.header = raw;
+            sections.push_back(std::move(s));
+            continue;
+        }
+        sections.back().lines.push_back(ParseLine(raw));
+    }
+    // From the back, so that the first section of a name wins.
+    for (int i = int(sections.size()) - 1; i >= 1; --i) sectionIndex.insert(sections[i].name.toLower(), i);
+    for (Section& s : sections) s.Reindex();
+}
+
+TMemIniFile::TMemIniFile(const QString& fileName) : d(std::make_unique<Data>()) {
+    d->fileName = fileName;
+    d->sections.emplace_back();  // lines before the first section
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        d->existed = true;
+        d->Load(file.readAll());
+    }
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+const QString& TMemIniFile::FileName() const { return d->fileName; }
+bool TMemIniFile::FileExisted() const { return d->existed; }
+
+QString TMemIniFile::ReadString(const QString& section, const QString& key,
+                                const QString& defaultValue) const {
+    const Line* line = d->Find(section, key);
+    return line ? line->value : defaultValue;
+}
+
+int TMemIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+    const Line* line = d->Find(section, key);
+    int value = defaultValue;
+    if (line) ParseInt(line->value, value);
+    return value;
+}
+
+bool TMemIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+double TMemIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const {
+    const Line* line = d->Find(section, key);
+    if (!line) return defaultValue;
+    bool ok = false;
+    const double v = line->value.toDouble(&ok);
+    return ok ? v : defaultValue;
+}
+
+QStringList TMemIniFile::ReadSections() const {
+    QStringList names;
+    for (std::size_t i = 1; i < d->sections.size(); ++i)
+        if (d->sectionIndex.value(d->sections[i].name.toLower()) == int(i)) names << d->sections[i].name;
+    return names;
+}
+
+QStringList TMemIniFile::ReadSection(const QString& section) const {
+    QStringList keys;
+    if (const Section* s = d->FindSection(section))
+        for (int i = 0; i < int(s->lines.size()); ++i)
+            if (!s->lines[i].key.isEmpty() && s->keys.value(s->lines[i].key.toLower()) == i)
+                keys << s->lines[i].key;
+    return keys;
+}
+
+QStringList TMemIniFile::ReadSectionValues(const QString& section) const {
+    QStringList values;
+    if (const Section* s = d->FindSection(section))
+        for (int i = 0; i < int(s->lines.size()); ++i)
+            if (!s->lines[i].key.isEmpty() && s->keys.value(s->lines[i].key.toLower()) == i)
+                values << s->lines[i].key + QLatin1Char('=') + s->lines[i].value;
+    return values;
+}
+
+bool TMemIniFile::SectionExists(const QString& section) const { return d->FindSection(section) != nullptr; }
+
+bool TMemIniFile::ValueExists(const QString& section, const QString& key) const {
+    return d->Find(section, key) != nullptr;
+}
+
+void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    const QString k = key.trimmed();
+    const QString v = value.trimmed();
+    if (k.isEmpty()) return;
+    auto it = d->sectionIndex.constFind(section.trimmed().toLower());
+    int si = 0;
+    if (it == d->sectionIndex.constEnd()) {
+        Section s;
+        s.name = section.trimmed();
+        s.header = QLatin1Char('[') + s.name + QLatin1Char(']');
+        // A blank line between sections, as the files are usually laid out.
+        std::vector<Line>& last = d->sections.back().lines;
+        if (d->sections.size() > 1 && !last.empty() && !last.back().text.trimmed().isEmpty())
+            last.push_back(Line{});
+        si = int(d->sections.size());
+        d->sectionIndex.insert(s.name.toLower(), si);
+        d->sections.push_back(std::move(s));
+    } else {
+        si = *it;
+    }
+    Section& s = d->sections[si];
+    const QString text = k + QLatin1Char('=') + v;
+    if (const auto kit = s.keys.constFind(k.toLower()); kit != s.keys.constEnd()) {
+        Line& line = s.lines[*kit];
+        if (line.value == v) return;
+        line = ParseLine(line.key + QLatin1Char('=') + v);
+        d->modified = true;
+        return;
+    }
+    // After the section's last key, so that the blank line before the next section stays.
+    int at = int(s.lines.size());
+    while (at > 0 && s.lines[at - 1].text.trimmed().isEmpty()) --at;
+    s.lines.insert(s.lines.begin() + at, ParseLine(text));
+    s.Reindex();
+    d->modified = true;
+}
+
+void TMemIniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void TMemIniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteInteger(section, key, value ? 1 : 0);
+}
+
+void TMemIniFile::WriteFloat(const QString& section, const QString& key, double value) {
+    WriteString(section, key, QString::number(value, 'g', 15));
+}
+
+bool TMemIniFile::Modified() const { return d->modified; }
+
+void TMemIniFile::SetOwnerOnly(bool ownerOnly) { d->ownerOnly = ownerOnly; }
+
+bool TMemIniFile::UpdateFile() {
+    if (!d->modified) return true;
+    QString text;
+    for (std::size_t i = 0; i < d->sections.size(); ++i) {
+        const Section& s = d->sections[i];
+        if (i > 0) text += s.header + d->eol;
+        for (const Line& line : s.lines) text += line.text + d->eol;
+    }
+    QSaveFile file(d->fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (d->ownerOnly) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray bytes = d->writeBom ? kUtf8Bom : QByteArray();
+    bytes += text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) return false;
+    if (d->ownerOnly) QFile::setPermissions(d->fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    d->modified = false;
+    d->existed = true;
+    return true;
+}
