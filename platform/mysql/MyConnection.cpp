@@ -1,0 +1,214 @@
+#include "platform/mysql/MyConnection.h"
+
+#include "platform/mysql/MyConnectionPrivate.h"
+#include "platform/mysql/MyError.h"
+
+#include <errmsg.h>
+#include <mysqld_error.h>
+
+namespace tarvik::mysql {
+namespace {
+
+constexpr const char* kIsolation = "SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ";
+
+bool IsLostConnection(unsigned code) {
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST;
+}
+
+void RunHooks(std::vector<std::function<void()>>& hooks) {
+    std::vector<std::function<void()>> pending;
+    pending.swap(hooks);
+    std::exception_ptr first;
+    for (auto& hook : pending) {
+        try {
+            hook();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+} // namespace
+
+// The session rules every statement of the system is written for.
+const char* const kSessionSqlMode =
+    "SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'";
+
+QString FromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
+void TMyConnection::Private::CheckUsable() const {
+    if (!mysql) throw EMyTransactionError(QStringLiteral("The database connection is not open"));
+    if (aborted)
+        throw EMyTransactionError(QStringLiteral(
+            "The server aborted the transaction; it must be rolled back before the next statement"));
+}
+
+void TMyConnection::Private::Fail(const QByteArray& sql) {
+    const unsigned code = mysql_errno(mysql);
+    const QString message = FromUtf8(mysql_error(mysql));
+    if (IsLostConnection(code)) lost = true;
+    if (inTransaction) {
+        // A deadlock always rolls the whole transaction back; a lock-wait time-out only when
+        // the server is configured so; a lost connection takes the transaction with it.
+        if (code == ER_LOCK_DEADLOCK || IsLostConnection(code) ||
+            (code == ER_LOCK_WAIT_TIMEOUT && rollbackOnTimeout))
+            aborted = true;
+    }
+    Q_UNUSED(sql);
+    throw EMyError(int(code), message);
+}
+
+void TMyConnection::Private::Send(const QByteArray& sql, bool counted) {
+    CheckUsable();
+    if (counted) ++statementCount;
+    if (mysql_real_query(mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+        Fail(sql);
+    affectedRows = mysql_affected_rows(mysql);
+    lastInsertId = mysql_insert_id(mysql);
+}
+
+void TMyConnection::Private::Disconnect() {
+    if (mysql) {
+        mysql_close(mysql);
+        mysql = nullptr;
+    }
+    lost = false;
+}
+
+void TMyConnection::Private::EndTransaction(bool committed) {
+    inTransaction = false;
+    aborted = false;
+    if (committed) {
+        onRollback.clear();
+        RunHooks(afterCommit);
+    } else {
+        afterCommit.clear();
+        RunHooks(onRollback);
+    }
+}
+
+TMyConnection::TMyConnection() : d(std::make_unique<Private>()) {}
+
+TMyConnection::~TMyConnection() {
+    try {
+        Close();
+    } catch (...) {
+        // A rollback hook failing while the program shuts the connection down.
+    }
+}
+
+void TMyConnection::Open(const TMyConnectionParams& params) {
+    Close();
+    d->params = params;
+    MYSQL* m = mysql_init(nullptr);
+    if (!m) throw EMyError(CR_OUT_OF_MEMORY, QStringLiteral("Out of memory"));
+    const unsigned connectTimeout = unsigned(params.ConnectTimeout);
+    const unsigned readTimeout = unsigned(params.ReadTimeout);
+    const my_bool off = 0;
+    const unsigned infileOff = 0;
+    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    mysql_optionsv(m, MYSQL_OPT_COMPRESS, nullptr);
+    mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    mysql_optionsv(m, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    mysql_optionsv(m, MYSQL_OPT_WRITE_TIMEOUT, &readTimeout);
+    mysql_optionsv(m, MYSQL_OPT_LOCAL_INFILE, &infileOff);
+    mysql_optionsv(m, MYSQL_OPT_RECONNECT, &off);
+    const QByteArray host = params.Server.toUtf8(), user = params.Username.toUtf8(),
+                     pass = params.Password.toUtf8(), db = params.Database.toUtf8();
+    if (!mysql_real_connect(m, host.constData(), user.constData(), pass.constData(),
+                            params.Database.isEmpty() ? nullptr : db.constData(),
+                            unsigned(params.Port), nullptr, CLIENT_COMPRESS)) {
+        const int code = int(mysql_errno(m));
+        const QString message = FromUtf8(mysql_error(m));
+        mysql_close(m);
+        throw EMyError(code, message);
+    }
+    d->mysql = m;
+    d->affectedRows = d->lastInsertId = 0;
+    try {
+        d->Send(kSessionSqlMode, false);
+        d->Send(kIsolation, false);
+        d->Send("SELECT @@innodb_rollback_on_timeout", false);
+        MYSQL_RES* res = mysql_store_result(m);
+        if (res) {
+            MYSQL_ROW row = mysql_fetch_row(res);
+            d->rollbackOnTimeout = row && row[0] && QByteArray(row[0]) != "0";
+            mysql_free_result(res);
+        }
+    } catch (...) {
+        d->Disconnect();
+        throw;
+    }
+}
+
+void TMyConnection::Close() {
+    const bool hadTransaction = d->inTransaction;
+    d->Disconnect();
+    if (hadTransaction) d->EndTransaction(false); // the server rolls back on disconnect
+}
+
+bool TMyConnection::Connected() const { return d->mysql && !d->lost; }
+const TMyConnectionParams& TMyConnection::Params() const { return d->params; }
+
+void TMyConnection::ExecSQL(const QString& sql) {
+    d->Send(sql.toUtf8());
+    if (MYSQL_RES* res = mysql_store_result(d->mysql)) mysql_free_result(res);
+}
+
+bool TMyConnection::InTransaction() const { return d->inTransaction; }
+bool TMyConnection::Aborted() const { return d->aborted; }
+
+void TMyConnection::StartTransaction() {
+    d->CheckUsable();
+    if (d->inTransaction)
+        throw EMyTransactionError(QStringLiteral("A transaction is already open"));
+    d->Send("START TRANSACTION", false);
+    d->inTransaction = true;
+}
+
+void TMyConnection::Commit() {
+    d->CheckUsable();
+    if (!d->inTransaction) throw EMyTransactionError(QStringLiteral("No transaction is open"));
+    d->Send("COMMIT", false); // a failure here marks the transaction aborted when it is gone
+    d->EndTransaction(true);
+}
+
+void TMyConnection::Rollback() {
+    if (!d->inTransaction) throw EMyTransactionError(QStringLiteral("No transaction is open"));
+    if (d->mysql && !d->lost) {
+        const bool wasAborted = d->aborted;
+        d->aborted = false;
+        try {
+            d->Send("ROLLBACK", false);
+        } catch (const EMyError&) {
+            // The transaction is over whatever ROLLBACK says: the server has already
+            // undone an aborted one, and a connection lost now undoes it too.
+            if (!wasAborted && !d->lost) {
+                d->EndTransaction(false);
+                throw;
+            }
+        }
+    }
+    d->EndTransaction(false);
+}
+
+void TMyConnection::AddAfterCommitHook(std::function<void()> hook) {
+    if (d->inTransaction)
+        d->afterCommit.push_back(std::move(hook));
+    else
+        hook();
+}
+
+void TMyConnection::AddRollbackHook(std::function<void()> hook) {
+    if (d->inTransaction) d->onRollback.push_back(std::move(hook));
+}
+
+quint64 TMyConnection::AffectedRows() const { return d->affectedRows; }
+quint64 TMyConnection::LastInsertId() const { return d->lastInsertId; }
+QString TMyConnection::ServerVersion() const {
+    return d->mysql ? FromUtf8(mysql_get_server_info(d->mysql)) : QString();
+}
+quint64 TMyConnection::StatementCount() const { return d->statementCount; }
+
+} // namespace tarvik::mysql

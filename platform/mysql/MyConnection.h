@@ -1,0 +1,77 @@
+#pragma once
+// The one database connection of a program part (TMyConnection).
+//
+// Every connection talks utf8mb4 with the compressed protocol, no local infile and no
+// automatic reconnect, and sets the session's sql_mode and REPEATABLE READ isolation right
+// after connecting, so the rules of the system's SQL text hold on every workstation.
+// Transactions are never nested: StartTransaction refuses while one is open. When the server
+// aborts the open transaction (deadlock, a lock-wait time-out that rolled back, a lost
+// connection) the connection refuses every statement until the caller calls Rollback().
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace tarvik::mysql {
+
+struct TMyConnectionParams {
+    QString Server;
+    int Port = 3306;
+    QString Username;
+    QString Password;
+    QString Database; // may be empty: no default database
+    int ConnectTimeout = 15; // seconds
+    // Seconds a statement may take before the client gives up. Far above the server's
+    // lock-wait time-out (50 s by default) and above the longest DDL or dump statement.
+    int ReadTimeout = 3600;
+};
+
+class TMyConnection {
+public:
+    TMyConnection();
+    ~TMyConnection();
+    TMyConnection(const TMyConnection&) = delete;
+    TMyConnection& operator=(const TMyConnection&) = delete;
+
+    // Closes any open connection, then connects and applies the session settings.
+    // Throws EMyError (client numbers 2002, 2003, 1045, ... with the library's text).
+    void Open(const TMyConnectionParams& params);
+    // Closes; an open transaction is rolled back by the server and its rollback hooks run.
+    void Close();
+    bool Connected() const;
+    const TMyConnectionParams& Params() const;
+
+    // Runs one statement; a result set, if any, is discarded.
+    void ExecSQL(const QString& sql);
+
+    bool InTransaction() const;
+    bool Aborted() const; // the server ended the transaction; only Rollback() is accepted
+    void StartTransaction();
+    // Commits, then runs the after-commit hooks in the order they were added.
+    void Commit();
+    // Rolls back (also after an abort), drops the after-commit hooks, runs the rollback hooks.
+    void Rollback();
+
+    // Work that must wait for the outcome of the open transaction, e.g. deleting a file
+    // whose row the transaction deletes. Outside a transaction an after-commit hook runs at
+    // once and a rollback hook is dropped (there is nothing to roll back).
+    void AddAfterCommitHook(std::function<void()> hook);
+    void AddRollbackHook(std::function<void()> hook);
+
+    // Of the last statement.
+    quint64 AffectedRows() const;
+    quint64 LastInsertId() const;
+    QString ServerVersion() const;
+    // Statements sent for callers (ExecSQL, queries, scripts, dumps); session set-up and
+    // transaction control are not counted.
+    quint64 StatementCount() const;
+
+    // The inside, known only to this folder's query, script and dump classes.
+    struct Private;
+    Private& Inside() { return *d; }
+
+private:
+    std::unique_ptr<Private> d;
+};
+
+} // namespace tarvik::mysql

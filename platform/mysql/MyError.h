@@ -1,0 +1,54 @@
+#pragma once
+// Failures of the database layer. Every one derives from EMyException, so callers can catch
+// the layer's failures as one class and the error translator can still tell them apart:
+// EMyError is what the server or the client library reported (with its number and text);
+// the others are refusals and misuse detected by the layer itself.
+
+#include <QString>
+#include <stdexcept>
+
+namespace tarvik::mysql {
+
+class EMyException : public std::runtime_error {
+public:
+    explicit EMyException(const QString& message);
+    const QString& Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// An error of the server or the client library: ErrorCode() is its number (1062 duplicate
+// key, 1213 deadlock, 2002/2003 cannot connect, 2006/2013 connection lost, ...) and
+// Message() its text exactly as reported. A script run adds the failing statement.
+class EMyError : public EMyException {
+public:
+    EMyError(int errorCode, const QString& message, const QString& statement = QString());
+    int ErrorCode() const { return m_errorCode; }
+    const QString& Statement() const { return m_statement; }
+
+private:
+    int m_errorCode;
+    QString m_statement;
+};
+
+// The connection refused an operation: a transaction is already open, none is open, or the
+// server aborted the transaction and the caller has not rolled back yet; also "not connected".
+class EMyTransactionError : public EMyException {
+public:
+    using EMyException::EMyException;
+};
+
+// A column name or row number that the result does not have, or a value that is no number.
+class EMyFieldError : public EMyException {
+public:
+    using EMyException::EMyException;
+};
+
+// A dump or script file that cannot be read or written.
+class EMyFileError : public EMyException {
+public:
+    using EMyException::EMyException;
+};
+
+} // namespace tarvik::mysql

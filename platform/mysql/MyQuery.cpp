@@ -1,0 +1,200 @@
+#include "platform/mysql/MyQuery.h"
+
+#include "platform/mysql/MyConnectionPrivate.h"
+#include "platform/mysql/MyError.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace tarvik::mysql {
+namespace {
+
+constexpr unsigned kBinaryCharset = 63;
+
+TMyField Describe(const MYSQL_FIELD& f) {
+    TMyField field;
+    field.Name = QString::fromUtf8(f.name, qsizetype(f.name_length));
+    switch (f.type) {
+    case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_LONG: case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_YEAR:
+        field.Kind = TMyFieldKind::Integer;
+        break;
+    case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL:
+        field.Decimal = true;
+        field.Decimals = int(f.decimals);
+        field.Kind = TMyFieldKind::Float;
+        break;
+    case MYSQL_TYPE_FLOAT: case MYSQL_TYPE_DOUBLE:
+        field.Kind = TMyFieldKind::Float;
+        break;
+    case MYSQL_TYPE_DATE: case MYSQL_TYPE_NEWDATE:
+        field.Kind = TMyFieldKind::Date;
+        break;
+    case MYSQL_TYPE_TIME:
+        field.Kind = TMyFieldKind::Time;
+        break;
+    case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP:
+        field.Kind = TMyFieldKind::DateTime;
+        break;
+    case MYSQL_TYPE_BIT: case MYSQL_TYPE_GEOMETRY:
+        field.Kind = TMyFieldKind::Blob;
+        break;
+    default:
+        if (f.charsetnr == kBinaryCharset && f.type != MYSQL_TYPE_NULL) {
+            field.Kind = TMyFieldKind::Blob;
+        } else {
+            field.Kind = TMyFieldKind::Text;
+            const MARIADB_CHARSET_INFO* cs = mariadb_get_charset_by_nr(f.charsetnr);
+            const unsigned perChar = cs && cs->char_maxlen ? cs->char_maxlen : 1;
+            field.Size = int(f.length / perChar);
+        }
+    }
+    return field;
+}
+
+[[noreturn]] void NotANumber(const TMyField& field, const char* data, unsigned long length) {
+    throw EMyFieldError(QStringLiteral("'%1' is not a valid number (field %2)")
+                            .arg(QString::fromUtf8(data, qsizetype(length)), field.Name));
+}
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS[.ffffff]" or "[-]HHH:MM:SS[.ffffff]".
+QDateTime ParseDateTime(const QByteArray& text) {
+    const QByteArray t = text.trimmed();
+    if (t.size() >= 10 && t[4] == '-') {
+        const QDate date(t.mid(0, 4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+        if (!date.isValid()) return {};
+        if (t.size() < 19) return QDateTime(date, QTime(0, 0));
+        const int msec = t.size() > 20 ? int(std::lround(t.mid(19).toDouble() * 1000)) : 0;
+        return QDateTime(date, QTime(t.mid(11, 2).toInt(), t.mid(14, 2).toInt(),
+                                     t.mid(17, 2).toInt(), std::min(msec, 999)));
+    }
+    const QList<QByteArray> parts = t.split(':');
+    if (parts.size() != 3) return {};
+    const int hours = parts[0].toInt();
+    const double seconds = parts[2].toDouble();
+    const qint64 ms = ((qint64(std::abs(hours)) * 60 + parts[1].toInt()) * 60) * 1000 +
+                      std::llround(seconds * 1000);
+    const QDateTime dayZero(QDate(1899, 12, 30), QTime(0, 0));
+    return dayZero.addMSecs(t.startsWith('-') ? -ms : ms);
+}
+
+} // namespace
+
+QString TMyValue::AsString() const {
+    return m_data ? QString::fromUtf8(m_data, qsizetype(m_length)) : QString();
+}
+
+QByteArray TMyValue::AsBytes() const {
+    return m_data ? QByteArray(m_data, qsizetype(m_length)) : QByteArray();
+}
+
+qint64 TMyValue::AsInteger() const {
+    if (!m_data) return 0;
+    qint64 v = 0;
+    const char* end = m_data + m_length;
+    auto [ptr, ec] = std::from_chars(m_data, end, v);
+    if (ec == std::errc() && ptr == end) return v;
+    // A float or decimal value, or text holding one: rounded, as the system's fields do.
+    const double f = AsFloat();
+    return qint64(std::llround(f));
+}
+
+double TMyValue::AsFloat() const {
+    if (!m_data) return 0;
+    double v = 0;
+    const char* end = m_data + m_length;
+    auto [ptr, ec] = std::from_chars(m_data, end, v);
+    if (ec != std::errc() || ptr != end || m_length == 0) NotANumber(*m_field, m_data, m_length);
+    return v;
+}
+
+QDateTime TMyValue::AsDateTime() const {
+    if (!m_data) return {};
+    return ParseDateTime(QByteArray::fromRawData(m_data, qsizetype(m_length)));
+}
+
+struct TMyQuery::Private {
+    TMyConnection& connection;
+    MYSQL_RES* result = nullptr;
+    bool active = false;
+    std::vector<TMyField> fields;
+    std::vector<MYSQL_ROW> rows;
+    std::vector<unsigned long> lengths; // rows × fields
+
+    explicit Private(TMyConnection& c) : connection(c) {}
+    void Free() {
+        if (result) mysql_free_result(result);
+        result = nullptr;
+        active = false;
+        fields.clear();
+        rows.clear();
+        lengths.clear();
+    }
+};
+
+TMyQuery::TMyQuery(TMyConnection& connection) : d(std::make_unique<Private>(connection)) {}
+TMyQuery::~TMyQuery() { d->Free(); }
+
+void TMyQuery::ExecSQL(const QString& sql) {
+    Close();
+    d->connection.ExecSQL(sql);
+}
+
+void TMyQuery::Open(const QString& sql) {
+    Close();
+    TMyConnection::Private& c = d->connection.Inside();
+    c.Send(sql.toUtf8());
+    MYSQL_RES* res = mysql_store_result(c.mysql);
+    if (!res && mysql_field_count(c.mysql) != 0) c.Fail(sql.toUtf8());
+    d->result = res;
+    d->active = true;
+    if (!res) return;
+    const unsigned n = mysql_num_fields(res);
+    const MYSQL_FIELD* f = mysql_fetch_fields(res);
+    d->fields.reserve(n);
+    for (unsigned i = 0; i < n; ++i) d->fields.push_back(Describe(f[i]));
+    const auto count = size_t(mysql_num_rows(res));
+    d->rows.reserve(count);
+    d->lengths.reserve(count * n);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        d->rows.push_back(row);
+        const unsigned long* len = mysql_fetch_lengths(res);
+        d->lengths.insert(d->lengths.end(), len, len + n);
+    }
+}
+
+void TMyQuery::Close() { d->Free(); }
+bool TMyQuery::Active() const { return d->active; }
+int TMyQuery::FieldCount() const { return int(d->fields.size()); }
+
+const TMyField& TMyQuery::Field(int column) const {
+    if (column < 0 || column >= FieldCount())
+        throw EMyFieldError(QStringLiteral("Field index %1 out of range").arg(column));
+    return d->fields[size_t(column)];
+}
+
+int TMyQuery::FieldIndex(const QString& name) const {
+    for (size_t i = 0; i < d->fields.size(); ++i)
+        if (d->fields[i].Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+int TMyQuery::FieldByName(const QString& name) const {
+    const int i = FieldIndex(name);
+    if (i < 0) throw EMyFieldError(QStringLiteral("Field '%1' not found").arg(name));
+    return i;
+}
+
+int TMyQuery::RecordCount() const { return int(d->rows.size()); }
+
+TMyValue TMyQuery::Value(int row, int column) const {
+    const TMyField& field = Field(column);
+    if (row < 0 || row >= RecordCount())
+        throw EMyFieldError(QStringLiteral("Record %1 out of range").arg(row));
+    const size_t n = d->fields.size();
+    return TMyValue(field, d->rows[size_t(row)][column], d->lengths[size_t(row) * n + size_t(column)]);
+}
+
+} // namespace tarvik::mysql

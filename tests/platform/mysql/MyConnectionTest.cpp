@@ -1,0 +1,225 @@
+#include "platform/mysql/MyConnection.h"
+#include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
+#include "tests/platform/mysql/MyTestSupport.h"
+
+#include <QTcpServer>
+#include <gtest/gtest.h>
+#include <future>
+#include <thread>
+
+using namespace tarvik::mysql;
+using tarvik::mysql::test::ParamsFor;
+using tarvik::test::TestDatabase;
+
+namespace {
+
+QString Scalar(TMyConnection& c, const QString& sql) {
+    TMyQuery q(c);
+    q.Open(sql);
+    return q.Value(0, 0).AsString();
+}
+
+class MyConnectionTest : public ::testing::Test {
+protected:
+    TestDatabase db{QStringLiteral("CREATE TABLE acc (id INT PRIMARY KEY, v INT) ENGINE=InnoDB;"
+                                   "INSERT INTO acc VALUES (1, 10), (2, 20)")};
+    TMyConnection a, b;
+    void SetUp() override {
+        a.Open(ParamsFor(db.name()));
+        b.Open(ParamsFor(db.name()));
+    }
+};
+
+TEST_F(MyConnectionTest, SessionSettingsAreInForce) {
+    TMyQuery q(a);
+    q.Open(QStringLiteral("SELECT @@sql_mode, @@character_set_connection, @@character_set_client, "
+                          "@@character_set_results, @@tx_isolation, @@innodb_lock_wait_timeout, DATABASE()"));
+    EXPECT_EQ(q.Value(0, 0).AsString(),
+              QStringLiteral("STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION"));
+    EXPECT_EQ(q.Value(0, 1).AsString(), QStringLiteral("utf8mb4"));
+    EXPECT_EQ(q.Value(0, 2).AsString(), QStringLiteral("utf8mb4"));
+    EXPECT_EQ(q.Value(0, 3).AsString(), QStringLiteral("utf8mb4"));
+    EXPECT_EQ(q.Value(0, 4).AsString(), QStringLiteral("REPEATABLE-READ"));
+    EXPECT_GT(a.Params().ReadTimeout, q.Value(0, 5).AsInteger());
+    EXPECT_EQ(q.Value(0, 6).AsString(), db.name());
+    q.Open(QStringLiteral("SHOW SESSION STATUS LIKE 'Compression'"));
+    EXPECT_EQ(q.Value(0, 1).AsString(), QStringLiteral("ON"));
+    EXPECT_FALSE(a.ServerVersion().isEmpty());
+}
+
+TEST_F(MyConnectionTest, ConnectsWithoutDatabase) {
+    TMyConnection c;
+    c.Open(ParamsFor(QString()));
+    TMyQuery q(c);
+    q.Open(QStringLiteral("SELECT DATABASE()"));
+    EXPECT_TRUE(q.Value(0, 0).IsNull());
+}
+
+TEST_F(MyConnectionTest, NestedStartTransactionIsRefusedAndLeavesTheOpenOneAlone) {
+    a.StartTransaction();
+    a.ExecSQL(QStringLiteral("UPDATE acc SET v = 11 WHERE id = 1"));
+    EXPECT_THROW(a.StartTransaction(), EMyTransactionError);
+    EXPECT_TRUE(a.InTransaction());
+    a.Rollback();
+    EXPECT_FALSE(a.InTransaction());
+    EXPECT_EQ(Scalar(a, QStringLiteral("SELECT v FROM acc WHERE id = 1")), QStringLiteral("10"));
+    EXPECT_THROW(a.Commit(), EMyTransactionError);
+}
+
+TEST_F(MyConnectionTest, DeadlockLeavesTheLoserAbortedAndRefusingUntilRollback) {
+    a.StartTransaction();
+    b.StartTransaction();
+    a.ExecSQL(QStringLiteral("UPDATE acc SET v = v + 1 WHERE id = 1"));
+    b.ExecSQL(QStringLiteral("UPDATE acc SET v = v + 1 WHERE id = 2"));
+    // a waits for b's row; b then asks for a's row and one of them is chosen as the victim.
+    auto waiting = std::async(std::launch::async, [&] {
+        try {
+            a.ExecSQL(QStringLiteral("UPDATE acc SET v = v + 1 WHERE id = 2"));
+            return 0;
+        } catch (const EMyError& e) {
+            return e.ErrorCode();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int bError = 0;
+    try {
+        b.ExecSQL(QStringLiteral("UPDATE acc SET v = v + 1 WHERE id = 1"));
+    } catch (const EMyError& e) {
+        bError = e.ErrorCode();
+    }
+    const int aError = waiting.get();
+    ASSERT_EQ(aError + bError, 1213) << "exactly one connection loses";
+    TMyConnection& loser = aError ? a : b;
+    TMyConnection& winner = aError ? b : a;
+    EXPECT_TRUE(loser.Aborted());
+    EXPECT_TRUE(loser.InTransaction());
+    EXPECT_THROW(loser.ExecSQL(QStringLiteral("SELECT 1")), EMyTransactionError);
+    EXPECT_THROW(loser.Commit(), EMyTransactionError);
+    winner.Commit();
+    loser.Rollback();
+    EXPECT_FALSE(loser.Aborted());
+    EXPECT_EQ(Scalar(loser, QStringLiteral("SELECT SUM(v) FROM acc")), QStringLiteral("32"));
+}
+
+TEST_F(MyConnectionTest, LockWaitTimeoutKeepsTheTransactionWhenTheServerKeepsIt) {
+    b.StartTransaction();
+    b.ExecSQL(QStringLiteral("UPDATE acc SET v = 0 WHERE id = 1"));
+    a.ExecSQL(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    a.StartTransaction();
+    a.ExecSQL(QStringLiteral("UPDATE acc SET v = 5 WHERE id = 2"));
+    try {
+        a.ExecSQL(QStringLiteral("UPDATE acc SET v = 5 WHERE id = 1"));
+        FAIL() << "the row is locked";
+    } catch (const EMyError& e) {
+        EXPECT_EQ(e.ErrorCode(), 1205);
+    }
+    EXPECT_FALSE(a.Aborted()); // innodb_rollback_on_timeout is off: only the statement was undone
+    b.Rollback();
+    a.Commit();
+    EXPECT_EQ(Scalar(a, QStringLiteral("SELECT v FROM acc WHERE id = 2")), QStringLiteral("5"));
+}
+
+TEST_F(MyConnectionTest, LostConnectionAbortsTheTransaction) {
+    const QString id = Scalar(a, QStringLiteral("SELECT CONNECTION_ID()"));
+    a.StartTransaction();
+    a.ExecSQL(QStringLiteral("UPDATE acc SET v = 99 WHERE id = 1"));
+    b.ExecSQL(QStringLiteral("KILL ") + id);
+    try {
+        a.ExecSQL(QStringLiteral("UPDATE acc SET v = 99 WHERE id = 2"));
+        FAIL() << "the connection was killed";
+    } catch (const EMyError& e) {
+        EXPECT_TRUE(e.ErrorCode() == 2006 || e.ErrorCode() == 2013) << e.ErrorCode();
+    }
+    EXPECT_TRUE(a.Aborted());
+    EXPECT_FALSE(a.Connected());
+    EXPECT_THROW(a.ExecSQL(QStringLiteral("SELECT 1")), EMyTransactionError);
+    a.Rollback();
+    EXPECT_EQ(Scalar(b, QStringLiteral("SELECT SUM(v) FROM acc")), QStringLiteral("30"));
+    a.Open(ParamsFor(db.name())); // a new connection applies every setting again
+    EXPECT_EQ(Scalar(a, QStringLiteral("SELECT @@sql_mode")),
+              QStringLiteral("STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION"));
+}
+
+TEST_F(MyConnectionTest, AfterCommitHooksRunOnlyAfterCommit) {
+    QStringList log;
+    a.StartTransaction();
+    a.AddAfterCommitHook([&] { log << QStringLiteral("delete file 1"); });
+    a.AddRollbackHook([&] { log << QStringLiteral("rolled back 1"); });
+    a.AddAfterCommitHook([&] { log << QStringLiteral("delete file 2"); });
+    a.ExecSQL(QStringLiteral("DELETE FROM acc WHERE id = 1"));
+    EXPECT_TRUE(log.isEmpty());
+    a.Commit();
+    EXPECT_EQ(log, QStringList({QStringLiteral("delete file 1"), QStringLiteral("delete file 2")}));
+
+    log.clear();
+    a.StartTransaction();
+    a.AddAfterCommitHook([&] { log << QStringLiteral("delete file 3"); });
+    a.AddRollbackHook([&] { log << QStringLiteral("rolled back 2"); });
+    a.Rollback();
+    EXPECT_EQ(log, QStringList({QStringLiteral("rolled back 2")}));
+
+    log.clear();
+    a.StartTransaction();
+    a.Commit(); // hooks of an earlier transaction never come back
+    EXPECT_TRUE(log.isEmpty());
+    a.AddAfterCommitHook([&] { log << QStringLiteral("no transaction"); });
+    EXPECT_EQ(log, QStringList({QStringLiteral("no transaction")}));
+}
+
+TEST_F(MyConnectionTest, ServerErrorsCarryNumberAndExactText) {
+    struct Case {
+        QString sql;
+        int code;
+        QString text;
+    };
+    const Case cases[] = {
+        {QStringLiteral("INSERT INTO acc VALUES (1, 1)"), 1062,
+         QStringLiteral("Duplicate entry '1' for key 'PRIMARY'")},
+        {QStringLiteral("SELECT * FROM nosuch"), 1146,
+         QStringLiteral("Table '%1.nosuch' doesn't exist").arg(db.name())},
+        {QStringLiteral("INSERT INTO acc VALUES (NULL, 1)"), 1048, QStringLiteral("Column 'id' cannot be null")},
+    };
+    for (const Case& c : cases) {
+        try {
+            a.ExecSQL(c.sql);
+            ADD_FAILURE() << c.sql.toStdString();
+        } catch (const EMyError& e) {
+            EXPECT_EQ(e.ErrorCode(), c.code) << c.sql.toStdString();
+            EXPECT_EQ(e.Message(), c.text);
+        }
+    }
+}
+
+TEST_F(MyConnectionTest, RefusedConnectionReportsTheClientNumber) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    TMyConnectionParams params = ParamsFor(QString());
+    params.Port = probe.serverPort();
+    probe.close(); // nothing listens there now
+    TMyConnection c;
+    try {
+        c.Open(params);
+        FAIL() << "nothing listens on the port";
+    } catch (const EMyError& e) {
+        EXPECT_TRUE(e.ErrorCode() == 2002 || e.ErrorCode() == 2003) << e.ErrorCode();
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Can't connect to"))) << e.what();
+    }
+    EXPECT_FALSE(c.Connected());
+    EXPECT_THROW(c.ExecSQL(QStringLiteral("SELECT 1")), EMyTransactionError);
+}
+
+TEST_F(MyConnectionTest, AffectedRowsLastInsertIdAndStatementCount) {
+    a.ExecSQL(QStringLiteral("CREATE TABLE auto (id INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(5))"));
+    const quint64 before = a.StatementCount();
+    a.ExecSQL(QStringLiteral("INSERT INTO auto (s) VALUES ('a'), ('b'), ('c')"));
+    EXPECT_EQ(a.AffectedRows(), 3u);
+    EXPECT_EQ(a.LastInsertId(), 1u); // the first id of a multi-row insert
+    a.ExecSQL(QStringLiteral("UPDATE acc SET v = v + 1"));
+    EXPECT_EQ(a.AffectedRows(), 2u);
+    a.StartTransaction();
+    a.Commit();
+    EXPECT_EQ(a.StatementCount() - before, 2u);
+}
+
+} // namespace
