@@ -1,0 +1,79 @@
+#include "platform/report/PageRenderer.h"
+
+#include "platform/report/Barcode.h"
+
+#include <QPainter>
+
+namespace tarvik::report {
+
+namespace {
+
+int Alignment(const ReportObject& o)
+{
+    int flags = o.hAlign == HAlign::Left ? Qt::AlignLeft : (o.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight);
+    flags |= o.vAlign == VAlign::Top ? Qt::AlignTop : (o.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom);
+    return flags | (o.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+QFont Font(const ReportObject& o, double dpi)
+{
+    QFont font(o.fontName);
+    font.setPixelSize(std::max(1, static_cast<int>(o.fontSize * dpi / 72.0 + 0.5)));
+    font.setBold(o.bold);
+    font.setItalic(o.italic);
+    return font;
+}
+
+} // namespace
+
+void RenderPage(QPainter& painter, const PreparedPage& page, double dpi, const QString& highlight)
+{
+    const double k = dpi / 25.4;  // device pixels per millimetre
+    const auto rectOf = [k](const ReportObject& o) { return QRectF(o.left * k, o.top * k, o.width * k, o.height * k); };
+    const auto pen = [k](double widthMm) {
+        QPen p(Qt::black);
+        p.setWidthF(std::max(1.0, widthMm * k));
+        return p;
+    };
+    for (const PreparedItem& item : page.items) {
+        const ReportObject& o = item.object;
+        const QRectF rect = rectOf(o);
+        painter.save();
+        switch (o.type) {
+        case ObjectType::Text:
+            if (!highlight.isEmpty() && o.text.contains(highlight, Qt::CaseInsensitive))
+                painter.fillRect(rect, QColor(255, 255, 0, 128));
+            painter.setFont(Font(o, dpi));
+            painter.setPen(Qt::black);
+            painter.drawText(rect, Alignment(o), o.text);
+            break;
+        case ObjectType::Picture:
+            if (!item.picture.isNull()) {
+                const QSizeF size = QSizeF(item.picture.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+                painter.drawImage(QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size),
+                                  item.picture);
+            }
+            break;
+        case ObjectType::Barcode:
+            if (const auto type = BarcodeTypeFromName(o.barcodeType))
+                DrawBarcode(painter, rect, *type, o.text, o.showText, Font(o, dpi));
+            break;
+        case ObjectType::Line:
+            painter.setPen(pen(o.lineWidth));
+            painter.drawLine(rect.topLeft(), rect.bottomRight());
+            break;
+        case ObjectType::Frame:
+            painter.setPen(pen(o.lineWidth));
+            painter.drawRect(rect);
+            break;
+        }
+        if (o.frame && (o.type == ObjectType::Text || o.type == ObjectType::Picture)) {
+            painter.setPen(pen(o.lineWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect);
+        }
+        painter.restore();
+    }
+}
+
+} // namespace tarvik::report

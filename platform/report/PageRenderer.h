@@ -1,0 +1,14 @@
+#pragma once
+// Draws a prepared page on any paint device: a preview image, a printer or a PDF file.
+
+#include "platform/report/PreparedReport.h"
+
+class QPainter;
+
+namespace tarvik::report {
+
+// dpi: device pixels per inch of the painter's coordinates; the page's top-left corner is
+// at the painter's origin. Text objects containing `highlight` are marked (preview find).
+void RenderPage(QPainter& painter, const PreparedPage& page, double dpi, const QString& highlight = QString());
+
+} // namespace tarvik::report

@@ -1,0 +1,29 @@
+#pragma once
+// A prepared report: its pages with every object placed on the page and every expression
+// already evaluated. Preview, printing and PDF export draw these pages and evaluate nothing.
+
+#include "platform/report/ReportTemplate.h"
+
+#include <QImage>
+#include <vector>
+
+namespace tarvik::report {
+
+struct PreparedItem {
+    ReportObject object;  // position on the page (mm) and the text as evaluated
+    QImage picture;       // pictures only
+};
+
+struct PreparedPage {
+    double width = 210, height = 297;
+    bool landscape = false;
+    std::vector<PreparedItem> items;
+
+    bool Contains(const QString& text) const;
+};
+
+struct PreparedReport {
+    std::vector<PreparedPage> pages;
+};
+
+} // namespace tarvik::report
