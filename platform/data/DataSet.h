@@ -149,6 +149,11 @@ public:
         qint64 m_saved;
     };
 
+protected:
+    void checkActive() const;
+    std::vector<TRow> m_rows;           // by record identity
+    std::vector<qint64> m_natural;      // live records in natural order
+
 private:
     friend class TField;
     struct TOrderKey {
@@ -160,7 +165,6 @@ private:
     const QVariant& fieldValue(int field) const;
     void setFieldValue(int field, const QVariant& value);
 
-    void checkActive() const;
     void buildFields();
     void rebuildView(qint64 keepRow);
     bool passesFilter(qint64 row) const;
@@ -179,9 +183,7 @@ private:
 
     std::vector<TFieldDef> m_defs;
     std::vector<std::unique_ptr<TField>> m_fields;
-    std::vector<TRow> m_rows;           // by record identity
     std::vector<bool> m_deleted;        // by record identity
-    std::vector<qint64> m_natural;      // live records in natural order
     std::vector<qint64> m_view;         // visible records in the order in force
     int m_pos = -1;
     bool m_bof = true;

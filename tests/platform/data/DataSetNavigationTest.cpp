@@ -1,39 +1,20 @@
+#include "platform/data/BookmarkList.h"
 #include "platform/data/DataSet.h"
+#include "tests/platform/data/GoodsFixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvik::data;
 
-namespace {
-
-// Five goods rows: code, name, quantity, price.
-void fillGoods(TDataSet& ds) {
-    ds.SetFieldDefs({{"PartNumber", TFieldType::String, 20},
-                     {"Name", TFieldType::String, 40},
-                     {"Qty", TFieldType::Integer},
-                     {"Price", TFieldType::Float}});
-    std::vector<TDataSet::TRow> rows{
-        {"A01", "bolt", 5, 1.5},  {"a02", "Nut", 3, 0.25}, {"B01", "washer", 5, QVariant()},
-        {"b02", "screw", 1, 2.0}, {"C01", "nail", 8, 0.1},
-    };
-    ds.LoadRows(std::move(rows));
-}
-
-QStringList codesInOrder(TDataSet& ds) {
-    QStringList out;
-    for (ds.First(); !ds.Eof(); ds.Next())
-        out << ds.FieldByName("PartNumber").AsString();
-    return out;
-}
-
-} // namespace
+using tarvik::data::test::fillGoods;
+using tarvik::data::test::column;
 
 TEST(DataSetNavigation, WalksLoadedRowsFromFirstToEof) {
     TDataSet ds;
     fillGoods(ds);
     EXPECT_TRUE(ds.Active());
     EXPECT_EQ(ds.RecordCount(), 5);
-    EXPECT_EQ(codesInOrder(ds), QStringList({"A01", "a02", "B01", "b02", "C01"}));
+    EXPECT_EQ(column(ds), QStringList({"A01", "a02", "B01", "b02", "C01"}));
     EXPECT_EQ(ds.RecNo(), 5);
     ds.Prior();
     EXPECT_EQ(ds.RecNo(), 4);
@@ -72,4 +53,54 @@ TEST(DataSetNavigation, MalformedBatchIsRefusedWhole) {
     std::vector<TDataSet::TRow> shortRow{{"D03"}};
     EXPECT_THROW(ds.LoadRows(std::move(shortRow)), EDataSetError);
     EXPECT_EQ(ds.RecordCount(), 5);
+}
+
+TEST(DataSetBookmarks, BookmarkFindsItsRecordAfterSortAndFilter) {
+    TDataSet ds;
+    fillGoods(ds);
+    ds.SetRecNo(2);
+    const TBookmark nut = ds.GetBookmark();
+    ds.SortBy("Name DESC");
+    ds.First();
+    ASSERT_TRUE(ds.GotoBookmark(nut));
+    EXPECT_EQ(ds.FieldByName("Name").AsString(), "Nut");
+
+    ds.OnFilterRecord = [](TDataSet& d, bool& accept) { accept = d.FieldByName("Qty").AsInteger() != 3; };
+    ds.SetFiltered(true);
+    EXPECT_FALSE(ds.BookmarkValid(nut));
+    EXPECT_FALSE(ds.GotoBookmark(nut));
+    ds.SetFiltered(false);
+    EXPECT_TRUE(ds.GotoBookmark(nut));
+}
+
+TEST(DataSetBookmarks, DeletedRecordInvalidatesItsBookmark) {
+    TDataSet ds;
+    fillGoods(ds);
+    ds.SetRecNo(4);
+    const TBookmark screw = ds.GetBookmark();
+    ds.Delete();
+    EXPECT_FALSE(ds.BookmarkValid(screw));
+    EXPECT_EQ(ds.FieldByName("PartNumber").AsString(), "C01");
+}
+
+TEST(DataSetBookmarks, SelectedListKeepsPickedRecordsAndDropsVanishedOnes) {
+    TDataSet ds;
+    fillGoods(ds);
+    TBookmarkList selected(ds);
+    ds.SetRecNo(1);
+    selected.SetCurrentRowSelected(true);
+    ds.SetRecNo(3);
+    selected.SetCurrentRowSelected(true);
+    selected.SetCurrentRowSelected(true); // picking twice keeps one entry
+    EXPECT_EQ(selected.Count(), 2);
+    EXPECT_TRUE(selected.CurrentRowSelected());
+
+    ds.SetRecNo(1);
+    ds.Delete();
+    selected.Refresh();
+    ASSERT_EQ(selected.Count(), 1);
+    ASSERT_TRUE(ds.GotoBookmark(selected.Items(0)));
+    EXPECT_EQ(ds.FieldByName("PartNumber").AsString(), "B01");
+    selected.SetCurrentRowSelected(false);
+    EXPECT_EQ(selected.Count(), 0);
 }
