@@ -1,0 +1,674 @@
+#include "foundation/controls/TImpStringgrid.h"
+
+#include "foundation/controls/ImpStringgridModel.h"
+#include "foundation/controls/TImpGridInplaceEdit.h"
+#include "foundation/common/FloatText.h"
+#include "foundation/language/Language.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace {
+constexpr int kAutoWidthCap = 400;
+}
+
+TImpStringgrid::TImpStringgrid(QWidget* parent) : QTableView(parent), FColumns(this) {
+    FColor = QApplication::palette().color(QPalette::Base);
+    FFixedColor = QApplication::palette().color(QPalette::Button);
+    FFont = TGridFont{font(), QApplication::palette().color(QPalette::Text), 1};
+    FModel = new ImpStringgridModel(this);
+    FModel->setParent(this);
+    setModel(FModel);
+    setItemDelegate(new ImpStringgridDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    setFocusPolicy(Qt::StrongFocus);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(FDefaultColWidth);
+    SetDefaultRowHeight(24);
+    SetColCount(5);
+    SetRowCount(5);
+    connect(qApp, &QApplication::focusChanged, this, &TImpStringgrid::FocusChanged);
+}
+
+TImpStringgrid::~TImpStringgrid() {
+    disconnect(qApp, &QApplication::focusChanged, this, &TImpStringgrid::FocusChanged);
+}
+
+// --- geometry ------------------------------------------------------------------------
+
+void TImpStringgrid::ResetModel() {
+    FModel->Reset(true);
+    FModel->Reset(false);
+    for (int c = 0; c < ColCount(); ++c) setColumnHidden(c, FHiddenCols.contains(c));
+    SyncCurrentIndex();
+}
+
+void TImpStringgrid::SetColCount(int Value) {
+    if (Value < 0 || (Value == ColCount() && !FCells.empty())) return;
+    FModel->Reset(true);
+    while (FColumns.Count() < Value) FColumns.Add();
+    while (FColumns.Count() > Value) FColumns.Delete(FColumns.Count() - 1);
+    for (auto& r : FCells) {
+        while (r.size() < Value) r.append(QString());
+        while (r.size() > Value) r.removeLast();
+    }
+    FHiddenCols.removeIf([Value](int c) { return c >= Value; });
+    FModel->Reset(false);
+    for (int c = 0; c < ColCount(); ++c) setColumnHidden(c, FHiddenCols.contains(c));
+    if (FCol >= Value) FCol = std::max(FFixedCols, Value - 1);
+    SyncCurrentIndex();
+}
+
+void TImpStringgrid::SetRowCount(int Value) {
+    Value = std::max(Value, FFixedRows);
+    const int old = RowCount();
+    if (Value == old) return;
+    if (Value > old) {
+        const bool modelRows = Value > FFixedRows;
+        const int first = std::max(old, FFixedRows) - FFixedRows;
+        if (modelRows) FModel->RowsInserted(first, Value - FFixedRows - 1, true);
+        while (RowCount() < Value) {
+            QStringList r;
+            for (int c = 0; c < ColCount(); ++c) r.append(QString());
+            FCells.push_back(r);
+        }
+        if (modelRows) FModel->RowsInserted(first, Value - FFixedRows - 1, false);
+    } else {
+        const int first = Value - FFixedRows;
+        const int last = old - FFixedRows - 1;
+        if (last >= first) FModel->RowsRemoved(first, last, true);
+        FCells.resize(static_cast<size_t>(Value));
+        if (last >= first) FModel->RowsRemoved(first, last, false);
+        if (FRow >= Value) FRow = std::max(FFixedRows, Value - 1);
+    }
+    SyncCurrentIndex();
+}
+
+void TImpStringgrid::SetFixedRows(int Value) {
+    FFixedRows = std::clamp(Value, 0, 1);
+    if (RowCount() < FFixedRows) SetRowCount(FFixedRows);
+    horizontalHeader()->setVisible(FFixedRows > 0);
+    if (FRow < FFixedRows) FRow = FFixedRows;
+    ResetModel();
+}
+
+void TImpStringgrid::SetFixedCols(int Value) {
+    FFixedCols = std::max(0, Value);
+    if (FCol < FFixedCols) FCol = FFixedCols;
+    ResetModel();
+}
+
+int TImpStringgrid::ColWidths(int ACol) const {
+    if (ACol < 0 || ACol >= ColCount()) return 0;
+    if (FHiddenCols.contains(ACol)) return -1;
+    return columnWidth(ACol);
+}
+
+void TImpStringgrid::SetColWidths(int ACol, int AWidth) {
+    if (ACol < 0 || ACol >= ColCount()) return;
+    if (AWidth < 0) {
+        FHiddenCols.insert(ACol);
+        setColumnHidden(ACol, true);
+        return;
+    }
+    FHiddenCols.remove(ACol);
+    setColumnHidden(ACol, false);
+    setColumnWidth(ACol, AWidth);
+    UpdateEditorGeometry();
+}
+
+void TImpStringgrid::SetDefaultColWidth(int Value) {
+    FDefaultColWidth = Value;
+    horizontalHeader()->setDefaultSectionSize(Value);
+}
+
+int TImpStringgrid::DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+
+void TImpStringgrid::SetDefaultRowHeight(int Value) {
+    verticalHeader()->setDefaultSectionSize(Value);
+    horizontalHeader()->setFixedHeight(Value);
+}
+
+void TImpStringgrid::SetColor(const QColor& Value) {
+    FColor = Value;
+    viewport()->update();
+}
+
+void TImpStringgrid::SetFixedColor(const QColor& Value) {
+    FFixedColor = Value;
+    viewport()->update();
+}
+
+void TImpStringgrid::SetGridFont(const TGridFont& Value) {
+    FFont = Value;
+    setFont(Value.Font);
+    viewport()->update();
+}
+
+void TImpStringgrid::SetAutoColumnWidth(bool Value) {
+    FAutoColumnWidth = Value;
+    if (!Value) return;
+    for (int c = 0; c < ColCount(); ++c) {
+        if (FFixedRows > 0) GrowColumnFor(c, FColumns[c]->Title()->Caption(), true);
+        for (int r = FFixedRows; r < RowCount(); ++r) GrowColumnFor(c, GetDisplayValue(c, r), false);
+    }
+}
+
+// Columns only grow: to the text with two blanks, at most to the cap.
+void TImpStringgrid::GrowColumnFor(int ACol, const QString& AText, bool ATitle) {
+    if (!FAutoColumnWidth || FHiddenCols.contains(ACol)) return;
+    const TGridFont f = ATitle ? FColumns[ACol]->Title()->Font() : FColumns[ACol]->Font();
+    const int w = std::min(QFontMetrics(f.Font).horizontalAdvance(AText + QStringLiteral("  ")), kAutoWidthCap);
+    if (w > columnWidth(ACol)) setColumnWidth(ACol, w);
+}
+
+QRect TImpStringgrid::CellRect(int ACol, int ARow) const {
+    if (ARow < FFixedRows) {
+        const auto* h = horizontalHeader();
+        return QRect(h->sectionViewportPosition(ACol), -h->height(), h->sectionSize(ACol), h->height());
+    }
+    return visualRect(FModel->index(ARow - FFixedRows, ACol));
+}
+
+// --- current cell ----------------------------------------------------------------------
+
+void TImpStringgrid::SyncCurrentIndex() {
+    if (!selectionModel()) return;
+    FSyncing = true;
+    const QModelIndex i = FModel->index(FRow - FFixedRows, FCol);
+    if (i.isValid()) selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    else selectionModel()->clearCurrentIndex();
+    FSyncing = false;
+}
+
+bool TImpStringgrid::MoveTo(int ACol, int ARow) {
+    if (ACol < FFixedCols || ACol >= ColCount() || ARow < FFixedRows || ARow >= RowCount()) return false;
+    if (ACol == FCol && ARow == FRow) return true;
+    bool can = true;
+    if (OnSelectCell) OnSelectCell(this, ACol, ARow, can);
+    if (!can) return false;
+    const bool editing = EditorMode();
+    if (editing && FEditor) FEditor->CloseList(false);
+    FCol = ACol;
+    FRow = ARow;
+    SyncCurrentIndex();
+    scrollTo(FModel->index(FRow - FFixedRows, FCol));
+    viewport()->update();
+    if ((FOptions & goAlwaysShowEditor) && (FOptions & goEditing) && (editing || hasFocus()))
+        ShowEditor();
+    else if (editing)
+        HideEditor();
+    return true;
+}
+
+// --- cells -----------------------------------------------------------------------------
+
+QString TImpStringgrid::Cells(int ACol, int ARow) const {
+    if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= RowCount()) return QString();
+    return FCells[static_cast<size_t>(ARow)][ACol];
+}
+
+void TImpStringgrid::SetCells(int ACol, int ARow, const QString& AValue) {
+    if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= RowCount()) return;
+    FCells[static_cast<size_t>(ARow)][ACol] = AValue;
+    if (ARow >= FFixedRows) {
+        FModel->CellChanged(ACol, ARow - FFixedRows);
+        GrowColumnFor(ACol, GetDisplayValue(ACol, ARow), false);
+    }
+    if (FEditor && FEditor->isVisible() && ACol == FCol && ARow == FRow && FEditor->text() != AValue)
+        FEditor->setText(AValue);
+}
+
+QString TImpStringgrid::GetDisplayValue(int ACol, int ARow) const {
+    const QString v = Cells(ACol, ARow);
+    if (ARow >= FFixedRows && ACol >= 0 && ACol < ColCount() && FColumns[ACol]->Masked() && !v.isEmpty())
+        return QString(v.size(), FColumns[ACol]->PasswordChar());
+    return v;
+}
+
+void TImpStringgrid::CopyToClipboard() const {
+    QStringList lines;
+    const QModelIndexList sel = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (sel.size() <= 1) {
+        lines << GetDisplayValue(FCol, FRow);
+    } else {
+        int r0 = INT_MAX, r1 = -1, c0 = INT_MAX, c1 = -1;
+        for (const auto& i : sel) {
+            r0 = std::min(r0, i.row()); r1 = std::max(r1, i.row());
+            c0 = std::min(c0, i.column()); c1 = std::max(c1, i.column());
+        }
+        for (int r = r0; r <= r1; ++r) {
+            QStringList cells;
+            for (int c = c0; c <= c1; ++c) cells << GetDisplayValue(c, r + FFixedRows);
+            lines << cells.join(QLatin1Char('\t'));
+        }
+    }
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+// --- columns ---------------------------------------------------------------------------
+
+void TImpStringgrid::InitGrid(const QStringList& ATitles, const QVector<int>& AButtons,
+                              const QVector<TAlignment>& AAlignments) {
+    const QStringList fields = GetLangString(SGColumnCommaTextIdent + QLatin1Char('_'))
+                                   .split(QLatin1Char(','), Qt::KeepEmptyParts);
+    const bool hasFields = !GetLangString(SGColumnCommaTextIdent + QLatin1Char('_')).isEmpty();
+    for (int i = 0; i < ColCount(); ++i) {
+        TImpColumn* c = FColumns[i];
+        c->Title()->SetCaption(ATitles.at(i));
+        if (hasFields && i < fields.size()) c->SetFieldName(fields[i]);
+        if (i < AAlignments.size()) {
+            c->Title()->SetAlignment(AAlignments[i]);
+            c->SetAlignment(AAlignments[i]);
+        }
+        if (i < AButtons.size()) {
+            if (AButtons[i] == 1) c->SetButtonStyle(TImpColumnButtonStyle::cbsEllipsis);
+            else if (AButtons[i] == 2) c->SetButtonStyle(TImpColumnButtonStyle::cbsPicklist);
+        }
+        GrowColumnFor(i, c->Title()->Caption(), true);
+    }
+    horizontalHeader()->viewport()->update();
+}
+
+int TImpStringgrid::ToColIndex(const QString& AFieldName) const {
+    for (int i = 0; i < ColCount(); ++i) {
+        if (FColumns[i]->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0) return i;
+        if (FColumns[i]->Title()->Caption().compare(AFieldName, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+// The values stay in the cells (saving and totals read them); every way towards the
+// operator shows asterisks, and no later colour or read-only setting undoes the mask.
+void TImpStringgrid::HideMoneyColumn(const QVector<int>& ACols) {
+    for (int i : ACols) {
+        if (i < 0 || i >= ColCount()) continue;
+        TImpColumn* c = FColumns[i];
+        c->SetColor(Qt::white);
+        TGridFont tf = c->Title()->Font();
+        tf.Color = Qt::black;
+        c->Title()->SetFont(tf);
+        TGridFont f = c->Font();
+        f.Color = Qt::white;
+        c->SetFont(f);
+        c->SetPasswordChar(QLatin1Char('*'));
+        c->SetReadOnly(true);
+        c->SetMasked();
+    }
+    viewport()->update();
+    if (EditorMode()) FEditor->UpdateContents();
+}
+
+void TImpStringgrid::SetColumnReadOnly(const QVector<int>& ACols, bool AHighlight) {
+    for (int i : ACols) {
+        if (i < 0 || i >= ColCount()) continue;
+        FColumns[i]->SetReadOnly(true);
+        if (AHighlight) FColumns[i]->SetColor(QColor(192, 220, 192));
+    }
+}
+
+QString TImpStringgrid::GetValue(int ACol, int ARow) const { return Cells(ACol, ARow); }
+
+QString TImpStringgrid::GetValue(const QString& AFieldName, int ARow) const {
+    return GetValue(ToColIndex(AFieldName), ARow);
+}
+
+double TImpStringgrid::GetFloatValue(int ACol, int ARow) const {
+    return StringToFloatDefSkipping(GetValue(ACol, ARow), 0);
+}
+
+double TImpStringgrid::GetFloatValue(const QString& AFieldName, int ARow) const {
+    return GetFloatValue(ToColIndex(AFieldName), ARow);
+}
+
+void TImpStringgrid::SetValue(int ACol, int ARow, const QString& AValue) { SetCells(ACol, ARow, AValue); }
+
+void TImpStringgrid::SetValue(const QString& AFieldName, int ARow, const QString& AValue) {
+    const int c = ToColIndex(AFieldName);
+    if (c >= 0) SetCells(c, ARow, AValue);
+}
+
+int TImpStringgrid::Occurs(int ACol, const QString& AValue) const {
+    int n = 0;
+    for (int r = FFixedRows; r < RowCount(); ++r)
+        if (Cells(ACol, r).compare(AValue, Qt::CaseInsensitive) == 0) ++n;
+    return n;
+}
+
+int TImpStringgrid::IndexOfRow(int ACol, const QString& AValue, const QSet<int>& AExcludeRows) const {
+    for (int r = FFixedRows; r < RowCount(); ++r) {
+        if (r <= 31 && AExcludeRows.contains(r)) continue;
+        if (Cells(ACol, r).compare(AValue, Qt::CaseInsensitive) == 0) return r;
+    }
+    return -1;
+}
+
+// --- rows ------------------------------------------------------------------------------
+
+void TImpStringgrid::ClearRow(int ARow) {
+    for (int c = 0; c < ColCount(); ++c) SetCells(c, ARow, QString());
+}
+
+void TImpStringgrid::CopyRow(int AFrom, int ATo) {
+    for (int c = 0; c < ColCount(); ++c) SetCells(c, ATo, Cells(c, AFrom));
+}
+
+void TImpStringgrid::AppendRow() {
+    SetRowCount(RowCount() + 1);
+    ClearRow(RowCount() - 1);
+}
+
+void TImpStringgrid::InsertRow() {
+    AppendRow();
+    for (int r = RowCount() - 1; r > FRow; --r) CopyRow(r - 1, r);
+    ClearRow(FRow);
+}
+
+void TImpStringgrid::DeleteCurrentRow() {
+    ClearRow(FRow);
+    for (int r = FRow; r < RowCount() - 1; ++r) {
+        CopyRow(r + 1, r);
+        ClearRow(r + 1);
+    }
+    if (RowCount() > FFixedRows + 1) SetRowCount(RowCount() - 1);
+}
+
+void TImpStringgrid::DeleteRow(int ARow) {
+    if (ARow < FFixedRows || ARow >= RowCount()) return;
+    if (ARow != FRow && !MoveTo(FCol, ARow)) return;
+    DeleteCurrentRow();
+}
+
+QVector<int> TImpStringgrid::ColsOrAll(const QVector<int>& ACols) const {
+    if (!ACols.isEmpty()) return ACols;
+    QVector<int> all;
+    for (int c = FFixedCols; c < ColCount(); ++c) all << c;
+    return all;
+}
+
+void TImpStringgrid::DeleteEmptyRow(const QVector<int>& ACols) {
+    const QVector<int> cols = ColsOrAll(ACols);
+    int r = FFixedRows;
+    while (r < RowCount()) {
+        QString s;
+        for (int c : cols) s += Cells(c, r);
+        if (!s.trimmed().isEmpty()) {
+            ++r;
+            continue;
+        }
+        for (int k = r; k < RowCount() - 1; ++k) CopyRow(k + 1, k);
+        SetRowCount(RowCount() - 1);
+    }
+}
+
+bool TImpStringgrid::IsAllRowEmpty(const QVector<int>& ACols) const {
+    const QVector<int> cols = ColsOrAll(ACols);
+    for (int r = FFixedRows; r < RowCount(); ++r) {
+        QString s;
+        for (int c : cols) s += Cells(c, r);
+        if (!s.trimmed().isEmpty()) return false;
+    }
+    return true;
+}
+
+QString TImpStringgrid::GetSnapShot() const {
+    QString s;
+    for (int r = FFixedRows; r < RowCount(); ++r)
+        for (int c = FFixedCols; c < ColCount(); ++c) {
+            const QString v = Cells(c, r);
+            s += v.isEmpty() ? QStringLiteral(" ") : v;
+        }
+    return s.trimmed();
+}
+
+// --- movement --------------------------------------------------------------------------
+
+bool TImpStringgrid::IsEditableCell(int ACol, int) const {
+    return ACol >= FFixedCols && ACol < ColCount() && !FHiddenCols.contains(ACol) &&
+           !FColumns[ACol]->ReadOnly();
+}
+
+void TImpStringgrid::PerformNext() {
+    bool any = false;
+    for (int c = FFixedCols; c < ColCount(); ++c) any = any || IsEditableCell(c, FRow);
+    if (!any) return;
+    int col = FCol, row = FRow;
+    for (;;) {
+        ++col;
+        if (col >= ColCount()) {
+            col = FFixedCols;
+            if (row < RowCount() - 1) ++row;
+        }
+        if (IsEditableCell(col, row)) break;
+    }
+    MoveTo(col, row);
+}
+
+void TImpStringgrid::PerformPrior() {
+    bool any = false;
+    for (int c = FFixedCols; c < ColCount(); ++c) any = any || IsEditableCell(c, FRow);
+    if (!any) return;
+    int col = FCol, row = FRow;
+    for (;;) {
+        --col;
+        if (col < FFixedCols) {
+            col = ColCount() - 1;
+            if (row > FFixedRows) --row;
+        }
+        if (IsEditableCell(col, row)) break;
+    }
+    MoveTo(col, row);
+}
+
+// --- editor ----------------------------------------------------------------------------
+
+bool TImpStringgrid::EditorMode() const { return FEditor && FEditor->isVisible(); }
+
+void TImpStringgrid::SetEditorMode(bool Value) {
+    if (Value) ShowEditor();
+    else HideEditor();
+}
+
+bool TImpStringgrid::CanEditModify() const {
+    return (FOptions & goEditing) && FCol >= FFixedCols && FCol < ColCount() && !FColumns[FCol]->ReadOnly();
+}
+
+void TImpStringgrid::CreateEditor() {
+    if (!FEditor) FEditor = new TImpGridInplaceEdit(this);
+}
+
+void TImpStringgrid::ShowEditor(const QString* AStartText) {
+    if (!(FOptions & goEditing) || FCol < FFixedCols || FRow < FFixedRows) return;
+    CreateEditor();
+    FEditStartText = Cells(FCol, FRow);
+    FEditor->UpdateContents();
+    UpdateEditorGeometry();
+    FEditor->show();
+    FEditor->setFocus(Qt::OtherFocusReason);
+    if (AStartText && CanEditModify()) {
+        FEditor->setText(*AStartText);
+        SetEditText(*AStartText);
+    } else {
+        FEditor->selectAll();
+    }
+}
+
+void TImpStringgrid::HideEditor() {
+    if (!FEditor || !FEditor->isVisible()) return;
+    const bool hadFocus = FEditor->hasFocus();
+    FEditor->CloseList(false);
+    FEditor->hide();
+    if (hadFocus) setFocus(Qt::OtherFocusReason);
+}
+
+void TImpStringgrid::UpdateEditorGeometry() {
+    if (!FEditor || !FEditor->isVisible()) return;
+    FEditor->setGeometry(CellRect(FCol, FRow));
+}
+
+void TImpStringgrid::updateGeometries() {
+    QTableView::updateGeometries();
+    UpdateEditorGeometry();
+}
+
+void TImpStringgrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    UpdateEditorGeometry();
+}
+
+void TImpStringgrid::SetEditText(const QString& Value) {
+    if (FCol < 0 || FRow < 0 || FCol >= ColCount() || FRow >= RowCount()) return;
+    if (!CanEditModify()) return;
+    FCells[static_cast<size_t>(FRow)][FCol] = Value;
+    FModel->CellChanged(FCol, FRow - FFixedRows);
+    GrowColumnFor(FCol, GetDisplayValue(FCol, FRow), false);
+    if (OnSetEditText) OnSetEditText(this, FCol, FRow, Value);
+}
+
+void TImpStringgrid::FireEditButtonClick() {
+    if (OnEditButtonClick) OnEditButtonClick(this);
+}
+
+// --- keys and mouse --------------------------------------------------------------------
+
+bool TImpStringgrid::DoKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    return Key != 0;
+}
+
+bool TImpStringgrid::DoKeyPress(QChar& Key) {
+    if (OnKeyPress) OnKeyPress(this, Key);
+    return !Key.isNull();
+}
+
+bool TImpStringgrid::focusNextPrevChild(bool next) {
+    if (FOptions & goTabs) return false;
+    return QTableView::focusNextPrevChild(next);
+}
+
+bool TImpStringgrid::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress && (FOptions & goTabs)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QTableView::event(e);
+}
+
+// Navigation of the grid, for keys typed on the grid and keys the cell editor passes on.
+void TImpStringgrid::EditorKeyDown(int Key, Qt::KeyboardModifiers Shift) {
+    const bool ctrl = Shift & Qt::ControlModifier;
+    const int page = std::max(1, viewport()->height() / std::max(1, DefaultRowHeight()) - 1);
+    switch (Key) {
+    case Qt::Key_Tab:
+        if (!(Shift & Qt::AltModifier)) {
+            if (Shift & Qt::ShiftModifier) PerformPrior();
+            else PerformNext();
+        }
+        break;
+    case Qt::Key_Backtab:
+        if (!(Shift & Qt::AltModifier)) PerformPrior();
+        break;
+    case Qt::Key_Left: PerformPrior(); break;
+    case Qt::Key_Right: PerformNext(); break;
+    case Qt::Key_Up: MoveTo(FCol, FRow - 1); break;
+    case Qt::Key_Down: MoveTo(FCol, FRow + 1); break;
+    case Qt::Key_PageUp: MoveTo(FCol, std::max(FFixedRows, FRow - page)); break;
+    case Qt::Key_PageDown: MoveTo(FCol, std::min(RowCount() - 1, FRow + page)); break;
+    case Qt::Key_Home: MoveTo(ctrl ? FCol : FFixedCols, ctrl ? FFixedRows : FRow); break;
+    case Qt::Key_End: MoveTo(ctrl ? FCol : ColCount() - 1, ctrl ? RowCount() - 1 : FRow); break;
+    case Qt::Key_Escape:
+        if (EditorMode()) {
+            SetEditText(FEditStartText);
+            FEditor->setText(FEditStartText);
+            if (!(FOptions & goAlwaysShowEditor)) HideEditor();
+        }
+        break;
+    default: break;
+    }
+}
+
+void TImpStringgrid::keyPressEvent(QKeyEvent* e) {
+    int key = e->key();
+    if (!DoKeyDown(key, e->modifiers())) return;
+    if (e->matches(QKeySequence::Copy)) {
+        CopyToClipboard();
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Escape:
+        EditorKeyDown(key, e->modifiers());
+        return;
+    case Qt::Key_F2:
+        ShowEditor();
+        return;
+    default: break;
+    }
+    const QString t = e->text();
+    if (t.isEmpty()) return;
+    QChar ch = t.at(0);
+    if (!DoKeyPress(ch)) return;
+    if (ch == QLatin1Char('\r')) {
+        ShowEditor();
+        return;
+    }
+    if (ch.unicode() >= 32) {
+        const QString start(ch);
+        ShowEditor(&start);
+    }
+}
+
+void TImpStringgrid::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (!i.isValid() || e->button() != Qt::LeftButton) return;
+    const int col = i.column(), row = i.row() + FFixedRows;
+    if (col == FCol && row == FRow) {
+        ShowEditor();
+        return;
+    }
+    MoveTo(col, row);
+}
+
+void TImpStringgrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid() && i.column() == FCol && i.row() + FFixedRows == FRow) ShowEditor();
+}
+
+void TImpStringgrid::mouseMoveEvent(QMouseEvent*) {}
+void TImpStringgrid::mouseReleaseEvent(QMouseEvent*) {}
+
+void TImpStringgrid::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    SyncCurrentIndex();
+    if (!(FOptions & goAlwaysShowEditor) || !(FOptions & goEditing)) return;
+    if (EditorMode()) FEditor->setFocus(Qt::OtherFocusReason);
+    else ShowEditor();
+}
+
+bool TImpStringgrid::OwnsWidget(QWidget* w) const {
+    for (; w; w = w->parentWidget())
+        if (w == this) return true;
+    return false;
+}
+
+void TImpStringgrid::FocusChanged(QWidget* AOld, QWidget* ANow) {
+    if (!ANow) return;
+    const bool was = OwnsWidget(AOld), is = OwnsWidget(ANow);
+    if (!was && is && OnEnter) OnEnter(this);
+    if (was && !is && OnExit) OnExit(this);
+}
