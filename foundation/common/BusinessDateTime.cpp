@@ -1,0 +1,3 @@
+#include "foundation/common/BusinessDateTime.h"
+
+QDateTime BusinessDateTime;

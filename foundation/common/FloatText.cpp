@@ -1,0 +1,109 @@
+#include "foundation/common/FloatText.h"
+
+#include "foundation/common/ConvertError.h"
+#include "foundation/common/FixedFormatSettings.h"
+
+#include <QLocale>
+
+namespace {
+
+TFormatSettings LocaleFormatSettings() {
+    TFormatSettings fs = FixedFormatSettings;
+    fs.DecimalSeparator = QLocale().decimalPoint();
+    fs.ThousandSeparator = QLocale().groupSeparator();
+    return fs;
+}
+
+bool TrySkippedToFloat(const QString& S, double& value) {
+    return TryStrToFloat(StringFloatSkipping(S), value, LocaleFormatSettings());
+}
+
+bool IsNumericVariant(const QVariant& V) {
+    switch (V.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString StringFloatSkipping(const QString& S) {
+    const QString decimal = QLocale().decimalPoint();
+    QString kept;
+    kept.reserve(S.size());
+    for (const QChar ch : S) {
+        if (ch.unicode() > 255) continue;
+        if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('+') ||
+            ch == QLatin1Char('-') || ch == QLatin1Char('E') || ch == QLatin1Char('e') ||
+            decimal == ch)
+            kept += ch;
+    }
+    return kept;
+}
+
+double StringToFloatSkipping(const QString& S) {
+    double value = 0;
+    if (!TrySkippedToFloat(S, value))
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(S));
+    return value;
+}
+
+double StringToFloatDefSkipping(const QString& S, double Default) {
+    double value = Default;
+    return TrySkippedToFloat(S, value) ? value : Default;
+}
+
+bool IsFloatStr(const QString& S) {
+    if (S.isEmpty()) return false;
+    const TFormatSettings fs = LocaleFormatSettings();
+    for (const QChar ch : S) {
+        const bool allowed = (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) ||
+                             ch == QLatin1Char('+') || ch == QLatin1Char('-') ||
+                             fs.DecimalSeparator == ch || fs.ThousandSeparator == ch;
+        if (!allowed) return false;
+    }
+    double value = 0;
+    return TrySkippedToFloat(S, value);
+}
+
+bool IsDigitStr(const QString& S) {
+    if (S.trimmed().isEmpty()) return false;
+    for (const QChar ch : S)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+    return true;
+}
+
+double ExtractLeadingFloat(const QString& S) {
+    const QString trimmed = S.trimmed();
+    qsizetype length = 0;
+    while (length < trimmed.size()) {
+        const QChar ch = trimmed.at(length);
+        if (!(ch.isDigit() && ch.unicode() < 128) && ch != QLatin1Char('-') && ch != QLatin1Char('.'))
+            break;
+        ++length;
+    }
+    double value = 0;
+    return TryStrToFloat(trimmed.left(length), value, FixedFormatSettings) ? value : 0;
+}
+
+int VarToInt(const QVariant& V) {
+    if (V.isNull()) return 0;
+    bool ok = false;
+    const int value = V.toString().trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+double VarToFloat(const QVariant& V) {
+    if (V.isNull()) return 0;
+    // A number held as a number needs no text round trip (which would depend on the locale).
+    if (IsNumericVariant(V)) return V.toDouble();
+    double value = 0;
+    return TryStrToFloat(V.toString().trimmed(), value, LocaleFormatSettings()) ? value : 0;
+}
