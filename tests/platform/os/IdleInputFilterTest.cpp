@@ -6,29 +6,33 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// An edit on screen after a little more than a second without input.
+class IdleInputFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IdleInputFilter::Install(*qApp);
+        edit.show();
+        QTest::qWait(1100);
+        ASSERT_GE(GetIdleSeconds(), 1u);
+    }
+    QLineEdit edit;
+};
+
+} // namespace
+
 TEST(IdleInputFilter, InstallingTwiceGivesTheSameFilter) {
     EXPECT_EQ(IdleInputFilter::Install(*qApp), IdleInputFilter::Install(*qApp));
 }
 
-TEST(IdleInputFilter, KeyPressResetsTheIdleSeconds) {
-    IdleInputFilter::Install(*qApp);
-    QLineEdit edit;
-    edit.show();
-    QTest::qWait(1100);
-    EXPECT_GE(GetIdleSeconds(), 1u);
-
+TEST_F(IdleInputFilterTest, KeyPressResetsTheIdleSeconds) {
     QTest::keyClick(&edit, Qt::Key_A);
     EXPECT_EQ(GetIdleSeconds(), 0u);
     EXPECT_EQ(edit.text(), "a");
 }
 
-TEST(IdleInputFilter, MouseClickResetsTheIdleSeconds) {
-    IdleInputFilter::Install(*qApp);
-    QLineEdit edit;
-    edit.show();
-    QTest::qWait(1100);
-    EXPECT_GE(GetIdleSeconds(), 1u);
-
+TEST_F(IdleInputFilterTest, MouseClickResetsTheIdleSeconds) {
     QTest::mouseClick(&edit, Qt::LeftButton);
     EXPECT_EQ(GetIdleSeconds(), 0u);
 }
