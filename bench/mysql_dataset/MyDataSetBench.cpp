@@ -6,7 +6,7 @@
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyDataSetLoader.h"
 #include "platform/mysql/MyQuery.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/platform/mysql/MyTestSupport.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -25,16 +25,7 @@ const QString kSelect = QStringLiteral("SELECT PartNumber, Name, Specification, 
 std::unique_ptr<tarvik::test::TestDatabase> g_db;
 double g_rawSeconds = 0; // per pass of the baseline
 
-TMyConnectionParams Params() {
-    const tarvik::test::ServerParams p = tarvik::test::serverParams();
-    TMyConnectionParams params;
-    params.Server = p.host;
-    params.Port = p.port;
-    params.Username = p.user;
-    params.Password = p.password;
-    params.Database = g_db->name();
-    return params;
-}
+TMyConnectionParams Params() { return tarvik::mysql::test::ParamsFor(g_db->name()); }
 
 void Report(benchmark::State& state, double seconds, bool baseline = false) {
     const double perPass = seconds / double(state.iterations());
@@ -77,87 +68,81 @@ void BM_RawFetchRow(benchmark::State& state) {
     Report(state, seconds, true);
 }
 
-void BM_QueryOpen(benchmark::State& state) {
+// The list window's work after a search: keyword filter callback, then an index order.
+void FilterAndOrder(TDataSet& ds) {
+    ds.DisableControls();
+    ds.SetFiltered(false);
+    ds.SetIndexName(QString());
+    ds.ClearIndexDefs();
+    ds.OnFilterRecord = [](TDataSet& d, bool& accept) {
+        accept = d.Fields(4).AsInteger() % 3 != 0 && d.Fields(1).AsString().contains(QStringLiteral("7"));
+    };
+    ds.SetFiltered(true);
+    ds.AddIndex(QStringLiteral("byName"), QStringLiteral("Name;UnitPrice"), true, QStringLiteral("UnitPrice"));
+    ds.SetIndexName(QStringLiteral("byName"));
+    ds.EnableControls();
+}
+
+// Times one pass per iteration of `pass` on an open connection and query, after an untimed
+// `prepare`.
+template <typename Pass, typename Prepare>
+void Run(benchmark::State& state, Pass pass, Prepare prepare) {
     TMyConnection c;
     c.Open(Params());
     TMyQuery q(c);
+    TDataSet ds;
+    prepare(q, ds);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        q.Open(kSelect);
-        benchmark::DoNotOptimize(q.RecordCount());
+        pass(q, ds);
         seconds += Since(start);
     }
     Report(state, seconds);
+}
+
+template <typename Pass>
+void Run(benchmark::State& state, Pass pass) {
+    Run(state, pass, [](TMyQuery&, TDataSet&) {});
+}
+
+void BM_QueryOpen(benchmark::State& state) {
+    Run(state, [](TMyQuery& q, TDataSet&) {
+        q.Open(kSelect);
+        benchmark::DoNotOptimize(q.RecordCount());
+    });
 }
 
 void BM_LoadIntoDataSet(benchmark::State& state) {
-    TMyConnection c;
-    c.Open(Params());
-    TMyQuery q(c);
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    Run(state, [](TMyQuery& q, TDataSet& ds) {
         q.Open(kSelect);
-        TDataSet ds;
         LoadIntoDataSet(q, ds);
         benchmark::DoNotOptimize(ds.RecordCount());
-        seconds += Since(start);
-    }
-    Report(state, seconds);
+    });
 }
 
 void BM_LoadFilterAndIndexSort(benchmark::State& state) {
-    TMyConnection c;
-    c.Open(Params());
-    TMyQuery q(c);
-    double seconds = 0;
     int passing = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    Run(state, [&](TMyQuery& q, TDataSet& ds) {
         q.Open(kSelect);
-        TDataSet ds;
         LoadIntoDataSet(q, ds);
-        ds.DisableControls();
-        ds.OnFilterRecord = [](TDataSet& d, bool& accept) {
-            accept = d.Fields(4).AsInteger() % 3 != 0 &&
-                     d.Fields(1).AsString().contains(QStringLiteral("7"));
-        };
-        ds.SetFiltered(true);
-        ds.AddIndex(QStringLiteral("byName"), QStringLiteral("Name;UnitPrice"), true, QStringLiteral("UnitPrice"));
-        ds.SetIndexName(QStringLiteral("byName"));
-        ds.EnableControls();
+        FilterAndOrder(ds);
         passing = ds.RecordCount();
-        seconds += Since(start);
-    }
+    });
     state.counters["passing"] = passing;
-    Report(state, seconds);
 }
 
 void BM_FilterAndIndexSortOnly(benchmark::State& state) {
-    TMyConnection c;
-    c.Open(Params());
-    TMyQuery q(c);
-    q.Open(kSelect);
-    TDataSet ds;
-    LoadIntoDataSet(q, ds);
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        ds.SetFiltered(false);
-        ds.SetIndexName(QString());
-        ds.ClearIndexDefs();
-        ds.OnFilterRecord = [](TDataSet& d, bool& accept) {
-            accept = d.Fields(4).AsInteger() % 3 != 0 &&
-                     d.Fields(1).AsString().contains(QStringLiteral("7"));
-        };
-        ds.SetFiltered(true);
-        ds.AddIndex(QStringLiteral("byName"), QStringLiteral("Name;UnitPrice"), true, QStringLiteral("UnitPrice"));
-        ds.SetIndexName(QStringLiteral("byName"));
-        benchmark::DoNotOptimize(ds.RecordCount());
-        seconds += Since(start);
-    }
-    Report(state, seconds);
+    Run(
+        state,
+        [](TMyQuery&, TDataSet& ds) {
+            FilterAndOrder(ds);
+            benchmark::DoNotOptimize(ds.RecordCount());
+        },
+        [](TMyQuery& q, TDataSet& ds) {
+            q.Open(kSelect);
+            LoadIntoDataSet(q, ds);
+        });
 }
 
 } // namespace
