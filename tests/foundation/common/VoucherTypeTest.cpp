@@ -39,27 +39,29 @@ INSTANTIATE_TEST_SUITE_P(
                     KindRow{TVoucherType(2), "", "", ""},
                     KindRow{TVoucherType(255), "", "", ""}));
 
+using NameCase = std::pair<const char*, TVoucherType>;
+
+void ExpectLookups(TVoucherType (*lookup)(const QString&), std::initializer_list<NameCase> cases) {
+    for (const auto& [name, type] : cases) EXPECT_EQ(lookup(QString::fromUtf8(name)), type) << name;
+}
+
 TEST(VoucherTypeByTable, MatchesLineTablesIgnoringCaseAndBackQuotes) {
-    const std::pair<const char*, TVoucherType> cases[] = {
+    ExpectLookups(GetVoucherTypeByTable, {
         {"ORDER", vtXSDHD},     {"order", vtXSDHD},   {"quotation", vtQUOTATION},
         {"Pur_In", vtCGRKD},    {"qckc", vtQCKC},     {"pr", vtCGSQD},
         {"scpgd", vtSCPGD},     {"rkd", vtRKD},       {"`order`", vtNoType},
         {"orderhz", vtNoType},  {"", vtNoType},       {"in", vtNoType},
-    };
-    for (const auto& [name, type] : cases)
-        EXPECT_EQ(GetVoucherTypeByTable(QString::fromUtf8(name)), type) << name;
+    });
 }
 
 TEST(VoucherTypeByName, MatchesLedgerNamesButNotTheQuotation) {
-    const std::pair<const char*, TVoucherType> cases[] = {
+    ExpectLookups(GetVoucherTypeByName, {
         {"pr", vtCGSQD},      {"purchaseorder", vtCGDHD}, {"pur_in", vtCGRKD},
         {"productionorder", vtSCDHD}, {"SCPGD", vtSCPGD}, {"In", vtRKD},
         {"outreq", vtCKSQD},  {"out", vtCKD},            {"move", vtDHD},
         {"qckc", vtQCKC},     {"sale", vtXSCKD},         {"order", vtXSDHD},
         {"quotation", vtNoType}, {"rkd", vtNoType},      {"", vtNoType},
-    };
-    for (const auto& [name, type] : cases)
-        EXPECT_EQ(GetVoucherTypeByName(QString::fromUtf8(name)), type) << name;
+    });
 }
 
 } // namespace
