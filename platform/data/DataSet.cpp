@@ -79,7 +79,7 @@ void TDataSet::Close() {
     m_deleted.clear();
     m_natural.clear();
     m_view.clear();
-    m_changes.clear();
+    MergeChangeLog();
     m_buffer.clear();
     m_pos = -1;
     m_bof = m_eof = true;
@@ -125,7 +125,7 @@ void TDataSet::EmptyDataSet() {
     m_deleted.clear();
     m_natural.clear();
     m_view.clear();
-    m_changes.clear();
+    MergeChangeLog();
     setPos(-1);
     notify(TDataEvent::DataSetChange);
 }

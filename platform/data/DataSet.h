@@ -17,6 +17,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvik::data {
@@ -173,11 +174,13 @@ private:
     int findInView(qint64 row) const;
     int insertPosition(qint64 row, int unorderedPos) const;
     void placeRow(qint64 row, int unorderedPos);
+    bool stillInPlace(int pos) const;
     void setOrder(std::vector<TOrderKey> order);
     std::vector<TOrderKey> parseKeys(const QStringList& fields, const QStringList& desc, bool ci) const;
     void setPos(int pos);
     void notify(TDataEvent event, int recordIndex = -1);
     void fire(const TDataSetNotifyEvent& event);
+    void reindexChanges();
     void logChange(TUpdateKind kind, qint64 row, const TRow& oldValues, const TRow& newValues);
     qint64 currentRow() const;
 
@@ -201,6 +204,7 @@ private:
 
     bool m_logChanges = true;
     std::vector<TUpdateRecord> m_changes;
+    std::unordered_map<qint64, std::size_t> m_changeOfRow; // record identity -> its entry
 
     int m_disableCount = 0;
     bool m_changedWhileDisabled = false;

@@ -59,8 +59,10 @@ void TDataSet::Post() {
         }
         m_buffer.clear();
         m_state = TDataSetState::Browse;
-        m_view.erase(m_view.begin() + oldPos);
-        placeRow(row, oldPos);
+        if (!stillInPlace(oldPos)) {
+            m_view.erase(m_view.begin() + oldPos);
+            placeRow(row, oldPos);
+        }
         if (m_pos == oldPos && currentRow() == row)
             notify(TDataEvent::RecordChange, m_pos);
         else
@@ -118,30 +120,42 @@ void TDataSet::Delete() {
 void TDataSet::logChange(TUpdateKind kind, qint64 row, const TRow& oldValues, const TRow& newValues) {
     if (!m_logChanges)
         return;
-    const auto it = std::find_if(m_changes.rbegin(), m_changes.rend(),
-                                 [row](const TUpdateRecord& c) { return c.Bookmark.Row == row; });
-    TUpdateRecord* earlier = it == m_changes.rend() ? nullptr : &*it;
+    const auto found = m_changeOfRow.find(row);
+    TUpdateRecord* earlier = found == m_changeOfRow.end() ? nullptr : &m_changes[found->second];
+    auto add = [&](TUpdateRecord change) {
+        m_changeOfRow[row] = m_changes.size();
+        m_changes.push_back(std::move(change));
+    };
     switch (kind) {
     case TUpdateKind::Insert:
-        m_changes.push_back({TUpdateKind::Insert, TBookmark{row}, {}, newValues});
+        add({TUpdateKind::Insert, TBookmark{row}, {}, newValues});
         break;
     case TUpdateKind::Modify:
         if (earlier)
             earlier->NewValues = newValues;
         else
-            m_changes.push_back({TUpdateKind::Modify, TBookmark{row}, oldValues, newValues});
+            add({TUpdateKind::Modify, TBookmark{row}, oldValues, newValues});
         break;
     case TUpdateKind::Delete:
         if (earlier && earlier->Kind == TUpdateKind::Insert) {
-            m_changes.erase(std::next(it).base()); // never reached the database: nothing to write
+            // Never reached the database: nothing to write.
+            m_changes.erase(m_changes.begin() + static_cast<std::ptrdiff_t>(found->second));
+            m_changeOfRow.erase(found);
+            reindexChanges();
         } else if (earlier) {
             earlier->Kind = TUpdateKind::Delete;
             earlier->NewValues.clear();
         } else {
-            m_changes.push_back({TUpdateKind::Delete, TBookmark{row}, oldValues, {}});
+            add({TUpdateKind::Delete, TBookmark{row}, oldValues, {}});
         }
         break;
     }
+}
+
+void TDataSet::reindexChanges() {
+    m_changeOfRow.clear();
+    for (std::size_t i = 0; i < m_changes.size(); ++i)
+        m_changeOfRow[m_changes[i].Bookmark.Row] = i;
 }
 
 void TDataSet::CancelUpdates() {
@@ -169,11 +183,15 @@ void TDataSet::CancelUpdates() {
         }
     }
     m_changes.clear();
+    m_changeOfRow.clear();
     rebuildView(currentRow());
     notify(TDataEvent::DataSetChange);
 }
 
-void TDataSet::MergeChangeLog() { m_changes.clear(); }
+void TDataSet::MergeChangeLog() {
+    m_changes.clear();
+    m_changeOfRow.clear();
+}
 
 void TDataSet::ApplyUpdates() {
     checkActive();
@@ -183,7 +201,7 @@ void TDataSet::ApplyUpdates() {
     if (!OnApplyUpdates)
         throw EDataSetError(QStringLiteral("No writer assigned to apply the pending changes"));
     OnApplyUpdates(*this, m_changes);
-    m_changes.clear();
+    MergeChangeLog();
 }
 
 } // namespace tarvik::data

@@ -55,6 +55,13 @@ public:
         skip(n);
         return b;
     }
+    QString getText() {
+        const quint32 n = get<quint32>();
+        need(n);
+        QString s = QString::fromUtf8(m_p, static_cast<qsizetype>(n));
+        skip(n);
+        return s;
+    }
     std::size_t left() const { return m_left; }
 
 private:
@@ -119,7 +126,7 @@ QVariant getValue(Reader& r, TFieldType type) {
     default: damaged();
     }
     switch (type) {
-    case TFieldType::String: return QString::fromUtf8(r.getBytes());
+    case TFieldType::String: return r.getText();
     case TFieldType::Integer: return r.get<qint64>();
     case TFieldType::Float: {
         const quint64 bits = r.get<quint64>();
@@ -185,7 +192,7 @@ TDataSetContent DecodeDataSetFile(const QByteArray& bytes) {
         damaged();
     for (quint32 i = 0; i < fieldCount; ++i) {
         TFieldDef d;
-        d.Name = QString::fromUtf8(r.getBytes());
+        d.Name = r.getText();
         const quint8 type = r.get<quint8>();
         if (type > static_cast<quint8>(TFieldType::Blob))
             damaged();

@@ -89,6 +89,18 @@ int TDataSet::insertPosition(qint64 row, int unorderedPos) const {
     return static_cast<int>(it - m_view.begin());
 }
 
+// An edited record keeps its visible position when it still passes the filter and sits
+// between its neighbours in the order in force: the common case of filling in a column.
+bool TDataSet::stillInPlace(int pos) const {
+    const qint64 row = m_view[pos];
+    if (!passesFilter(row))
+        return false;
+    if (m_order.empty())
+        return true;
+    return (pos == 0 || rowLess(m_view[pos - 1], row)) &&
+           (pos + 1 == RecordCount() || rowLess(row, m_view[pos + 1]));
+}
+
 // Puts a posted record back into the visible records when it passes the filter and makes
 // it current; otherwise the cursor stays near where it was.
 void TDataSet::placeRow(qint64 row, int unorderedPos) {

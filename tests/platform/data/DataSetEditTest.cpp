@@ -203,3 +203,25 @@ TEST(DataSetControls, DisabledControlsHearOneChangeAtTheEnd) {
     EXPECT_EQ(heard, std::vector<TDataEvent>({TDataEvent::DataSetChange}));
     EXPECT_FALSE(ds.ControlsDisabled());
 }
+
+TEST(DataSetChangeLog, DroppingAnInsertKeepsLaterChangesMerged) {
+    TDataSet ds;
+    fillGoods(ds);
+    ds.Append();
+    ds.FieldByName("PartNumber").SetAsString("N1");
+    ds.Post();
+    const TBookmark n1 = ds.GetBookmark();
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("Qty").SetAsInteger(6);
+    ds.Post();
+    ASSERT_TRUE(ds.GotoBookmark(n1));
+    ds.Delete();
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("Qty").SetAsInteger(7);
+    ds.Post();
+    ASSERT_EQ(ds.ChangeCount(), 1);
+    EXPECT_EQ(ds.Changes()[0].OldValues[2].toLongLong(), 5);
+    EXPECT_EQ(ds.Changes()[0].NewValues[2].toLongLong(), 7);
+}

@@ -157,3 +157,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LocateCase{"NullValue", "Price", {QVariant()}, {}, "B01"},
                       LocateCase{"NumberAsText", "Qty", {"8"}, {}, "C01"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataSetIndex, EditedKeyMovesTheRecordAndTheCursorWithIt) {
+    TDataSet ds;
+    fillGoods(ds);
+    ds.SortBy("Qty");
+    ds.First(); // b02, quantity 1
+    ds.Edit();
+    ds.FieldByName("Qty").SetAsInteger(4);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("PartNumber").AsString(), "b02");
+    EXPECT_EQ(ds.RecNo(), 2);
+    ds.Edit();
+    ds.FieldByName("Qty").SetAsInteger(9);
+    ds.Post();
+    EXPECT_EQ(ds.RecNo(), 5);
+    EXPECT_EQ(column(ds), QStringList({"a02", "A01", "B01", "C01", "b02"}));
+}
