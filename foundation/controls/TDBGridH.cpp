@@ -1,0 +1,246 @@
+#include "foundation/controls/TDBGridH.h"
+
+#include "foundation/controls/CancelModeWatcher.h"
+#include "foundation/controls/TDBGridHHeader.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSetModel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
+
+using tarvik::data::TDataSet;
+using tarvik::data::TDataSetModel;
+
+namespace {
+
+// Cells in the column's font and alignment, then the grid's after-draw hook.
+class DBGridHDelegate : public QStyledItemDelegate {
+public:
+    explicit DBGridHDelegate(TDBGridH* g) : QStyledItemDelegate(g), FGrid(g) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        const TDBGridColumn* c = FGrid->Columns(FGrid->horizontalHeader()->visualIndex(index.column()));
+        if (c) {
+            o.font = c->Font().Font;
+            o.palette.setColor(QPalette::Text, c->Font().Color);
+            o.displayAlignment = c->Alignment() == taRightJustify ? Qt::AlignRight | Qt::AlignVCenter
+                                 : c->Alignment() == taCenter     ? Qt::AlignCenter
+                                                                  : Qt::AlignLeft | Qt::AlignVCenter;
+        }
+        QStyledItemDelegate::paint(p, o, index);
+        FGrid->FireAfterDraw(p, option.rect, FGrid->horizontalHeader()->visualIndex(index.column()), false,
+                             option.state & QStyle::State_Selected);
+    }
+
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
+        const QFont f = o->font;
+        const Qt::Alignment a = o->displayAlignment;
+        QStyledItemDelegate::initStyleOption(o, index);
+        o->font = f;
+        o->displayAlignment = a;
+    }
+
+private:
+    TDBGridH* FGrid;
+};
+
+} // namespace
+
+TDBGridH::TDBGridH(QWidget* parent) : QTableView(parent) {
+    FHeader = new TDBGridHHeader(this);
+    setHorizontalHeader(FHeader);
+    FHeader->setSectionsMovable(true);
+    verticalHeader()->hide();
+    setItemDelegate(new DBGridHDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetDefaultRowHeight(24);
+    FCancelWatcher = new CancelModeWatcher(this, [this] {
+        if (OnCMCancelMode) OnCMCancelMode();
+    });
+}
+
+TDBGridH::~TDBGridH() {
+    FColumns.clear();
+    setModel(nullptr);
+}
+
+void TDBGridH::SetDataSet(TDataSet* ADataSet) {
+    FColumns.clear();
+    setModel(nullptr);
+    FModel.reset();
+    FDataSet = ADataSet;
+    if (!ADataSet) return;
+    FModel = std::make_unique<TDataSetModel>(*ADataSet);
+    setModel(FModel.get());
+    for (int i = 0; i < ADataSet->FieldCount(); ++i)
+        FColumns.push_back(std::make_unique<TDBGridColumn>(this, i, ADataSet->Fields(i).FieldName()));
+    connect(FModel.get(), &TDataSetModel::currentRowChanged, this, &TDBGridH::SyncCurrentRow);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) {
+                if (FModel && cur.isValid()) FModel->setCurrentRow(cur.row());
+            });
+    SyncCurrentRow(FModel->currentRow());
+}
+
+void TDBGridH::SyncCurrentRow(int ARow) {
+    if (!FModel || ARow < 0) return;
+    const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    const QModelIndex i = FModel->index(ARow, col);
+    if (i != currentIndex())
+        selectionModel()->setCurrentIndex(i, FMultiSelect ? QItemSelectionModel::NoUpdate
+                                                          : QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+    scrollTo(i);
+}
+
+void TDBGridH::SetSubTitle(bool Value) {
+    FSubTitle = Value;
+    updateGeometries();
+    FHeader->viewport()->update();
+}
+
+void TDBGridH::SetMultiSelect(bool Value) {
+    FMultiSelect = Value;
+    setSelectionMode(Value ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+}
+
+int TDBGridH::DefaultRowHeight() const { return verticalHeader()->defaultSectionSize(); }
+void TDBGridH::SetDefaultRowHeight(int Value) {
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(Value);
+}
+
+int TDBGridH::ColumnCount() const {
+    return std::min(static_cast<int>(FColumns.size()), FHeader->count());
+}
+
+TDBGridColumn* TDBGridH::Columns(int AIndex) const {
+    if (AIndex < 0 || AIndex >= ColumnCount()) return nullptr;
+    const int logical = FHeader->logicalIndex(AIndex);
+    if (logical < 0 || logical >= ColumnCount()) return nullptr;
+    return FColumns[static_cast<size_t>(logical)].get();
+}
+
+int TDBGridH::ToColIdx(const QString& AName) const {
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (Columns(i)->FieldName().compare(AName, Qt::CaseInsensitive) == 0) return i;
+    return ColumnCount();
+}
+
+TDBGridColumn* TDBGridH::ToColumn(const QString& AName) const { return Columns(ToColIdx(AName)); }
+
+int TDBGridH::LeftCol() const { return FHeader->visualIndexAt(0); }
+
+int TDBGridH::GetRow() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
+
+bool TDBGridH::IsCurrent() const {
+    return FModel && GetRow() == FModel->currentRow() + 1;
+}
+
+QList<int> TDBGridH::SelectedRows() const {
+    QList<int> rows;
+    if (!selectionModel()) return rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int TDBGridH::SplitTitle(QStringList* AList, int DataCol) const {
+    const TDBGridColumn* c = Columns(DataCol);
+    if (!c) return 0;
+    const QStringList layers = c->TitleCaption().split(QLatin1Char('|'));
+    if (AList) *AList = layers;
+    return static_cast<int>(layers.size());
+}
+
+int TDBGridH::TitleRowHeight() const { return FHeader->height(); }
+
+// One layer of a stacked title, widened over the neighbours whose layers down to this one
+// are the same (and who have as many layers).
+QRect TDBGridH::GetLayerRect(QStringList* AList, const QRect& ARect, int DataCol, int ALayer) const {
+    QRect r = ARect;
+    if (!Columns(DataCol)) return r;
+    QStringList own;
+    SplitTitle(&own, DataCol);
+    if (AList) *AList = own;
+    const auto sameGroup = [&](int n) {
+        QStringList other;
+        if (SplitTitle(&other, n) != own.size()) return false;
+        for (int k = 0; k <= ALayer && k < own.size(); ++k)
+            if (other[k] != own[k]) return false;
+        return true;
+    };
+    for (int n = DataCol - 1; n >= 0; --n) {
+        const int logical = FHeader->logicalIndex(n);
+        if (FHeader->isSectionHidden(logical)) continue;
+        if (!sameGroup(n)) break;
+        r.setLeft(r.left() - FHeader->sectionSize(logical));
+    }
+    for (int n = DataCol + 1; n < ColumnCount(); ++n) {
+        const int logical = FHeader->logicalIndex(n);
+        if (FHeader->isSectionHidden(logical)) continue;
+        if (!sameGroup(n)) break;
+        r.setRight(r.right() + FHeader->sectionSize(logical));
+    }
+    const int layerHeight = FHeader->height() / std::max<int>(1, own.size());
+    r.setTop(ALayer * layerHeight);
+    r.setBottom((ALayer + 1) * layerHeight - 1);
+    return r;
+}
+
+void TDBGridH::FireAfterDraw(QPainter* p, const QRect& r, int DataCol, bool Title, bool Selected) {
+    TDBGridColumn* c = Columns(DataCol);
+    if (!c) return;
+    if (Title && AfterDrawColumnTitle) AfterDrawColumnTitle(this, p, r, DataCol, c, Selected);
+    if (AfterDrawColumnCell) AfterDrawColumnCell(this, p, r, DataCol, c, Selected);
+}
+
+bool TDBGridH::event(QEvent* e) {
+    if (OnWndProc) OnWndProc(e);
+    return QTableView::event(e);
+}
+
+bool TDBGridH::viewportEvent(QEvent* e) {
+    if (OnWndProc) OnWndProc(e);
+    return QTableView::viewportEvent(e);
+}
+
+// One record per wheel message, however many notches it carries.
+void TDBGridH::wheelEvent(QWheelEvent* e) {
+    e->accept();
+    if (!FDataSet || !FDataSet->Active()) return;
+    if (e->angleDelta().y() < 0) FDataSet->Next();
+    else FDataSet->Prior();
+}
+
+void TDBGridH::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    if (!(shift && FMultiSelect && FDataSet && FDataSet->Active() && e->button() == Qt::LeftButton)) {
+        QTableView::mousePressEvent(e);
+        return;
+    }
+    const int target = rowAt(e->position().toPoint().y());
+    if (target < 0) return;
+    setUpdatesEnabled(false);
+    const int from = FModel->currentRow();
+    QItemSelection marked;
+    for (int r = from; r != target;) {
+        if (target > r) {
+            FDataSet->Next();
+            ++r;
+        } else {
+            FDataSet->Prior();
+            --r;
+        }
+        marked.select(FModel->index(r, 0), FModel->index(r, FModel->columnCount() - 1));
+    }
+    SyncCurrentRow(FModel->currentRow());
+    selectionModel()->select(marked, QItemSelectionModel::Select);
+    setUpdatesEnabled(true);
+}
