@@ -75,6 +75,15 @@ struct TMemIniFile::Data {
         const auto it = sectionIndex.constFind(name.trimmed().toLower());
         return it == sectionIndex.constEnd() ? nullptr : &sections[*it];
     }
+    // The lines of a section's keys in file order, the first of each key only.
+    std::vector<const Line*> KeyLines(const QString& section) const {
+        std::vector<const Line*> lines;
+        if (const Section* s = FindSection(section))
+            for (int i = 0; i < int(s->lines.size()); ++i)
+                if (!s->lines[i].key.isEmpty() && s->keys.value(s->lines[i].key.toLower()) == i)
+                    lines.push_back(&s->lines[i]);
+        return lines;
+    }
     const Line* Find(const QString& section, const QString& key) const {
         const Section* s = FindSection(section);
         return s ? s->Find(key) : nullptr;
@@ -178,19 +187,13 @@ QStringList TMemIniFile::ReadSections() const {
 
 QStringList TMemIniFile::ReadSection(const QString& section) const {
     QStringList keys;
-    if (const Section* s = d->FindSection(section))
-        for (int i = 0; i < int(s->lines.size()); ++i)
-            if (!s->lines[i].key.isEmpty() && s->keys.value(s->lines[i].key.toLower()) == i)
-                keys << s->lines[i].key;
+    for (const Line* line : d->KeyLines(section)) keys << line->key;
     return keys;
 }
 
 QStringList TMemIniFile::ReadSectionValues(const QString& section) const {
     QStringList values;
-    if (const Section* s = d->FindSection(section))
-        for (int i = 0; i < int(s->lines.size()); ++i)
-            if (!s->lines[i].key.isEmpty() && s->keys.value(s->lines[i].key.toLower()) == i)
-                values << s->lines[i].key + QLatin1Char('=') + s->lines[i].value;
+    for (const Line* line : d->KeyLines(section)) values << line->key + QLatin1Char('=') + line->value;
     return values;
 }
 
