@@ -181,6 +181,7 @@ private:
     void notify(TDataEvent event, int recordIndex = -1);
     void fire(const TDataSetNotifyEvent& event);
     void reindexChanges();
+    void beginInsert(int naturalPos, int viewPos);
     void logChange(TUpdateKind kind, qint64 row, const TRow& oldValues, const TRow& newValues);
     qint64 currentRow() const;
 

@@ -24,23 +24,22 @@ void TDataSet::Edit() {
 
 void TDataSet::Insert() {
     checkActive();
-    CheckBrowseMode();
-    fire(BeforeInsert);
+    CheckBrowseMode(); // posting may move the current record
     const qint64 row = currentRow();
     const auto at = row < 0 ? m_natural.end() : std::find(m_natural.begin(), m_natural.end(), row);
-    m_insertPos = static_cast<int>(at - m_natural.begin());
-    m_insertViewPos = std::max(m_pos, 0);
-    m_buffer.assign(m_defs.size(), QVariant());
-    m_state = TDataSetState::Insert;
-    fire(AfterInsert);
+    beginInsert(static_cast<int>(at - m_natural.begin()), std::max(m_pos, 0));
 }
 
 void TDataSet::Append() {
     checkActive();
     CheckBrowseMode();
+    beginInsert(static_cast<int>(m_natural.size()), RecordCount());
+}
+
+void TDataSet::beginInsert(int naturalPos, int viewPos) {
     fire(BeforeInsert);
-    m_insertPos = static_cast<int>(m_natural.size());
-    m_insertViewPos = RecordCount();
+    m_insertPos = std::min(naturalPos, static_cast<int>(m_natural.size()));
+    m_insertViewPos = std::min(viewPos, RecordCount());
     m_buffer.assign(m_defs.size(), QVariant());
     m_state = TDataSetState::Insert;
     fire(AfterInsert);
