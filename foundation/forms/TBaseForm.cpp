@@ -1,0 +1,232 @@
+#include "foundation/forms/TBaseForm.h"
+
+#include "foundation/controls/ComponentTag.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/forms/Multilanguage.h"
+#include "foundation/forms/TFormLayout.h"
+#include "foundation/forms/TMainFormLink.h"
+#include "foundation/language/Language.h"
+#include "platform/ini/TMemIniFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QWindow>
+
+namespace {
+const char* const kPopupProperty = "PopupMenu";
+const char* const kNumberEdit = "NumberEdit";
+const char* const kToNext = "ToNext";
+} // namespace
+
+TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent) {}
+
+TBaseForm::~TBaseForm() = default;
+
+QString TBaseForm::Section() const { return QString::fromLatin1(metaObject()->className()).mid(1); }
+
+void TBaseForm::FormCreate() {
+    if (FCreated) return;
+    FCreated = true;
+    FDesignSize = size();
+    BevelCusLabel = new QFrame(this);
+    BevelCusLabel->setFrameShape(QFrame::Box);
+    BevelCusLabel->setFrameShadow(QFrame::Raised);
+    BevelCusLabel->hide();
+    edtCusLabel = new QLineEdit(this);
+    edtCusLabel->hide();
+    edtCusLabel->installEventFilter(this);
+    connect(edtCusLabel, &QLineEdit::editingFinished, this, &TBaseForm::edtCusLabelExit);
+    if (!IsMDIChild()) setMinimumSize(FDesignSize);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (!l->objectName().isEmpty()) l->installEventFilter(this);
+    FLanguage = new TMultilanguage(this, QString::fromLatin1(metaObject()->className()));
+    FLanguage->SetActive(true);
+}
+
+void TBaseForm::FormShow() { TFormLayout::Restore(*this); }
+
+void TBaseForm::FormCloseQuery(bool& CanClose) {
+    CanClose = true;
+    TFormLayout::Store(*this);
+}
+
+void TBaseForm::DefineReportFields(QStringList&) {}
+
+void TBaseForm::showEvent(QShowEvent* e) {
+    FormCreate();
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) FormShow();
+}
+
+void TBaseForm::closeEvent(QCloseEvent* e) {
+    bool can = true;
+    if (!FClosing) FormCloseQuery(can);
+    if (!can) {
+        e->ignore();
+        return;
+    }
+    FClosing = true;
+    QDialog::closeEvent(e);
+    FClosing = false;
+}
+
+void TBaseForm::done(int r) {
+    bool can = true;
+    if (!FClosing) FormCloseQuery(can);
+    if (!can) return;
+    FClosing = true;
+    QDialog::done(r);
+    FClosing = false;
+}
+
+// A modal dialog that is minimised takes the whole program down with it.
+void TBaseForm::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || IsMDIChild() || !isModal() || !isMinimized()) return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != this) w->showMinimized();
+}
+
+// --- pop-up items ----------------------------------------------------------------------
+
+void TBaseForm::AddGridPopupItems(QWidget* AGrid, bool ASelectAll) {
+    auto* menu = AGrid->property(kPopupProperty).value<QMenu*>();
+    if (menu && menu->property("BaseItems").toBool()) return;
+    if (menu) {
+        menu->addSeparator();
+    } else {
+        menu = new QMenu(AGrid);
+        AGrid->setProperty(kPopupProperty, QVariant::fromValue(menu));
+        AGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(AGrid, &QWidget::customContextMenuRequested, menu,
+                [AGrid, menu](const QPoint& p) { menu->popup(AGrid->mapToGlobal(p)); });
+    }
+    menu->setProperty("BaseItems", true);
+    SetTag(menu, static_cast<int>(children().indexOf(AGrid)));
+    TMainFormLink* link = MainFormLink();
+    const QList<QAction*> edit = link ? link->EditActions() : QList<QAction*>();
+    if (ASelectAll) {
+        QAction* a = menu->addAction(edit.size() == 5 ? edit[4]->text() : QString());
+        SetTag(a, 9);
+        connect(a, &QAction::triggered, this, [this, AGrid] { MenuItemGridSelectAllClick(AGrid); });
+    }
+    QAction* prop = menu->addAction(GetLangString(QStringLiteral("columnproperty")));
+    SetTag(prop, 10);
+    connect(prop, &QAction::triggered, this, [this, AGrid] { MenuItemColumnPropertyClick(AGrid); });
+    QMenu* sub = menu->addMenu(GetLangString(QStringLiteral("edit")));
+    SetTag(sub->menuAction(), 11);
+    for (QAction* a : edit) sub->addAction(a);
+}
+
+void TBaseForm::MenuItemColumnPropertyClick(QWidget* AGrid) {
+    if (TMainFormLink* link = MainFormLink()) link->ShowColumnProperty(AGrid);
+}
+
+void TBaseForm::MenuItemGridSelectAllClick(QWidget* AGrid) {
+    if (auto* g = qobject_cast<TDBGridH*>(AGrid)) g->selectAll();
+}
+
+// --- key handlers ----------------------------------------------------------------------
+
+void TBaseForm::ToNextKeyPress(QObject*, QChar& Key) {
+    if (Key != QLatin1Char('\r')) return;
+    Key = QChar();
+    focusNextChild();
+}
+
+void TBaseForm::edtNumberKeyPress(QObject* Sender, QChar& Key) {
+    static const QString allowed = QStringLiteral("\b\r+-0123456789Ee");
+    if (!allowed.contains(Key) && Key != QLocale().decimalPoint().at(0)) {
+        Key = QChar();
+        QApplication::beep();
+    }
+    ToNextKeyPress(Sender, Key);
+}
+
+void TBaseForm::BindNumberEdit(QWidget* AEdit) {
+    AEdit->setProperty(kNumberEdit, true);
+    AEdit->installEventFilter(this);
+}
+
+void TBaseForm::BindToNext(QWidget* AEdit) {
+    AEdit->setProperty(kToNext, true);
+    AEdit->installEventFilter(this);
+}
+
+// --- label renaming --------------------------------------------------------------------
+
+void TBaseForm::LabelClick(QLabel* ALabel) {
+    BevelCusLabel->hide();
+    FCusLabel = ALabel;
+    edtCusLabel->setParent(ALabel->parentWidget());
+    edtCusLabel->setGeometry(ALabel->geometry().adjusted(-4, -4, 4, 4));
+    edtCusLabel->setText(ALabel->text());
+    edtCusLabel->setFont(ALabel->font());
+    edtCusLabel->show();
+    edtCusLabel->raise();
+    edtCusLabel->setFocus();
+    edtCusLabel->selectAll();
+}
+
+// A renamed label goes to the custom text file under the form's section at once.
+void TBaseForm::edtCusLabelExit() {
+    if (!FCusLabel || !edtCusLabel->isVisible()) return;
+    edtCusLabel->hide();
+    QLabel* l = FCusLabel;
+    FCusLabel = nullptr;
+    if (edtCusLabel->text() == l->text()) return;
+    l->setText(edtCusLabel->text());
+    const QString file = GetCustomLanguageFileName();
+    if (!QFile::exists(file)) {
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly)) f.write("[strings]\r\n");
+    }
+    TMemIniFile ini(file);
+    ini.WriteString(Section(), l->objectName() + QStringLiteral(".Caption"), l->text());
+    ini.UpdateFile();
+    LoadLanguageStrings();
+}
+
+bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* l = qobject_cast<QLabel*>(watched)) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            BevelCusLabel->setParent(l->parentWidget());
+            BevelCusLabel->setGeometry(l->geometry().adjusted(-4, -4, 4, 4));
+            BevelCusLabel->show();
+            BevelCusLabel->lower();
+            break;
+        case QEvent::Leave: BevelCusLabel->hide(); break;
+        case QEvent::MouseButtonRelease: LabelClick(l); break;
+        default: break;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (watched == edtCusLabel) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            edtCusLabelExit();
+            return true;
+        }
+        return false;
+    }
+    const bool number = watched->property(kNumberEdit).toBool();
+    const bool toNext = watched->property(kToNext).toBool();
+    if ((number || toNext) && !k->text().isEmpty()) {
+        QChar key = k->text().at(0);
+        if (number) edtNumberKeyPress(watched, key);
+        else ToNextKeyPress(watched, key);
+        return key.isNull();
+    }
+    return QDialog::eventFilter(watched, event);
+}

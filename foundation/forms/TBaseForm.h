@@ -1,0 +1,66 @@
+#pragma once
+// The base of nearly every form: a section name (the class name without its first letter)
+// under which the form keeps its layout in ColWidth.ini and its texts in the language
+// files; the layout restored at show and written back, value by value where it changed,
+// at close; standard pop-up items on its grids; in-place renaming of labels; shared key
+// handlers; and the minimising rule of modal dialogs.
+
+#include <QDialog>
+#include <QSize>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class TMultilanguage;
+
+class TBaseForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TBaseForm(QWidget* parent = nullptr);
+    ~TBaseForm() override;
+
+    QString Section() const;
+    // Runs once, at the end of a subclass's constructor or at the latest before the first
+    // show: design size, label renaming, language texts.
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void FormCloseQuery(bool& CanClose);
+    virtual void DefineReportFields(QStringList& AList);
+    virtual bool IsMDIChild() const { return false; }
+    QSize DesignSize() const { return FDesignSize; }
+    TMultilanguage* Language() const { return FLanguage; }
+
+    // Shared key handlers that forms bind to their edits (through BindNumberEdit and
+    // BindToNext): Enter moves to the next control; number edits take only characters of
+    // numbers.
+    void ToNextKeyPress(QObject* Sender, QChar& Key);
+    void edtNumberKeyPress(QObject* Sender, QChar& Key);
+    void BindNumberEdit(QWidget* AEdit);
+    void BindToNext(QWidget* AEdit);
+
+    void MenuItemColumnPropertyClick(QWidget* AGrid);
+    void MenuItemGridSelectAllClick(QWidget* AGrid);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int r) override;
+
+private:
+    void AddGridPopupItems(QWidget* AGrid, bool ASelectAll);
+    void LabelClick(QLabel* ALabel);
+    void edtCusLabelExit();
+
+    QFrame* BevelCusLabel = nullptr;
+    QLineEdit* edtCusLabel = nullptr;
+    QLabel* FCusLabel = nullptr;
+    TMultilanguage* FLanguage = nullptr;
+    QSize FDesignSize;
+    bool FCreated = false;
+    bool FClosing = false;
+
+    friend class TFormLayout;
+};

@@ -1,0 +1,82 @@
+#include "foundation/forms/TBaseMDIChildForm.h"
+
+#include "foundation/forms/Multilanguage.h"
+#include "foundation/forms/TMainFormLink.h"
+
+#include <QCloseEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace {
+quint64 gNextChildId = 1;
+QHash<quint64, QPointer<TBaseMDIChildForm>>& Children() {
+    static QHash<quint64, QPointer<TBaseMDIChildForm>> children;
+    return children;
+}
+} // namespace
+
+TBaseMDIChildForm::TBaseMDIChildForm(QWidget* parent) : TBaseForm(parent), FChildId(gNextChildId++) {
+    setWindowFlags(Qt::Widget);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Children().insert(FChildId, this);
+}
+
+TBaseMDIChildForm::~TBaseMDIChildForm() { Children().remove(FChildId); }
+
+void TBaseMDIChildForm::FormCreate() {
+    TBaseForm::FormCreate();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+            if (now & Qt::WindowActive) FormActivate();
+        });
+        sub->showMaximized();
+    }
+}
+
+void TBaseMDIChildForm::FormShow() {
+    TBaseForm::FormShow();
+    if (Language() && !property("LanguageHooked").toBool()) {
+        setProperty("LanguageHooked", true);
+        connect(Language(), &TMultilanguage::OnLanguageChange, this, [this] { LanguageChanged(Language()); });
+    }
+}
+
+void TBaseMDIChildForm::LanguageChanged(QObject*) {}
+
+void TBaseMDIChildForm::FormActivate() {
+    TMainFormLink* link = MainFormLink();
+    if (!link) return;
+    if (!link->HasChildTab(FChildId)) link->AddChildTab(FChildId, windowTitle() + QStringLiteral("    "));
+    link->SelectChildTab(FChildId);
+}
+
+bool TBaseMDIChildForm::event(QEvent* e) {
+    const bool r = TBaseForm::event(e);
+    if (e->type() == QEvent::WindowActivate && !qobject_cast<QMdiSubWindow*>(parentWidget())) FormActivate();
+    return r;
+}
+
+void TBaseMDIChildForm::closeEvent(QCloseEvent* e) {
+    TBaseForm::closeEvent(e);
+    if (!e->isAccepted()) return;
+    if (TMainFormLink* link = MainFormLink(); link && link->HasChildTab(FChildId)) link->RemoveChildTab(FChildId);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
+}
+
+// Escape does not close a window of the main window.
+void TBaseMDIChildForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    TBaseForm::keyPressEvent(e);
+}
+
+bool TBaseMDIChildForm::CloseTabButtonClick(quint64 AChildId) {
+    const QPointer<TBaseMDIChildForm> child = Children().value(AChildId);
+    if (!child) return false;
+    child->close();
+    return true;
+}

@@ -1,0 +1,210 @@
+#include "foundation/forms/TFormLayout.h"
+
+#include "foundation/controls/ComponentTag.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TImpStringgrid.h"
+#include "foundation/forms/TBaseForm.h"
+#include "foundation/language/ProgramFolder.h"
+#include "platform/ini/TMemIniFile.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeySequence>
+
+namespace {
+
+QString LayoutFileName() { return GetExePath() + QStringLiteral("ColWidth.ini"); }
+
+// Colours are stored as the system stores them: red in the low byte, blue in the third.
+int ColorToInt(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+QColor IntToColor(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+// Reads one form's section, values falling back to what the form shows now.
+struct Reader {
+    const TMemIniFile& ini;
+    QString section;
+
+    int Int(const QString& key, int def) const { return ini.ReadInteger(section, key, def); }
+    bool Has(const QString& key) const { return ini.ValueExists(section, key); }
+
+    TGridFont Font(const QString& prefix, const TGridFont& current, bool withColor = true) const {
+        TGridFont f = current;
+        f.Charset = Int(prefix + ".Charset", current.Charset);
+        if (f.Charset == 0) f.Charset = 1;
+        if (withColor) f.Color = IntToColor(Int(prefix + ".Color", ColorToInt(current.Color)));
+        const int size = Int(prefix + ".Size", current.Font.pointSize());
+        if (size > 0) f.Font.setPointSize(size);
+        f.Font.setFamily(ini.ReadString(section, prefix + ".Name", current.Font.family()));
+        IntToFontStyle(Int(prefix + ".Style", FontStyleToInt(current.Font)), f.Font);
+        return f;
+    }
+};
+
+// Writes values that differ from the stored ones and remembers whether any did.
+struct Writer {
+    TMemIniFile& ini;
+    QString section;
+    bool changed = false;
+
+    void Int(const QString& key, int value, int storedDefault = -100) {
+        if (ini.ReadInteger(section, key, storedDefault) == value) return;
+        ini.WriteInteger(section, key, value);
+        changed = true;
+    }
+    void Str(const QString& key, const QString& value) {
+        if (ini.ReadString(section, key, QString()) == value) return;
+        ini.WriteString(section, key, value);
+        changed = true;
+    }
+    void Font(const QString& prefix, const TGridFont& f, bool withColor = true) {
+        Int(prefix + ".Charset", f.Charset);
+        if (withColor) Int(prefix + ".Color", ColorToInt(f.Color));
+        Int(prefix + ".Size", f.Font.pointSize());
+        Str(prefix + ".Name", f.Font.family());
+        Int(prefix + ".Style", FontStyleToInt(f.Font));
+    }
+};
+
+QList<QObject*> Components(TBaseForm& form) { return form.findChildren<QObject*>(); }
+
+bool IsTotalsGrid(const TImpStringgrid* g) {
+    return g->objectName().compare(QStringLiteral("sgTotal"), Qt::CaseInsensitive) == 0;
+}
+
+void RestoreDBGrid(TDBGridH& g, const Reader& r, TMemIniFile& ini, const QString& section) {
+    const QString n = g.objectName();
+    bool original = false;
+    for (int i = 0; i < g.ColumnCount(); ++i) {
+        const QString key = n + '.' + g.Columns(i)->FieldName() + ".OriginalIndex";
+        if (ini.ReadInteger(section, key, -1) != i) {
+            ini.WriteInteger(section, key, i);
+            original = true;
+        }
+    }
+    if (original) ini.UpdateFile();
+    g.SetAutoColumnWidth(r.Int(n + ".AutoColumnWidth", 1) != 0);
+    QStringList fields;
+    for (int i = 0; i < g.ColumnCount(); ++i) {
+        TDBGridColumn* c = g.Columns(i);
+        fields << c->FieldName();
+        c->SetWidth(r.Int(n + '.' + c->FieldName() + ".Width", c->Width()));
+    }
+    for (const QString& f : fields) {
+        TDBGridColumn* c = g.ToColumn(f);
+        if (!c) continue;
+        const QString p = n + '.' + f;
+        if (r.Has(p + ".Alignment")) c->SetAlignment(static_cast<TAlignment>(r.Int(p + ".Alignment", 0)));
+        c->SetFont(r.Font(p + ".Font", c->Font()));
+        if (r.Has(p + ".Title.Alignment"))
+            c->SetTitleAlignment(static_cast<TAlignment>(r.Int(p + ".Title.Alignment", 0)));
+        c->SetTitleFont(r.Font(p + ".Title.Font", c->TitleFont()));
+        c->SetIndex(r.Int(p + ".Index", c->Index()));
+    }
+}
+
+void StoreDBGrid(const TDBGridH& g, Writer& w) {
+    const QString n = g.objectName();
+    w.Int(n + ".AutoColumnWidth", g.AutoColumnWidth() ? 1 : 0, 1);
+    for (int i = 0; i < g.ColumnCount(); ++i) {
+        const TDBGridColumn* c = g.Columns(i);
+        const QString p = n + '.' + c->FieldName();
+        w.Int(p + ".Width", c->Width());
+        w.Int(p + ".Alignment", c->Alignment());
+        w.Font(p + ".Font", c->Font());
+        w.Int(p + ".Title.Alignment", c->TitleAlignment());
+        w.Font(p + ".Title.Font", c->TitleFont());
+        w.Int(p + ".Index", i);
+    }
+}
+
+void RestoreStringGrid(TImpStringgrid& g, const Reader& r) {
+    const QString n = g.objectName();
+    g.SetDefaultRowHeight(std::max(24, r.Int(n + ".DefaultRowHeight", g.DefaultRowHeight())));
+    g.SetAutoColumnWidth(r.Int(n + ".AutoColumnWidth", 1) != 0);
+    for (int i = g.FixedCols(); i < g.ColCount(); ++i) {
+        const int w = r.Int(QString("%1.ColWidths[%2]").arg(n).arg(i), g.ColWidths(i));
+        g.SetColWidths(i, w);
+        if (w == -1) g.Columns()->Items(i)->SetReadOnly(true);
+    }
+    for (int i = 0; i < g.ColCount(); ++i) {
+        TImpColumn* c = g.Columns()->Items(i);
+        const QString p = QString("%1.Columns[%2]").arg(n).arg(i);
+        c->SetAlignment(static_cast<TAlignment>(r.Int(p + ".Alignment", c->Alignment())));
+        // A money column hidden from the operator keeps its own colour.
+        c->SetFont(r.Font(p + ".Font", c->Font(), c->PasswordChar() != QLatin1Char('*')));
+        if (r.Has(p + ".Title.Alignment"))
+            c->Title()->SetAlignment(static_cast<TAlignment>(r.Int(p + ".Title.Alignment", 0)));
+        c->Title()->SetFont(r.Font(p + ".Title.Font", c->Title()->Font()));
+    }
+}
+
+void StoreStringGrid(const TImpStringgrid& g, Writer& w) {
+    const QString n = g.objectName();
+    w.Int(n + ".DefaultRowHeight", g.DefaultRowHeight());
+    w.Int(n + ".AutoColumnWidth", g.AutoColumnWidth() ? 1 : 0, 1);
+    for (int i = g.FixedCols(); i < g.ColCount(); ++i)
+        w.Int(QString("%1.ColWidths[%2]").arg(n).arg(i), g.ColWidths(i));
+    for (int i = 0; i < g.ColCount(); ++i) {
+        const TImpColumn* c = g.Columns()->Items(i);
+        const QString p = QString("%1.Columns[%2]").arg(n).arg(i);
+        w.Int(p + ".Alignment", c->Alignment());
+        w.Font(p + ".Font", c->Font(), c->PasswordChar() != QLatin1Char('*'));
+        w.Int(p + ".Title.Alignment", c->Title()->Alignment());
+        w.Font(p + ".Title.Font", c->Title()->Font());
+    }
+}
+
+} // namespace
+
+void TFormLayout::Restore(TBaseForm& AForm) {
+    TMemIniFile ini(LayoutFileName());
+    const QString section = AForm.Section();
+    const Reader r{ini, section};
+    if (!AForm.IsMDIChild()) {
+        if (r.Int("isMaximized", 0) == 1) {
+            AForm.setWindowState(AForm.windowState() | Qt::WindowMaximized);
+        } else {
+            const QSize d = AForm.DesignSize();
+            AForm.resize(std::max(d.width(), r.Int("Width", 0)), std::max(d.height(), r.Int("Height", 0)));
+        }
+    }
+    for (QObject* o : Components(AForm)) {
+        if (o->objectName().isEmpty()) continue;
+        if (auto* g = qobject_cast<TDBGridH*>(o)) {
+            AForm.AddGridPopupItems(g, g->MultiSelect());
+            RestoreDBGrid(*g, r, ini, section);
+        } else if (auto* sg = qobject_cast<TImpStringgrid*>(o); sg && !IsTotalsGrid(sg)) {
+            if (sg->ColCount() > 0) AForm.AddGridPopupItems(sg, false);
+            RestoreStringGrid(*sg, r);
+        } else if (auto* a = qobject_cast<QAction*>(o)) {
+            const QString key = a->objectName() + ".ShortCut";
+            if (r.Has(key)) a->setShortcut(QKeySequence(ini.ReadString(section, key, QString())));
+        }
+    }
+}
+
+void TFormLayout::Store(TBaseForm& AForm) {
+    TMemIniFile ini(LayoutFileName());
+    Writer w{ini, AForm.Section()};
+    if (!AForm.IsMDIChild()) {
+        const bool maximized = AForm.isMaximized();
+        w.Int("isMaximized", maximized ? 1 : 0, 0);
+        if (!maximized) {
+            w.Int("Width", AForm.width());
+            w.Int("Height", AForm.height());
+        }
+    }
+    for (QObject* o : Components(AForm)) {
+        if (o->objectName().isEmpty()) continue;
+        if (auto* g = qobject_cast<TDBGridH*>(o)) {
+            StoreDBGrid(*g, w);
+        } else if (auto* sg = qobject_cast<TImpStringgrid*>(o); sg && !IsTotalsGrid(sg)) {
+            StoreStringGrid(*sg, w);
+        } else if (auto* a = qobject_cast<QAction*>(o); a && GetTag(a) == 1) {
+            ini.WriteString(w.section, a->objectName() + ".ShortCut",
+                            a->shortcut().toString(QKeySequence::PortableText));
+            w.changed = true;
+        }
+    }
+    if (w.changed) ini.UpdateFile();
+}

@@ -1,0 +1,89 @@
+// A form keeps its layout in ColWidth.ini: restored at show, written back where changed.
+
+#include "ProbeForms.h"
+
+#include "foundation/language/ProgramFolder.h"
+#include "platform/ini/TMemIniFile.h"
+#include "tests/support/TempProgramDir.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Layout : public ::testing::Test {
+protected:
+    void SetUp() override { SetExePath(dir.path()); }
+    void TearDown() override { SetExePath(QString()); }
+
+    QString Ini() const { return dir.file("ColWidth.ini"); }
+    QString Value(const QString& key) const { return TMemIniFile(Ini()).ReadString("FrmLayoutProbe", key, "<none>"); }
+    // Opens the form, lets `act` change it, closes it.
+    template <typename F> void Session(bool tagOne, F act) {
+        TFrmLayoutProbe form(tagOne);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        act(form);
+        form.close();
+    }
+
+    tarvik::test::TempProgramDir dir;
+};
+
+} // namespace
+
+TEST_F(Layout, AnUnchangedCloseLeavesTheFileUntouched) {
+    Session(false, [](TFrmLayoutProbe&) {});
+    ASSERT_NE(Value("sgDetail.ColWidths[1]"), "<none>");
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    {
+        QFile f(Ini());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QByteArray before = dir.readFile("ColWidth.ini");
+    Session(false, [](TFrmLayoutProbe&) {});
+    EXPECT_EQ(dir.readFile("ColWidth.ini"), before);
+    EXPECT_EQ(QFileInfo(Ini()).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+}
+
+TEST_F(Layout, ShowWritesTheOriginalIndexOfEveryDataGridColumn) {
+    Session(false, [this](TFrmLayoutProbe&) {
+        EXPECT_EQ(Value("DBGrid1.Code.OriginalIndex"), "0");
+        EXPECT_EQ(Value("DBGrid1.Qty.OriginalIndex"), "2");
+    });
+}
+
+TEST_F(Layout, AMovedColumnComesBackOnTheNextOpen) {
+    Session(false, [](TFrmLayoutProbe& f) {
+        f.DBGrid1->horizontalHeader()->moveSection(0, 2); // the operator drags Code to the end
+        f.sgDetail->SetColWidths(2, 150);
+    });
+    Session(false, [](TFrmLayoutProbe& f) {
+        EXPECT_EQ(f.DBGrid1->ToColIdx("Code"), 2);
+        EXPECT_EQ(f.DBGrid1->ToColIdx("Name"), 0);
+        EXPECT_EQ(f.sgDetail->ColWidths(2), 150);
+    });
+    EXPECT_EQ(Value("DBGrid1.Code.OriginalIndex"), "0");
+}
+
+TEST_F(Layout, TheShortcutOfATagOneActionIsWrittenAndRestored) {
+    Session(true, [](TFrmLayoutProbe& f) { f.actSave->setShortcut(QKeySequence("Ctrl+F")); });
+    EXPECT_EQ(Value("actSave.ShortCut"), "Ctrl+F");
+    Session(true, [](TFrmLayoutProbe& f) { EXPECT_EQ(f.actSave->shortcut(), QKeySequence("Ctrl+F")); });
+}
+
+TEST_F(Layout, StoredValuesBelowTheDesignAreRaised) {
+    dir.writeFile("ColWidth.ini", "[FrmLayoutProbe]\nWidth=100\nHeight=900\nsgDetail.DefaultRowHeight=10\n"
+                                  "sgDetail.ColWidths[3]=-1\n");
+    Session(false, [](TFrmLayoutProbe& f) {
+        EXPECT_EQ(f.width(), 400);
+        EXPECT_EQ(f.height(), 900);
+        EXPECT_EQ(f.sgDetail->DefaultRowHeight(), 24);
+        EXPECT_EQ(f.sgDetail->ColWidths(3), -1);
+        EXPECT_TRUE(f.sgDetail->Columns()->Items(3)->ReadOnly());
+    });
+    EXPECT_EQ(Value("sgDetail.ColWidths[3]"), "-1");
+}
