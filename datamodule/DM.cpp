@@ -12,12 +12,16 @@
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyScript.h"
 
+#include <QCoreApplication>
+
 using tarvik::data::TFieldType;
 using tarvik::mysql::TMyQuery;
 
 TDM* DM = nullptr;
 
-TDM::TDM() { OurCompanyCDataSet.AfterPost = [this](TDataSet& ds) { OurCompanyCDataSetAfterPost(ds); }; }
+TDM::TDM() : FileVersion(QCoreApplication::applicationVersion()) {
+    OurCompanyCDataSet.AfterPost = [this](TDataSet& ds) { OurCompanyCDataSetAfterPost(ds); };
+}
 
 TDM::~TDM() {
     // Records are freed by their maps; the connection closes with its object, rolling back

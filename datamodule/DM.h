@@ -88,6 +88,8 @@ public:
 
     // Where the data module speaks to the operator; nullptr: log only, default answers.
     TDMUi* Ui = nullptr;
+    // The program's version text ("1.0.0.0"); a change invalidates every lookup cache file.
+    QString FileVersion;
 
     // --- connection and statements
     // (Re)opens the connection from stock.ini [Database]; false on any failure.

@@ -1,0 +1,315 @@
+#include "datamodule/DM.h"
+
+#include "foundation/common/FixedFormatSettings.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/common/SqlText.h"
+#include "foundation/common/WriteLog.h"
+#include "foundation/language/ProgramFolder.h"
+#include "platform/data/DataSetError.h"
+#include "platform/ini/TMemIniFile.h"
+#include "platform/mysql/MyDataSetLoader.h"
+#include "platform/mysql/MyError.h"
+
+#include <QFile>
+#include <cmath>
+
+using tarvik::data::TFieldDef;
+using tarvik::data::TFieldType;
+using tarvik::mysql::TMyQuery;
+
+namespace {
+
+enum class TLoadOutcome { Full, FileAndNewRows, FileOnly };
+
+const QString CacheSection = QStringLiteral("cache");
+const QDateTime DayZero(QDate(1899, 12, 30), QTime(0, 0));
+
+// Date-times are kept in stock.ini as day numbers with the time as fraction of a day.
+double ToDayNumber(const QDateTime& value) {
+    if (!value.isValid()) return 0;
+    return double(DayZero.secsTo(value)) / 86400.0;
+}
+
+QDateTime FromDayNumber(double days) {
+    return DayZero.addSecs(static_cast<qint64>(std::llround(days * 86400.0)));
+}
+
+int ProgramVersionNumber(const QString& fileVersion) {
+    QString digits = fileVersion;
+    digits.remove('.');
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    return ok ? value : 0;
+}
+
+// The bookkeeping of one account set's copy of one table.
+struct TCacheBook {
+    QString Prefix;  // account-set key + "." + cache name
+    double MaxTime = 0;
+    int Count = 0;
+    int Version = 0;
+
+    void Read(const QString& stockIni) {
+        const TMemIniFile ini(stockIni);
+        MaxTime = ini.ReadFloat(CacheSection, Prefix + "_max_time", 0);
+        Count = ini.ReadInteger(CacheSection, Prefix + "_count", 0);
+        Version = ini.ReadInteger(CacheSection, Prefix + "_ver", 0);
+    }
+    void Write(const QString& stockIni) const {
+        TMemIniFile ini(stockIni);
+        ini.SetOwnerOnly(true);
+        ini.WriteFloat(CacheSection, Prefix + "_max_time", MaxTime);
+        ini.WriteInteger(CacheSection, Prefix + "_count", Count);
+        ini.WriteInteger(CacheSection, Prefix + "_ver", Version);
+        if (!ini.UpdateFile()) WriteLog("Cannot write " + stockIni);
+    }
+};
+
+// Count and fetch see one snapshot of the table, so a row inserted meanwhile is neither
+// fetched without being counted nor counted without being fetched. Inside a caller's
+// transaction the caller's snapshot already holds.
+class TSnapshotRead {
+public:
+    explicit TSnapshotRead(tarvik::mysql::TMyConnection& connection) : m_connection(connection) {
+        if (!m_connection.InTransaction()) {
+            m_connection.StartTransaction();
+            m_own = true;
+        }
+    }
+    ~TSnapshotRead() {
+        if (!m_own || !m_connection.InTransaction()) return;
+        try {
+            m_connection.Rollback();
+        } catch (const std::exception& e) {
+            WriteLog(QString::fromUtf8(e.what()));
+        }
+    }
+    void Done() {
+        if (m_own) m_connection.Commit();
+        m_own = false;
+    }
+    TSnapshotRead(const TSnapshotRead&) = delete;
+    TSnapshotRead& operator=(const TSnapshotRead&) = delete;
+
+private:
+    tarvik::mysql::TMyConnection& m_connection;
+    bool m_own = false;
+};
+
+// Query columns as lookup fields: texts wider than 1023 or of no width are held with 100
+// characters.
+std::vector<TFieldDef> LookupFieldDefs(const TMyQuery& query) {
+    std::vector<TFieldDef> defs = tarvik::mysql::FieldDefsOf(query);
+    for (TFieldDef& def : defs)
+        if (def.DataType == TFieldType::String && (def.Size > 1023 || def.Size < 1)) def.Size = 100;
+    return defs;
+}
+
+} // namespace
+
+void TDM::FetchInto(TClientDataSet& DataSet, const QString& ASQL, bool bAppend, TRowHandler OnRow) {
+    TMyQuery query(dmglobal);
+    query.Open(ASQL);
+    const int before = bAppend ? DataSet.RecordCount() : 0;
+    if (bAppend) {
+        tarvik::mysql::AppendIntoDataSet(query, DataSet);
+    } else {
+        DataSet.Close();
+        DataSet.SetFieldDefs(LookupFieldDefs(query));
+        DataSet.CreateDataSet();
+        DataSet.SetLogChanges(false);
+        tarvik::mysql::AppendIntoDataSet(query, DataSet);
+    }
+    DataSet.SetLogChanges(false);
+    if (!OnRow) return;
+    for (int recNo = before + 1; recNo <= DataSet.RecordCount(); ++recNo) {
+        DataSet.SetRecNo(recNo);
+        (this->*OnRow)(DataSet);
+    }
+}
+
+void TDM::LoadDataSet(TClientDataSet& DataSet, const QString& ASQL, const QString& AIndexName,
+                      const QStringList& IndexNames, const QStringList& IndexFields, bool bRefresh,
+                      const QString& ACacheName, TRowHandler OnRow, TLoadHandler OnLoad) {
+    if (!bRefresh && DataSet.Active()) return;
+
+    const QString stockIni = StockIniFileName();
+    const QString accountKey = StrToHex(DatabaseSettings.DatabaseName);
+    TCacheBook book;
+    book.Prefix = accountKey + "." + ACacheName;
+    const QString cacheFile = GetCachePath() + accountKey + "." + ACacheName + ".dat";
+    const int version = ProgramVersionNumber(FileVersion);
+
+    TLoadOutcome outcome = TLoadOutcome::Full;
+    TSnapshotRead snapshot(dmglobal);
+    QString storedTime;
+    TCacheBook fresh = book;
+    if (!ACacheName.isEmpty()) {
+        const bool fileExists = QFile::exists(cacheFile);
+        if (fileExists) book.Read(stockIni);
+        storedTime = "\"" + DateTimeToStr(FromDayNumber(book.MaxTime), FixedFormatSettings) + "\"";
+        TMyQuery count(dmglobal);
+        count.Open(QString("select sum(if(modi_time<=%1,1,0)),sum(if(modi_time>%1,1,0)),max(modi_time) from `%2`")
+                       .arg(storedTime, ACacheName));
+        const int oldRows = static_cast<int>(count.Value(0, 0).AsString().toLongLong());
+        const int newRows = static_cast<int>(count.Value(0, 1).AsString().toLongLong());
+        fresh.MaxTime = ToDayNumber(count.Value(0, 2).AsDateTime());
+        fresh.Count = oldRows + newRows;
+        fresh.Version = version;
+        if (fileExists && version == book.Version && oldRows == book.Count)
+            outcome = newRows == 0 ? TLoadOutcome::FileOnly : TLoadOutcome::FileAndNewRows;
+        if (outcome == TLoadOutcome::FileOnly && DataSet.Active() && !DataSet.IsEmpty()) {
+            snapshot.Done();
+            return;
+        }
+        // Until the new file is saved, the bookkeeping matches no table: a failure in
+        // between makes the next load a full one instead of trusting an old file.
+        TCacheBook invalid = book;
+        invalid.Count = -1;
+        invalid.Write(stockIni);
+    }
+
+    if (DataSet.Active()) {
+        DataSet.SetIndexName(QString());
+        DataSet.ClearIndexDefs();
+    }
+    if (OnLoad) (this->*OnLoad)();
+    DataSet.DisableControls();
+    struct TEnable {
+        TClientDataSet& ds;
+        ~TEnable() { ds.EnableControls(); }
+    } enable{DataSet};
+
+    if (outcome != TLoadOutcome::Full) {
+        try {
+            DataSet.LoadFromFile(cacheFile);
+            DataSet.SetLogChanges(false);
+        } catch (const tarvik::data::EDataSetError& e) {
+            // A damaged or foreign file: the table is fetched whole instead.
+            WriteLog("Lookup cache " + cacheFile + " unreadable, loading in full: " + e.Message());
+            outcome = TLoadOutcome::Full;
+        }
+    }
+    if (outcome == TLoadOutcome::Full) {
+        FetchInto(DataSet, ASQL, false, OnRow);
+    } else {
+        if (OnRow)
+            for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) (this->*OnRow)(DataSet);
+        if (outcome == TLoadOutcome::FileAndNewRows)
+            FetchInto(DataSet, ASQL + (ASQL.contains("where ") ? " and modi_time>" : " where modi_time>") + storedTime,
+                      true, OnRow);
+    }
+    snapshot.Done();
+
+    DataSet.First();
+    if (!ACacheName.isEmpty()) {
+        DataSet.SaveToFile(cacheFile);
+        fresh.Write(stockIni);
+    }
+    for (int i = 0; i < IndexNames.size(); ++i) {
+        bool present = false;
+        for (const auto& def : DataSet.IndexDefs()) present = present || def.Name == IndexNames[i];
+        if (!present) DataSet.AddIndex(IndexNames[i], IndexFields.value(i), true);
+    }
+    if (!AIndexName.isEmpty()) DataSet.SetIndexName(AIndexName);
+}
+
+namespace {
+QString MasterStatement(const QString& table) { return "select *,\"\" _name from " + table; }
+} // namespace
+
+void TDM::LoadWarehouse(bool bRefresh) {
+    LoadDataSet(WarehouseCDataSet, MasterStatement("kfm"), "WarehouseCode", {"WarehouseCode"}, {"WarehouseCode"},
+                bRefresh, "kfm", &TDM::OnParseWarehouseRecord, &TDM::OnWarehouseLoad);
+}
+
+void TDM::LoadPosition(bool bRefresh) {
+    LoadDataSet(PositionCDataSet, MasterStatement("hw"), QString(), {"WarehouseCode", "PositionCode"},
+                {"WarehouseCode", "PositionCode"}, bRefresh, "hw", &TDM::OnParsePositionRecord, &TDM::OnPositionLoad);
+}
+
+void TDM::LoadCustomer(bool bRefresh) {
+    LoadDataSet(CustomerCDataSet, MasterStatement("customer"), "CustomerNO", {"CustomerNO"}, {"CustomerNO"}, bRefresh,
+                "customer", &TDM::OnParseCustomerRecord, &TDM::OnCustomerLoad);
+}
+
+void TDM::LoadSupplier(bool bRefresh) {
+    LoadDataSet(SupplierCDataSet, MasterStatement("gfdw"), "SupplierNO", {"SupplierNO"}, {"SupplierNO"}, bRefresh,
+                "gfdw", &TDM::OnParseSupplierRecord, &TDM::OnSupplierLoad);
+}
+
+void TDM::LoadDept(bool bRefresh) {
+    LoadDataSet(DeptCDataSet, MasterStatement("bm"), "DepartmentNO", {"DepartmentNO"}, {"DepartmentNO"}, bRefresh, "bm",
+                &TDM::OnParseDeptRecord, &TDM::OnDeptLoad);
+}
+
+void TDM::LoadEE(bool bRefresh) {
+    LoadDataSet(EECDataSet, MasterStatement("person "), QString(), {"departmentno"}, {"departmentno"}, bRefresh,
+                "person", &TDM::OnParseEERecord, &TDM::OnEELoad);
+}
+
+void TDM::LoadWz(bool bRefresh) {
+    if (!bAutoCompletePartNumber) return;
+    if (FWzFields.isEmpty()) LoadWzField();
+    LoadDataSet(WzCDataSet, "select " + FWzFields + ",\"\" cropname,\"\" DepartmentName,\"\" _name from wz", "PartNumber",
+                {"PartNumber"}, {"PartNumber"}, bRefresh, "wz", &TDM::OnParseWzRecord, &TDM::OnWzLoad);
+}
+
+void TDM::LoadOurCompany(bool bRefresh) {
+    LoadDataSet(OurCompanyCDataSet, "select * from ourcompany limit 1", QString(), {}, {}, bRefresh, QString(), nullptr,
+                nullptr);
+}
+
+void TDM::LoadCodeTable(TClientDataSet& DataSet, const QString& ATable, const QString& ANameExpr, bool bRefresh) {
+    LoadDataSet(DataSet, QString("select *,%1 as _name from %2").arg(ANameExpr, ATable), QString(), {}, {}, bRefresh,
+                ATable, nullptr, nullptr);
+}
+
+void TDM::LoadXsfs(bool bRefresh) { LoadCodeTable(xsfsCDataSet, "xsfs", "WayOfSale", bRefresh); }
+void TDM::Loadzffs(bool bRefresh) { LoadCodeTable(zffsCDataSet, "zffs", "WayOfPayment", bRefresh); }
+void TDM::LoadCurrency(bool bRefresh) { LoadCodeTable(CurrencyCDataSet, "currency", "currency", bRefresh); }
+void TDM::LoadCglx(bool bRefresh) { LoadCodeTable(cglxCDataSet, "purchasetype", "WayOfPurchase", bRefresh); }
+void TDM::LoadCkfs(bool bRefresh) { LoadCodeTable(ckfsCDataSet, "ckfs", "WayOfWarehouseOut", bRefresh); }
+void TDM::LoadDhfs(bool bRefresh) { LoadCodeTable(dhfsCDataSet, "dhfs", "WayOfWarehouseTransfer", bRefresh); }
+void TDM::LoadFyfs(bool bRefresh) { LoadCodeTable(fyfsCDataSet, "fyfs", "WayOfDispatch", bRefresh); }
+void TDM::LoadRkfs(bool bRefresh) { LoadCodeTable(rkfsCDataSet, "rkfs", "WayOfWarehouseIn", bRefresh); }
+void TDM::Loadsclx(bool bRefresh) { LoadCodeTable(sclxCDataSet, "prodtype", "ProdType", bRefresh); }
+void TDM::Loadsqlx(bool bRefresh) { LoadCodeTable(sqlxCDataSet, "prtype", "PrType", bRefresh); }
+void TDM::LoadTaxrate(bool bRefresh) { LoadCodeTable(TaxRateCDataSet, "taxrate", "format(taxrate,3)", bRefresh); }
+void TDM::Loadthfs(bool bRefresh) { LoadCodeTable(thfsCDataSet, "thfs", "thfs", bRefresh); }
+void TDM::LoadUnit(bool bRefresh) { LoadCodeTable(UnitCDataSet, "dw", "unit", bRefresh); }
+
+void TDM::LoadWzField() {
+    QStringList columns;
+    GetFieldList("wz", columns);
+    QStringList kept;
+    for (const QString& c : columns)
+        if (c.compare("photograph", Qt::CaseInsensitive) && c.compare("modi_time", Qt::CaseInsensitive) &&
+            c.compare("ziped", Qt::CaseInsensitive))
+            kept << c;
+    FWzFields = kept.join(',');
+}
+
+void TDM::CreateWzCDataSet(TDataSet& ADataSet) {
+    if (WzCDataSet.Active()) return;
+    WzCDataSet.SetFieldDefs(ADataSet.FieldDefs());
+    WzCDataSet.CreateDataSet();
+}
+
+namespace {
+void NameList(TDM::TClientDataSet& dataSet, QStringList& tsValue) {
+    tsValue.clear();
+    dataSet.SetFiltered(false);
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) tsValue << dataSet.FieldByName("_name").AsString();
+}
+} // namespace
+
+void TDM::GetXsfsList(QStringList& tsValue) {
+    LoadXsfs(false);
+    NameList(xsfsCDataSet, tsValue);
+}
+
+void TDM::GetCglxList(QStringList& tsValue) {
+    LoadCglx(false);
+    NameList(cglxCDataSet, tsValue);
+}

@@ -1,0 +1,133 @@
+#include "datamodule/DM.h"
+
+#include "foundation/common/BusinessDateTime.h"
+#include "foundation/common/ConvertError.h"
+#include "foundation/common/IniRoutines.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/common/SqlText.h"
+
+#include <limits>
+
+namespace {
+
+// The kind code under which stock.ini keeps a document kind's numbering rule.
+QString KindCode(TVoucherType type) {
+    switch (type) {
+    case vtCGDHD: return "CGDHD";
+    case vtCGRKD: return "CGRKD";
+    case vtRKD: return "RKD";
+    case vtCKD: return "CKD";
+    case vtXSCKD: return "XSCKD";
+    case vtXSDHD: return "XSDHD";
+    case vtQUOTATION: return "QUOTATION";
+    case vtDHD: return "DHD";
+    case vtCKSQD: return "CKSQD";
+    case vtCGSQD: return "CGSQD";
+    case vtSCDHD: return "SCDHD";
+    case vtSCPGD: return "SCPGD";
+    default: return QString();
+    }
+}
+
+// A typed prefix as a LIKE pattern's literal beginning: its own "%" and "_" match only
+// themselves.
+QString LikePrefix(const QString& head) {
+    QString pattern = head;
+    pattern.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    return EscapeSQLStr(pattern);
+}
+
+} // namespace
+
+QString TDM::GetNewDJBH(TVoucherType AVoucherType, int AMode) {
+    const QString kind = KindCode(AVoucherType);
+    const TAutoVoucherFormat format = AutoVoucherFormats.value(kind);
+    const int mode = AMode != -1 ? AMode : (kind.isEmpty() ? 0 : format.AutoVoucherNO);
+    const QString table = GetVoucherHzTable(AVoucherType);
+    const QString today = BusinessDateTime.date().toString("yyyyMMdd");
+    switch (mode) {
+    case 1: return GetNewNO(table, "VoucherNO", format.AutoVoucherSNLen, today);
+    case 3: return GetNewNO(table, "VoucherNO", format.AutoVoucherSN1Len, format.AutoVoucherPrefix);
+    case 4: return GetNewNO(table, "VoucherNO", format.AutoVoucherSN2Len, format.AutoVoucherPrefix1 + today);
+    case 2: {
+        // Documents entered in the same second (sub-orders, splits, imports) are told apart
+        // by their number, so "the newest" is always the same one.
+        tarvik::mysql::TMyQuery query(dmglobal);
+        query.Open(QString("select VoucherNO from %1 order by OperatDate desc, VoucherNO desc limit 1").arg(table));
+        return query.RecordCount() ? GetNewSN(query.Value(0, 0).AsString()) : QString();
+    }
+    default: return QString();
+    }
+}
+
+QString TDM::GetNewNO(const QString& ATableName, const QString& AFieldName, int ASNLen, const QString& AHead) {
+    const int width = GetFieldLength(ATableName, AFieldName);
+    const int headLen = static_cast<int>(AHead.size());
+    QString sql;
+    if (ASNLen > 0 && !AHead.isEmpty())
+        sql = QString("select max(cast(substr(%1,%2,%3) as unsigned)) from %4 where %1 like \"%5%\" and length(trim(%1))=%6")
+                  .arg(AFieldName).arg(headLen + 1).arg(ASNLen).arg(ATableName, LikePrefix(AHead)).arg(ASNLen + headLen);
+    else if (ASNLen > 0)
+        sql = QString("select max(cast(left(%1,%2) as unsigned)) from %3 where length(trim(%1))=%2")
+                  .arg(AFieldName).arg(ASNLen).arg(ATableName);
+    else if (!AHead.isEmpty())
+        sql = QString("select max(cast(substr(%1,%2) as unsigned)) from %3 where %1 like \"%4%\"")
+                  .arg(AFieldName).arg(headLen + 1).arg(ATableName, LikePrefix(AHead));
+    else
+        sql = QString("select max(cast(%1 as unsigned)) from %2").arg(AFieldName, ATableName);
+    tarvik::mysql::TMyQuery query(dmglobal);
+    query.Open(sql);
+    const quint64 serial = query.Value(0, 0).IsNull() ? 0 : query.Value(0, 0).AsString().toULongLong();
+    const QString next = QString::number(serial + 1);
+    if (ASNLen <= 0) return AHead + next;
+    return AHead + next.rightJustified(qMin(ASNLen, width - headLen), '0');
+}
+
+QString TDM::GetNewSN(const QString& ASeed) {
+    int last = static_cast<int>(ASeed.size()) - 1;
+    while (last >= 0 && !ASeed[last].isDigit()) --last;
+    if (last < 0) return QString();
+    int first = last;
+    while (first > 0 && ASeed[first - 1].isDigit()) --first;
+    const QString run = ASeed.mid(first, last - first + 1);
+    bool ok = false;
+    const qint64 value = run.toLongLong(&ok);
+    if (!ok || value == std::numeric_limits<qint64>::max())
+        throw EConvertError(QString("'%1' is not a valid integer value").arg(run));
+    return ASeed.left(first) + QString::number(value + 1).rightJustified(run.size(), '0') + ASeed.mid(last + 1);
+}
+
+QString TDM::GetNewSubNO(const QString& ATableName, const QString& AFieldName, const QString& ASubFieldName,
+                         const QString& AFieldValue) {
+    const int width = GetFieldLength(ATableName, ASubFieldName);
+    tarvik::mysql::TMyQuery query(dmglobal);
+    query.Open(QString("select %1 from %2 where %3=\"%4\"").arg(ASubFieldName, ATableName, AFieldName, EscapeSQLStr(AFieldValue)));
+    QStringList used;
+    for (int r = 0; r < query.RecordCount(); ++r) used << query.Value(r, 0).AsString();
+    for (int n = 1;; ++n) {
+        const QString candidate = QString::number(n).rightJustified(width, '0');
+        if (!used.contains(candidate, Qt::CaseInsensitive)) return candidate;
+    }
+}
+
+QString TDM::GetVoucherNOByRecordNO(int ARecordNO, TVoucherType AVoucherType) {
+    // The number breaks ties of one second, so first/prior/next/last never skip or repeat.
+    tarvik::mysql::TMyQuery query(dmglobal);
+    query.Open(QString("select VoucherNO from %1 order by OperatDate, VoucherNO limit %2,1")
+                   .arg(GetVoucherHzTable(AVoucherType))
+                   .arg(ARecordNO));
+    return query.RecordCount() ? query.Value(0, 0).AsString() : QString();
+}
+
+bool TDM::IsKATimeBeforeVoucherTime(TVoucherType AVoucherType, const QString& AVoucherNO, QDateTime& AVoucherDate) {
+    tarvik::mysql::TMyQuery query(dmglobal);
+    query.Open(QString("select %1 from %2 where VoucherNO=\"%3\"")
+                   .arg(GetVoucherDateField(AVoucherType), GetVoucherHzTable(AVoucherType), EscapeSQLStr(AVoucherNO)));
+    AVoucherDate = query.RecordCount() && !query.Value(0, 0).IsNull() ? query.Value(0, 0).AsDateTime() : QDateTime();
+    return AVoucherDate.isValid() && AVoucherDate > BusinessDateTime;
+}
+
+void TDM::TaskDialogABTimeVerificationClicked(bool Checked) {
+    bReminderKATime = Checked;
+    IniWriteBool(StockIniFileName(), "switch", "bReminderKATime", Checked);
+}

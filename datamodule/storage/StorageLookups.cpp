@@ -1,0 +1,148 @@
+#include "datamodule/storage/StorageLookups.h"
+
+#include "foundation/common/SqlText.h"
+#include "platform/mysql/MyQuery.h"
+
+using tarvik::mysql::TMyQuery;
+
+namespace {
+
+QString Quoted(const QString& code) { return QLatin1Char('"') + EscapeSQLStr(code) + QLatin1Char('"'); }
+
+// Goods codes compare without letter case in the database; the cache follows it.
+QString GoodsKey(const QString& code) { return code.toUpper(); }
+
+void ReadGoods(const TMyQuery& q, int row, TStorageGoods& g) {
+    const auto text = [&](const char* c) { return q.Value(row, q.FieldByName(QString::fromLatin1(c))).AsString(); };
+    const auto num = [&](const char* c) { return q.Value(row, q.FieldByName(QString::fromLatin1(c))).AsFloat(); };
+    RecWZ& w = g.Wz;
+    w.PartNumber = text("PartNumber");
+    w.Name = text("Name");
+    w.Specification = text("Specification");
+    w.description1 = text("description1");
+    w.description2 = text("description2");
+    w.description3 = text("description3");
+    w.sUnit = text("Unit");
+    w.ProducingArea = text("ProducingArea");
+    w.SupplierNO = text("SupplierNO");
+    w.PickMode = static_cast<int>(num("PickMode"));
+    w.QtyDescMode = static_cast<int>(num("QtyDescMode"));
+    w.CSize = num("CSize");
+    w.BSize = num("BSize");
+    w.GrossWeight = num("GrossWeight");
+    w.NetWeight = num("NetWeight");
+    w.Block = num("block") != 0;
+    g.Encrypt = num("encrypt") != 0;
+}
+
+} // namespace
+
+void TStorageLookups::Forget() {
+    m_goods.clear();
+    m_warehouses.clear();
+    m_positions.clear();
+    m_suppliers.clear();
+    m_customers.clear();
+    m_staff.clear();
+    m_departments.clear();
+}
+
+void TStorageLookups::PrefetchGoods(const QStringList& partNumbers) {
+    QStringList wanted;
+    for (const QString& p : partNumbers) {
+        const QString key = GoodsKey(p);
+        if (m_goods.contains(key))
+            continue;
+        m_goods.insert(key, std::nullopt);  // stays "no goods" unless the query finds it
+        wanted << Quoted(p);
+    }
+    if (wanted.isEmpty())
+        return;
+    TMyQuery q(m_connection);
+    q.Open(QStringLiteral("select PartNumber,Name,Specification,description1,description2,description3,Unit,"
+                          "ProducingArea,SupplierNO,PickMode,QtyDescMode,CSize,BSize,GrossWeight,NetWeight,"
+                          "block,encrypt from wz where PartNumber in (%1)")
+               .arg(wanted.join(QLatin1Char(','))));
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        TStorageGoods g;
+        ReadGoods(q, r, g);
+        m_goods.insert(GoodsKey(g.Wz.PartNumber), g);
+    }
+}
+
+const TStorageGoods* TStorageLookups::Goods(const QString& partNumber) {
+    const QString key = GoodsKey(partNumber);
+    if (!m_goods.contains(key))
+        PrefetchGoods({partNumber});
+    const auto it = m_goods.constFind(key);
+    return it != m_goods.constEnd() && it->has_value() ? &**it : nullptr;
+}
+
+const TStorageLookups::TRow& TStorageLookups::Fetch(QHash<QString, TRow>& cache, const QString& cacheKey,
+                                                    const QString& sql) {
+    const QString key = cacheKey.toUpper();
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+    TRow row;
+    TMyQuery q(m_connection);
+    q.Open(sql);
+    if (q.RecordCount() > 0) {
+        row.Exists = true;
+        row.Blocked = q.Value(0, 0).AsInteger() != 0;
+        row.Text = q.Value(0, 1).AsString();
+    }
+    return *cache.insert(key, row);
+}
+
+const TStorageLookups::TRow& TStorageLookups::Position(const QString& warehouse, const QString& position) {
+    return Fetch(m_positions, warehouse + QChar(1) + position,
+                 QStringLiteral("select block,PositionName from hw where WarehouseCode=%1 and PositionCode=%2")
+                     .arg(Quoted(warehouse), Quoted(position)));
+}
+
+const TStorageLookups::TRow& TStorageLookups::Supplier(const QString& code) {
+    return Fetch(m_suppliers, code, QStringLiteral("select block,CropName from gfdw where SupplierNo=%1").arg(Quoted(code)));
+}
+
+const TStorageLookups::TRow& TStorageLookups::Customer(const QString& code) {
+    return Fetch(m_customers, code,
+                 QStringLiteral("select block,CropName from customer where CustomerNO=%1").arg(Quoted(code)));
+}
+
+const TStorageLookups::TRow& TStorageLookups::Staff(const QString& workingNO) {
+    return Fetch(m_staff, workingNO,
+                 QStringLiteral("select block,DepartmentNO from person where WorkingNO=%1").arg(Quoted(workingNO)));
+}
+
+bool TStorageLookups::IsPositionExists(const QString& warehouse, const QString& position) {
+    return Position(warehouse, position).Exists;
+}
+
+bool TStorageLookups::IsPositionBlocked(const QString& warehouse, const QString& position) {
+    return Position(warehouse, position).Blocked;
+}
+
+bool TStorageLookups::IsWarehouseBlocked(const QString& warehouse) {
+    return Fetch(m_warehouses, warehouse,
+                 QStringLiteral("select block,WarehouseName from kfm where WarehouseCode=%1").arg(Quoted(warehouse)))
+        .Blocked;
+}
+
+bool TStorageLookups::IsSupplierExists(const QString& code) { return code.isEmpty() || Supplier(code).Exists; }
+bool TStorageLookups::IsSupplierBlocked(const QString& code) { return !code.isEmpty() && Supplier(code).Blocked; }
+QString TStorageLookups::SupplierName(const QString& code) { return code.isEmpty() ? QString() : Supplier(code).Text; }
+bool TStorageLookups::IsCustomerExists(const QString& code) { return code.isEmpty() || Customer(code).Exists; }
+bool TStorageLookups::IsCustomerBlocked(const QString& code) { return !code.isEmpty() && Customer(code).Blocked; }
+bool TStorageLookups::IsValidEE(const QString& workingNO) { return Staff(workingNO).Exists; }
+bool TStorageLookups::IsStaffBlocked(const QString& workingNO) { return !workingNO.isEmpty() && Staff(workingNO).Blocked; }
+
+QString TStorageLookups::GetDepartmentNOByWorkingNO(const QString& workingNO) {
+    return workingNO.isEmpty() ? QString() : Staff(workingNO).Text;
+}
+
+QString TStorageLookups::DepartmentName(const QString& departmentNO) {
+    return Fetch(m_departments, departmentNO,
+                 QStringLiteral("select block,DepartmentName from bm where DepartmentNO=%1").arg(Quoted(departmentNO)))
+        .Text;
+}

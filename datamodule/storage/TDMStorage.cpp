@@ -1,0 +1,170 @@
+#include "datamodule/storage/TDMStorage.h"
+
+#include "datamodule/DM.h"
+#include "datamodule/storage/StorageMessages.h"
+#include "datamodule/storage/StorageTransaction.h"
+#include "datamodule/storage/VoucherRead.h"
+#include "foundation/common/FixedFormatSettings.h"
+#include "foundation/common/SqlText.h"
+#include "foundation/common/WriteLog.h"
+#include "platform/mysql/MyQuery.h"
+
+#include <exception>
+
+using tarvik::mysql::TMyQuery;
+
+TDMStorage::TDMStorage(TDM& dm) : m_dm(dm), m_lookups(dm.Connection()) {}
+
+bool TSaveContext::IsWarehouseWriteable(const QString& code) const {
+    return WriteableWarehouses.contains(QLatin1Char('"') + EscapeSQLStr(code) + QLatin1Char('"'));
+}
+
+namespace storage_detail {
+
+QString WhereVoucherNO(const QString& voucherNO) {
+    return QStringLiteral(" where VoucherNO=\"") + EscapeSQLStr(voucherNO) + QLatin1Char('"');
+}
+
+void FillLineGoods(TDMStorage& storage, TVoucherLineGoods& line, const QString& partNumber, double quantity,
+                   const TStorageGoods* goods, bool maskEncrypt) {
+    if (goods) {
+        const RecWZ& w = goods->Wz;
+        const bool hide = maskEncrypt && goods->Encrypt;
+        const QString masked = QStringLiteral("***");
+        line.Name = hide ? masked : w.Name;
+        line.Specification = hide ? masked : w.Specification;
+        line.description1 = hide ? masked : w.description1;
+        line.description2 = hide ? masked : w.description2;
+        line.description3 = hide ? masked : w.description3;
+        line.producingarea = hide ? masked : w.ProducingArea;
+        line.CSize = w.CSize;
+        line.BSize = w.BSize;
+        line.GrossWeight = w.GrossWeight;
+        line.NetWeight = w.NetWeight;
+        line.sUnit = w.sUnit;
+        if (storage.GetQtyDesc)
+            line.QtyDesc = storage.GetQtyDesc(partNumber, quantity, w.sUnit, w.QtyDescMode);
+    }
+    line.TCSize = line.CSize * quantity;
+    line.TBSize = line.BSize * quantity;
+    line.TGrossWeight = line.GrossWeight * quantity;
+    line.TNetWeight = line.NetWeight * quantity;
+}
+
+void AddLineSizes(TVoucherHeaderSizes& header, const TVoucherLineGoods& line) {
+    header.TotalCSize += line.TCSize;
+    header.TotalBSize += line.TBSize;
+    header.TotalGrossWeight += line.TGrossWeight;
+    header.TotalNetWeight += line.TNetWeight;
+}
+
+} // namespace storage_detail
+
+bool TDMStorage::IsVoucherExist(TVoucherType AVoucherType, const QString& AVoucherNO) {
+    return m_dm.GetRecCount(GetVoucherHzTable(AVoucherType),
+                            QStringLiteral("VoucherNO=\"%1\"").arg(EscapeSQLStr(AVoucherNO))) != 0;
+}
+
+namespace {
+
+// The line column that names the warehouse a deletion takes goods back from, for the kinds
+// whose stored lines carry one; empty for the others.
+QString DeleteWarehouseColumn(TVoucherType type) {
+    switch (type) {
+    case vtCGRKD:
+    case vtRKD:
+    case vtCKD:
+    case vtXSCKD: return QStringLiteral("WarehouseCode");
+    case vtDHD: return QStringLiteral("SourceWarehouse");
+    default: return QString();
+    }
+}
+
+QString PrintDateText(const tarvik::mysql::TMyValue& v) {
+    const QDateTime dt = v.AsDateTime();
+    return dt.isValid() ? DateTimeToStr(dt, FixedFormatSettings) : v.AsString();
+}
+
+} // namespace
+
+bool TDMStorage::DeleteVoucher(TVoucherType AVoucherType, const QString& AVoucherNO, const QString& ANewVoucherNO,
+                               bool bTransactionOutSide, QString& ErrorMessage) {
+    auto& connection = m_dm.Connection();
+    const QString hzTable = GetVoucherHzTable(AVoucherType);
+    const QString no = EscapeSQLStr(AVoucherNO);
+    try {
+        if (CurrentUser.NoEditAfterPrint != 0) {
+            TMyQuery q(connection);
+            q.Open(QStringLiteral("select printdate from %1 where voucherno=\"%2\"").arg(hzTable, no));
+            if (q.RecordCount() > 0 && !q.Value(0, 0).IsNull()) {
+                ErrorMessage = MsgFormatted("NoEditAfterPrint", {PrintDateText(q.Value(0, 0))});
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        ErrorMessage = m_dm.ShowDbError(e);
+        return false;
+    }
+    if (!bTransactionOutSide && connection.InTransaction()) {
+        ErrorMessage = MsgPlain("InTransaction");
+        return false;
+    }
+    TStorageTransaction transaction(connection, !bTransactionOutSide);
+    try {
+        transaction.Start();
+        if (m_dm.IsVoucherKeepedAccount(AVoucherType, AVoucherNO)) {
+            ErrorMessage = MsgPlain("VoucherCannotBeDelete");
+            return false;
+        }
+        const QString warehouseColumn = DeleteWarehouseColumn(AVoucherType);
+        if (!warehouseColumn.isEmpty()) {
+            TSaveContext rights{m_dm, m_lookups, m_dm.GetWriteableWarehouseList(false), QString(), {}};
+            TMyQuery q(connection);
+            q.Open(QStringLiteral("select %1 from %2 where VoucherNO=\"%3\"")
+                       .arg(warehouseColumn, GetVoucherTable(AVoucherType), no));
+            for (int r = 0; r < q.RecordCount(); ++r) {
+                const QString code = q.Value(r, 0).AsString();
+                if (!rights.IsWarehouseWriteable(code)) {
+                    ErrorMessage = MsgFormatted("nowarehouseright", {code});
+                    return false;
+                }
+            }
+        }
+        connection.ExecSQL(QStringLiteral("delete from %1 where VoucherNO=\"%2\"").arg(GetVoucherTable(AVoucherType), no));
+        connection.ExecSQL(QStringLiteral("delete from %1 where VoucherNO=\"%2\"").arg(hzTable, no));
+        const QString attachments = QStringLiteral(" attachments_voucher where TableName=\"%1\" and VoucherNO=\"%2\"")
+                                        .arg(EscapeSQLStr(hzTable), no);
+        if (ANewVoucherNO.isEmpty()) {
+            TMyQuery q(connection);
+            q.Open(QStringLiteral("select FileURL from") + attachments);
+            QStringList urls;
+            for (int r = 0; r < q.RecordCount(); ++r)
+                if (!q.Value(r, 0).IsNull())
+                    urls << q.Value(r, 0).AsString();
+            connection.ExecSQL(QStringLiteral("delete from") + attachments);
+            // The stored files go only once the rows are gone for good: after the commit of
+            // this transaction or of the caller's. A rollback keeps rows and files together.
+            if (DeleteUploadedFile) {
+                const auto deleteFile = DeleteUploadedFile;
+                for (const QString& url : urls)
+                    connection.AddAfterCommitHook([deleteFile, url] {
+                        try {
+                            deleteFile(url);
+                        } catch (const std::exception& e) {
+                            WriteLog(QStringLiteral("Attachment file not deleted: ") + url + QStringLiteral(": ") +
+                                     QString::fromUtf8(e.what()));
+                        }
+                    });
+            }
+        } else if (ANewVoucherNO != AVoucherNO) {
+            connection.ExecSQL(QStringLiteral("update attachments_voucher set VoucherNO=\"%1\" where TableName=\"%2\" "
+                                              "and VoucherNO=\"%3\"")
+                                   .arg(EscapeSQLStr(ANewVoucherNO), EscapeSQLStr(hzTable), no));
+        }
+        transaction.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        ErrorMessage = m_dm.ShowDbError(e);
+        return false;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// A document kind described once: its tables, columns, checks and reader details. The save
+// protocol, DeleteVoucher and the readers run any kind from its description.
+
+#include "datamodule/storage/SaveContext.h"
+#include "datamodule/storage/VoucherColumns.h"
+#include "foundation/common/VoucherType.h"
+
+#include <functional>
+#include <vector>
+
+template <class Hdr>
+using THeaderCheck = std::function<QString(TSaveContext&, const Hdr&)>;
+
+// Checks line `i` of `lines`; returns the message of the failure, empty when it passes.
+template <class Hdr, class Line>
+using TLineCheck = std::function<QString(TSaveContext&, const Hdr&, const std::vector<Line>&, std::size_t i)>;
+
+template <class Doc, class Hdr, class Line>
+struct TVoucherKind {
+    TVoucherType Type = vtNoType;
+    QString HeaderTable;  // as named in statements (back-quoted where the name is reserved)
+    QString LineTable;
+    Hdr Doc::*Header = nullptr;
+    std::vector<Line> Doc::*Lines = nullptr;
+    QString Hdr::*VoucherNO = nullptr;
+    QString Line::*LineVoucherNO = nullptr;
+    int Line::*NO = nullptr;
+    QString Line::*PartNumber = nullptr;
+    double Line::*Quantity = nullptr;
+    TColumns<Hdr> HeaderColumns;
+    TColumns<Line> LineColumns;
+    // A line text reading "null" is stored as NULL (every kind but the purchase order lines).
+    bool bLineNullWord = true;
+    bool bWarehouses = false;  // the writeable-warehouse list is fetched for the line checks
+    std::vector<THeaderCheck<Hdr>> DepartmentChecks;  // inside the transaction, before the delete
+    std::vector<THeaderCheck<Hdr>> PartnerChecks;     // after the delete, before the header insert
+    std::function<void(TSaveContext&, const Doc&)> BeforeLines;
+    std::vector<TLineCheck<Hdr, Line>> LineChecks;
+
+    // Reader: a database error gives false instead of reaching the caller.
+    bool bReaderSwallowsErrors = false;
+    // Reader: lines whose goods no longer exist are left out (the transfer).
+    bool bSkipLinesWithoutGoods = false;
+    // Reader: names and descriptions of goods marked "encrypt" read "***" for operators
+    // with the HideEncryptGoods restriction (the transfer).
+    bool bMaskEncryptGoods = false;
+    // Reader: what follows the stored columns of a line (lots; the supplier's name).
+    std::function<void(class TDMStorage&, Line&)> ReadLineExtras;
+};

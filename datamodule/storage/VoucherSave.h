@@ -1,0 +1,120 @@
+#pragma once
+// The save protocol every writer follows, run from a kind's description:
+//  1 no lines: "RowEmpty"; a blank number: "VoucherNOEmpty";
+//  2/3 the number is taken (new document, or renumbering onto a number in use);
+//  4 "InTransaction" when the writer owns its transaction and one is open;
+//  5 the writeable warehouses and the goods of the lines are fetched once;
+//  6 the own transaction starts;
+//  7 an edited document must not be posted (the read locks its header row);
+//  8 department rights; 9 the old version is deleted (attachments follow a new number);
+//  10 partner checks; 11 header insert; 12 line checks; 13 one multi-row line insert;
+//  14 commit. A database error gives the translated text and the line being handled.
+
+#include "datamodule/DM.h"
+#include "datamodule/storage/StorageMessages.h"
+#include "datamodule/storage/StorageTransaction.h"
+#include "datamodule/storage/TDMStorage.h"
+#include "datamodule/storage/VoucherKind.h"
+
+#include <exception>
+
+namespace storage_detail {
+
+template <class Line>
+QStringList PartNumbersOf(const std::vector<Line>& lines, QString Line::*partNumber) {
+    QStringList parts;
+    parts.reserve(static_cast<int>(lines.size()));
+    for (const Line& l : lines)
+        parts << l.*partNumber;
+    return parts;
+}
+
+template <class Check, class... Args>
+QString FirstFailure(const std::vector<Check>& checks, Args&&... args) {
+    for (const auto& check : checks) {
+        QString message = check(args...);
+        if (!message.isEmpty())
+            return message;
+    }
+    return QString();
+}
+
+} // namespace storage_detail
+
+template <class Doc, class Hdr, class Line>
+bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, const Doc& doc, bool bFailIfExists,
+                 QString& ErrorMessage, bool bTransactionOutSide) {
+    using namespace storage_detail;
+    const Hdr& hdr = doc.*kind.Header;
+    const std::vector<Line>& lines = doc.*kind.Lines;
+    const QString voucherNO = hdr.*kind.VoucherNO;
+    TDM& dm = storage.DM();
+
+    if (lines.empty()) {
+        ErrorMessage = MsgPlain("RowEmpty");
+        return false;
+    }
+    if (voucherNO.trimmed().isEmpty()) {
+        ErrorMessage = MsgPlain("VoucherNOEmpty");
+        return false;
+    }
+    if ((bFailIfExists || doc.OldVoucherNO != voucherNO) && storage.IsVoucherExist(kind.Type, voucherNO)) {
+        ErrorMessage = MsgPlain("VoucherAlreadyExist");
+        return false;
+    }
+    if (!bTransactionOutSide && dm.Connection().InTransaction()) {
+        ErrorMessage = MsgPlain("InTransaction");
+        return false;
+    }
+
+    storage.Lookups().Forget();
+    TSaveContext ctx{dm, storage.Lookups(), QString(), QString(), {}};
+    int handledNO = lines.front().*kind.NO;  // the line a database error is reported on; -1 none
+    TStorageTransaction transaction(dm.Connection(), !bTransactionOutSide);
+    try {
+        if (kind.bWarehouses)
+            ctx.WriteableWarehouses = dm.GetWriteableWarehouseList(false);
+        ctx.lookups.PrefetchGoods(PartNumbersOf(lines, kind.PartNumber));
+        transaction.Start();
+
+        if (!bFailIfExists && dm.IsVoucherKeepedAccount(kind.Type, doc.OldVoucherNO)) {
+            ErrorMessage = MsgQuoted(doc.OldVoucherNO, "VoucherKeepedAccount");
+            return false;
+        }
+        ErrorMessage = FirstFailure(kind.DepartmentChecks, ctx, hdr);
+        if (!ErrorMessage.isEmpty())
+            return false;
+        if (!bFailIfExists && !storage.DeleteVoucher(kind.Type, doc.OldVoucherNO, voucherNO, true, ErrorMessage))
+            return false;
+        ErrorMessage = FirstFailure(kind.PartnerChecks, ctx, hdr);
+        if (!ErrorMessage.isEmpty())
+            return false;
+
+        QString sql = InsertHead(kind.HeaderTable, kind.HeaderColumns);
+        AppendTuple(sql, hdr, kind.HeaderColumns, true);
+        dm.Connection().ExecSQL(sql);
+
+        if (kind.BeforeLines)
+            kind.BeforeLines(ctx, doc);
+        sql = InsertHead(kind.LineTable, kind.LineColumns);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            handledNO = lines[i].*kind.NO;
+            ErrorMessage = FirstFailure(kind.LineChecks, ctx, hdr, lines, i);
+            if (!ErrorMessage.isEmpty())
+                return false;
+            if (i > 0)
+                sql += QLatin1Char(',');
+            AppendTuple(sql, lines[i], kind.LineColumns, kind.bLineNullWord);
+        }
+        handledNO = -1;  // every line has been handled
+        dm.Connection().ExecSQL(sql);
+        transaction.Commit();
+        ErrorMessage.clear();
+        return true;
+    } catch (const std::exception& e) {
+        ErrorMessage = dm.ShowDbError(e);
+        if (handledNO >= 0)
+            ErrorMessage += LineSuffix(handledNO);
+        return false;
+    }
+}
