@@ -1,0 +1,62 @@
+// Key combo box, selector edit, clear button and tab strip.
+
+#include "QtPrinters.h"
+#include "foundation/controls/TDblClickTabControl.h"
+#include "foundation/controls/TKeyComboBox.h"
+#include "foundation/controls/TSPBtnClearComoBox.h"
+#include "foundation/controls/TSelectorEdit.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(KeyComboBox, KeyTextSelectsExactThenPrefixThenContained) {
+    TKeyComboBox cb;
+    cb.addItems({"A01 - Alpha", "A010 - Beta"});
+    QSignalSpy changes(&cb, &QComboBox::currentIndexChanged);
+    struct Case { QString value; int index; };
+    for (const Case& c : {Case{"A01", 0}, Case{"Beta", 1}, Case{"A01 - Alpha", 0}, Case{"Zeta", -1}, Case{"  ", -1}}) {
+        cb.SetKeyText(c.value);
+        EXPECT_EQ(cb.currentIndex(), c.index) << c.value.toStdString();
+    }
+    EXPECT_EQ(changes.count(), 0);
+    cb.setCurrentIndex(1);
+    EXPECT_EQ(cb.KeyText(), "A010");
+}
+
+TEST(KeyComboBox, APlainTextHasNoKeyButASelectorEditTakesItAsTheKey) {
+    TKeyComboBox cb;
+    cb.setEditable(true);
+    cb.setEditText("Alpha");
+    EXPECT_EQ(cb.KeyText(), "");
+    TSelectorEdit e;
+    e.setText("Alpha");
+    EXPECT_EQ(e.KeyText(), "Alpha");
+    e.setText("  A01  -  Alpha ");
+    EXPECT_EQ(e.KeyText(), "A01");
+}
+
+TEST(ClearButton, ClearsASelectionWithAChangeEventAndIsQuietOtherwise) {
+    QComboBox cb;
+    cb.addItems({"a", "b"});
+    TSPBtnClearComoBox btn;
+    btn.ComoboxObject = &cb;
+    EXPECT_EQ(btn.text(), "x");
+    cb.setCurrentIndex(1);
+    QSignalSpy changes(&cb, &QComboBox::currentIndexChanged);
+    QTest::mouseClick(&btn, Qt::LeftButton);
+    EXPECT_EQ(cb.currentIndex(), -1);
+    EXPECT_EQ(changes.count(), 1);
+    QTest::mouseClick(&btn, Qt::LeftButton);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(TabStrip, ADoubleClickIsReported) {
+    TDblClickTabControl tabs;
+    tabs.addTab("One");
+    tabs.show();
+    int clicks = 0;
+    tabs.OnDblClick = [&](QObject*) { ++clicks; };
+    QTest::mouseDClick(&tabs, Qt::LeftButton, Qt::NoModifier, tabs.tabRect(0).center());
+    EXPECT_EQ(clicks, 1);
+}
