@@ -1,0 +1,73 @@
+#include "foundation/forms/InputQueryEx.h"
+
+#include "foundation/controls/TKeyComboBox.h"
+#include "foundation/forms/TBaseModalForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class PasswordStyle : public QProxyStyle {
+public:
+    explicit PasswordStyle(QChar c) : FChar(c) {}
+    int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
+        return h == SH_LineEdit_PasswordCharacter ? FChar.unicode() : QProxyStyle::styleHint(h, o, w, r);
+    }
+
+private:
+    QChar FChar;
+};
+
+class TFrmInputQuery : public TBaseModalForm {
+public:
+    explicit TFrmInputQuery(QWidget* parent) : TBaseModalForm(parent) {}
+};
+
+} // namespace
+
+bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Value, QChar APasswordChar,
+                  bool AMultiLine, bool ANumbersOnly) {
+    TFrmInputQuery dlg(QApplication::activeWindow());
+    dlg.setObjectName(QStringLiteral("FrmInputQuery"));
+    auto* layout = new QVBoxLayout(&dlg);
+    QPlainTextEdit* memo = nullptr;
+    QLineEdit* edit = nullptr;
+    PasswordStyle style(APasswordChar.isNull() ? QChar('*') : APasswordChar);
+    if (AMultiLine) {
+        dlg.setWindowTitle(ACaption + QStringLiteral(" - ") + APrompt);
+        memo = new QPlainTextEdit(Value, &dlg);
+        memo->setObjectName(QStringLiteral("Memo1"));
+        layout->addWidget(memo);
+    } else {
+        dlg.setWindowTitle(ACaption);
+        auto* label = new QLabel(APrompt, &dlg);
+        label->setObjectName(QStringLiteral("Label1"));
+        edit = new QLineEdit(Value, &dlg);
+        edit->setObjectName(QStringLiteral("Edit1"));
+        if (!APasswordChar.isNull()) {
+            edit->setStyle(&style);
+            edit->setEchoMode(QLineEdit::Password);
+        }
+        auto* combo = new TKeyComboBox(&dlg);
+        combo->setObjectName(QStringLiteral("ComboBox1"));
+        combo->hide();
+        layout->addWidget(label);
+        layout->addWidget(edit);
+        layout->addWidget(combo);
+        if (ANumbersOnly) dlg.BindNumberEdit(edit);
+    }
+    layout->addWidget(dlg.BitBtn1);
+    layout->addWidget(dlg.BitBtn2);
+    dlg.btnHelp->hide();
+    dlg.FormCreate();
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    if (ok) Value = memo ? memo->toPlainText() : edit->text();
+    if (edit) edit->setStyle(nullptr);
+    return ok;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The general text input dialog: one line (optionally masked, optionally numbers only) or
+// a memo. The value changes only on OK.
+
+#include <QChar>
+#include <QString>
+
+bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Value, QChar APasswordChar = QChar(),
+                  bool AMultiLine = false, bool ANumbersOnly = false);

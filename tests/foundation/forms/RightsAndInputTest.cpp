@@ -1,0 +1,84 @@
+// The refusal box, the input dialog and the platform facts.
+
+#include "foundation/forms/CheckRight.h"
+#include "foundation/forms/InputQueryEx.h"
+#include "foundation/forms/WindowsFacts.h"
+#include "foundation/language/ProgramFolder.h"
+#include "tests/support/TempProgramDir.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Acts on every modal dialog that opens while `run` runs; returns how many opened.
+int WithModal(const std::function<void(QWidget*)>& act, const std::function<void()>& run) {
+    int opened = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible() && !w->property("seen").toBool()) {
+            w->setProperty("seen", true);
+            ++opened;
+            act(w);
+        }
+    });
+    timer.start(10);
+    run();
+    return opened;
+}
+
+struct Rights : ::testing::Test {
+    void SetUp() override { SetExePath(dir.path()); }
+    void TearDown() override { SetExePath(QString()); }
+    tarvik::test::TempProgramDir dir;
+};
+
+} // namespace
+
+TEST_F(Rights, CheckRightShowsTheRefusalOnceOnlyWhenNotAllowed) {
+    const auto close = [](QWidget* w) { static_cast<QDialog*>(w)->accept(); };
+    bool result = true;
+    EXPECT_EQ(WithModal(close, [&] { result = CheckRight(true); }), 0);
+    EXPECT_TRUE(result);
+    QMessageBox* seen = nullptr;
+    EXPECT_EQ(WithModal([&](QWidget* w) { seen = qobject_cast<QMessageBox*>(w); close(w); },
+                        [&] { result = CheckRight(false); }), 1);
+    EXPECT_FALSE(result);
+    ASSERT_NE(seen, nullptr);
+    QString message;
+    EXPECT_FALSE(CheckRightMsg(false, message));
+    EXPECT_TRUE(CheckRightMsg(true, message));
+}
+
+TEST_F(Rights, InputQueryChangesTheValueOnlyOnOkAndMasksWithThePasswordCharacter) {
+    QString value = "old";
+    QString shown;
+    WithModal([&](QWidget* w) {
+                  auto* e = w->findChild<QLineEdit*>("Edit1");
+                  QTest::keyClicks(e, "abc");
+                  shown = e->displayText();
+                  static_cast<QDialog*>(w)->reject();
+              },
+              [&] { EXPECT_FALSE(InputQueryEx("Caption", "Prompt", value, QChar('#'))); });
+    EXPECT_EQ(value, "old");
+    EXPECT_EQ(shown, QString(6, QChar('#')));
+
+    WithModal([&](QWidget* w) {
+                  auto* e = w->findChild<QLineEdit*>("Edit1");
+                  e->clear();
+                  QTest::keyClicks(e, "1a2.5x");
+                  w->findChild<QPushButton*>("BitBtn1")->click();
+              },
+              [&] { EXPECT_TRUE(InputQueryEx("Caption", "Qty", value, QChar(), false, true)); });
+    EXPECT_EQ(value, "12.5");
+}
+
+TEST(WindowsFacts, ThisPlatformIsNeverWindowsNT6) { EXPECT_FALSE(IsWinNT6()); }
