@@ -1,33 +1,16 @@
 #include "foundation/controls/TImpGridInplaceEdit.h"
 
+#include "foundation/controls/PasswordCharStyle.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TPopupListbox.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOption>
 #include <qdrawutil.h>
 
-namespace {
-
-// Masks the edit's characters with the column's password character.
-class PasswordCharStyle : public QProxyStyle {
-public:
-    explicit PasswordCharStyle(QChar c) : FChar(c) {}
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_LineEdit_PasswordCharacter) return FChar.unicode();
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-
-private:
-    QChar FChar;
-};
-
-} // namespace
 
 TImpGridInplaceEdit::TImpGridInplaceEdit(TImpStringgrid* AGrid)
     : QLineEdit(AGrid->viewport()), FGrid(AGrid) {

@@ -438,10 +438,14 @@ bool TImpStringgrid::IsEditableCell(int ACol, int) const {
            !FColumns[ACol]->ReadOnly();
 }
 
+bool TImpStringgrid::HasEditableColumn() const {
+    for (int c = FFixedCols; c < ColCount(); ++c)
+        if (IsEditableCell(c, FRow)) return true;
+    return false;
+}
+
 void TImpStringgrid::PerformNext() {
-    bool any = false;
-    for (int c = FFixedCols; c < ColCount(); ++c) any = any || IsEditableCell(c, FRow);
-    if (!any) return;
+    if (!HasEditableColumn()) return;
     int col = FCol, row = FRow;
     for (;;) {
         ++col;
@@ -455,9 +459,7 @@ void TImpStringgrid::PerformNext() {
 }
 
 void TImpStringgrid::PerformPrior() {
-    bool any = false;
-    for (int c = FFixedCols; c < ColCount(); ++c) any = any || IsEditableCell(c, FRow);
-    if (!any) return;
+    if (!HasEditableColumn()) return;
     int col = FCol, row = FRow;
     for (;;) {
         --col;

@@ -171,6 +171,7 @@ private:
     void UpdateEditorGeometry();
     void CreateEditor();
     bool IsEditableCell(int ACol, int ARow) const;
+    bool HasEditableColumn() const;
     void GrowColumnFor(int ACol, const QString& AText, bool ATitle);
     void SyncCurrentIndex();
     void ResetModel();

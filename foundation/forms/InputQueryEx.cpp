@@ -1,5 +1,6 @@
 #include "foundation/forms/InputQueryEx.h"
 
+#include "foundation/controls/PasswordCharStyle.h"
 #include "foundation/controls/TKeyComboBox.h"
 #include "foundation/forms/TBaseModalForm.h"
 
@@ -7,22 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-class PasswordStyle : public QProxyStyle {
-public:
-    explicit PasswordStyle(QChar c) : FChar(c) {}
-    int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
-        return h == SH_LineEdit_PasswordCharacter ? FChar.unicode() : QProxyStyle::styleHint(h, o, w, r);
-    }
-
-private:
-    QChar FChar;
-};
 
 class TFrmInputQuery : public TBaseModalForm {
 public:
@@ -38,7 +27,7 @@ bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Valu
     auto* layout = new QVBoxLayout(&dlg);
     QPlainTextEdit* memo = nullptr;
     QLineEdit* edit = nullptr;
-    PasswordStyle style(APasswordChar.isNull() ? QChar('*') : APasswordChar);
+    PasswordCharStyle style(APasswordChar.isNull() ? QChar('*') : APasswordChar);
     if (AMultiLine) {
         dlg.setWindowTitle(ACaption + QStringLiteral(" - ") + APrompt);
         memo = new QPlainTextEdit(Value, &dlg);
