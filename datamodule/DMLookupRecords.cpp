@@ -115,7 +115,8 @@ void TDM::OnParseDeptRecord(TClientDataSet& DataSet) {
     auto record = std::make_unique<RecDept>();
     setRecDept(DataSet, *record);
     const QString title = QString("%1 - %2").arg(record->DepartmentNO, record->DepartmentName);
-    DeptCache.Put(record->DepartmentNO.toUpper(), std::move(record));
+    const QString key = record->DepartmentNO.toUpper();
+    DeptCache.Put(key, std::move(record));
     SetTitle(DataSet, title);
 }
 
@@ -125,7 +126,8 @@ void TDM::OnParseEERecord(TClientDataSet& DataSet) {
     LoadDept(false);
     const RecDept* dept = DeptCache.Get(record->DepartmentNO.toUpper());
     const QString title = QString("%1 - %2 - %3").arg(record->WorkingNO, record->Name, dept ? dept->DepartmentName : QString());
-    PersonCache.Put(record->WorkingNO.toUpper(), std::move(record));
+    const QString key = record->WorkingNO.toUpper();
+    PersonCache.Put(key, std::move(record));
     SetTitle(DataSet, title);
 }
 
@@ -136,7 +138,8 @@ void TDM::OnParseWzRecord(TClientDataSet& DataSet) {
     const QString text = record->Name + " " + record->Specification + " " + record->description1 + " " +
                          record->description2 + " " + record->description3;
     const QString title = record->PartNumber + " " + text + " " + GetPYCode(text);
-    WzCache.Put(record->PartNumber.toUpper(), std::move(record));
+    const QString key = record->PartNumber.toUpper();
+    WzCache.Put(key, std::move(record));
     SetTitle(DataSet, title);
 }
 

@@ -252,3 +252,28 @@ TLineCheck<Hdr, Line> SamePartnerAsOrder(TLineKeys<Line> k, QString Line::*order
 void LoadOrderPartners(TSaveContext& ctx, const QStringList& orders, const QString& sqlFormat);
 
 } // namespace checks
+
+namespace checks {
+
+// The warehouse checks of a line in their fixed order: code and position present, position
+// known, warehouse writeable, warehouse and position not blocked.
+template <class Hdr, class Line>
+std::vector<TLineCheck<Hdr, Line>> WarehouseChecks(TLineKeys<Line> k, QString Line::*w, QString Line::*p) {
+    return {CodeNotEmpty<Hdr>(k, w, "WarehouseCodeEmpty"), CodeNotEmpty<Hdr>(k, p, "PositionCodeEmpty"),
+            PositionExists<Hdr>(k, w, p),                  WarehouseWriteable<Hdr, Line>(w),
+            WarehouseNotBlocked<Hdr, Line>(w),             PositionNotBlocked<Hdr, Line>(w, p)};
+}
+
+// Goods known and not blocked.
+template <class Hdr, class Line>
+std::vector<TLineCheck<Hdr, Line>> GoodsChecks(TLineKeys<Line> k) {
+    return {GoodsExists<Hdr>(k), GoodsNotBlocked<Hdr>(k)};
+}
+
+template <class T>
+void Append(std::vector<T>& to, std::vector<T> more) {
+    for (auto& m : more)
+        to.push_back(std::move(m));
+}
+
+} // namespace checks

@@ -16,6 +16,7 @@ struct RecRKDHZ : TVoucherHeaderSizes {
     double InvoiceAmount = 0;
     QString InvoiceMemo, Memo, OffsetedVoucherNO;
     TReserved<5> Reserved;
+    bool operator==(const RecRKDHZ&) const = default;
 };
 struct RecRKD : TVoucherLineGoods {
     QString VoucherNO;
@@ -30,11 +31,13 @@ struct RecRKD : TVoucherLineGoods {
     double QuantityOut = 0, RemainingQuantity = 0, RemainingUnitPrice = 0, RemainingAmount = 0;
     QString LotNo, ProductionDate, Memo;
     TReserved<5> Reserved;
+    bool operator==(const RecRKD&) const = default;
 };
 struct ARKD {
     QString OldVoucherNO;
     RecRKDHZ RKDHZ;
     std::vector<RecRKD> RKDS;
+    bool operator==(const ARKD&) const = default;
 };
 
 // ---- stock-out (code 6)
@@ -46,6 +49,7 @@ struct RecCKDHZ : TVoucherHeaderSizes {
     double InvoiceAmount = 0;
     QString InvoiceMemo, OffsetedVoucherNO;
     TReserved<5> Reserved;
+    bool operator==(const RecCKDHZ&) const = default;
 };
 struct RecCKD : TVoucherLineGoods {
     QString VoucherNO;
@@ -63,11 +67,13 @@ struct RecCKD : TVoucherLineGoods {
     QString F_VoucherType;  // source table name
     int PickMode = 0;       // carried for the editors; neither stored nor read
     TRecBatchs Batchs;      // lots drawn by posting; reader only
+    bool operator==(const RecCKD&) const = default;
 };
 struct ACKD {
     QString OldVoucherNO;
     RecCKDHZ CKDHZ;
     std::vector<RecCKD> CKDS;
+    bool operator==(const ACKD&) const = default;
 };
 
 // ---- out request (code 14)
@@ -79,6 +85,7 @@ struct RecOutReqHZ : TVoucherHeaderSizes {
     int lockQOH = 0;  // 1: once posted, the remaining quantities are reserved
     QString Memo;
     TReserved<5> Reserved;
+    bool operator==(const RecOutReqHZ&) const = default;
 };
 struct RecOutReq : TVoucherLineGoods {
     QString VoucherNo;
@@ -89,11 +96,13 @@ struct RecOutReq : TVoucherLineGoods {
     double OutQuantity = 0, RemainingQuantity = 0;
     QString MOVoucherNO, Memo;
     TReserved<5> Reserved;
+    bool operator==(const RecOutReq&) const = default;
 };
 struct ACKSQD {
     QString OldVoucherNO;
     RecOutReqHZ CKSQDHZ;
     std::vector<RecOutReq> CKSQDS;
+    bool operator==(const ACKSQD&) const = default;
 };
 
 // ---- transfer (code 13)
@@ -103,6 +112,7 @@ struct RecDHDHZ : TVoucherHeaderSizes {
     QString TransferistNO, WayOfTransfer, _Operator, OperatDate, KAName, KeepingAccountDate, Memo;
     QString OffsetedVoucherNO;
     TReserved<5> Reserved;
+    bool operator==(const RecDHDHZ&) const = default;
 };
 struct RecDHD : TVoucherLineGoods {
     QString VoucherNO;
@@ -118,11 +128,13 @@ struct RecDHD : TVoucherLineGoods {
     TReserved<5> Reserved;
     int PickMode = 0;
     TRecBatchs Batchs;
+    bool operator==(const RecDHD&) const = default;
 };
 struct ADHD {
     QString OldVoucherNO;
     RecDHDHZ DHDHZ;
     std::vector<RecDHD> DHDS;
+    bool operator==(const ADHD&) const = default;
 };
 
 // ---- production order (code 22)
@@ -132,6 +144,7 @@ struct RecPRODHZ : TVoucherHeaderSizes {
     QString _Operator, OperatDate, KAName, KeepingAccountDate, Memo;
     int offset = 0;
     TReserved<5> Reserved;
+    bool operator==(const RecPRODHZ&) const = default;
 };
 struct RecPROD : TVoucherLineGoods {
     QString VoucherNo;
@@ -140,11 +153,13 @@ struct RecPROD : TVoucherLineGoods {
     double UnitPrice = 0, Quantity = 0, Amount = 0, InQuantity = 0, RemainingQuantity = 0;
     QString TimeLimit, StartDate, Memo;
     TReserved<70> Reserved;
+    bool operator==(const RecPROD&) const = default;
 };
 struct ASCDHD {
     QString OldVoucherNO;
     RecPRODHZ SCDHDHZ;
     std::vector<RecPROD> SCDHDS;
+    bool operator==(const ASCDHD&) const = default;
 };
 
 // ---- job assignment (code 23)
@@ -156,6 +171,7 @@ struct RecSCPGDHZ : TVoucherHeaderSizes {
     QString _Operator, OperatDate, KAName, KeepingAccountDate, Memo;
     int offset = 0;
     TReserved<5> Reserved;
+    bool operator==(const RecSCPGDHZ&) const = default;
 };
 struct RecSCPGD : TVoucherLineGoods {
     QString VoucherNo;
@@ -169,9 +185,11 @@ struct RecSCPGD : TVoucherLineGoods {
     double ManExtraHours = 0, OverTimeHourWage = 0, OverTimeWage = 0;
     QString Memo;
     TReserved<30> Reserved;
+    bool operator==(const RecSCPGD&) const = default;
 };
 struct ASCPGD {
     QString OldVoucherNO;
     RecSCPGDHZ SCPGDHZ;
     std::vector<RecSCPGD> SCPGDS;
+    bool operator==(const ASCPGD&) const = default;
 };

@@ -11,6 +11,7 @@ struct RecPRHZ : TVoucherHeaderSizes {
     double TotalQuantity = 0;
     QString _Operator, OperatDate, KAName, KeepingAccountDate, Memo;
     TReserved<5> Reserved;
+    bool operator==(const RecPRHZ&) const = default;
 };
 struct RecPR : TVoucherLineGoods {
     QString VoucherNo;
@@ -19,11 +20,13 @@ struct RecPR : TVoucherLineGoods {
     double Quantity = 0;
     QString InCharge, TimeLimit, SupplierNO, SupplierName, Memo;
     TReserved<35> Reserved;
+    bool operator==(const RecPR&) const = default;
 };
 struct ACGSQD {
     QString OldVoucherNO;
     RecPRHZ CGSQDHZ;
     std::vector<RecPR> CGSQDS;
+    bool operator==(const ACGSQD&) const = default;
 };
 
 // ---- purchase order (code 0)
@@ -37,6 +40,7 @@ struct RecPURCHASEORDERHZ : TVoucherHeaderSizes {
     QString _Operator, OperatDate, KAName, KeepingAccountDate, Memo;
     int offset = 0;  // 1: closed by the close-order action
     TReserved<5> Reserved;
+    bool operator==(const RecPURCHASEORDERHZ&) const = default;
 };
 struct RecPURCHASEORDER : TVoucherLineGoods {
     QString VoucherNo;
@@ -51,11 +55,13 @@ struct RecPURCHASEORDER : TVoucherLineGoods {
     TReserved<5> Reserved;
     QString SupplierNo;  // the goods' own supplier, filled by the editor for the supplier test
     QString Promotioned;
+    bool operator==(const RecPURCHASEORDER&) const = default;
 };
 struct ACGDHD {
     QString OldVoucherNO;
     RecPURCHASEORDERHZ CGDHDHZ;
     std::vector<RecPURCHASEORDER> CGDHDS;
+    bool operator==(const ACGDHD&) const = default;
 };
 
 // ---- purchase receipt (code 1)
@@ -69,6 +75,7 @@ struct RecPUR_INHZ : TVoucherHeaderSizes {
     double InvoiceAmount = 0;
     QString InvoiceMemo;
     TReserved<5> Reserved;
+    bool operator==(const RecPUR_INHZ&) const = default;
 };
 struct RecPUR_IN : TVoucherLineGoods {
     QString VoucherNO;
@@ -85,11 +92,13 @@ struct RecPUR_IN : TVoucherLineGoods {
     QString ProductionDate, LotNo, Memo;
     TReserved<5> Reserved;
     QString Promotioned;
+    bool operator==(const RecPUR_IN&) const = default;
 };
 struct ACGRKD {
     QString OldVoucherNO;
     RecPUR_INHZ CGRKDHZ;
     std::vector<RecPUR_IN> CGRKDS;
+    bool operator==(const ACGRKD&) const = default;
 };
 
 // ---- quotation (code 9)
@@ -101,6 +110,7 @@ struct RecQUOTATIONHZ : TVoucherHeaderSizes {
     double TotalCostAmount = 0;
     QString CustomerNo, QuotationContact, _Operator, KAName, KeepingAccountDate, Memo;
     TReserved<5> Reserved;
+    bool operator==(const RecQUOTATIONHZ&) const = default;
 };
 struct RecQUOTATION : TVoucherLineGoods {
     QString VoucherNO;
@@ -113,11 +123,13 @@ struct RecQUOTATION : TVoucherLineGoods {
     QString Memo;
     TReserved<5> Reserved;
     QString Promotioned;  // "*" when a promotion price applies
+    bool operator==(const RecQUOTATION&) const = default;
 };
 struct AQUOTATION {
     QString OldVoucherNO;
     RecQUOTATIONHZ QUOTATIONHZ;
     std::vector<RecQUOTATION> QUOTATIONS;
+    bool operator==(const AQUOTATION&) const = default;
 };
 
 // ---- sales order (code 8)
@@ -132,6 +144,7 @@ struct RecORDERHZ : TVoucherHeaderSizes {
     int offset = 0;
     int lockQOH = 0;
     TReserved<5> Reserved;
+    bool operator==(const RecORDERHZ&) const = default;
 };
 struct RecORDER : TVoucherLineGoods {
     QString VoucherNO;
@@ -144,11 +157,13 @@ struct RecORDER : TVoucherLineGoods {
     QString Memo;
     TReserved<5> Reserved;
     QString Promotioned;
+    bool operator==(const RecORDER&) const = default;
 };
 struct AXSDHD {
     QString OldVoucherNO;
     RecORDERHZ XSDHDHZ;
     std::vector<RecORDER> XSDHDS;
+    bool operator==(const AXSDHD&) const = default;
 };
 
 // ---- sales delivery (code 7)
@@ -165,6 +180,7 @@ struct RecXSDHZ : TVoucherHeaderSizes {
     int TotalPoints = 0;
     bool UsePoints = false;  // a points redemption
     TReserved<5> Reserved;
+    bool operator==(const RecXSDHZ&) const = default;
 };
 struct RecXSD : TVoucherLineGoods {
     QString VoucherNO;
@@ -185,9 +201,11 @@ struct RecXSD : TVoucherLineGoods {
     QString Memo;
     TReserved<5> Reserved;
     QString Promotioned;
+    bool operator==(const RecXSD&) const = default;
 };
 struct AXSCKD {
     QString OldVoucherNO;
     RecXSDHZ XSDHZ;
     std::vector<RecXSD> XSDS;
+    bool operator==(const AXSCKD&) const = default;
 };

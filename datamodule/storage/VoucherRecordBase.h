@@ -13,9 +13,15 @@
 template <std::size_t N>
 using TReserved = std::array<QString, N>;
 
+// Lots compare field by field, so whole documents can be compared.
+inline bool operator==(const TRecBatch& a, const TRecBatch& b) {
+    return a.Idx == b.Idx && a.LotNO == b.LotNO && a.ProductionDate == b.ProductionDate && a.Quantity == b.Quantity;
+}
+
 // Header totals derived from the lines by the reader; not stored.
 struct TVoucherHeaderSizes {
     double TotalCSize = 0, TotalBSize = 0, TotalGrossWeight = 0, TotalNetWeight = 0;
+    bool operator==(const TVoucherHeaderSizes&) const = default;
 };
 
 // Goods fields of a line (reader only), the quantity text and the per-line totals.
@@ -25,4 +31,5 @@ struct TVoucherLineGoods {
     QString producingarea, sUnit;
     QString QtyDesc;
     double TCSize = 0, TBSize = 0, TGrossWeight = 0, TNetWeight = 0;  // per-unit value x Quantity
+    bool operator==(const TVoucherLineGoods&) const = default;
 };

@@ -1,0 +1,83 @@
+#include "datamodule/files/StoredFileMove.h"
+
+#include "datamodule/DM.h"
+#include "datamodule/files/CacheFiles.h"
+#include "datamodule/files/FileServiceConfig.h"
+#include "datamodule/files/HttpFileRoutines.h"
+#include "foundation/common/SqlText.h"
+
+#include <exception>
+
+const TStoredFileTable GoodsPhotoTable{"wz", "partnumber", "photograph", "photograph_md5", "photograph_url",
+                                       "photograph_size"};
+const TStoredFileTable PersonPhotoTable{"person", "WorkingNO", "photograph", "photograph_md5", "photograph_url",
+                                        "photograph_size"};
+const TStoredFileTable GoodsAttachmentTable{"attachments", "ID", "FileBody", "FileMd5", "FileURL", "FileSize"};
+const TStoredFileTable CustomerAttachmentTable{"attachments_customer", "ID", "FileBody", "FileMd5", "FileURL",
+                                               "FileSize"};
+const TStoredFileTable SupplierAttachmentTable{"attachments_supplier", "ID", "FileBody", "FileMd5", "FileURL",
+                                               "FileSize"};
+const TStoredFileTable PersonAttachmentTable{"attachments_person", "ID", "FileBody", "FileMd5", "FileURL",
+                                             "FileSize"};
+const TStoredFileTable VoucherAttachmentTable{"attachments_voucher", "ID", "FileBody", "FileMd5", "FileURL",
+                                              "FileSize"};
+
+namespace {
+
+TMoveOutcome Failure(const QString& why) { return {TMoveResult::Failed, {}, why}; }
+
+QString KeyCondition(const TStoredFileTable& T, const QString& KeyValue) {
+    return QStringLiteral("%1=\"%2\"").arg(T.KeyField, EscapeSQLStr(KeyValue));
+}
+
+// The service must give back exactly what was sent before the database copy may go.
+bool ServiceHolds(const QString& Url, const QByteArray& Bytes, const QString& Md5, QString& Error) {
+    QByteArray back;
+    if (!HttpGetBytes(Url, back)) {
+        Error = "the uploaded file cannot be fetched back";
+        return false;
+    }
+    if (back.size() != Bytes.size() || Md5OfBytes(back).compare(Md5, Qt::CaseInsensitive) != 0) {
+        Error = "the service holds other bytes than were uploaded";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TMoveOutcome MoveToFileService(const TStoredFileTable& Table, const QString& KeyValue, const QByteArray& Bytes,
+                               const QString& StoredMd5, const QString& PartFileName) {
+    const QString upload = UploadUrl();
+    const QString download = DownloadUrl();
+    if (upload.isEmpty() || download.isEmpty() || !DM) return {};
+    if (StoredMd5.isEmpty() || Md5OfBytes(Bytes).compare(StoredMd5, Qt::CaseInsensitive) != 0)
+        return Failure("the bytes do not have the stored digest");
+    try {
+        const QString address = GetJSONValue(HttpUploadBytes(upload, Bytes, PartFileName), "cFileUrl");
+        if (address.isEmpty()) return Failure("the service named no address");
+        QString error;
+        if (!ServiceHolds(download + address, Bytes, StoredMd5, error)) return Failure(error);
+
+        const QString sizeSet = Table.Size.isEmpty() ? QString() : QStringLiteral(",%1=%2").arg(Table.Size).arg(Bytes.size());
+        // Only the row that still holds these bytes is cleared; a row another workstation
+        // moved meanwhile (or whose file was replaced) is left alone.
+        const QString sql = QStringLiteral("update %1 set %2=null,%3=null,%4=\"%5\"%6 where %7 and %3=\"%8\"")
+                                .arg(Table.Table, Table.Body, Table.Md5, Table.Url, EscapeSQLStr(address), sizeSet,
+                                     KeyCondition(Table, KeyValue), EscapeSQLStr(StoredMd5));
+        if (!DM->ExecSQL(sql, error, false)) return Failure(error);
+
+        const QVariant now = DM->GetFieldValue(Table.Table, Table.Url, KeyCondition(Table, KeyValue));
+        const QString stored = now.isValid() && !now.isNull() ? now.toString() : QString();
+        if (stored == address) return {TMoveResult::Moved, address, {}};
+        // Our copy on the service is not needed: the row names another one or none.
+        try {
+            DeleteUploadedFile(address);
+        } catch (const std::exception&) {
+        }
+        if (stored.isEmpty()) return Failure("the row changed while its file was moved");
+        return {TMoveResult::MovedElsewhere, stored, {}};
+    } catch (const std::exception& e) {
+        return Failure(QString::fromUtf8(e.what()));
+    }
+}

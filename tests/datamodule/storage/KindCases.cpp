@@ -1,0 +1,174 @@
+#include "tests/datamodule/storage/KindCases.h"
+
+namespace storagetest {
+
+namespace {
+
+const QString Today = QStringLiteral("2024-03-05");
+const QString Now = QStringLiteral("2024-03-05 9:07:08");
+
+// What the reader adds to a stored line: the goods fields and the sizes.
+void AddGoods(TVoucherLineGoods& l, const QString& part, double qty) {
+    if (part == "P1") {
+        l.Name = "螺丝";
+        l.Specification = "M3";
+        l.sUnit = "个";
+        l.CSize = 2;
+        l.GrossWeight = 0.5;
+    }
+    l.TCSize = l.CSize * qty;
+    l.TBSize = l.BSize * qty;
+    l.TGrossWeight = l.GrossWeight * qty;
+    l.TNetWeight = l.NetWeight * qty;
+}
+
+template <class Hdr, class Line>
+void AddSizes(Hdr& h, const std::vector<Line>& lines) {
+    for (const auto& l : lines) {
+        h.TotalCSize += l.TCSize;
+        h.TotalBSize += l.TBSize;
+        h.TotalGrossWeight += l.TGrossWeight;
+        h.TotalNetWeight += l.TNetWeight;
+    }
+}
+
+template <class Doc>
+std::string Compare(const Doc& expected, const Doc& got, bool read) {
+    if (!read)
+        return "not read";
+    return expected == got ? "equal" : "differs";
+}
+
+// The shape shared by every case: make the sample, then save or compare it.
+template <class Doc, class MakeFn, class SaveFn, class ReadFn, class ReadAtFn, class ExpectFn>
+TKindCase Case(std::string name, TVoucherType type, MakeFn make, SaveFn save, ReadFn read, ReadAtFn readAt,
+               ExpectFn expect) {
+    TKindCase c;
+    c.Name = std::move(name);
+    c.Type = type;
+    c.Save = [make, save](TDMStorage& st, const QString& no, const QString& oldNo, bool fail, const QString& memo,
+                          const QString& reserved, QString& error) {
+        Doc d = make(no, memo, reserved);
+        d.OldVoucherNO = oldNo;
+        return save(st, d, fail, error);
+    };
+    c.Check = [make, read, expect](TDMStorage& st, const QString& no, const QString& memo, const QString& reserved) {
+        Doc expected = make(no, memo, reserved);
+        expected.OldVoucherNO = no;
+        expect(expected);
+        Doc got;
+        const bool ok = read(st, no, got);
+        return Compare(expected, got, ok);
+    };
+    c.NumberAt = [readAt](TDMStorage& st, quint32 recordNO) {
+        Doc got;
+        return readAt(st, recordNO, got) ? got.OldVoucherNO : QStringLiteral("<none>");
+    };
+    return c;
+}
+
+// Two lines; line 2 carries a text with quotes, a backslash and ";" in its memo.
+ARKD SampleRKD(const QString& no, const QString& memo, const QString& reserved) {
+    ARKD d;
+    auto& h = d.RKDHZ;
+    h.VoucherNO = no;
+    h.WarehouseInDate = Today;
+    h.OperatDate = Now;
+    h.TotalQuantity = 3;
+    h.TotalAmount = 7.5;
+    h.SupplierNO = "S1";
+    h.StockerNO = "E1";
+    h.WayOfStock = "采购入库";
+    h._Operator = "tester";
+    h.Memo = memo;
+    h.InvoiceType = "VAT";
+    h.InvoiceNO = "INV-1";
+    h.InvoiceAmount = 7.5;
+    h.Reserved = {reserved, "甲", "", "x", "4"};
+    for (int i = 1; i <= 2; ++i) {
+        RecRKD l;
+        l.VoucherNO = no;
+        l.NO = i;
+        l.PartNumber = "P1";
+        l.UnitPrice = 2.5;
+        l.Quantity = i;
+        l.Amount = 2.5 * i;
+        l.RemainingQuantity = i;
+        l.WarehouseCode = "01";
+        l.PositionCode = "001";
+        l.LotNo = i == 1 ? "" : "L2";
+        l.ProductionDate = i == 1 ? "" : Today;
+        l.Memo = i == 1 ? memo : R"(a "b" 'c' \d; e)";
+        l.Reserved = {i == 1 ? reserved : "", "r1", "", "", "r4"};
+        d.RKDS.push_back(l);
+    }
+    return d;
+}
+
+ACKD SampleCKD(const QString& no, const QString& memo, const QString& reserved) {
+    ACKD d;
+    auto& h = d.CKDHZ;
+    h.VoucherNO = no;
+    h.WarehouseOutDate = Today;
+    h.CustomerNO = "C1";
+    h.OperatDate = Now;
+    h.TotalQuantity = 3;
+    h.TotalAmount = 7.5;
+    h.ArrivalsAddr = "上海市 \"南京路\" 1号";
+    h._Operator = "tester";
+    h.DrawerNO = "E1";
+    h.WayOfWarehouseOut = "领料";
+    h.Memo = memo;
+    h.InvoiceDate = Today;
+    h.Reserved = {reserved, "", "", "", ""};
+    for (int i = 1; i <= 2; ++i) {
+        RecCKD l;
+        l.VoucherNO = no;
+        l.No = i;
+        l.PartNumber = "P1";
+        l.UnitPrice = 2.5;
+        l.Quantity = i;
+        l.Amount = 2.5 * i;
+        l.RemainingQuantity = i;
+        l.WarehouseCode = "01";
+        l.PositionCode = "001";
+        l.Memo = i == 1 ? memo : R"(a "b" 'c' \d; e)";
+        l.Reserved = {i == 1 ? reserved : "", "", "", "", "尾"};
+        d.CKDS.push_back(l);
+    }
+    return d;
+}
+
+} // namespace
+
+const std::vector<TKindCase>& KindCases() {
+    static const std::vector<TKindCase> cases = [] {
+        std::vector<TKindCase> v;
+        v.push_back(Case<ARKD>(
+            "StockIn", vtRKD, SampleRKD,
+            [](TDMStorage& st, const ARKD& d, bool f, QString& e) { return st.SaveRKD(d, f, e, false); },
+            [](TDMStorage& st, const QString& no, ARKD& d) { return st.GetARKD(no, d); },
+            [](TDMStorage& st, quint32 r, ARKD& d) { return st.GetARKD(r, d); },
+            [](ARKD& d) {
+                for (auto& l : d.RKDS)
+                    AddGoods(l, l.PartNumber, l.Quantity);
+                AddSizes(d.RKDHZ, d.RKDS);
+            }));
+        v.back().LineMemoSql = "select Memo from rkd where VoucherNO='%1' and NO=1";
+        v.push_back(Case<ACKD>(
+            "StockOut", vtCKD, SampleCKD,
+            [](TDMStorage& st, const ACKD& d, bool f, QString& e) { return st.SaveCKD(d, f, e, false); },
+            [](TDMStorage& st, const QString& no, ACKD& d) { return st.GetACKD(no, d); },
+            [](TDMStorage& st, quint32 r, ACKD& d) { return st.GetACKD(r, d); },
+            [](ACKD& d) {
+                for (auto& l : d.CKDS)
+                    AddGoods(l, l.PartNumber, l.Quantity);
+                AddSizes(d.CKDHZ, d.CKDS);
+            }));
+        v.back().LineMemoSql = "select Memo from ckd where VoucherNO='%1' and NO=1";
+        return v;
+    }();
+    return cases;
+}
+
+} // namespace storagetest

@@ -1,0 +1,34 @@
+#pragma once
+// One description per document kind for the tests that every kind passes: how to make a
+// sample document, save it, read it back and what the reader adds to it.
+
+#include "datamodule/storage/TDMStorage.h"
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace storagetest {
+
+struct TKindCase {
+    std::string Name;
+    TVoucherType Type = vtNoType;
+    // A line text reading "null" is stored as NULL (every kind but the purchase order lines).
+    bool bLineNullWord = true;
+    QString LineMemoSql;  // the stored line memo of number %1, line 1 (a select)
+    // Saves the sample document `no` (replacing `oldNo` unless it is new); `memo` goes into
+    // the header's and the first line's memo, `reserved` into their Reserved0.
+    std::function<bool(TDMStorage&, const QString& no, const QString& oldNo, bool failIfExists, const QString& memo,
+                       const QString& reserved, QString& error)>
+        Save;
+    // Reads `no` (or the document at a record number) and compares it with the sample as the
+    // reader must return it; the text names the first difference, "equal" when none, or
+    // "not read" when the reader gives false.
+    std::function<std::string(TDMStorage&, const QString& no, const QString& memo, const QString& reserved)> Check;
+    std::function<QString(TDMStorage&, quint32 recordNO)> NumberAt;
+};
+
+const std::vector<TKindCase>& KindCases();
+
+} // namespace storagetest
