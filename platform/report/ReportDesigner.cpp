@@ -223,14 +223,34 @@ void ReportDesigner::PropertyEdited(int row, int column)
     const QString name = m_properties->item(row, 0)->text();
     const QString value = m_properties->item(row, 1)->text();
     ReportTemplate& tpl = m_report.Template();
-    if (s.band < 0)
+    std::vector<PropertyValue> now;
+    QString caption;
+    if (s.band < 0) {
         SetPageProperty(tpl.page, name, value);
-    else if (s.object < 0)
-        SetBandProperty(tpl.bands[static_cast<size_t>(s.band)], name, value);
-    else
-        SetObjectProperty(tpl.bands[static_cast<size_t>(s.band)].objects[static_cast<size_t>(s.object)], name, value);
-    // A refused value shows the property as it stays; captions may have changed.
-    FillStructure(s);
+        now = PageProperties(tpl.page);
+    } else if (s.object < 0) {
+        ReportBand& band = tpl.bands[static_cast<size_t>(s.band)];
+        SetBandProperty(band, name, value);
+        now = BandProperties(band);
+        caption = ItemCaption(BandTypeName(band.type), band.name);
+    } else {
+        ReportObject& object = tpl.bands[static_cast<size_t>(s.band)].objects[static_cast<size_t>(s.object)];
+        SetObjectProperty(object, name, value);
+        now = ObjectProperties(object);
+        caption = ItemCaption(ObjectTypeName(object.type), object.name.isEmpty() ? object.text : object.name);
+    }
+    // A refused value shows the property as it stays.
+    m_filling = true;
+    for (const PropertyValue& p : now)
+        if (p.name == name)
+            m_properties->item(row, 1)->setText(p.value);
+    if (!caption.isEmpty())
+        m_structure->currentItem()->setText(0, caption);
+    m_filling = false;
+    // A band of another type offers other properties: the table is rebuilt once the editor closed.
+    if (static_cast<int>(now.size()) != m_properties->rowCount())
+        QMetaObject::invokeMethod(this, [this] { FillProperties(); }, Qt::QueuedConnection);
+    UpdatePreview();
 }
 
 void ReportDesigner::AddBand(int type)

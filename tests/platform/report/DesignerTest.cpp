@@ -1,0 +1,167 @@
+#include "ReportTestSupport.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/TemplateFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace tarvik::report {
+namespace {
+
+QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
+{
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+void EditProperty(QTableWidget* table, const QString& name, const QString& value)
+{
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 0)->text() == name) {
+            table->setCurrentCell(row, 1);
+            table->editItem(table->item(row, 1));
+            QLineEdit* editor = nullptr;
+            for (QLineEdit* e : table->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    editor = e;
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, value);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            return;
+        }
+    FAIL() << name.toStdString();
+}
+
+TEST(Designer, BuildsATemplateAndSavesItToTheLoadedPath)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("New.fr3"));
+    test::RowsDataSet lines(QStringLiteral("Lines"), {{{QStringLiteral("Name"), QStringLiteral("Bolt")}}});
+    Report report;
+    ASSERT_TRUE(report.LoadFromFile(path));  // missing: an empty template
+    report.AddDataSet(&lines);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* designer = qobject_cast<ReportDesigner*>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        auto* tree = designer->findChild<QTreeWidget*>(QStringLiteral("tvStructure"));
+        auto* table = designer->findChild<QTableWidget*>(QStringLiteral("tblProperties"));
+        EditProperty(table, QStringLiteral("height"), QStringLiteral("148"));
+
+        designer->findChild<QToolButton*>(QStringLiteral("btnAddBand"))->menu()->actions().at(3)->trigger();
+        EditProperty(table, QStringLiteral("dataSet"), QStringLiteral("Lines"));
+        designer->findChild<QToolButton*>(QStringLiteral("btnAddObject"))->menu()->actions().at(0)->trigger();
+        EditProperty(table, QStringLiteral("text"), QStringLiteral("Part [<Lines.\"Name\">]"));
+        EditProperty(table, QStringLiteral("width"), QStringLiteral("not a number"));
+        EXPECT_NE(FindItem(tree, QStringLiteral("Text: Part [<Lines.\"Name\">]")), nullptr);
+        EXPECT_TRUE(designer->findChild<QLabel*>(QStringLiteral("lblLivePreview"))->text().isEmpty());
+
+        auto* fields = designer->findChild<QTreeWidget*>(QStringLiteral("tvFields"));
+        EXPECT_NE(FindItem(fields, QStringLiteral("<Lines.\"Name\">")), nullptr);
+        auto* functions = designer->findChild<QTreeWidget*>(QStringLiteral("tvFunctions"));
+        functions->setCurrentItem(FindItem(functions, QStringLiteral("DaysBetween")));
+        EXPECT_TRUE(designer->findChild<QLabel*>(QStringLiteral("lblDeclaration"))
+                        ->text()
+                        .startsWith(QStringLiteral("function DaysBetween(ANow, AThen: TDateTime): Integer")));
+
+        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+        ran = true;
+        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    report.DesignReport();
+    ASSERT_TRUE(ran);
+
+    Report reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(path));
+    const ReportTemplate& tpl = reloaded.Template();
+    EXPECT_DOUBLE_EQ(tpl.page.height, 148.0);
+    ASSERT_EQ(tpl.bands.size(), 1u);
+    EXPECT_EQ(tpl.bands[0].type, BandType::MasterData);
+    EXPECT_EQ(tpl.bands[0].dataSet, QStringLiteral("Lines"));
+    ASSERT_EQ(tpl.bands[0].objects.size(), 1u);
+    EXPECT_EQ(tpl.bands[0].objects[0].text, QStringLiteral("Part [<Lines.\"Name\">]"));
+    EXPECT_DOUBLE_EQ(tpl.bands[0].objects[0].width, 40.0);
+    reloaded.AddDataSet(&lines);
+    const auto prepared = reloaded.PrepareReport();
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->pages[0].items[0].object.text, QStringLiteral("Part Bolt"));
+}
+
+TEST(Designer, DoesNotOpenOnAForeignTemplate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Old.fr3"));
+    test::WriteText(path, "<TfrxReport/>");
+    Report report;
+    QStringList messages;
+    report.OnMessage = [&messages](const QString& m) { messages << m; };
+    EXPECT_FALSE(report.LoadFromFile(path));
+    report.DesignReport();  // would block if a dialog opened
+    EXPECT_EQ(messages, QStringList{report.LastError()});
+    EXPECT_FALSE(SaveTemplate(path, report.Template(), messages.front()));
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), QByteArray("<TfrxReport/>"));
+}
+
+TEST(TemplateFile, EveryPropertySurvivesSavingAndLoading)
+{
+    ReportTemplate tpl;
+    tpl.page = {297, 210, true, 5, 6, 7, 8, 3, 2.5};
+    ReportBand band;
+    band.type = BandType::PageFooter;
+    band.height = 12.5;
+    ReportObject barcode;
+    barcode.type = ObjectType::Barcode;
+    barcode.barcodeType = QStringLiteral("bcQRCode_ISO_8859_1");
+    barcode.text = QStringLiteral("[Code] & <b>");
+    barcode.hAlign = HAlign::Right;
+    barcode.showText = false;
+    ReportObject text;
+    text.text = QStringLiteral("数量 [Qty]");
+    text.format = QStringLiteral("#,##0.00");
+    text.wordWrap = true;
+    text.bold = true;
+    text.vAlign = VAlign::Bottom;
+    band.objects = {barcode, text};
+    tpl.bands.push_back(band);
+
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(SaveTemplate(dir.filePath(QStringLiteral("t.fr3")), tpl, error)) << error.toStdString();
+    ReportTemplate loaded;
+    ASSERT_EQ(LoadTemplate(dir.filePath(QStringLiteral("t.fr3")), loaded, error), LoadResult::Loaded);
+    EXPECT_DOUBLE_EQ(loaded.page.width, 297);
+    EXPECT_TRUE(loaded.page.landscape);
+    EXPECT_EQ(loaded.page.columns, 3);
+    EXPECT_DOUBLE_EQ(loaded.page.columnGap, 2.5);
+    ASSERT_EQ(loaded.bands.size(), 1u);
+    EXPECT_EQ(loaded.bands[0].type, BandType::PageFooter);
+    const auto& objects = loaded.bands[0].objects;
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].barcodeType, QStringLiteral("bcQRCode_ISO_8859_1"));
+    EXPECT_EQ(objects[0].text, QStringLiteral("[Code] & <b>"));
+    EXPECT_EQ(objects[0].hAlign, HAlign::Right);
+    EXPECT_FALSE(objects[0].showText);
+    EXPECT_EQ(objects[1].text, QStringLiteral("数量 [Qty]"));
+    EXPECT_EQ(objects[1].format, QStringLiteral("#,##0.00"));
+    EXPECT_TRUE(objects[1].wordWrap && objects[1].bold);
+    EXPECT_EQ(objects[1].vAlign, VAlign::Bottom);
+}
+
+} // namespace
+} // namespace tarvik::report
