@@ -1,0 +1,400 @@
+#include "posting/InboundPosting.h"
+
+#include "foundation/common/BusinessDateTime.h"
+#include "foundation/common/FixedFormatSettings.h"
+#include "foundation/common/FloatCompare.h"
+#include "foundation/common/WriteLog.h"
+#include "foundation/language/Language.h"
+#include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
+#include "posting/MonthTable.h"
+#include "posting/PeriodCheck.h"
+#include "posting/PostingText.h"
+
+#include <QHash>
+#include <cmath>
+#include <map>
+
+using tarvik::mysql::EMyError;
+using tarvik::mysql::EMyException;
+using tarvik::mysql::TMyQuery;
+
+namespace posting {
+
+namespace {
+
+constexpr int kDeadlock = 1213;
+const QString CR = QStringLiteral("\r");
+
+void ReceiveForProductionOrder(TMyConnection& conn, const QString& orderNO, int orderLine,
+                               double quantity, const TOrderLineFigures&, const TPostingSettings& s) {
+    const QString q = SqlFloat(quantity, s.FormatQtyFloat);
+    conn.ExecSQL(QStringLiteral("update productionorder set InQuantity=InQuantity+%1,RemainingQuantity=RemainingQuantity-%1 where VoucherNO=%2 and NO=%3")
+                     .arg(q, SqlStr(orderNO)).arg(orderLine));
+    conn.ExecSQL(QStringLiteral("update productionorderhz set TotalRemainingQty=TotalRemainingQty-%1,TotalInQty=TotalInQty+%1 where VoucherNO=%2")
+                     .arg(q, SqlStr(orderNO)));
+}
+
+void ReceiveForJobAssignment(TMyConnection& conn, const QString& orderNO, int orderLine,
+                             double quantity, const TOrderLineFigures& line, const TPostingSettings& s) {
+    const QString q = SqlFloat(quantity, s.FormatQtyFloat);
+    conn.ExecSQL(QStringLiteral("update scpgd set InQuantity=InQuantity+%1,InAmount=InQuantity*UnitPrice where VoucherNO=%2 and NO=%3")
+                     .arg(q, SqlStr(orderNO)).arg(orderLine));
+    conn.ExecSQL(QStringLiteral("update scpgdhz set TotalInQty=TotalInQty+%1,TotalInAmount=TotalInAmount+%2 where VoucherNO=%3")
+                     .arg(q, SqlFloat(quantity * line.UnitPrice, s.FormatAmountFloat), SqlStr(orderNO)));
+}
+
+void ReceiveForPurchaseOrder(TMyConnection& conn, const QString& orderNO, int orderLine,
+                             double quantity, const TOrderLineFigures&, const TPostingSettings& s) {
+    const QString q = SqlFloat(quantity, s.FormatQtyFloat);
+    conn.ExecSQL(QStringLiteral("update purchaseorder set InQuantity=InQuantity+%1,RemainingQuantity=RemainingQuantity-%1 where VoucherNO=%2 and NO=%3")
+                     .arg(q, SqlStr(orderNO)).arg(orderLine));
+    conn.ExecSQL(QStringLiteral("update purchaseorderhz set TotalRemainingQty=TotalRemainingQty-%1,TotalInQty=TotalInQty+%1 where VoucherNO=%2")
+                     .arg(q, SqlStr(orderNO)));
+}
+
+// One balance row of the month table as the posting carries it.
+struct TBalance {
+    QString WarehouseCode, PositionCode, PartNumber;
+    double UnitPrice = 0, FinalQuantity = 0, FinalAmount = 0;
+};
+
+QString BalanceKey(const QString& wh, const QString& pos, const QString& part) {
+    return (wh + QChar(0x1f) + pos + QChar(0x1f) + part).toUpper();
+}
+
+// One line of the document, read once.
+struct TInLine {
+    int NO = 0;
+    QString PartNumber, WarehouseCode, PositionCode, LotNO, Memo;
+    QDateTime ProductionDate;
+    double Quantity = 0, Amount = 0, CostPrice = 0, LowerLimit = 0;
+    int PickMode = 0;
+    std::vector<std::pair<QString, int>> OrderRefs;  // per link: order number, order line
+};
+
+class TInboundRun {
+public:
+    TInboundRun(TPostingContext& c, const TInboundMember& m, const QString& no, QString& err,
+                bool stockTaking, const QDateTime& biz)
+        : ctx(c), conn(c.Conn), member(m), voucherNO(no), ErrorMessage(err),
+          bInStockTaking(stockTaking), businessDate(biz) {}
+
+    // The posting inside its transaction; false with ErrorMessage on a refusal.
+    bool Run();
+
+private:
+    bool Refuse(const QString& message) {
+        ErrorMessage = message;
+        return false;
+    }
+    void ReadLines();
+    void LockBalances();
+    bool PostLine(const TInLine& line);
+    bool LineWork(const TInLine& line, TPriceMode mode, double newQuantity);
+    bool ReceiveForOrders(const TInLine& line);
+    bool RecordBatch(const TInLine& line);
+    void UpdateGoodsCostPrice(const TInLine& line);
+    TPriceMode PriceModeOf(const QString& wh, const QString& pos);
+
+    TPostingContext& ctx;
+    TMyConnection& conn;
+    const TInboundMember& member;
+    const QString voucherNO;
+    QString& ErrorMessage;
+    const bool bInStockTaking;
+    const QDateTime businessDate;
+    const TPostingSettings& s = ctx.Settings;
+
+    QString monthTable, writable, offseted, lineTable, qtyColumn, amountColumn;
+    std::vector<TInLine> lines;
+    QHash<QString, TBalance> balances;
+    std::map<QString, TPriceMode> priceModes;
+    double lastUnitPrice = 0;
+    QString tuples, snapQ, snapP, snapA;
+};
+
+void TInboundRun::ReadLines() {
+    TMyQuery q(conn);
+    q.Open(QStringLiteral("select %1.*,wz.PickMode,wz.LowerLimit from %1,wz where %1.PartNumber=wz.PartNumber and VoucherNO=%2")
+               .arg(lineTable, SqlStr(voucherNO)));
+    const auto col = [&](const QString& name) { return q.FieldByName(name); };
+    const int cNO = col(QStringLiteral("NO")), cPart = col(QStringLiteral("PartNumber")),
+              cWh = col(QStringLiteral("WarehouseCode")), cPos = col(QStringLiteral("PositionCode")),
+              cQty = col(QStringLiteral("Quantity")), cAmount = col(member.AmountColumn),
+              cPrice = col(member.CostPriceColumn), cLot = col(QStringLiteral("LotNO")),
+              cProd = col(QStringLiteral("ProductionDate")), cPick = col(QStringLiteral("PickMode")),
+              cLower = col(QStringLiteral("LowerLimit")), cMemo = col(QStringLiteral("Memo"));
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        TInLine l;
+        l.NO = int(q.Value(r, cNO).AsInteger());
+        l.PartNumber = q.Value(r, cPart).AsString();
+        l.WarehouseCode = q.Value(r, cWh).AsString();
+        l.PositionCode = q.Value(r, cPos).AsString();
+        l.Quantity = q.Value(r, cQty).AsFloat();
+        l.Amount = q.Value(r, cAmount).AsFloat();
+        l.CostPrice = q.Value(r, cPrice).AsFloat();
+        l.LotNO = q.Value(r, cLot).AsString();
+        if (!q.Value(r, cProd).IsNull()) l.ProductionDate = q.Value(r, cProd).AsDateTime();
+        l.PickMode = int(q.Value(r, cPick).AsInteger());
+        l.LowerLimit = q.Value(r, cLower).AsFloat();
+        l.Memo = q.Value(r, cMemo).AsString();
+        for (const auto& link : member.Links)
+            l.OrderRefs.emplace_back(q.Value(r, col(link.VoucherColumn)).AsString(),
+                                     int(q.Value(r, col(link.LineColumn)).AsInteger()));
+        lines.push_back(std::move(l));
+    }
+}
+
+// Creates the missing balance rows as zero rows first, then locks every balance row the
+// document touches, in key order. Without the zero rows two postings of a goods item that has
+// no row yet would both hold gap locks from the preload and then both wait to insert.
+void TInboundRun::LockBalances() {
+    std::map<QString, const TInLine*> keys;  // sorted: locks are always taken in one order
+    for (const auto& l : lines)
+        keys.emplace((l.PartNumber + QChar(0x1f) + l.WarehouseCode + QChar(0x1f) + l.PositionCode).toUpper(), &l);
+    if (keys.empty()) return;
+    QStringList tuplesList;
+    for (const auto& [k, l] : keys)
+        tuplesList << QStringLiteral("(%1,%2,%3)").arg(SqlStr(l->PartNumber), SqlStr(l->WarehouseCode), SqlStr(l->PositionCode));
+    const QString in = tuplesList.join(u',');
+    conn.ExecSQL(QStringLiteral("insert ignore into `%1` (PartNumber,WarehouseCode,PositionCode) values %2").arg(monthTable, in));
+    TMyQuery q(conn);
+    q.Open(QStringLiteral("select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `%1` where (PartNumber,WarehouseCode,PositionCode) in (%2) for update")
+               .arg(monthTable, in));
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        TBalance b{q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString(),
+                   q.Value(r, 3).AsFloat(), q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()};
+        balances.insert(BalanceKey(b.WarehouseCode, b.PositionCode, b.PartNumber), b);
+    }
+}
+
+TPriceMode TInboundRun::PriceModeOf(const QString& wh, const QString& pos) {
+    const QString key = (wh + u'/' + pos).toUpper();
+    auto it = priceModes.find(key);
+    if (it == priceModes.end()) it = priceModes.emplace(key, ReadPriceMode(conn, wh, pos)).first;
+    return it->second;
+}
+
+bool TInboundRun::Run() {
+    if (!CanKeepingAccount(conn, businessDate, ErrorMessage, bInStockTaking)) return false;
+    monthTable = MonthTableName(businessDate.date());
+    if (!IsTableExist(conn, monthTable)) return Refuse(FormatLang(QStringLiteral("StockTableNotExist")));
+    writable = GetWriteableWarehouseList(conn, ctx.User.ID);
+    if (IsVoucherKeepedAccount(conn, member.Type, voucherNO))
+        return Refuse(VoucherMsg(voucherNO, QStringLiteral("VoucherKeepedAccount")));
+    offseted = GetOffsetedVoucherNO(conn, member.Type, voucherNO);
+    if (!offseted.isEmpty() && !IsVoucherKeepedAccount(conn, member.Type, offseted))
+        return Refuse(FormatLang(QStringLiteral("beoffsetvnotka"), {offseted}));
+
+    lineTable = GetVoucherTable(member.Type);
+    qtyColumn = bInStockTaking ? QStringLiteral("ProfitAndLossQuantity") : QStringLiteral("InStockingQuantity");
+    amountColumn = bInStockTaking ? QStringLiteral("ProfitAndLossAmount") : QStringLiteral("InStockingAmount");
+    ReadLines();
+    LockBalances();
+    for (const auto& line : lines)
+        if (!PostLine(line)) return false;
+
+    const QString fixedDate = DateTimeToStr(businessDate, FixedFormatSettings);
+    conn.ExecSQL(QStringLiteral("update %1 set KAName=%2,KeepingAccountDate=%3,ServerTimeOfKA=now() where VoucherNO=%4")
+                     .arg(GetVoucherHzTable(member.Type), SqlStr(ctx.User.UserName), SqlStr(fixedDate), SqlStr(voucherNO)));
+    conn.ExecSQL(QStringLiteral("update %1 set QuantityOut=0,NoGettingPrice=0,RemainingQuantity=case NO %2end,RemainingUnitPrice=case NO %3end,RemainingAmount=case NO %4end where voucherno=%5")
+                     .arg(lineTable, snapQ, snapP, snapA, SqlStr(voucherNO)));
+    tuples.chop(1);
+    const QString& Q = qtyColumn;
+    const QString& A = amountColumn;
+    conn.ExecSQL(QStringLiteral("insert into `%1` (PartNumber,UnitPrice,WarehouseCode,PositionCode,%2,%3,FinalQuantity,FinalAmount) values %4")
+                     .arg(monthTable, Q, A, tuples) +
+                 QStringLiteral(" on duplicate key update UnitPrice=if( ifnull(FinalQuantity,0)+values(%1)=0,UnitPrice,(ifnull(FinalAmount,0)+values(%2))/(ifnull(FinalQuantity,0)+values(%1))),%1=ifnull(%1,0)+values(%1),%2=ifnull(%2,0)+values(%2),FinalQuantity=ifnull(FinalQuantity,0)+values(%1),FinalAmount=ifnull(FinalAmount,0)+values(%2)")
+                     .arg(Q, A));
+    return true;
+}
+
+bool TInboundRun::PostLine(const TInLine& line) {
+    const int qp = s.FormatQtyFloat;
+    if (!writable.contains(SqlStr(line.WarehouseCode)))
+        return Refuse(FormatLang(QStringLiteral("nowarehouseright"), {line.WarehouseCode}));
+    const QString key = BalanceKey(line.WarehouseCode, line.PositionCode, line.PartNumber);
+    auto it = balances.find(key);
+    if (it == balances.end())
+        it = balances.insert(key, TBalance{line.WarehouseCode, line.PositionCode, line.PartNumber});
+    const double before = it->FinalQuantity;
+    const double Q1 = line.Quantity + it->FinalQuantity;
+    const double A1 = line.Amount + it->FinalAmount;
+    if (std::fabs(Q1) > 1e-12) lastUnitPrice = A1 / Q1;
+    const double P1 = lastUnitPrice;
+    it->FinalQuantity = Q1;
+    it->FinalAmount = A1;
+    it->UnitPrice = P1;
+
+    const QString qtyText = SqlFloat(line.Quantity, qp);
+    if (IsPositiveFloat(qp, line.LowerLimit) && ctx.User.NoLessLowerLimt && IsLessFloat(qp, Q1, line.LowerLimit))
+        return Refuse(FormatLang(QStringLiteral("KAAbnormalNOLessLowerLimit"),
+                                 {CR, line.WarehouseCode, line.PositionCode, CR, line.PartNumber,
+                                  SqlFloat(line.LowerLimit, qp), SqlFloat(before, qp), CR, voucherNO,
+                                  line.NO, qtyText, CR}));
+    if (IsNegativeFloat(qp, Q1) && ctx.User.No_INV)
+        return Refuse(FormatLang(QStringLiteral("KAAbnormalNO_INV"),
+                                 {CR, line.WarehouseCode, line.PositionCode, CR, line.PartNumber,
+                                  SqlFloat(before, qp), CR, voucherNO, line.NO, qtyText, CR}));
+    tuples += QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8),")
+                  .arg(SqlStr(line.PartNumber), SqlFloat(P1, 8), SqlStr(line.WarehouseCode),
+                       SqlStr(line.PositionCode), SqlFloat(line.Quantity, 8), SqlFloat(line.Amount, 8),
+                       SqlFloat(Q1, 8), SqlFloat(A1, 8));
+    const TPriceMode mode = PriceModeOf(line.WarehouseCode, line.PositionCode);
+    if (mode == TPriceMode::pmFIFO && !offseted.isEmpty()) {
+        const double drawn = GetQuantityOut(conn, member.Type, offseted, line.NO);
+        if (IsPositiveFloat(qp, drawn))
+            return Refuse(FormatLang(QStringLiteral("befifo"), {line.NO, offseted}));
+        conn.ExecSQL(QStringLiteral("update %1 set NoGettingPrice=1 where VoucherNO in (%2,%3)")
+                         .arg(lineTable, SqlStr(offseted), SqlStr(voucherNO)));
+    }
+    if (mode != TPriceMode::pmPP && std::fabs(Q1) > 1e-12 && s.bchangeprice &&
+        !IsSameFloat(qp, line.Quantity, 0))
+        UpdateGoodsCostPrice(line);
+    const QString when = QStringLiteral("when %1 then %2 ").arg(line.NO);
+    snapQ += when.arg(SqlFloat(Q1, qp));
+    snapP += when.arg(SqlFloat(P1, s.FormatPriceFloat));
+    snapA += when.arg(SqlFloat(A1, s.FormatAmountFloat));
+    if (!ReceiveForOrders(line)) return false;
+    if (line.PickMode >= 1 && line.PickMode <= 3) return RecordBatch(line);
+    return true;
+}
+
+// The goods' cost price follows the receipt. The profit rate is computed from the new cost
+// price against the selling price without tax; with no selling price there is no rate to
+// compute and the old one stays, so the cost price is still written.
+void TInboundRun::UpdateGoodsCostPrice(const TInLine& line) {
+    try {
+        conn.ExecSQL(QStringLiteral("update wz set UnitPrice=%1 ,ProfitRate=if(SellingPrice=0 or 1+TaxRate=0,ProfitRate,Round((1-UnitPrice/(SellingPrice/(1+TaxRate)))*100,2)) where PartNumber=%2")
+                         .arg(SqlFloat(line.CostPrice, s.FormatPriceFloat), SqlStr(line.PartNumber)));
+    } catch (const EMyError& e) {
+        if (conn.Aborted()) throw;
+        // The cost price is a convenience for the goods list; the posting stands without it.
+        WriteLog(QStringLiteral("goods cost price of %1 not updated: %2").arg(line.PartNumber, e.Message()));
+    }
+}
+
+bool TInboundRun::ReceiveForOrders(const TInLine& line) {
+    for (size_t i = 0; i < member.Links.size(); ++i) {
+        const auto& link = member.Links[i];
+        const auto& [orderNO, orderLine] = line.OrderRefs[i];
+        if (orderNO.isEmpty()) continue;
+        if (!IsVoucherKeepedAccount(conn, link.OrderType, orderNO))
+            return Refuse(FormatLang(link.NotPostedKey, {orderNO}));
+        TOrderLineFigures figures;
+        if (!GetInOutRemainQuantityLocked(conn, link.OrderType, orderNO, ErrorMessage, figures,
+                                          line.PartNumber, orderLine))
+            return false;
+        if (!ctx.User.MoreThanOrder && IsLessFloat(s.FormatQtyFloat, figures.RemainingQuantity, line.Quantity))
+            return Refuse(FormatLang(link.ShockKey, {line.NO}));
+        link.Receive(conn, orderNO, orderLine, line.Quantity, figures, s);
+    }
+    return true;
+}
+
+bool TInboundRun::RecordBatch(const TInLine& line) {
+    const QString name = SqlStr(member.BatchVoucherName);
+    if (!offseted.isEmpty()) {
+        const QString where = QStringLiteral("VoucherName=%1 and InVoucherNO=%2 and LotNO=%3 and WarehouseCode=%4 and PositionCode=%5 and PartNumber=%6")
+                                  .arg(name, SqlStr(offseted), SqlStr(line.LotNO), SqlStr(line.WarehouseCode),
+                                       SqlStr(line.PositionCode), SqlStr(line.PartNumber));
+        // The batch rows are locked first: an issue drawing on them locks them before it
+        // records its withdrawal, so the count below cannot go stale before the commit.
+        TMyQuery q(conn);
+        q.Open(QStringLiteral("select id from kcmx where %1 for update").arg(where));
+        QStringList ids;
+        for (int r = 0; r < q.RecordCount(); ++r) ids << q.Value(r, 0).AsString();
+        if (!ids.isEmpty() &&
+            Scalar(conn, QStringLiteral("select count(*) from batchtrace where ID in (%1) for update").arg(ids.join(u',')))
+                    .value_or(QStringLiteral("0"))
+                    .toLongLong() != 0)
+            return Refuse(FormatLang(QStringLiteral("bepick"), {line.NO, offseted}));
+        conn.ExecSQL(QStringLiteral("update kcmx set Quantity=0 where %1").arg(where));
+        return true;
+    }
+    conn.ExecSQL(QStringLiteral("insert into kcmx (LotNO,ProductionDate,PartNumber,WarehouseCode,PositionCode,Quantity,StockingDate,VoucherName,InVoucherNO) values (%1,%2,%3,%4,%5,%6,%7,%8,%9)")
+                     .arg(SqlStr(line.LotNO),
+                          line.ProductionDate.isValid() ? SqlStr(line.ProductionDate.toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("NULL"),
+                          SqlStr(line.PartNumber), SqlStr(line.WarehouseCode), SqlStr(line.PositionCode),
+                          SqlFloat(line.Quantity, s.FormatQtyFloat),
+                          SqlStr(DateTimeToStr(businessDate, FixedFormatSettings)), name, SqlStr(voucherNO)));
+    return true;
+}
+
+}  // namespace
+
+QString DbErrorText(const std::exception& e) {
+    if (const auto* my = dynamic_cast<const EMyException*>(&e)) return my->Message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+const TInboundMember& StockInMember() {
+    static const TInboundMember m{
+        vtRKD, &RecUSER::KeepingAccountsOfInBill, QStringLiteral("Amount"), QStringLiteral("UnitPrice"),
+        QStringLiteral("In"),
+        {{QStringLiteral("MO_VoucherNO"), QStringLiteral("MO_NO"), vtSCDHD, QStringLiteral("monotka"),
+          QStringLiteral("ShockOfRelatedOrder"), ReceiveForProductionOrder},
+         {QStringLiteral("JA_VoucherNO"), QStringLiteral("JA_NO"), vtSCPGD, QStringLiteral("janotka"),
+          QStringLiteral("ShockOfRelatedJA"), ReceiveForJobAssignment}}};
+    return m;
+}
+
+const TInboundMember& PurchaseReceiptMember() {
+    static const TInboundMember m{
+        vtCGRKD, &RecUSER::KeepingAccountsOfPIBill, QStringLiteral("NoTaxAmount"),
+        QStringLiteral("NoTaxCostPrice"), QStringLiteral("Pur_in"),
+        {{QStringLiteral("PO_VoucherNO"), QStringLiteral("PO_NO"), vtCGDHD, QStringLiteral("purordernotka"),
+          QStringLiteral("ShockOfRelatedOrder"), ReceiveForPurchaseOrder}}};
+    return m;
+}
+
+bool PostInbound(TPostingContext& ctx, const TInboundMember& member, const QString& voucherNO,
+                 QString& ErrorMessage, bool bInStockTaking, bool bTransactionOutSide) {
+    const QDateTime businessDate = BusinessDateTime;
+    TMyConnection& conn = ctx.Conn;
+    if (!(ctx.User.*member.Right)) {
+        ErrorMessage = GetLangString(QStringLiteral("NoRightPlsContactAdmin"));
+        return false;
+    }
+    try {
+        if (!IsVoucherExist(conn, member.Type, voucherNO)) {
+            ErrorMessage = VoucherMsg(voucherNO, QStringLiteral("VoucherNotExist"));
+            return false;
+        }
+    } catch (const EMyException& e) {
+        ErrorMessage = DbErrorText(e);
+        return false;
+    }
+    if (bTransactionOutSide) {
+        try {
+            return TInboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run();
+        } catch (const EMyException& e) {
+            ErrorMessage = DbErrorText(e);
+            return false;
+        }
+    }
+    if (conn.InTransaction()) {
+        ErrorMessage = GetLangString(QStringLiteral("InTransaction"));
+        return false;
+    }
+    for (int attempt = 0;; ++attempt) {
+        try {
+            conn.StartTransaction();
+            if (!TInboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run()) {
+                conn.Rollback();
+                return false;
+            }
+            conn.Commit();
+            return true;
+        } catch (const EMyException& e) {
+            if (conn.InTransaction()) conn.Rollback();
+            const auto* my = dynamic_cast<const EMyError*>(&e);
+            if (my && my->ErrorCode() == kDeadlock && attempt == 0) continue;
+            ErrorMessage = DbErrorText(e);
+            return false;
+        }
+    }
+}
+
+}  // namespace posting

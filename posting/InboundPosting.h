@@ -1,0 +1,50 @@
+#pragma once
+// The stock posting frame on the inbound side, run from one description per document kind
+// (stock-in, purchase receipt): entry checks, one transaction, the header locked, balances
+// preloaded and carried line by line, the member's line work, and three closing statements.
+
+#include "foundation/common/VoucherType.h"
+#include "posting/PostingContext.h"
+#include "posting/PostingLookups.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace posting {
+
+// An order or request that an inbound line may be received for.
+struct TInboundOrderLink {
+    QString VoucherColumn;  // line column naming the order ("MO_VoucherNO")
+    QString LineColumn;     // its line number ("MO_NO")
+    TVoucherType OrderType;
+    QString NotPostedKey;   // "monotka"
+    QString ShockKey;       // "ShockOfRelatedOrder"
+    // Moves the order line and header by the received quantity (relative statements).
+    std::function<void(TMyConnection&, const QString& orderNO, int orderLine, double quantity,
+                       const TOrderLineFigures&, const TPostingSettings&)>
+        Receive;
+};
+
+struct TInboundMember {
+    TVoucherType Type;
+    quint8 RecUSER::*Right;
+    QString AmountColumn;      // line amount booked into the balance
+    QString CostPriceColumn;   // line price the goods take as their cost price
+    QString BatchVoucherName;  // kcmx.VoucherName of batches it brings
+    std::vector<TInboundOrderLink> Links;
+};
+
+const TInboundMember& StockInMember();
+const TInboundMember& PurchaseReceiptMember();
+
+// Runs the frame; with bTransactionOutSide it neither opens, commits nor rolls back. A
+// posting that the server ends with a deadlock is rolled back and run again once from the
+// start (only in a transaction of its own).
+bool PostInbound(TPostingContext& ctx, const TInboundMember& member, const QString& voucherNO,
+                 QString& ErrorMessage, bool bInStockTaking, bool bTransactionOutSide);
+
+// The text shown for a database failure.
+QString DbErrorText(const std::exception& e);
+
+}  // namespace posting

@@ -1,0 +1,80 @@
+#include "posting/MonthTable.h"
+
+#include "posting/PostingLookups.h"
+#include "posting/PostingText.h"
+#include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
+
+#include <QStringList>
+
+using tarvik::mysql::TMyQuery;
+
+namespace posting {
+
+QString MonthTableName(int year, int month) {
+    return QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+QString MonthTableName(const QDate& date) { return MonthTableName(date.year(), date.month()); }
+
+bool IsTableExist(TMyConnection& conn, const QString& tableName) {
+    return Scalar(conn, QStringLiteral("select count(*) from information_schema.TABLES where "
+                                       "TABLE_SCHEMA=database() and TABLE_NAME=%1")
+                            .arg(SqlStr(tableName)))
+               .value_or(QStringLiteral("0"))
+               .toLongLong() > 0;
+}
+
+namespace {
+
+struct TColumnInfo {
+    QString Length;
+    QString Charset;
+    QString Collation;
+};
+
+TColumnInfo ColumnInfo(TMyConnection& conn, const QString& table, const QString& column) {
+    TMyQuery q(conn);
+    q.Open(QStringLiteral("select CHARACTER_MAXIMUM_LENGTH,CHARACTER_SET_NAME,COLLATION_NAME from "
+                          "information_schema.COLUMNS where TABLE_SCHEMA=database() and "
+                          "TABLE_NAME=%1 and COLUMN_NAME=%2")
+               .arg(SqlStr(table), SqlStr(column)));
+    if (q.RecordCount() == 0)
+        throw tarvik::mysql::EMyFieldError(QStringLiteral("%1.%2").arg(table, column));
+    return {q.Value(0, 0).AsString(), q.Value(0, 1).AsString(), q.Value(0, 2).AsString()};
+}
+
+}  // namespace
+
+void CreateMonthTable(TMyConnection& conn, const QString& T, int memoWidth) {
+    const TColumnInfo part = ColumnInfo(conn, QStringLiteral("wz"), QStringLiteral("PartNumber"));
+    const QString w2 = ColumnInfo(conn, QStringLiteral("kfm"), QStringLiteral("WarehouseCode")).Length;
+    const QString w3 = ColumnInfo(conn, QStringLiteral("hw"), QStringLiteral("PositionCode")).Length;
+    static const QStringList movementColumns = {
+        QStringLiteral("FirstQuantity"), QStringLiteral("FirstAmount"),
+        QStringLiteral("InStockingQuantity"), QStringLiteral("InStockingAmount"),
+        QStringLiteral("OutStockingQuantity"), QStringLiteral("OutStockingAmount"),
+        QStringLiteral("SaleQuantity"), QStringLiteral("SaleAmount"),
+        QStringLiteral("TranferQuantity"), QStringLiteral("TransferAmount"),
+        QStringLiteral("FinalQuantity"), QStringLiteral("FinalAmount"),
+        QStringLiteral("ProfitAndLossQuantity"), QStringLiteral("ProfitAndLossAmount"),
+        QStringLiteral("BillQuantity"), QStringLiteral("BillAmount"),
+        QStringLiteral("ActualQuantity"), QStringLiteral("ActualAmount")};
+    conn.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS `%1`").arg(T));
+    QString sql = QStringLiteral("CREATE TABLE `%1` (`PartNumber` varchar(%2) NOT NULL default \"\","
+                                 "`UnitPrice` decimal(38,8) default 0.00,")
+                      .arg(T, part.Length);
+    for (const QString& c : movementColumns) sql += QStringLiteral("`%1` decimal(38,8) default 0.00,").arg(c);
+    sql += QStringLiteral("`WarehouseCode` char(%1) NOT NULL default \"\",").arg(w2);
+    sql += QStringLiteral("`PositionCode` char(%1) NOT NULL default \"\", ").arg(w3);
+    sql += QStringLiteral("`memo` varchar(%1) default \"\",").arg(memoWidth);
+    sql += QStringLiteral("PRIMARY KEY  (`PartNumber`,`WarehouseCode`,`PositionCode`), "
+                          "KEY `PartNumber` (`PartNumber`), "
+                          "CONSTRAINT `deridez_%1_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON UPDATE CASCADE, "
+                          "CONSTRAINT `deridez_%1_ibfk_2` FOREIGN KEY (`WarehouseCode`, `PositionCode`) REFERENCES `hw` (`WarehouseCode`, `PositionCode`) ON UPDATE CASCADE "
+                          ") ENGINE=InnoDB ROW_FORMAT=COMPRESSED DEFAULT CHARSET=%2 COLLATE=%3")
+               .arg(T, part.Charset, part.Collation);
+    conn.ExecSQL(sql);
+}
+
+}  // namespace posting

@@ -1,0 +1,100 @@
+#include "posting/PeriodCheck.h"
+
+#include "posting/PostingText.h"
+#include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
+
+#include <QLocale>
+
+using tarvik::mysql::TMyQuery;
+
+namespace posting {
+
+namespace {
+
+const QString kCurrentPeriod = QStringLiteral(
+    "select * from pdate order by system_year desc,system_month desc limit 0,1");
+
+QString RegionalDateTime(const QDateTime& value) {
+    return QLocale().toString(value, QLocale::ShortFormat);
+}
+
+bool IsSet(const TMyQuery& q, const char* field) {
+    return !q.Value(0, q.FieldByName(QString::fromLatin1(field))).IsNull();
+}
+
+bool StockTakingOpen(const TMyQuery& q) {
+    return IsSet(q, "StocktakingDate") && !IsSet(q, "KeepingAccountDate");
+}
+
+}  // namespace
+
+bool CanKeepingAccount(TMyConnection& conn, const QDateTime& businessDate, QString& ErrorMessage,
+                       bool bInStockTaking) {
+    TMyQuery q(conn);
+    q.Open(conn.InTransaction() ? kCurrentPeriod + QStringLiteral(" lock in share mode") : kCurrentPeriod);
+    if (q.RecordCount() == 0) {
+        ErrorMessage = FormatLang(QStringLiteral("NotMakedBill"));
+        return false;
+    }
+    const qint64 year = q.Value(0, q.FieldByName(QStringLiteral("System_Year"))).AsInteger();
+    const qint64 month = q.Value(0, q.FieldByName(QStringLiteral("System_Month"))).AsInteger();
+    const qint64 P = year * 12 + month;
+    const qint64 B = qint64(businessDate.date().year()) * 12 + businessDate.date().month();
+    if (P < B) {
+        const QDate first(int(year), int(month), 1);
+        const QDateTime last(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
+        ErrorMessage = FormatLang(QStringLiteral("dateerror"),
+                                  {RegionalDateTime(businessDate),
+                                   QStringLiteral("%1/%2").arg(year).arg(month),
+                                   RegionalDateTime(last)});
+        return false;
+    }
+    if (P > B) {
+        ErrorMessage = FormatLang(QStringLiteral("IsOverStockTakeAndCarryover"));
+        return false;
+    }
+    if (!bInStockTaking && StockTakingOpen(q)) {
+        ErrorMessage = FormatLang(QStringLiteral("InStockTaking"));
+        return false;
+    }
+    if (!IsSet(q, "KeepingAccountDate")) return true;
+    if (!IsSet(q, "CarryoverDate")) {
+        ErrorMessage = FormatLang(QStringLiteral("IsOverStockTakeButNotCarryover"));
+        return false;
+    }
+    return true;
+}
+
+bool IsInStockTaking(TMyConnection& conn, int Y, int M) {
+    try {
+        TMyQuery q(conn);
+        q.Open(QStringLiteral("select * from pdate where system_year=%1 and system_month=%2").arg(Y).arg(M));
+        return q.RecordCount() > 0 && StockTakingOpen(q);
+    } catch (const tarvik::mysql::EMyException&) {
+        return false;
+    }
+}
+
+bool IsInStockTaking(TMyConnection& conn, const QDateTime& businessDate) {
+    try {
+        TMyQuery q(conn);
+        q.Open(kCurrentPeriod);
+        if (q.RecordCount() == 0) return false;
+        const qint64 P = q.Value(0, q.FieldByName(QStringLiteral("System_Year"))).AsInteger() * 12 +
+                         q.Value(0, q.FieldByName(QStringLiteral("System_Month"))).AsInteger();
+        const qint64 B = qint64(businessDate.date().year()) * 12 + businessDate.date().month();
+        return P == B && StockTakingOpen(q);
+    } catch (const tarvik::mysql::EMyException&) {
+        return false;
+    }
+}
+
+QString GetCurrentQJ(TMyConnection& conn) {
+    TMyQuery q(conn);
+    q.Open(QStringLiteral("select system_year,system_month from pdate order by system_year desc,system_month desc limit 0,1"));
+    if (q.RecordCount() == 0) return QStringLiteral("N/A");
+    return q.Value(0, 0).AsString() + u'/' + q.Value(0, 1).AsString();
+}
+
+}  // namespace posting
