@@ -139,6 +139,97 @@ ACKD SampleCKD(const QString& no, const QString& memo, const QString& reserved) 
     return d;
 }
 
+// Tax rates are fractions as the tax-rate list holds them; 0.065 must come back as 0.065.
+AXSCKD SampleXSCKD(const QString& no, const QString& memo, const QString& reserved) {
+    AXSCKD d;
+    auto& h = d.XSDHZ;
+    h.VoucherNo = no;
+    h.ArrivalsAddr = "北京";
+    h.QuotationNo = "Q-9";
+    h.SaleDate = Today;
+    h.OperatDate = Now;
+    h.ShipType = "快递";
+    h.ExchangeRate = 6.8512;
+    h.Currency = "USD";
+    h.TotalQuantity = 3;
+    h.TotalAmount = 30;
+    h.CustomerNo = "C1";
+    h.Saler = "E1";
+    h.WayOfSale = "零售";
+    h._Operator = "tester";
+    h.Memo = memo;
+    h.TotalPoints = 12;
+    h.UsePoints = true;
+    h.Reserved = {reserved, "", "", "", ""};
+    for (int i = 1; i <= 2; ++i) {
+        RecXSD l;
+        l.VoucherNO = no;
+        l.NO = i;
+        l.PartNumber = "P1";
+        l.TaxRate = 0.065;
+        l.Quantity = i;
+        l.SalePrice = 10.5;
+        l.NoTaxSalePrice = 9.86;
+        l.FCNoTaxSalePrice = 1.44;
+        l.DR = 95;
+        l.DRDesc = "-5";
+        l.DA = 0.5;
+        l.ActualAmount = 10.5 * i - 0.5;
+        l.NoTaxAmount = 9.25;
+        l.Tax = 0.75;
+        l.RemainingQuantity = i;
+        l.WarehouseCode = "01";
+        l.PositionCode = "001";
+        l.Promotioned = i == 1 ? "*" : "";
+        l.Memo = i == 1 ? memo : R"(a "b" 'c' \d; e)";
+        l.Reserved = {i == 1 ? reserved : "", "", "三", "", ""};
+        d.XSDS.push_back(l);
+    }
+    return d;
+}
+
+ACGRKD SampleCGRKD(const QString& no, const QString& memo, const QString& reserved) {
+    ACGRKD d;
+    auto& h = d.CGRKDHZ;
+    h.VoucherNo = no;
+    h.PODepartment = "D1";
+    h.SupplierNo = "S1";
+    h.REPS = "E1";
+    h.POType = "常规";
+    h.ExchangeRate = 1;
+    h.Currency = "RMB";
+    h.TotalQuantity = 3;
+    h.TotalAmount = 30;
+    h.WarehouseInDate = Today;
+    h.OperatDate = Now;
+    h._Operator = "tester";
+    h.Memo = memo;
+    h.InvoiceType = "VAT";
+    h.Reserved = {reserved, "", "", "", ""};
+    for (int i = 1; i <= 2; ++i) {
+        RecPUR_IN l;
+        l.VoucherNO = no;
+        l.NO = i;
+        l.PartNumber = "P1";
+        l.TaxRate = 0.13;
+        l.Quantity = i;
+        l.TaxCostPrice = 10;
+        l.NoTaxCostPrice = 8.85;
+        l.DR = 100;
+        l.DA = 0;
+        l.ActualAmount = 10 * i;
+        l.WarehouseCode = "01";
+        l.PositionCode = "001";
+        l.RemainingQuantity = i;
+        l.LotNo = i == 1 ? "" : "L-2";
+        l.ProductionDate = i == 1 ? "" : Today;
+        l.Memo = i == 1 ? memo : R"(a "b" 'c' \d; e)";
+        l.Reserved = {i == 1 ? reserved : "", "", "", "", "4"};
+        d.CGRKDS.push_back(l);
+    }
+    return d;
+}
+
 } // namespace
 
 const std::vector<TKindCase>& KindCases() {
@@ -166,6 +257,28 @@ const std::vector<TKindCase>& KindCases() {
                 AddSizes(d.CKDHZ, d.CKDS);
             }));
         v.back().LineMemoSql = "select Memo from ckd where VoucherNO='%1' and NO=1";
+        v.push_back(Case<AXSCKD>(
+            "SalesDelivery", vtXSCKD, SampleXSCKD,
+            [](TDMStorage& st, const AXSCKD& d, bool f, QString& e) { return st.SaveXSCKD(d, f, e, false); },
+            [](TDMStorage& st, const QString& no, AXSCKD& d) { return st.GetAXSCKD(no, d); },
+            [](TDMStorage& st, quint32 r, AXSCKD& d) { return st.GetAXSCKD(r, d); },
+            [](AXSCKD& d) {
+                for (auto& l : d.XSDS)
+                    AddGoods(l, l.PartNumber, l.Quantity);
+                AddSizes(d.XSDHZ, d.XSDS);
+            }));
+        v.back().LineMemoSql = "select Memo from xsd where VoucherNO='%1' and No=1";
+        v.push_back(Case<ACGRKD>(
+            "PurchaseReceipt", vtCGRKD, SampleCGRKD,
+            [](TDMStorage& st, const ACGRKD& d, bool f, QString& e) { return st.SaveCGRKD(d, f, e); },
+            [](TDMStorage& st, const QString& no, ACGRKD& d) { return st.GetACGRKD(no, d); },
+            [](TDMStorage& st, quint32 r, ACGRKD& d) { return st.GetACGRKD(r, d); },
+            [](ACGRKD& d) {
+                for (auto& l : d.CGRKDS)
+                    AddGoods(l, l.PartNumber, l.Quantity);
+                AddSizes(d.CGRKDHZ, d.CGRKDS);
+            }));
+        v.back().LineMemoSql = "select Memo from pur_in where VoucherNO='%1' and No=1";
         return v;
     }();
     return cases;
