@@ -44,7 +44,7 @@ TEST(GetGraphicExt, RecognisesPicturesByTheirFirstBytes) {
         {"png behind a field header", WithFieldHeader(png, quint32(png.size())), "png", 8},
         {"header with a wrong length is no header", WithFieldHeader(png, 3), "", 0},
         {"bitmap", filestest::PictureBytes("BMP"), "bmp", 0},
-        {"BM of 13 bytes is too short", QByteArray("BM") + QByteArray(11, '\0'), "", 0},
+        {"BM of 13 bytes is too short", QByteArray("BM") + QByteArray(11, 'x'), "", 0},
         {"placeable metafile", WithUInt32At(22, 0, 0x9AC6CDD7u), "wmf", 0},
         {"enhanced metafile", WithUInt32At(100, 40, 0x464D4520u), "emf", 0},
         {"icon", QByteArray("\0\0\1\0\1\0", 6), "ico", 0},
