@@ -1,0 +1,68 @@
+// Attachment rows: found in the cache, the database or on the service, and moved to the
+// service by the routine the photos use.
+
+#include "FilesTestSupport.h"
+#include "datamodule/files/CacheFiles.h"
+#include "datamodule/files/ShellRoutines.h"
+#include "datamodule/files/StoredFile.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using filestest::FilesDbTest;
+using filestest::Md5Lower;
+
+class StoredFileTest : public FilesDbTest {
+protected:
+    const QByteArray body = "%PDF-1.4 quotation";
+    void SetUp() override {
+        FilesDbTest::SetUp();
+        db.exec(QString("insert into attachments (ID,PartNumber,FileName,FileBody,FileMd5) values "
+                        "(3,\"P1\",\"offer.pdf\",\"%1\",md5(\"%1\"))")
+                    .arg(QString::fromUtf8(body)));
+    }
+};
+
+TEST_F(StoredFileTest, AnAttachmentInTheDatabaseIsCachedUnderItsDigestAndType) {
+    QString md5 = Md5Lower(body), url;
+    const QString file = LoadStoredFile(GoodsAttachmentTable, "3", md5, url, "offer.pdf");
+    EXPECT_EQ(file, GetCachePath() + Md5Lower(body) + ".pdf");
+    EXPECT_TRUE(FileHasMd5(file, Md5Lower(body)));
+    EXPECT_EQ(Scalar("select FileURL is null and FileBody is not null from attachments where ID=3"), "1");
+}
+
+TEST_F(StoredFileTest, AnAttachmentInTheDatabaseMovesToTheServiceAndIsFoundByItsAddressNext) {
+    ConfigureService();
+    QString md5 = Md5Lower(body), url;
+    const QString file = LoadStoredFile(GoodsAttachmentTable, "3", md5, url, "offer.pdf");
+    EXPECT_EQ(url, "/files/1_" + Md5Lower(body) + ".pdf");
+    EXPECT_EQ(md5, "");
+    EXPECT_EQ(file, GetCachePath() + "1_" + Md5Lower(body) + ".pdf");
+    EXPECT_EQ(service.File(url), body);
+    EXPECT_EQ(Scalar("select concat(FileBody is null,FileMd5 is null,FileURL) from attachments where ID=3"),
+              "11" + url);
+
+    // Another workstation still holding the digest finds the moved file through the row.
+    QFile::remove(file);
+    QString staleMd5 = Md5Lower(body), staleUrl;
+    EXPECT_EQ(LoadStoredFile(GoodsAttachmentTable, "3", staleMd5, staleUrl, "offer.pdf"), file);
+    EXPECT_EQ(staleUrl, url);
+    EXPECT_EQ(service.File(url), body);
+}
+
+TEST_F(StoredFileTest, AFileFromTheDatabaseThatWouldRunIsNotLaunched) {
+    db.exec("update attachments set FileName=\"../../setup.sh\" where ID=3");
+    QString md5 = Md5Lower(body), url;
+    const QString file = LoadStoredFile(GoodsAttachmentTable, "3", md5, url, "../../setup.sh");
+    EXPECT_EQ(QFileInfo(file).dir().absolutePath() + "/", GetCachePath());
+    EXPECT_FALSE(QFileInfo(file).isExecutable());
+    int asked = 0;
+    EXPECT_FALSE(OpenStoredFile(file, [&](const QString&) { return ++asked, false; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(OpenStoredFile(file));
+}
+
+} // namespace
