@@ -5,7 +5,6 @@
 #include "datamodule/files/FileServiceConfig.h"
 #include "datamodule/files/GraphicExt.h"
 #include "datamodule/files/StoredFile.h"
-#include "foundation/common/SqlText.h"
 
 #include <exception>
 
@@ -38,8 +37,8 @@ void LoadPhotograph(const QString& Table, const QString& KeyField, const QString
         QString md5 = Md5, url = Url;
         if (Alive(Target)) Target->Show(QImage(), QString());
         if (!Target && md5.isEmpty() && url.isEmpty() && DM) {
-            const auto row = DM->DataFrom(QStringLiteral("select photograph_md5,photograph_url from %1 where %2=\"%3\"")
-                                              .arg(Table, KeyField, EscapeSQLStr(KeyValue)));
+            const auto row = DM->DataFrom(QStringLiteral("select photograph_md5,photograph_url from %1 where %2")
+                                              .arg(Table, KeyCondition(columns, KeyValue)));
             if (row && !row->IsEmpty()) {
                 md5 = row->Fields(0).AsString();
                 url = row->Fields(1).AsString();

@@ -4,7 +4,6 @@
 #include "datamodule/files/CacheFiles.h"
 #include "datamodule/files/FileServiceConfig.h"
 #include "datamodule/files/HttpFileRoutines.h"
-#include "foundation/common/SqlText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +11,6 @@
 #include <exception>
 
 namespace {
-
-QString Condition(const TStoredFileTable& T, const QString& keyValue) {
-    return QStringLiteral("%1=\"%2\"").arg(T.KeyField, EscapeSQLStr(keyValue));
-}
 
 // The cached copy under the address's name, fetched from the service when missing.
 QString FetchFromService(const QString& download, const QString& address) {
@@ -44,7 +39,7 @@ TFoundFile FindStoredFile(const TStoredFileTable& Table, const QString& KeyValue
         if (QFileInfo::exists(file)) return {file, true};
         if (!DM) return found;
         if (!download.isEmpty()) {
-            const QVariant moved = DM->GetFieldValue(Table.Table, Table.Url, Condition(Table, KeyValue));
+            const QVariant moved = DM->GetFieldValue(Table.Table, Table.Url, KeyCondition(Table, KeyValue));
             const QString address = moved.isValid() && !moved.isNull() ? moved.toString() : QString();
             if (!address.isEmpty()) {
                 Url = address;
@@ -54,7 +49,7 @@ TFoundFile FindStoredFile(const TStoredFileTable& Table, const QString& KeyValue
             }
         }
         const auto row = DM->DataFrom(
-            QStringLiteral("select %1 from %2 where %3").arg(Table.Body, Table.Table, Condition(Table, KeyValue)));
+            QStringLiteral("select %1 from %2 where %3").arg(Table.Body, Table.Table, KeyCondition(Table, KeyValue)));
         if (!row || row->IsEmpty() || row->Fields(0).IsNull()) return found;
         if (WriteWholeFile(file, row->Fields(0).AsBytes())) found = {file, true};
     } catch (const std::exception&) {

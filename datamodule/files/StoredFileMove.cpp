@@ -22,13 +22,13 @@ const TStoredFileTable PersonAttachmentTable{"attachments_person", "ID", "FileBo
 const TStoredFileTable VoucherAttachmentTable{"attachments_voucher", "ID", "FileBody", "FileMd5", "FileURL",
                                               "FileSize"};
 
+QString KeyCondition(const TStoredFileTable& Table, const QString& KeyValue) {
+    return QStringLiteral("%1=\"%2\"").arg(Table.KeyField, EscapeSQLStr(KeyValue));
+}
+
 namespace {
 
 TMoveOutcome Failure(const QString& why) { return {TMoveResult::Failed, {}, why}; }
-
-QString KeyCondition(const TStoredFileTable& T, const QString& KeyValue) {
-    return QStringLiteral("%1=\"%2\"").arg(T.KeyField, EscapeSQLStr(KeyValue));
-}
 
 // The service must give back exactly what was sent before the database copy may go.
 bool ServiceHolds(const QString& Url, const QByteArray& Bytes, const QString& Md5, QString& Error) {

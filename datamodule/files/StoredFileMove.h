@@ -20,6 +20,9 @@ struct TStoredFileTable {
     QString Size;
 };
 
+// The condition that picks the row: KeyField="escaped key value".
+QString KeyCondition(const TStoredFileTable& Table, const QString& KeyValue);
+
 // The tables of the system that keep files.
 extern const TStoredFileTable GoodsPhotoTable;       // wz by partnumber
 extern const TStoredFileTable PersonPhotoTable;      // person by WorkingNO

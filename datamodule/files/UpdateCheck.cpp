@@ -86,6 +86,8 @@ void TUpdateThread::Execute() {
     const QString versionFile = params_.VersionFile.isEmpty() ? GetExePath() + "version.xml" : params_.VersionFile;
     for (const QString& base : servers) {
         if (cancel_->load()) return;
+        // An unresolved server: 0.0.0.0 would reach this very computer.
+        if (base == "http://" + kUnresolvedIP) continue;
         QFile::remove(versionFile);
         HttpClient client;
         client.SetConnectTimeout(params_.ConnectTimeout);
