@@ -67,6 +67,8 @@ TKindCase Case(std::string name, TVoucherType type, MakeFn make, SaveFn save, Re
     return c;
 }
 
+} // namespace
+
 // Two lines; line 2 carries a text with quotes, a backslash and ";" in its memo.
 ARKD SampleRKD(const QString& no, const QString& memo, const QString& reserved) {
     ARKD d;
@@ -229,8 +231,6 @@ ACGRKD SampleCGRKD(const QString& no, const QString& memo, const QString& reserv
     }
     return d;
 }
-
-} // namespace
 
 const std::vector<TKindCase>& KindCases() {
     static const std::vector<TKindCase> cases = [] {

@@ -31,4 +31,10 @@ struct TKindCase {
 
 const std::vector<TKindCase>& KindCases();
 
+// Valid sample documents of two lines of goods P1 in warehouse 01, position 001.
+ARKD SampleRKD(const QString& no, const QString& memo, const QString& reserved);
+ACKD SampleCKD(const QString& no, const QString& memo, const QString& reserved);
+AXSCKD SampleXSCKD(const QString& no, const QString& memo, const QString& reserved);
+ACGRKD SampleCGRKD(const QString& no, const QString& memo, const QString& reserved);
+
 } // namespace storagetest

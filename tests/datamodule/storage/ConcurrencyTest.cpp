@@ -1,0 +1,86 @@
+// Two workstations on one account set: a number taken at the same moment, and a save that
+// waits on a posting of the same document.
+
+#include "tests/datamodule/storage/KindCases.h"
+#include "tests/datamodule/storage/StorageTestSupport.h"
+
+#include "platform/mysql/MyQuery.h"
+
+#include <QThread>
+#include <thread>
+
+using namespace storagetest;
+
+namespace {
+
+class StorageConcurrency : public StorageTest {
+protected:
+    // A second workstation with its own data module and connection.
+    std::unique_ptr<TDM> dmB;
+    std::unique_ptr<TDMStorage> stB;
+    void SetUp() override {
+        StorageTest::SetUp();
+        dmB = std::make_unique<TDM>();
+        ASSERT_TRUE(dmB->ConnectDB());
+        dmB->LoadWarehouseRights();
+        dmB->LoadDeptRights();
+        stB = std::make_unique<TDMStorage>(*dmB);
+        // Warm what both threads share, so the workstations race only in the database.
+        GetLangString("lineno");
+        dm->GetWriteableWarehouseList(false);
+        dmB->GetWriteableWarehouseList(false);
+    }
+    void TearDown() override {
+        stB.reset();
+        dmB.reset();
+        StorageTest::TearDown();
+    }
+};
+
+TEST_F(StorageConcurrency, TwoWorkstationsSavingOneNewNumberStoreItOnce) {
+    QString errorA, errorB;
+    dm->dmglobal.StartTransaction();
+    ARKD a = SampleRKD("SAME-1", "workstation A", "");
+    ASSERT_TRUE(st->SaveRKD(a, true, errorA, true)) << errorA.toStdString();  // A holds the new number
+    bool okB = true;
+    std::thread b([&] { okB = stB->SaveRKD(SampleRKD("SAME-1", "workstation B", ""), true, errorB, false); });
+    QThread::msleep(500);  // B now waits on A's new header row
+    dm->dmglobal.Commit();
+    b.join();
+    EXPECT_FALSE(okB);
+    EXPECT_EQ(Scalar("select Memo from rkdhz where VoucherNO='SAME-1'"), "workstation A");
+    EXPECT_EQ(Scalar("select count(*) from rkd where VoucherNO='SAME-1'"), "2");
+    QString duplicate;
+    try {
+        dm->dmglobal.ExecSQL("insert into rkdhz (VoucherNO) values (\"SAME-1\")");
+    } catch (const std::exception& e) {
+        duplicate = dm->ShowDbError(e);
+    }
+    EXPECT_EQ(errorB, duplicate + ", line 1");
+    EXPECT_FALSE(dmB->dmglobal.InTransaction());
+}
+
+TEST_F(StorageConcurrency, ASaveWaitingOnAPostingSeesItPostedAndRefuses) {
+    QString error;
+    ASSERT_TRUE(st->SaveRKD(SampleRKD("POST-1", "before", ""), true, error, false)) << error.toStdString();
+    auto posting = OtherConnection();
+    posting->StartTransaction();
+    {
+        tarvik::mysql::TMyQuery lock(*posting);
+        lock.Open("select KeepingAccountDate from rkdhz where VoucherNO='POST-1' for update");
+    }
+    ARKD edit = SampleRKD("POST-1", "edited", "");
+    edit.OldVoucherNO = "POST-1";
+    bool ok = true;
+    std::thread save([&] { ok = st->SaveRKD(edit, false, error, false); });
+    QThread::msleep(500);  // the save now waits on the posting's lock
+    posting->ExecSQL("update rkdhz set KAName='poster',KeepingAccountDate='2024-03-06 10:00:00' "
+                     "where VoucherNO='POST-1'");
+    posting->Commit();
+    save.join();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "'POST-1': the document has already been posted.");
+    EXPECT_EQ(Scalar("select Memo from rkdhz where VoucherNO='POST-1'"), "before");
+}
+
+} // namespace
