@@ -26,13 +26,25 @@ namespace {
 constexpr int kDeadlock = 1213;
 const QString CR = QStringLiteral("\r");
 
+// Receiving for an order line whose progress is InQuantity and RemainingQuantity, totalled
+// on its header (production and purchase orders).
+void ReceiveForOrderLine(TMyConnection& conn, const QString& lineTable, const QString& hzTable,
+                         const QString& orderNO, int orderLine, double quantity, const TPostingSettings& s) {
+    const QString q = SqlFloat(quantity, s.FormatQtyFloat);
+    conn.ExecSQL(QStringLiteral("update %1 set InQuantity=InQuantity+%2,RemainingQuantity=RemainingQuantity-%2 where VoucherNO=%3 and NO=%4")
+                     .arg(lineTable, q, SqlStr(orderNO)).arg(orderLine));
+    conn.ExecSQL(QStringLiteral("update %1 set TotalRemainingQty=TotalRemainingQty-%2,TotalInQty=TotalInQty+%2 where VoucherNO=%3")
+                     .arg(hzTable, q, SqlStr(orderNO)));
+}
+
 void ReceiveForProductionOrder(TMyConnection& conn, const QString& orderNO, int orderLine,
                                double quantity, const TOrderLineFigures&, const TPostingSettings& s) {
-    const QString q = SqlFloat(quantity, s.FormatQtyFloat);
-    conn.ExecSQL(QStringLiteral("update productionorder set InQuantity=InQuantity+%1,RemainingQuantity=RemainingQuantity-%1 where VoucherNO=%2 and NO=%3")
-                     .arg(q, SqlStr(orderNO)).arg(orderLine));
-    conn.ExecSQL(QStringLiteral("update productionorderhz set TotalRemainingQty=TotalRemainingQty-%1,TotalInQty=TotalInQty+%1 where VoucherNO=%2")
-                     .arg(q, SqlStr(orderNO)));
+    ReceiveForOrderLine(conn, QStringLiteral("productionorder"), QStringLiteral("productionorderhz"), orderNO, orderLine, quantity, s);
+}
+
+void ReceiveForPurchaseOrder(TMyConnection& conn, const QString& orderNO, int orderLine,
+                             double quantity, const TOrderLineFigures&, const TPostingSettings& s) {
+    ReceiveForOrderLine(conn, QStringLiteral("purchaseorder"), QStringLiteral("purchaseorderhz"), orderNO, orderLine, quantity, s);
 }
 
 void ReceiveForJobAssignment(TMyConnection& conn, const QString& orderNO, int orderLine,
@@ -42,15 +54,6 @@ void ReceiveForJobAssignment(TMyConnection& conn, const QString& orderNO, int or
                      .arg(q, SqlStr(orderNO)).arg(orderLine));
     conn.ExecSQL(QStringLiteral("update scpgdhz set TotalInQty=TotalInQty+%1,TotalInAmount=TotalInAmount+%2 where VoucherNO=%3")
                      .arg(q, SqlFloat(quantity * line.UnitPrice, s.FormatAmountFloat), SqlStr(orderNO)));
-}
-
-void ReceiveForPurchaseOrder(TMyConnection& conn, const QString& orderNO, int orderLine,
-                             double quantity, const TOrderLineFigures&, const TPostingSettings& s) {
-    const QString q = SqlFloat(quantity, s.FormatQtyFloat);
-    conn.ExecSQL(QStringLiteral("update purchaseorder set InQuantity=InQuantity+%1,RemainingQuantity=RemainingQuantity-%1 where VoucherNO=%2 and NO=%3")
-                     .arg(q, SqlStr(orderNO)).arg(orderLine));
-    conn.ExecSQL(QStringLiteral("update purchaseorderhz set TotalRemainingQty=TotalRemainingQty-%1,TotalInQty=TotalInQty+%1 where VoucherNO=%2")
-                     .arg(q, SqlStr(orderNO)));
 }
 
 // One balance row of the month table as the posting carries it.
@@ -324,6 +327,21 @@ bool TInboundRun::RecordBatch(const TInLine& line) {
 
 }  // namespace
 
+bool CheckRightAndExistence(TPostingContext& ctx, bool allowed, TVoucherType type,
+                            const QString& voucherNO, QString& ErrorMessage) {
+    if (!allowed) {
+        ErrorMessage = GetLangString(QStringLiteral("NoRightPlsContactAdmin"));
+        return false;
+    }
+    try {
+        if (IsVoucherExist(ctx.Conn, type, voucherNO)) return true;
+        ErrorMessage = VoucherMsg(voucherNO, QStringLiteral("VoucherNotExist"));
+    } catch (const EMyException& e) {
+        ErrorMessage = DbErrorText(e);
+    }
+    return false;
+}
+
 QString DbErrorText(const std::exception& e) {
     if (const auto* my = dynamic_cast<const EMyException*>(&e)) return my->Message();
     return QString::fromLocal8Bit(e.what());
@@ -353,19 +371,7 @@ bool PostInbound(TPostingContext& ctx, const TInboundMember& member, const QStri
                  QString& ErrorMessage, bool bInStockTaking, bool bTransactionOutSide) {
     const QDateTime businessDate = BusinessDateTime;
     TMyConnection& conn = ctx.Conn;
-    if (!(ctx.User.*member.Right)) {
-        ErrorMessage = GetLangString(QStringLiteral("NoRightPlsContactAdmin"));
-        return false;
-    }
-    try {
-        if (!IsVoucherExist(conn, member.Type, voucherNO)) {
-            ErrorMessage = VoucherMsg(voucherNO, QStringLiteral("VoucherNotExist"));
-            return false;
-        }
-    } catch (const EMyException& e) {
-        ErrorMessage = DbErrorText(e);
-        return false;
-    }
+    if (!CheckRightAndExistence(ctx, ctx.User.*member.Right, member.Type, voucherNO, ErrorMessage)) return false;
     if (bTransactionOutSide) {
         try {
             return TInboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run();

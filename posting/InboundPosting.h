@@ -44,6 +44,10 @@ const TInboundMember& PurchaseReceiptMember();
 bool PostInbound(TPostingContext& ctx, const TInboundMember& member, const QString& voucherNO,
                  QString& ErrorMessage, bool bInStockTaking, bool bTransactionOutSide);
 
+// The posting right and the document's existence, the first two checks of every member.
+bool CheckRightAndExistence(TPostingContext& ctx, bool allowed, TVoucherType type,
+                            const QString& voucherNO, QString& ErrorMessage);
+
 // The text shown for a database failure.
 QString DbErrorText(const std::exception& e);
 

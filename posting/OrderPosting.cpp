@@ -38,20 +38,8 @@ using TOrderStatements =
 bool RunOrderFrame(TPostingContext& ctx, TVoucherType type, quint8 RecUSER::*right,
                    const QString& voucherNO, QString& ErrorMessage,
                    const std::function<bool(const TOrderStamp&, QString&)>& body) {
-    if (!(ctx.User.*right)) {
-        ErrorMessage = GetLangString(QStringLiteral("NoRightPlsContactAdmin"));
-        return false;
-    }
+    if (!CheckRightAndExistence(ctx, ctx.User.*right, type, voucherNO, ErrorMessage)) return false;
     TMyConnection& conn = ctx.Conn;
-    try {
-        if (!IsVoucherExist(conn, type, voucherNO)) {
-            ErrorMessage = VoucherMsg(voucherNO, QStringLiteral("VoucherNotExist"));
-            return false;
-        }
-    } catch (const EMyException& e) {
-        ErrorMessage = DbErrorText(e);
-        return false;
-    }
     if (conn.InTransaction()) {
         ErrorMessage = GetLangString(QStringLiteral("InTransaction"));
         return false;
