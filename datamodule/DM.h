@@ -90,6 +90,9 @@ public:
     TDMUi* Ui = nullptr;
     // The program's version text ("1.0.0.0"); a change invalidates every lookup cache file.
     QString FileVersion;
+    // Called between the count and the fetch of a cached lookup table (a test races an
+    // insert from another workstation there).
+    std::function<void()> OnLookupCounted;
 
     // --- connection and statements
     // (Re)opens the connection from stock.ini [Database]; false on any failure.

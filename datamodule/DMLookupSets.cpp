@@ -167,6 +167,7 @@ void TDM::LoadDataSet(TClientDataSet& DataSet, const QString& ASQL, const QStrin
         TCacheBook invalid = book;
         invalid.Count = -1;
         invalid.Write(stockIni);
+        if (OnLookupCounted) OnLookupCounted();
     }
 
     if (DataSet.Active()) {
