@@ -1,14 +1,12 @@
 #include "foundation/forms/CheckRight.h"
 
 #include "foundation/language/Language.h"
-
-#include <QApplication>
-#include <QMessageBox>
+#include "platform/ui/MessageBox.h"
 
 bool CheckRight(bool AAllowed) {
     if (!AAllowed)
-        QMessageBox::information(QApplication::activeWindow(), GetLangString(QStringLiteral("MTInformation")),
-                                 GetLangString(QStringLiteral("NoRightPlsContactAdmin")));
+        tarvik::ui::MessageBox(nullptr, GetLangString(QStringLiteral("NoRightPlsContactAdmin")),
+                               GetLangString(QStringLiteral("MTInformation")), tarvik::ui::TMsgIcon::Information);
     return AAllowed;
 }
 

@@ -1,11 +1,16 @@
 #include "foundation/forms/TBaseModalForm.h"
 
+#include "foundation/forms/TImageList.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <array>
+#include <utility>
 
 TBaseModalForm::TBaseModalForm(QWidget* parent) : TBaseForm(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -23,6 +28,14 @@ TBaseModalForm::TBaseModalForm(QWidget* parent) : TBaseForm(parent) {
 }
 
 void TBaseModalForm::btnHelpClick() {}
+
+void TBaseModalForm::FormShow() {
+    TBaseForm::FormShow();
+    const std::array<std::pair<QPushButton*, const char*>, 3> glyphs{
+        {{BitBtn1, "OK"}, {BitBtn2, "Cancel"}, {btnHelp, "Help"}}};
+    for (const auto& [button, name] : glyphs)
+        if (const auto bitmap = LoadResourceBitmap(QString::fromLatin1(name))) button->setIcon(QIcon(*bitmap));
+}
 
 // Keys typed in any control of the dialog reach the dialog first.
 bool TBaseModalForm::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,9 @@ public:
     QPushButton* BitBtn2; // Cancel
     QPushButton* btnHelp;
 
+    // The layout, then the buttons' glyphs.
+    void FormShow() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The dialog's own handling of a key typed in any of its controls; true swallows it.

@@ -126,7 +126,7 @@ QPointer<QWidget>& Current() {
 
 } // namespace
 
-void ShowBalloonTip(QWidget* edit, const QString& title, const QString& text, TBalloonIcon icon, int timeoutMs) {
+void ShowEditBalloon(QWidget* edit, const QString& title, const QString& text, TBalloonIcon icon, int timeoutMs) {
     HideBalloonTip();
     if (!edit) return;
     auto* balloon = new TBalloon(edit, title, text, icon, timeoutMs);

@@ -14,7 +14,7 @@ enum class TBalloonIcon { None = 0, Info = 1, Warning = 2, Error = 3 };
 
 constexpr int kBalloonTimeoutMs = 10000;
 
-void ShowBalloonTip(QWidget* edit, const QString& title, const QString& text, TBalloonIcon icon,
+void ShowEditBalloon(QWidget* edit, const QString& title, const QString& text, TBalloonIcon icon,
                     int timeoutMs = kBalloonTimeoutMs);
 // The balloon on screen (its object name is "BalloonTip"), or null.
 QWidget* ActiveBalloonTip();

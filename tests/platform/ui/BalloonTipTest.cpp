@@ -38,7 +38,7 @@ QString LabelText(QWidget* balloon, const char* name) { return balloon->findChil
 } // namespace
 
 TEST_F(Balloon, AppearsAtTheEditWithTitleAndTextAndGoesAtTheNextKey) {
-    ShowBalloonTip(edtPassword, "Error", "Wrong password", TBalloonIcon::Error);
+    ShowEditBalloon(edtPassword, "Error", "Wrong password", TBalloonIcon::Error);
     QWidget* balloon = ActiveBalloonTip();
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(LabelText(balloon, "Title"), "Error");
@@ -55,7 +55,7 @@ TEST_F(Balloon, AppearsAtTheEditWithTitleAndTextAndGoesAtTheNextKey) {
 }
 
 TEST_F(Balloon, GoesWhenTheFocusLeavesTheEdit) {
-    ShowBalloonTip(edtPassword, "Error", "Wrong password", TBalloonIcon::Error);
+    ShowEditBalloon(edtPassword, "Error", "Wrong password", TBalloonIcon::Error);
     ASSERT_NE(ActiveBalloonTip(), nullptr);
     QTest::mouseClick(edtUser, Qt::LeftButton);
     edtUser->setFocus(Qt::MouseFocusReason);
@@ -63,8 +63,8 @@ TEST_F(Balloon, GoesWhenTheFocusLeavesTheEdit) {
 }
 
 TEST_F(Balloon, GoesAfterItsTimeOutAndANewOneReplacesTheOld) {
-    ShowBalloonTip(edtPassword, "", "first", TBalloonIcon::Info, 60000);
-    ShowBalloonTip(edtPassword, "", "second", TBalloonIcon::Info, 50);
+    ShowEditBalloon(edtPassword, "", "first", TBalloonIcon::Info, 60000);
+    ShowEditBalloon(edtPassword, "", "second", TBalloonIcon::Info, 50);
     QWidget* balloon = ActiveBalloonTip();
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(LabelText(balloon, "Text"), "second");

@@ -1,0 +1,37 @@
+#pragma once
+// A list of equally sized images (tool bars, tree nodes, tab buttons), and the program's
+// bitmaps by resource name.
+
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+#include <QStringList>
+
+#include <optional>
+
+class TImageList {
+public:
+    TImageList(int AWidth = 16, int AHeight = 16) : FWidth(AWidth), FHeight(AHeight) {}
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    int Count() const { return static_cast<int>(FImages.size()); }
+    const QPixmap& Image(int AIndex) const { return FImages.at(AIndex); }
+    QIcon Icon(int AIndex) const { return QIcon(FImages.at(AIndex)); }
+    // A cell of the list's size; its transparent parts stay transparent.
+    void Add(const QPixmap& ACell) { FImages.append(ACell); }
+
+private:
+    int FWidth;
+    int FHeight;
+    QList<QPixmap> FImages;
+};
+
+// The program's bitmap of that name ("OK", "Cancel", "Help", "CloseTabBMP"); none when the
+// program has no bitmap of that name.
+std::optional<QPixmap> LoadResourceBitmap(const QString& AName);
+
+// Appends the named bitmaps in order, each centred on a cell of the list's size (a larger
+// bitmap is clipped equally on both sides). A name without a bitmap is reported in a message
+// box and skipped.
+void LoadImageList(TImageList& AImageList, const QStringList& AResNames);
