@@ -1,0 +1,180 @@
+// Loading the goods and customer lookup data sets of a large account set: in full from the
+// server, from the local cache file alone, and from the file plus ten rows changed since;
+// against the bare query fetch of the same goods statement in the same run. Each figure is
+// printed with its ratio to that baseline; the memory counter is what the goods data set with
+// its record cache adds to the process.
+
+#include "datamodule/DM.h"
+#include "foundation/common/CryptStr.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/common/SqlText.h"
+#include "foundation/language/ProgramFolder.h"
+#include "tests/support/TempProgramDir.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr int kGoods = 50000;
+constexpr int kCustomers = 20000;
+
+std::unique_ptr<tarvik::test::TestDatabase> g_db;
+std::unique_ptr<tarvik::test::TempProgramDir> g_dir;
+std::unique_ptr<TDM> g_dm;
+double g_rawSeconds = 0;
+int g_changed = 0;
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void Report(benchmark::State& state, double seconds, int rows, bool baseline = false) {
+    const double perPass = seconds / double(state.iterations());
+    if (baseline) g_rawSeconds = perPass;
+    state.counters["rows/s"] = rows / perPass;
+    if (g_rawSeconds > 0) state.counters["x_raw_fetch"] = perPass / g_rawSeconds;
+}
+
+QString CacheFile(const QString& name) {
+    return GetCachePath() + StrToHex(DatabaseSettings.DatabaseName) + "." + name + ".dat";
+}
+
+long ResidentKB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
+
+void BM_RawGoodsQuery(benchmark::State& state) {
+    const QString sql = "select " + g_dm->FWzFields + ",\"\" cropname,\"\" DepartmentName,\"\" _name from wz";
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        tarvik::mysql::TMyQuery q(g_dm->dmglobal);
+        q.Open(sql);
+        benchmark::DoNotOptimize(q.RecordCount());
+        seconds += Since(start);
+    }
+    Report(state, seconds, kGoods, true);
+}
+
+void BM_GoodsFullLoad(benchmark::State& state) {
+    double seconds = 0;
+    long memoryKB = 0;
+    for (auto _ : state) {
+        g_dm->WzCDataSet.Close();
+        g_dm->WzCache.Clear();
+        QFile::remove(CacheFile("wz"));
+        const long before = ResidentKB();
+        const auto start = Clock::now();
+        g_dm->LoadWz(true);
+        seconds += Since(start);
+        memoryKB = ResidentKB() - before;
+    }
+    Report(state, seconds, kGoods);
+    state.counters["MB"] = double(memoryKB) / 1024.0;
+}
+
+void BM_GoodsFileOnly(benchmark::State& state) {
+    g_dm->LoadWz(true);
+    double seconds = 0;
+    for (auto _ : state) {
+        g_dm->WzCDataSet.Close();
+        const auto start = Clock::now();
+        g_dm->LoadWz(false);
+        seconds += Since(start);
+    }
+    Report(state, seconds, kGoods);
+}
+
+void BM_GoodsFilePlus10New(benchmark::State& state) {
+    g_dm->LoadWz(true);
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString values;
+        for (int i = 0; i < 10; ++i, ++g_changed)
+            values += QString("%1('N%2','new %2','2031-01-01' + interval %2 minute)").arg(i ? "," : "").arg(g_changed);
+        g_db->exec("insert into wz (PartNumber, Name, modi_time) values " + values);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        g_dm->LoadWz(true);
+        seconds += Since(start);
+    }
+    Report(state, seconds, kGoods);
+}
+
+void BM_CustomersFullLoad(benchmark::State& state) {
+    double seconds = 0;
+    for (auto _ : state) {
+        g_dm->CustomerCDataSet.Close();
+        QFile::remove(CacheFile("customer"));
+        const auto start = Clock::now();
+        g_dm->LoadCustomer(true);
+        seconds += Since(start);
+    }
+    Report(state, seconds, kCustomers);
+}
+
+void BM_CustomersFileOnly(benchmark::State& state) {
+    g_dm->LoadCustomer(true);
+    double seconds = 0;
+    for (auto _ : state) {
+        g_dm->CustomerCDataSet.Close();
+        const auto start = Clock::now();
+        g_dm->LoadCustomer(false);
+        seconds += Since(start);
+    }
+    Report(state, seconds, kCustomers);
+}
+
+} // namespace
+
+BENCHMARK(BM_RawGoodsQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GoodsFullLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GoodsFileOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GoodsFilePlus10New)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CustomersFullLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CustomersFileOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    g_db = std::make_unique<tarvik::test::TestDatabase>();
+    g_db->exec(QString("insert into wz (PartNumber, Name, Specification, description1, UnitPrice, SellingPrice, modi_time) "
+                       "select concat('P', lpad(seq, 8, '0')), concat('螺丝 ', seq * 7919 %% 100000), "
+                       "concat('M', seq %% 40), 'steel', seq %% 997 + 0.125, seq %% 300, '2024-01-01' + interval seq minute "
+                       "from seq_1_to_%1;"
+                       "insert into customer (CustomerNO, CropName, City, Tel, modi_time) "
+                       "select lpad(seq, 6, '0'), concat('客户 ', seq), concat('City ', seq %% 50), '555', "
+                       "'2024-01-01' + interval seq minute from seq_1_to_%2")
+                   .arg(kGoods)
+                   .arg(kCustomers)
+                   .replace("%%", "%"));
+    const auto server = tarvik::test::serverParams();
+    g_dir = std::make_unique<tarvik::test::TempProgramDir>(
+        QString("[Database]\nhost=%1\nport=%2\nUserName=%3\npassword=%4\nDatabaseName=%5\n")
+            .arg(server.host)
+            .arg(server.port)
+            .arg(server.user, CryptStr(server.password, CipherKey(), true), g_db->name()));
+    SetExePath(g_dir->path());
+    LoadLocalSettings();
+    g_dm = std::make_unique<TDM>();
+    DM = g_dm.get();
+    CurrentUser.GoodsInfo = CurrentUser.CustomerInfo = 1;
+    if (!g_dm->ConnectDB()) return 1;
+    g_dm->LoadWzField();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DM = nullptr;
+    g_dm.reset();
+    g_dir.reset();
+    g_db.reset();
+    return 0;
+}
