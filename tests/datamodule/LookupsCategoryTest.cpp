@@ -1,0 +1,115 @@
+#include "tests/datamodule/DMTestSupport.h"
+
+#include "datamodule/DMCategory.h"
+#include "foundation/common/DBSettings.h"
+
+using namespace dmtest;
+
+namespace {
+
+class LookupsCategory : public DMTest {
+protected:
+    // 1 (top) with 5 and 7 below it; 9 and 10 under 5; 12 under 9. None has a path yet.
+    void SetUp() override {
+        DMTest::SetUp();
+        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME) values (1,NULL,'Tools'),(5,1,'Hand'),"
+                "(7,1,'Power'),(9,5,'Saws'),(10,5,'Files'),(12,9,'Fine')");
+        LoadCatg(*dm, "wz_catg", false);
+    }
+    TCatgCache& Cache() { return *dm->WzCatgCache; }
+    QStringList Children(const QString& parent) {
+        const TCatgCacheItem* item = Cache().Get(parent);
+        return item ? item->Childs : QStringList();
+    }
+    QString StoredPath(int id) {
+        return dm->GetFieldValue("wz_catg", "C_CATG_PATH", "I_CATG_ID=" + QString::number(id)).toString();
+    }
+};
+
+TEST_F(LookupsCategory, LoadBuildsNodesChildListsAndStoresMissingPaths) {
+    EXPECT_EQ(Children("-1"), QStringList({"1=Tools"}));
+    EXPECT_EQ(Children("1"), QStringList({"5=Hand", "7=Power"}));
+    EXPECT_EQ(Children("5"), QStringList({"9=Saws", "10=Files"}));
+    ASSERT_NE(getCatg(Cache(), "9"), nullptr);
+    EXPECT_EQ(getCatg(Cache(), "9")->FPath, "/1/5/9/");
+    EXPECT_EQ(getCatg(Cache(), "1")->FPath, "/1/");
+    EXPECT_EQ(StoredPath(1), "/1/");
+    EXPECT_EQ(StoredPath(5), "/1/5/");
+    EXPECT_EQ(StoredPath(12), "/1/5/9/12/");
+}
+
+TEST_F(LookupsCategory, PathFunctionsWalkTheTree) {
+    struct Case {
+        QString code, parents, title, childs;
+    } cases[] = {
+        {"12", "1,5,9,12", "Tools - Hand - Saws - Fine", "12"},
+        {"5", "1,5", "Tools - Hand", "5,9,12,10"},
+        {"1", "1", "Tools", "1,5,9,12,10,7"},
+        {"-1", "", "", "-1,1,5,9,12,10,7"},
+        {"", "", "", ""},
+        {"99", "99", "", "99"},  // a stale node: the walk stops at once
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(getCatgParents(Cache(), c.code), c.parents) << c.code.toStdString();
+        EXPECT_EQ(getCatgTitl(Cache(), c.code), c.title) << c.code.toStdString();
+        EXPECT_EQ(getCatgChilds(Cache(), c.code), c.childs) << c.code.toStdString();
+    }
+}
+
+TEST_F(LookupsCategory, RenameMoveAndDeleteKeepTheCacheInStep) {
+    updCatgInCache(Cache(), "1", "-1", "Gear");
+    EXPECT_EQ(getCatg(Cache(), "1")->FPath, "/1/");
+    EXPECT_EQ(Children("-1"), QStringList({"1=Gear"}));
+
+    updCatgInCache(Cache(), "9", "1", "Saws");
+    EXPECT_EQ(Children("5"), QStringList({"10=Files"}));
+    EXPECT_EQ(Children("1"), QStringList({"5=Hand", "7=Power", "9=Saws"}));
+    EXPECT_EQ(getCatg(Cache(), "9")->FPath, "/1/9/");
+
+    delCatgInCache(Cache(), "5");
+    EXPECT_EQ(Children("1"), QStringList({"7=Power", "9=Saws"}));
+    EXPECT_EQ(getCatg(Cache(), "5"), nullptr);
+    EXPECT_EQ(Cache().Get("5"), nullptr);
+    EXPECT_NE(getCatg(Cache(), "10"), nullptr);
+}
+
+TEST_F(LookupsCategory, AddChildStoresTheNewCategoryWithItsPath) {
+    const QString id = AddChildCatg(*dm, "wz_catg", "5", "");
+    EXPECT_EQ(StoredPath(id.toInt()), "/1/5/" + id + "/");
+    EXPECT_EQ(dm->GetFieldValue("wz_catg", "I_CATG_PID", "I_CATG_ID=" + id).toInt(), 5);
+    const QString top = AddChildCatg(*dm, "wz_catg", "-1", "New \"top\"");
+    EXPECT_EQ(StoredPath(top.toInt()), "/" + top + "/");
+    EXPECT_EQ(dm->GetFieldValue("wz_catg", "C_CATG_NAME", "I_CATG_ID=" + top).toString(), "New \"top\"");
+    EXPECT_EQ(getCatg(Cache(), id), nullptr);  // the caller adds it
+}
+
+TEST_F(LookupsCategory, EmptyTableGivesAnEmptyCache) {
+    LoadCatg(*dm, "cust_catg", false);
+    ASSERT_NE(dm->CustCatgCache, nullptr);
+    EXPECT_TRUE(dm->CustCatgCache->IsEmpty());
+    EXPECT_EQ(getCatg(*dm->CustCatgCache, "1"), nullptr);
+    EXPECT_EQ(getCatgTitl(*dm->CustCatgCache, "1"), "");
+}
+
+TEST_F(LookupsCategory, BillsAndUnitsAreGroupedByExactPartNumber) {
+    db.exec("insert into wz (PartNumber,Name) values ('A','a'),('B','b'),('C','c'),('a-1','x')");
+    db.exec("insert into bom (PartNumber,NO,PartNumberList,Quantity) values ('A',2,'C',0.5),('A',1,'B',2),"
+            "('a-1',1,'B',1)");
+    db.exec("insert into uomtrans (PartNumber,ID,MainUOM,MainDescUOM,UOMDescribe,TransRate) values "
+            "('A',2,1,0,'pcs',1),('A',1,0,1,'box',12)");
+    FormatQtyFloat = 2;
+    LoadBomCache(*dm, false);
+    ASSERT_NE(dm->BomCache->Get("A"), nullptr);
+    EXPECT_EQ(*dm->BomCache->Get("A"), QStringList({"B = 2.00", "C = 0.50"}));
+    EXPECT_NE(dm->BomCache->Get("a-1"), nullptr);
+    EXPECT_EQ(dm->BomCache->Get("A-1"), nullptr);
+    LoadUomTrans(*dm, false);
+    const TUomTransList* units = dm->UomTransCache->Get("A");
+    ASSERT_NE(units, nullptr);
+    ASSERT_EQ(units->size(), 2u);
+    EXPECT_EQ((*units)[0].UOMDescribe, "box");
+    EXPECT_DOUBLE_EQ((*units)[0].TransRate, 12);
+    EXPECT_EQ((*units)[1].MainUOM, 1);
+}
+
+} // namespace
