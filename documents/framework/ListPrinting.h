@@ -1,0 +1,53 @@
+#pragma once
+// Printing a list window through its report template: the rows of the window's data set
+// reach the template as "frxDBDataset1" (fields by name or, outside English, by column
+// title) and "frxUserDataSet1" (the report-field list); fields the operator may not see
+// print as the mask.
+
+#include "platform/report/BoundDataSet.h"
+
+#include <QStringList>
+#include <functional>
+
+class TBaseDataForm;
+namespace tarvik::data {
+class TDataSet;
+class TField;
+} // namespace tarvik::data
+namespace tarvik::report {
+class Report;
+}
+
+// The rows of a data set for a bound report data set; ValueOf decides what a field prints.
+class TDataSetRowSource : public tarvik::report::RowSource {
+public:
+    using TValueOf = std::function<QVariant(tarvik::data::TField&)>;
+    TDataSetRowSource(tarvik::data::TDataSet& ADataSet, TValueOf AValueOf);
+    void First() override;
+    void Next() override;
+    void Prior() override;
+    bool Eof() const override;
+    QStringList FieldNames() const override;
+    QVariant FieldValue(const QString& fieldName) const override;
+
+private:
+    tarvik::data::TDataSet& FDataSet;
+    TValueOf FValueOf;
+};
+
+// Lines "name=caption" of every grid column, then the goods property lines after the
+// "partnumber" column, then the document state and the date range.
+QStringList ListReportFields(TBaseDataForm& AForm);
+
+// The print routine of list windows: AMode 0 print, 1 preview, 2 design; an empty template
+// file means the template chosen in the window's menu. Checks the print and design rights;
+// a second request while one runs does nothing.
+void PrintListReport(TBaseDataForm& AForm, int AMode, const QString& ATemplateFile);
+
+// Runs AAction on a report fed with the window's rows and values (used by PrintListReport;
+// tests export through it).
+void RunListReport(TBaseDataForm& AForm, const QString& ATemplateFile,
+                   const std::function<void(tarvik::report::Report&)>& AAction);
+
+// Makes every list window build its template menu (called once at start-up).
+void InstallListReporting();
