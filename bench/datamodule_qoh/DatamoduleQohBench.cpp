@@ -1,0 +1,169 @@
+// The real on-hand figure of every line of a 200-line document, over 1,000,000 document line
+// rows (posted stock-ins, stock-outs, sales deliveries and transfers, with the creation
+// script's indexes) and a month table of 100,000 balance rows, against a baseline that reads
+// only the posted balance of each line by its key. Prints ms per document and the ratio.
+
+#include "datamodule/DM.h"
+#include "datamodule/DMStockFigures.h"
+#include "foundation/language/ProgramFolder.h"
+#include "platform/mysql/MyConnection.h"
+#include "platform/mysql/MyQuery.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace tarvik::mysql;
+
+namespace {
+
+constexpr int kGoods = 10000, kPositions = 10;  // 100,000 balance rows
+constexpr int kLinesPerDoc = 10;
+// Posted documents per kind; 10 lines each: 1,000,000 line rows in all.
+constexpr int kStockIns = 40000, kStockOuts = 30000, kDeliveries = 20000, kTransfers = 10000;
+constexpr int kDocLines = 200;
+
+std::unique_ptr<tarvik::test::TestDatabase> g_db;
+
+struct TLine {
+    QString Part, Warehouse, Position;
+};
+std::vector<TLine> g_lines;
+
+TMyConnectionParams Params() {
+    const auto s = tarvik::test::serverParams();
+    TMyConnectionParams p;
+    p.Server = s.host;
+    p.Port = s.port;
+    p.Username = s.user;
+    p.Password = s.password;
+    p.Database = g_db->name();
+    return p;
+}
+
+// Posted documents of one kind with 10 lines each, spread over every goods item and position.
+void PostedDocuments(TMyConnection& c, const QString& header, const QString& lines, const QString& prefix, int docs,
+                     const QString& placeColumns, const QString& placeValues) {
+    c.ExecSQL(QString("insert into %1 (VoucherNO,KeepingAccountDate) select concat('%2',lpad(seq,7,'0')),"
+                      "'2024-05-01' from seq_0_to_%3")
+                  .arg(header, prefix).arg(docs - 1));
+    c.ExecSQL(QString("insert into %1 (VoucherNO,NO,PartNumber,%2,Quantity) select concat('%3',lpad(d.seq,7,'0')),"
+                      "l.seq+1,concat('G',lpad((d.seq*%4+l.seq) mod %5,6,'0')),%6,1 from seq_0_to_%7 d, seq_0_to_%8 l")
+                  .arg(lines, placeColumns, prefix)
+                  .arg(kLinesPerDoc)
+                  .arg(kGoods)
+                  .arg(placeValues)
+                  .arg(docs - 1)
+                  .arg(kLinesPerDoc - 1));
+}
+
+void Populate() {
+    g_db = std::make_unique<tarvik::test::TestDatabase>();
+    TMyConnection c;
+    c.Open(Params());
+    c.ExecSQL("insert into kfm (WarehouseCode,WarehouseName) values ('A','Main'),('B','Second')");
+    c.ExecSQL(QString("insert into hw (WarehouseCode,PositionCode) select 'A',lpad(seq,3,'0') from seq_0_to_%1")
+                  .arg(kPositions - 1));
+    c.ExecSQL(QString("insert into wz (PartNumber,Name) select concat('G',lpad(seq,6,'0')),'goods' from seq_0_to_%1")
+                  .arg(kGoods - 1));
+    c.ExecSQL("insert into pdate (System_Year,System_Month) values (2024,5)");
+    c.ExecSQL("create table `202405` (PartNumber varchar(13) not null, WarehouseCode char(2) not null, PositionCode "
+              "char(3) not null, UnitPrice decimal(48,8) default 0, FinalQuantity decimal(48,8) default 0, "
+              "FinalAmount decimal(48,8) default 0, primary key (PartNumber,WarehouseCode,PositionCode))");
+    c.ExecSQL("insert into `202405` (PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount) "
+              "select PartNumber,'A',PositionCode,2,100,200 from wz,hw");
+    const QString place = "lpad(l.seq,3,'0')";
+    PostedDocuments(c, "rkdhz", "rkd", "R", kStockIns, "WarehouseCode,PositionCode", "'A'," + place);
+    PostedDocuments(c, "ckdhz", "ckd", "C", kStockOuts, "WarehouseCode,PositionCode", "'A'," + place);
+    PostedDocuments(c, "xsdhz", "xsd", "S", kDeliveries, "WarehouseCode,PositionCode", "'A'," + place);
+    PostedDocuments(c, "dhdhz", "dhd", "D", kTransfers, "SourceWarehouse,SourcePosition,TargetWarehouse,TargetPosition",
+                    "'A'," + place + ",'B'," + place);
+    // The document being entered: an unposted stock-out of 200 lines.
+    c.ExecSQL("insert into ckdhz (VoucherNO) values ('NEW')");
+    c.ExecSQL(QString("insert into ckd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity) select 'NEW',"
+                      "seq+1,concat('G',lpad(seq*37 mod %1,6,'0')),'A',lpad(seq mod %2,3,'0'),1 from seq_0_to_%3")
+                  .arg(kGoods)
+                  .arg(kPositions)
+                  .arg(kDocLines - 1));
+    TMyQuery q(c);
+    q.Open("select PartNumber,WarehouseCode,PositionCode from ckd where VoucherNO='NEW' order by NO");
+    for (int r = 0; r < q.RecordCount(); ++r)
+        g_lines.push_back({q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()});
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Baseline: the posted balance of each line read by its key, one statement per line.
+double PostedBalances(TMyConnection& c) {
+    double sum = 0;
+    for (const TLine& l : g_lines) {
+        TMyQuery q(c);
+        q.Open(QString("select FinalQuantity from `202405` where PartNumber='%1' and WarehouseCode='%2' and "
+                       "PositionCode='%3'")
+                   .arg(l.Part, l.Warehouse, l.Position));
+        sum += q.Value(0, 0).AsFloat();
+    }
+    return sum;
+}
+
+double RealFigures(TDM& dm) {
+    double sum = 0;
+    for (const TLine& l : g_lines) sum += GetRealQOH(dm, l.Part, l.Warehouse, l.Position);
+    return sum;
+}
+
+void BM_PostedBalanceByKey(benchmark::State& state) {
+    TMyConnection c;
+    c.Open(Params());
+    for (auto _ : state) benchmark::DoNotOptimize(PostedBalances(c));
+}
+
+void BM_GetRealQOH(benchmark::State& state) {
+    TDM dm;
+    dm.dmglobal.Open(Params());
+    for (auto _ : state) benchmark::DoNotOptimize(RealFigures(dm));
+}
+
+// Milliseconds per document of a body, averaged over some runs.
+template <class Body>
+double MsPerDocument(Body body, int runs) {
+    const auto start = Clock::now();
+    for (int i = 0; i < runs; ++i) body();
+    return std::chrono::duration<double>(Clock::now() - start).count() * 1000 / runs;
+}
+
+BENCHMARK(BM_PostedBalanceByKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GetRealQOH)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir programDir;  // the daily log of the statements goes here
+    SetExePath(programDir.path() + "/");
+    const auto start = Clock::now();
+    Populate();
+    std::printf("populated %d balance rows and %d line rows in %.1f s\n", kGoods * kPositions,
+                (kStockIns + kStockOuts + kDeliveries + kTransfers) * kLinesPerDoc + kDocLines,
+                std::chrono::duration<double>(Clock::now() - start).count());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // The same two bodies timed side by side, with the ratio.
+    TMyConnection c;
+    c.Open(Params());
+    TDM dm;
+    dm.dmglobal.Open(Params());
+    const double baseline = MsPerDocument([&] { PostedBalances(c); }, 5);
+    const double real = MsPerDocument([&] { RealFigures(dm); }, 5);
+    std::printf("200-line document: posted balance by key %.1f ms, GetRealQOH %.1f ms, ratio %.2f\n", baseline, real,
+                real / baseline);
+    g_db.reset();
+    return 0;
+}
