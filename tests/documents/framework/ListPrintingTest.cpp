@@ -9,6 +9,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "tests/documents/framework/ModalWindows.h"
 #include "tests/support/TempProgramDir.h"
 
 #include <QAction>
@@ -50,19 +51,6 @@ const char* const kTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
   </Band>
 </TarvikReport>
 )";
-
-void OnNextModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(w);
-    });
-    timer->start();
-}
 
 QString PdfText(const QString& path) {
     QProcess p;

@@ -2,6 +2,7 @@
 #include "documents/framework/TFrmRepSetup.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
+#include "tests/documents/framework/ModalWindows.h"
 #include "tests/support/TempProgramDir.h"
 
 #include <QApplication>
@@ -23,20 +24,6 @@ class TFrmStockList : public QWidget {
 };
 
 namespace {
-
-// Acts on the next modal window (message box, name input, file dialog) once it is up.
-void OnNextModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(w);
-    });
-    timer->start();
-}
 
 QString MessageOf(QWidget* w) {
     auto* box = qobject_cast<QMessageBox*>(w);
