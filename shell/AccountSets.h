@@ -1,0 +1,42 @@
+#pragma once
+// The account sets of stock.ini: section "Database" is the set the program opens, sections
+// "Database1" … "Database<ConnCount>" the further ones. Passwords stay enciphered in the file
+// and in these records; they are deciphered only to open a connection.
+
+#include <QString>
+
+class TMemIniFile;
+namespace tarvik::mysql {
+class TMyConnection;
+struct TMyConnectionParams;
+}
+
+struct TConnEntry {
+    QString host;
+    QString port = QStringLiteral("3306");
+    QString UserName;
+    QString Password;  // enciphered with CryptStr under CipherKey()
+    QString DatabaseName;
+};
+
+// The entry of a section; a missing user name reads as `defaultUser`.
+TConnEntry ReadConnEntry(const TMemIniFile& ini, const QString& section, const QString& defaultUser);
+void WriteConnEntry(TMemIniFile& ini, const QString& section, const TConnEntry& entry);
+// stock.ini of the program folder; written with owner-only permissions (it holds passwords).
+bool SaveStockIni(TMemIniFile& ini);
+
+// The port text as a number; 3306 when it is none.
+int PortOf(const QString& portText);
+// Connection parameters of an entry (password deciphered, host through HostToServer).
+tarvik::mysql::TMyConnectionParams ParamsOf(const TConnEntry& entry, bool withDatabase);
+
+// A database name in back-quotes for a statement, every back-quote doubled.
+QString QuoteIdent(const QString& AName);
+// A name the server can hold as a database: 1 to 64 characters of the basic plane, no
+// control characters, no "/", "\" or ".", not ending in a blank.
+bool IsValidDatabaseName(const QString& AName);
+// The default character set of a database as the server's catalogue records it; empty when
+// the database does not exist. Errors propagate.
+QString DatabaseCharset(tarvik::mysql::TMyConnection& conn, const QString& ADatabase);
+// utf8, utf8mb3 and utf8mb4 hold every text of the system.
+bool IsAcceptedCharset(const QString& ACharset);

@@ -1,0 +1,68 @@
+// The shell's own action targets.
+
+#include "datamodule/DM.h"
+#include "shell/ActionRegistry.h"
+#include "shell/HelpRouter.h"
+#include "shell/PeriodServices.h"
+#include "shell/StartUp.h"
+#include "shell/SupportAddresses.h"
+#include "shell/TFrmAbout.h"
+#include "shell/TFrmLogin.h"
+#include "shell/TFrmMain.h"
+#include "shell/TFrmUncarryOver.h"
+#include "shell/TfrmExp.h"
+#include "platform/os/DesktopOpen.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+// The standard edit actions act on the focused edit control.
+template <class Fn>
+void OnFocusedEdit(Fn fn) {
+    QWidget* w = QApplication::focusWidget();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) fn(e);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) fn(p);
+    else if (auto* t = qobject_cast<QTextEdit*>(w)) fn(t);
+}
+
+void Open(TSupportKind AKind) { ShellOpen(SupportAddress(AKind)); }
+
+} // namespace
+
+void RegisterShellActions() {
+    RegisterActionTarget("exp", [] {
+        if (!frmExp) return;
+        frmExp->show();
+        frmExp->raise();
+        frmExp->activateWindow();
+    });
+    RegisterActionTarget("About", [] { FrmMain->ShowModalForm([](QWidget* p) { return new TFrmAbout(p); }); });
+    RegisterActionTarget("LocalHelp", [] {
+        QWidget* active = QApplication::activeModalWidget();
+        ShowHelp(active ? active : FrmMain);
+    });
+    RegisterActionTarget("exitsystem", [] { FrmMain->close(); });
+    RegisterActionTarget("Logout", [] {
+        DM->LogOut();
+        TFrmLogin login(FrmMain);
+        if (login.exec() != QDialog::Accepted) FrmMain->CloseWithoutAsking();
+    });
+    if (PeriodUndo())
+        RegisterActionTarget("uncarryover",
+                             [] { FrmMain->ShowModalForm([](QWidget* p) { return new TFrmUncarryOver(p); }); });
+    RegisterActionTarget("qqsuport", [] { Open(TSupportKind::Chat); });
+    RegisterActionTarget("skypesupport", [] { Open(TSupportKind::Skype); });
+    RegisterActionTarget("homepage", [] { Open(TSupportKind::HomePage); });
+    RegisterActionTarget("email", [] { Open(TSupportKind::Mail); });
+    RegisterActionTarget("EditUndo1", [] { OnFocusedEdit([](auto* e) { e->undo(); }); });
+    RegisterActionTarget("EditCut1", [] { OnFocusedEdit([](auto* e) { e->cut(); }); });
+    RegisterActionTarget("EditCopy1", [] { OnFocusedEdit([](auto* e) { e->copy(); }); });
+    RegisterActionTarget("EditPaste1", [] { OnFocusedEdit([](auto* e) { e->paste(); }); });
+    RegisterActionTarget("EditSelectAll1", [] { OnFocusedEdit([](auto* e) { e->selectAll(); }); });
+}

@@ -1,0 +1,133 @@
+#include "shell/StartUp.h"
+
+#include "datamodule/DM.h"
+#include "foundation/common/BusinessDateTime.h"
+#include "foundation/common/IniRoutines.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/language/Language.h"
+#include "platform/ini/TMemIniFile.h"
+#include "platform/mysql/MyDump.h"
+#include "platform/os/IdleInputFilter.h"
+#include "shell/AccountSets.h"
+#include "shell/FormatText.h"
+#include "shell/TFrmConnectMySQLDB.h"
+#include "shell/TFrmConnections.h"
+#include "shell/TFrmLogin.h"
+#include "shell/TFrmMain.h"
+#include "shell/TFrmModiDoubleToDecimal.h"
+#include "shell/TfrmExp.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+// Qt aborts when no display can be reached; say so in one line instead.
+bool HasDisplay() {
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
+void ErrorLine(const QString& text) {
+    const QByteArray line = text.simplified().toLocal8Bit() + '\n';
+    std::fputs(line.constData(), stderr);
+}
+
+} // namespace
+
+bool BackupDefaultAccountSet(const QString& AFileName, QString& AError) {
+    try {
+        const TMemIniFile ini(StockIniFileName());
+        const TConnEntry entry = ReadConnEntry(ini, "Database", QStringLiteral("root"));
+        if (!IsValidDatabaseName(entry.DatabaseName)) {
+            AError = FormatText(GetLangString("invaliddbname"), {entry.DatabaseName});
+            return false;
+        }
+        tarvik::mysql::TMyConnection conn;
+        conn.Open(ParamsOf(entry, true));
+        // The connection talks utf8mb4 whatever the database's own set, so the file holds
+        // every text as stored.
+        tarvik::mysql::TMyDump dump(conn);
+        dump.BackupToFile(AFileName);
+        return true;
+    } catch (const std::exception& e) {
+        AError = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+int TarvikQvtMain(int argc, char** argv) {
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("-bak")) {
+        if (argc < 3) return 0;
+        QCoreApplication app(argc, argv);
+        QString error;
+        if (BackupDefaultAccountSet(QString::fromLocal8Bit(argv[2]), error)) return 0;
+        ErrorLine(GetLangString("bakfailed") + " " + error);
+        return 1;
+    }
+    if (mode == QLatin1String("-dm")) {
+        QCoreApplication app(argc, argv);
+        ErrorLine(GetLangString("dmnotavailable"));
+        return 1;
+    }
+    if (!HasDisplay()) {
+        ErrorLine(QStringLiteral("TarvikQvt needs a display: set DISPLAY (for example run it under Xvfb)."));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    IdleInputFilter::Install(app);
+    RegisterShellActions();
+    TStartUp start;
+    if (!start.Run()) return 0;
+    return app.exec();
+}
+
+TStartUp::TStartUp() = default;
+
+TStartUp::~TStartUp() {
+    Calculator.reset();
+    MainWindow.reset();
+    if (DM == DataModule.get()) DM = nullptr;
+    DataModule.reset();
+}
+
+bool TStartUp::ChooseAccountSet() {
+    if (IniReadInteger(StockIniFileName(), "Database", "MoreConnections", 0) != 1) return true;
+    TFrmConnections chooser;
+    return chooser.exec() == QDialog::Accepted;
+}
+
+bool TStartUp::Connect() {
+    for (;;) {
+        bool ok = false;
+        try {
+            ok = DataModule->ConnectDB() && DataModule->IsTARVIKStockDB();
+        } catch (const std::exception& e) {
+            FUi.ShowMessage(GetLangString("MTError"), DataModule->ShowDbError(e), TDMMsgIcon::Error);
+        }
+        if (ok) return true;
+        TFrmConnectMySQLDB form;
+        if (form.exec() != QDialog::Accepted) return false;
+    }
+}
+
+bool TStartUp::Run() {
+    QApplication::setApplicationName(ReadLangString("FrmMain", "caption", QString()));
+    if (!ChooseAccountSet()) return false;
+    DataModule = std::make_unique<TDM>();
+    DataModule->Ui = &FUi;
+    DM = DataModule.get();
+    if (!Connect()) return false;
+    BusinessDateTime = QDateTime::currentDateTime();
+    LoadLocalSettings();
+    MainWindow = std::make_unique<TFrmMain>();
+    MainWindow->showMaximized();
+    Calculator = std::make_unique<TfrmExp>();
+    {
+        TFrmModiDoubleToDecimal upgrade(MainWindow.get());
+        if (upgrade.GetColCount() > 0) upgrade.exec();
+    }
+    TFrmLogin login(MainWindow.get());
+    return login.exec() == QDialog::Accepted;
+}

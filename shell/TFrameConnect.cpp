@@ -1,0 +1,248 @@
+#include "shell/TFrameConnect.h"
+
+#include "datamodule/DM.h"
+#include "foundation/common/CryptStr.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/forms/InputQueryEx.h"
+#include "foundation/language/Language.h"
+#include "foundation/language/ProgramFolder.h"
+#include "platform/ini/TMemIniFile.h"
+#include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
+#include "platform/mysql/MyScript.h"
+#include "shell/AccountSets.h"
+#include "shell/FormatText.h"
+#include "shell/ShellMessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString ErrorText(const std::exception& e) {
+    return DM ? DM->ShowDbError(e) : QString::fromUtf8(e.what());
+}
+
+bool IsSystemSchema(const QString& name) {
+    for (const char* s : {"mysql", "information_schema", "performance_schema"})
+        if (name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QLabel* AddRow(QGridLayout* grid, int row, const char* name, const QString& text, QWidget* field) {
+    auto* label = new QLabel(text, grid->parentWidget());
+    label->setObjectName(QLatin1String(name));
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    return label;
+}
+
+} // namespace
+
+TFrameConnect::TFrameConnect(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrameConnect1"));
+    setProperty("langClass", QStringLiteral("Frame"));
+    auto* grid = new QGridLayout(this);
+    cboHostName = new QComboBox(this);
+    cboHostName->setObjectName(QStringLiteral("cboHostName"));
+    cboHostName->setEditable(true);
+    EdtPort = new QLineEdit(QStringLiteral("3306"), this);
+    EdtPort->setObjectName(QStringLiteral("EdtPort"));
+    EdtUserName = new QLineEdit(QStringLiteral("root"), this);
+    EdtUserName->setObjectName(QStringLiteral("EdtUserName"));
+    EdtPassword = new QLineEdit(this);
+    EdtPassword->setObjectName(QStringLiteral("EdtPassword"));
+    EdtPassword->setEchoMode(QLineEdit::Password);
+    cboDatabaseName = new QComboBox(this);
+    cboDatabaseName->setObjectName(QStringLiteral("cboDatabaseName"));
+    BtnNewDatabase = new QPushButton(QStringLiteral("新建数据库"), this);
+    BtnNewDatabase->setObjectName(QStringLiteral("BtnNewDatabase"));
+    AddRow(grid, 0, "Label1", QStringLiteral("主机："), cboHostName);
+    AddRow(grid, 1, "Label2", QStringLiteral("端口："), EdtPort);
+    AddRow(grid, 2, "Label3", QStringLiteral("用户名："), EdtUserName);
+    AddRow(grid, 3, "Label4", QStringLiteral("口令："), EdtPassword);
+    AddRow(grid, 4, "Label5", QStringLiteral("数据库："), cboDatabaseName);
+    grid->addWidget(BtnNewDatabase, 4, 2);
+    connect(cboDatabaseName, &QComboBox::activated, this, [this] { cboDatabaseNameChange(); });
+    connect(BtnNewDatabase, &QPushButton::clicked, this, [this] { BtnNewDatabaseClick(); });
+}
+
+TConnEntry TFrameConnect::Entry() const {
+    TConnEntry e;
+    e.host = cboHostName->currentText();
+    e.port = EdtPort->text();
+    e.UserName = EdtUserName->text();
+    e.Password = CryptStr(EdtPassword->text(), CipherKey(), true);
+    e.DatabaseName = cboDatabaseName->currentIndex() >= 0 ? cboDatabaseName->currentText() : QString();
+    return e;
+}
+
+void TFrameConnect::OpenConnection(const QString& ADatabase) {
+    TConnEntry e = Entry();
+    e.DatabaseName = ADatabase;
+    MyConnection1.Open(ParamsOf(e, true));
+}
+
+void TFrameConnect::LoadSetting() {
+    const TMemIniFile ini(StockIniFileName());
+    TConnEntry e = ReadConnEntry(ini, "Database", "root");
+    if (e.UserName.isEmpty()) e.UserName = QStringLiteral("root");
+    cboHostName->setEditText(e.host);
+    EdtPort->setText(e.port);
+    EdtUserName->setText(e.UserName);
+    try {
+        EdtPassword->setText(CryptStr(e.Password, CipherKey(), false));
+    } catch (const std::exception&) {
+        EdtPassword->clear();  // a password enciphered under another key is entered again
+    }
+    GetDBList();
+    cboDatabaseName->setCurrentIndex(cboDatabaseName->findText(e.DatabaseName, Qt::MatchFixedString));
+    if (cboDatabaseName->currentIndex() >= 0) SetDBCharSet();
+}
+
+void TFrameConnect::GetDBList() {
+    TWaitCursor wait;
+    cboDatabaseName->clear();
+    try {
+        OpenConnection(QString());
+        tarvik::mysql::TMyQuery q(MyConnection1);
+        q.Open("show databases");
+        for (int r = 0; r < q.RecordCount(); ++r) {
+            const QString name = q.Value(r, 0).AsString();
+            if (!IsSystemSchema(name)) cboDatabaseName->addItem(name);
+        }
+        cboDatabaseName->setCurrentIndex(-1);
+    } catch (const std::exception& e) {
+        ShowMsg("MTError", ErrorText(e), TDMMsgIcon::Error);
+    }
+}
+
+QString TFrameConnect::SetDBCharSet() {
+    const QString db = cboDatabaseName->currentText();
+    if (cboDatabaseName->currentIndex() < 0 || db.isEmpty()) return QString();
+    try {
+        // The connection itself always talks utf8mb4; the database's own set only decides
+        // whether it can hold the system's texts.
+        OpenConnection(db);
+        return DatabaseCharset(MyConnection1, db);
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+void TFrameConnect::UndoChoice() {
+    cboDatabaseName->setCurrentIndex(-1);
+    try {
+        OpenConnection(QString());
+    } catch (const std::exception&) {
+    }
+}
+
+QString TFrameConnect::ScriptFileName() const {
+    return GetExePath() + "dbSQL/" + GetLanguageName() + "/stock.sql";
+}
+
+void TFrameConnect::RunCreationScript() {
+    QFile file(ScriptFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        throw tarvik::mysql::EMyFileError(FormatText(GetLangString("FileDoesNotExist"), {ScriptFileName()}));
+    tarvik::mysql::TMyScript script(MyConnection1);
+    script.SQL = QString::fromUtf8(file.readAll());
+    script.Execute();
+}
+
+void TFrameConnect::cboDatabaseNameChange() {
+    TWaitCursor wait;
+    const QString db = cboDatabaseName->currentText();
+    try {
+        QString charset = SetDBCharSet();
+        tarvik::mysql::TMyQuery q(MyConnection1);
+        q.Open("show tables");
+        if (q.RecordCount() > 0) {
+            QStringList present;
+            for (int r = 0; r < q.RecordCount(); ++r) present << q.Value(r, 0).AsString();
+            for (const QString& raw : GetLangString("tablelist").split(',', Qt::SkipEmptyParts)) {
+                const QString name = raw.trimmed();
+                if (!present.contains(name, Qt::CaseInsensitive)) {
+                    ShowMsg("MTInformation", GetLangString("InvalidDB") + " (" + name + ")",
+                            TDMMsgIcon::Information);
+                    UndoChoice();
+                    return;
+                }
+            }
+            return;
+        }
+        if (!AskYesNo("MTInformation", GetLangString("AskCreateDatabase"), false)) {
+            UndoChoice();
+            return;
+        }
+        if (!IsAcceptedCharset(charset)) {
+            q.ExecSQL("alter database " + QuoteIdent(db) + " DEFAULT CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+            charset = SetDBCharSet();
+            if (!IsAcceptedCharset(charset)) {
+                ShowMsg("MTInformation", GetLangString("isnotlatin1"), TDMMsgIcon::Information);
+                UndoChoice();
+                return;
+            }
+        }
+        if (!QFile::exists(ScriptFileName())) {
+            ShowMsg("MTError", FormatText(GetLangString("FileDoesNotExist"), {ScriptFileName()}), TDMMsgIcon::Error);
+            return;
+        }
+        RunCreationScript();
+        ShowMsg("MTInformation", GetLangString("Finished"), TDMMsgIcon::Information);
+    } catch (const std::exception& e) {
+        ShowMsg("MTError", ErrorText(e), TDMMsgIcon::Error);
+    }
+}
+
+void TFrameConnect::BtnNewDatabaseClick() {
+    if (!QFile::exists(ScriptFileName())) {
+        ShowMsg("MTError", FormatText(GetLangString("FileDoesNotExist"), {ScriptFileName()}), TDMMsgIcon::Error);
+        return;
+    }
+    QString name;
+    if (!InputQueryEx(GetLangString("inputdbname"), GetLangString("inputdbnamedesc"), name)) return;
+    name = name.trimmed();
+    if (name.isEmpty()) return;
+    if (!IsValidDatabaseName(name)) {
+        ShowMsg("MTError", FormatText(GetLangString("invaliddbname"), {name}), TDMMsgIcon::Error);
+        return;
+    }
+    TWaitCursor wait;
+    try {
+        OpenConnection(QString());
+        MyConnection1.ExecSQL("create database " + QuoteIdent(name) +
+                              " DEFAULT CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+        OpenConnection(name);
+        if (cboDatabaseName->findText(name, Qt::MatchFixedString) < 0) cboDatabaseName->addItem(name);
+        RunCreationScript();
+        cboDatabaseName->setCurrentIndex(cboDatabaseName->findText(name, Qt::MatchFixedString));
+        ShowMsg("MTInformation", GetLangString("Finished"), TDMMsgIcon::Information);
+    } catch (const std::exception& e) {
+        ShowMsg("MTError", ErrorText(e), TDMMsgIcon::Error);
+    }
+}
+
+bool TFrameConnect::ApplyUpdate(bool bSilent) {
+    if (cboDatabaseName->currentIndex() < 0 || cboDatabaseName->currentText().isEmpty()) {
+        if (!bSilent) ShowMsg("MTInformation", GetLangString("PlsSelDB"), TDMMsgIcon::Error);
+        return false;
+    }
+    TMemIniFile ini(StockIniFileName());
+    WriteConnEntry(ini, "Database", Entry());
+    return SaveStockIni(ini);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The sign-in dialog: chooses the operator, checks his password against the database, sets
+// the business date and time, and prepares the main window for him.
+
+#include "foundation/forms/TBaseModalForm.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTimeEdit;
+class QTimer;
+
+class TFrmLogin : public TBaseModalForm {
+    Q_OBJECT
+public:
+    explicit TFrmLogin(QWidget* parent = nullptr);
+
+    QLabel* LbTitle;
+    QComboBox* cboUserName;
+    QLineEdit* EdtPassWord;
+    QDateEdit* dtpDate;
+    QTimeEdit* dtpTime;
+    QTimer* TimerD;
+    QTimer* TimerT;
+
+    void FormShow() override;
+    void BitBtn1Click();
+    void btnHelpClick() override;
+
+protected:
+    bool FormKeyDown(QWidget* AControl, QKeyEvent* e) override;
+
+private:
+    void SignedIn(bool AFirst);
+};

@@ -1,0 +1,127 @@
+#pragma once
+// The main window: the parent of every list, report and document editor (each a child window
+// with its tab on the strip under the tool bars), the menus and tool bars built from the action
+// table, the status bar with the business clock, operator, period and database, the one-second
+// timer (clock, message count, screen lock) and the exit confirmation.
+
+#include "foundation/forms/TMainFormLink.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QCheckBox;
+class QPushButton;
+class QFrame;
+class QDialog;
+class TDblClickTabControl;
+class TMultilanguage;
+
+class TFrmMain : public QMainWindow, public TMainFormLink {
+    Q_OBJECT
+public:
+    explicit TFrmMain(QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    using TFormFactory = std::function<QWidget*(QWidget* parent)>;
+    using TDialogFactory = std::function<QDialog*(QWidget* parent)>;
+
+    // Brings the first open child of the class (or a subclass) to the front, or creates one.
+    void ShowMDIChild(const QMetaObject* AClass, const TFormFactory& ACreate);
+    // Shows a new form of the class modally and frees it; its modal result, 0 on failure.
+    int ShowModalForm(const TDialogFactory& ACreate);
+    // Shows or hides the top menus for the signed-in operator and re-applies the update rule.
+    void HideMenu();
+    // The update rule of every action (visible, enabled) for the signed-in operator.
+    void UpdateActions();
+    // The message button's caption from the count of unread messages.
+    void RefreshMessagePlatform();
+    // After a successful sign-in: operator and period panels.
+    void ShowSignedIn();
+    void RefreshPeriod();
+    // Runs an action by name as its menu item would (false when it is not offered).
+    bool ExecuteAction(const QString& AName);
+    QAction* Action(const QString& AName) const { return FActions.value(AName); }
+    QMenu* TopMenu(const QString& AName) const;
+    // The screen lock, shown modally; returns when the operator unlocked.
+    void ShowScreenLock();
+    // The update check found a newer release.
+    void ShowUpdateNotice();
+    // Closes without the confirmation (the update action).
+    void CloseWithoutAsking();
+
+    // The timer's tick and the seconds of a lock minute (tests shorten both).
+    QTimer* Timer1 = nullptr;
+    static int SecondsPerLockMinute;
+    void Timer1Timer();
+
+    // The parts tests and the language component look at.
+    QMdiArea* MdiArea = nullptr;
+    TDblClickTabControl* TabCtrlWindows = nullptr;
+    QStringList tsTabHandls;
+    QLabel* PanelStatusMessage = nullptr;
+    QLabel* PanelStatusTime = nullptr;
+    QLabel* PanelStatusPeriod = nullptr;
+    QLabel* PanelStatusOperator = nullptr;
+    QLabel* PanelStatusDB = nullptr;
+    QPushButton* btnMessageAlarm = nullptr;
+    QToolButton* btnPeriod = nullptr;
+    QToolButton* btnLogout = nullptr;
+    QWidget* ControlBar1 = nullptr;
+    QToolBar* ToolBarCommon = nullptr;
+    QToolBar* ToolBarSupport = nullptr;
+    QFrame* PanelUpdateNotice = nullptr;
+    QCheckBox* chkAutoRemindUpdate = nullptr;
+    QMenu* PopupMenuBar = nullptr;
+    TMultilanguage* Multilanguage1 = nullptr;
+
+    // --- TMainFormLink
+    bool HasChildTab(quint64 AChildId) const override;
+    void AddChildTab(quint64 AChildId, const QString& ACaption) override;
+    void SelectChildTab(quint64 AChildId) override;
+    void RemoveChildTab(quint64 AChildId) override;
+    QList<QAction*> EditActions() const override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateTabStrip(QWidget* parent);
+    void CreateStatusBar(QWidget* parent);
+    void CreateUpdateNotice(QWidget* parent);
+    void SetCaptions();
+    void LanguageChanged();
+    void ShowMenuBar(bool AShow);
+    void SelectedTabChanged(int AIndex);
+    void CloseTab(int AIndex);
+    void CloseOtherTabs();
+    void SetStatusMessage(const QString& AText);
+    int TabOf(quint64 AChildId) const;
+    QWidget* ChildOfTab(int AIndex) const;
+
+    QHash<QString, QAction*> FActions;
+    QHash<QString, QMenu*> FTopMenus;
+    QMenuBar* FMenuBar = nullptr;
+    QAction* FLanguageMenu = nullptr;
+    int FMessageTicks = 0;
+    bool FLockShown = false;
+    bool FAskExit = true;
+    QWidget* FLock = nullptr;
+};
+
+// The main window of the program run (nullptr before it exists).
+extern TFrmMain* FrmMain;

@@ -1,0 +1,66 @@
+// Account sets: names quoted for the server, character sets read from its catalogue, and the
+// chooser's list without passwords.
+
+#include "shell/AccountSets.h"
+#include "shell/TFrmConnections.h"
+#include "ShellTestSupport.h"
+#include "platform/mysql/MyConnection.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+using namespace shelltest;
+
+TEST(AccountSets, NamesAreQuotedAndCheckedBeforeTheyReachTheServer) {
+    EXPECT_EQ(QuoteIdent("stock"), "`stock`");
+    EXPECT_EQ(QuoteIdent("a`b"), "`a``b`");
+    for (const char* ok : {"stock", "账套2024", "a`b", "my books"}) EXPECT_TRUE(IsValidDatabaseName(ok)) << ok;
+    for (const QString& bad : {QString(), QString("a/b"), QString("a.b"), QString("a\\b"), QString("trailing "),
+                               QString(65, 'x'), QString("a\nb")})
+        EXPECT_FALSE(IsValidDatabaseName(bad)) << bad.toStdString();
+}
+
+TEST(AccountSets, Utf8FamiliesAreAccepted) {
+    for (const char* cs : {"utf8", "utf8mb3", "utf8mb4", "UTF8MB4"}) EXPECT_TRUE(IsAcceptedCharset(cs)) << cs;
+    for (const char* cs : {"latin1", "gbk", ""}) EXPECT_FALSE(IsAcceptedCharset(cs)) << cs;
+}
+
+TEST(AccountSets, CharsetComesFromTheServersCatalogue) {
+    const auto s = tarvik::test::serverParams();
+    const QString name = QString("tarvik_shell_cs_%1`x").arg(QCoreApplication::applicationPid());
+    tarvik::test::execOnServer(QString(), "create database " + QuoteIdent(name) + " DEFAULT CHARACTER SET utf8mb3");
+    tarvik::mysql::TMyConnectionParams p;
+    p.Server = s.host;
+    p.Port = s.port;
+    p.Username = s.user;
+    p.Password = s.password;
+    tarvik::mysql::TMyConnection conn;
+    conn.Open(p);
+    const QString cs = DatabaseCharset(conn, name);
+    tarvik::test::execOnServer(QString(), "drop database " + QuoteIdent(name));
+    EXPECT_TRUE(cs.startsWith("utf8")) << cs.toStdString();
+    EXPECT_TRUE(IsAcceptedCharset(cs));
+}
+
+class Chooser : public ProgramFolderTest {};
+
+TEST_F(Chooser, ListsTheDefaultSetAtItsPlaceAndKeepsPasswordsOutOfTheList) {
+    const QString secret = CryptStr("pw", CipherKey(), true);
+    tarvik::test::TempProgramDir dir{QString("[Database]\nhost=h0\nDatabaseName=db0\nPassword=%1\nDefaultConnIndex=2\nConnCount=2\n"
+                                             "[Database1]\nhost=h1\nDatabaseName=db1\nPassword=%1\n"
+                                             "[Database2]\nhost=h2\nDatabaseName=db2\nPassword=%1\n")
+                                         .arg(secret)};
+    UseFolder(dir);
+    TFrmConnections chooser;
+    chooser.LoadConnections();
+    ASSERT_EQ(chooser.ConnLV->topLevelItemCount(), 3);
+    EXPECT_EQ(chooser.ConnLV->topLevelItem(2)->text(1), "db0");
+    EXPECT_TRUE(chooser.ConnLV->topLevelItem(2)->isSelected());
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < chooser.ConnLV->columnCount(); ++c)
+            EXPECT_NE(chooser.ConnLV->topLevelItem(r)->text(c), secret);
+    EXPECT_EQ(chooser.RowEntry(0).Password, secret);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// "TarvikQvt -bak <file>" dumps the default account set without any window; the built program
+// runs from a program folder of the test's own.
+
+#include "ShellTestSupport.h"
+#include "platform/mysql/MyConnection.h"
+#include "platform/mysql/MyDump.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+using namespace shelltest;
+
+class BackupMode : public ::testing::Test {
+protected:
+    tarvik::test::TestDatabase db;
+
+    // The program copied into a folder with the given stock.ini.
+    QString ProgramIn(tarvik::test::TempProgramDir& dir) {
+        const QString program = dir.file("TarvikQvt");
+        EXPECT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/TarvikQvt", program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        return program;
+    }
+    int Run(const QString& program, const QStringList& args, QString& err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");  // the backup needs no display
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        err = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitCode();
+    }
+};
+
+TEST_F(BackupMode, DumpRestoresIntoAnEmptyDatabaseWithIdenticalRows) {
+    db.exec("insert into customer (CustomerNO,CropName) values (\"C1\",\"北京“星光”商贸；分店\"),(\"C2\",\"O'Neil\\\\Co\")");
+    tarvik::test::TempProgramDir dir{StockIniFor(db.name())};
+    const QString program = ProgramIn(dir);
+    const QString out = dir.file("out.sql");
+    QString err;
+    ASSERT_EQ(Run(program, {"-bak", out}, err), 0) << err.toStdString();
+    ASSERT_TRUE(QFile::exists(out));
+
+    tarvik::test::TestDatabase restored(tarvik::test::TestDatabase::Source::Empty);
+    const auto s = tarvik::test::serverParams();
+    tarvik::mysql::TMyConnectionParams p;
+    p.Server = s.host;
+    p.Port = s.port;
+    p.Username = s.user;
+    p.Password = s.password;
+    p.Database = restored.name();
+    tarvik::mysql::TMyConnection conn;
+    conn.Open(p);
+    tarvik::mysql::TMyDump(conn).RestoreFromFile(out);
+    const char* query = "select CustomerNO,CropName from customer order by CustomerNO";
+    EXPECT_EQ(restored.rows(query), db.rows(query));
+    EXPECT_EQ(restored.rows("select UserName from user"), db.rows("select UserName from user"));
+}
+
+TEST_F(BackupMode, WrongPasswordExitsNonZeroWithOneLineAndNoFile) {
+    const auto s = tarvik::test::serverParams();
+    tarvik::test::TempProgramDir dir{QString("[Database]\nhost=%1\nport=%2\nUserName=%3\nPassword=%4\nDatabaseName=%5\n")
+                                         .arg(s.host)
+                                         .arg(s.port)
+                                         .arg(s.user, CryptStr("not-the-password", CipherKey(), true), db.name())};
+    const QString program = ProgramIn(dir);
+    const QString out = dir.file("out.sql");
+    QString err;
+    EXPECT_NE(Run(program, {"-bak", out}, err), 0);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(err.trimmed().count('\n'), 0);
+    EXPECT_FALSE(err.trimmed().isEmpty());
+}
+
+TEST_F(BackupMode, DataManagerModeSaysItIsNotAvailable) {
+    tarvik::test::TempProgramDir dir{StockIniFor(db.name())};
+    QString err;
+    EXPECT_NE(Run(ProgramIn(dir), {"-dm"}, err), 0);
+    EXPECT_EQ(err.trimmed().count('\n'), 0);
+    EXPECT_FALSE(err.trimmed().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// Window tests of the shell: a program folder of their own, the private server, and a way to
+// answer the modal dialogs that the program shows on its way (each answered with real key and
+// mouse events once it is the active modal window).
+
+#include "datamodule/DM.h"
+#include "foundation/common/CryptStr.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/language/Language.h"
+#include "foundation/language/ProgramFolder.h"
+#include "tests/support/TempProgramDir.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace shelltest {
+
+inline QString StockIniFor(const QString& database) {
+    const auto server = tarvik::test::serverParams();
+    return QString("[Database]\nhost=%1\nport=%2\nUserName=%3\nPassword=%4\nDatabaseName=%5\n")
+        .arg(server.host)
+        .arg(server.port)
+        .arg(server.user, CryptStr(server.password, CipherKey(), true), database);
+}
+
+// Runs `answer` on the first modal window of class T (and of that object name, when given)
+// that becomes active, from the event loop.
+template <class T>
+void WhenModal(std::function<void(T*)> answer, const QString& name = QString()) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, name] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible() || (!name.isEmpty() && w->objectName() != name)) return;
+        poll->stop();
+        poll->deleteLater();
+        answer(w);
+    });
+    poll->start();
+}
+
+// Waits (running the event loop) until the condition holds; false after the time-out.
+inline bool WaitFor(const std::function<bool()>& condition, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms) return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// A program folder in the given language pointing at a database.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void UseFolder(tarvik::test::TempProgramDir& dir, const QString& language = "CHINESE_SIMPLIFIED") {
+        dir.writeFile("Lang/Lang.ini", QString("[Default]\nLanguage=%1\n").arg(language).toUtf8());
+        SetExePath(dir.path());
+        InvalidateLanguageStrings();
+        LoadLocalSettings();
+    }
+    void TearDown() override { SetExePath(QString()); }
+};
+
+} // namespace shelltest
