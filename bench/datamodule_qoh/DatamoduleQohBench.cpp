@@ -8,6 +8,7 @@
 #include "foundation/language/ProgramFolder.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyQuery.h"
+#include "posting/MonthTable.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -72,9 +73,7 @@ void Populate() {
     c.ExecSQL(QString("insert into wz (PartNumber,Name) select concat('G',lpad(seq,6,'0')),'goods' from seq_0_to_%1")
                   .arg(kGoods - 1));
     c.ExecSQL("insert into pdate (System_Year,System_Month) values (2024,5)");
-    c.ExecSQL("create table `202405` (PartNumber varchar(13) not null, WarehouseCode char(2) not null, PositionCode "
-              "char(3) not null, UnitPrice decimal(48,8) default 0, FinalQuantity decimal(48,8) default 0, "
-              "FinalAmount decimal(48,8) default 0, primary key (PartNumber,WarehouseCode,PositionCode))");
+    posting::CreateMonthTable(c, "202405", 255);
     c.ExecSQL("insert into `202405` (PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount) "
               "select PartNumber,'A',PositionCode,2,100,200 from wz,hw");
     const QString place = "lpad(l.seq,3,'0')";
