@@ -27,6 +27,11 @@ const char* const kOrderIndex[] = {"OrderIndex", "OrderIndex2", "OrderIndex3"};
 const char* const kOrderType[] = {"OrderType", "OrderType2", "OrderType3"};
 constexpr int kMaxAutoWidth = 400;
 
+// A sort item: the field, a blank and the direction in upper case.
+QString SortItem(const QString& AField, bool ADescending) {
+    return AField + (ADescending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
 } // namespace
 
 QString TBaseDataForm::ColumnTitle(int AIndex) const {
@@ -102,7 +107,7 @@ void TBaseDataForm::RestoreSort() {
     for (int k = 0; k < 3; ++k) {
         QString item;
         if (index[k] >= 0 && index[k] < columns && (type[k] == 0 || type[k] == 1))
-            item = DBGrid1->Columns(index[k])->FieldName() + (type[k] == 1 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            item = SortItem(DBGrid1->Columns(index[k])->FieldName(), type[k] == 1);
         items << item;
     }
     SortBy(items);
@@ -114,7 +119,7 @@ void TBaseDataForm::cboFields1Change() {
     const int i = cboFields1->currentIndex() > 0 ? ColumnOfTitle(cboFields1->currentText()) : -1;
     if (i >= 0) {
         const bool desc = sbtndesc->isChecked();
-        item = DBGrid1->Columns(i)->FieldName() + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        item = SortItem(DBGrid1->Columns(i)->FieldName(), desc);
         WriteOrder(0, i, desc ? 1 : 0);
     } else {
         WriteOrder(0, -1, -1);
@@ -171,7 +176,7 @@ void TBaseDataForm::btnMoreSortClick() {
         const int i = text.isEmpty() ? -1 : ColumnOfTitle(text);
         if (i >= 0) {
             const bool desc = dialog.rbDesc(k)->isChecked();
-            items << DBGrid1->Columns(i)->FieldName() + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            items << SortItem(DBGrid1->Columns(i)->FieldName(), desc);
             WriteOrder(k, i, desc ? 1 : 0);
         } else {
             items << QString();
