@@ -27,16 +27,10 @@ TEST(AccountSets, Utf8FamiliesAreAccepted) {
 }
 
 TEST(AccountSets, CharsetComesFromTheServersCatalogue) {
-    const auto s = tarvik::test::serverParams();
     const QString name = QString("tarvik_shell_cs_%1`x").arg(QCoreApplication::applicationPid());
     tarvik::test::execOnServer(QString(), "create database " + QuoteIdent(name) + " DEFAULT CHARACTER SET utf8mb3");
-    tarvik::mysql::TMyConnectionParams p;
-    p.Server = s.host;
-    p.Port = s.port;
-    p.Username = s.user;
-    p.Password = s.password;
     tarvik::mysql::TMyConnection conn;
-    conn.Open(p);
+    conn.Open(ServerParamsFor(QString()));
     const QString cs = DatabaseCharset(conn, name);
     tarvik::test::execOnServer(QString(), "drop database " + QuoteIdent(name));
     EXPECT_TRUE(cs.startsWith("utf8")) << cs.toStdString();

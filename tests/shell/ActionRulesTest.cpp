@@ -94,14 +94,7 @@ protected:
     tarvik::mysql::TMyConnection conn;
     void SetUp() override {
         UseFolder(dir);
-        const auto s = tarvik::test::serverParams();
-        tarvik::mysql::TMyConnectionParams p;
-        p.Server = s.host;
-        p.Port = s.port;
-        p.Username = s.user;
-        p.Password = s.password;
-        p.Database = db.name();
-        conn.Open(p);
+        conn.Open(ServerParamsFor(db.name()));
     }
     QString Check(TPeriodCheck c, const QDateTime& business) {
         QString message;

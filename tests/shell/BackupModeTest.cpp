@@ -46,15 +46,8 @@ TEST_F(BackupMode, DumpRestoresIntoAnEmptyDatabaseWithIdenticalRows) {
     ASSERT_TRUE(QFile::exists(out));
 
     tarvik::test::TestDatabase restored(tarvik::test::TestDatabase::Source::Empty);
-    const auto s = tarvik::test::serverParams();
-    tarvik::mysql::TMyConnectionParams p;
-    p.Server = s.host;
-    p.Port = s.port;
-    p.Username = s.user;
-    p.Password = s.password;
-    p.Database = restored.name();
     tarvik::mysql::TMyConnection conn;
-    conn.Open(p);
+    conn.Open(ServerParamsFor(restored.name()));
     tarvik::mysql::TMyDump(conn).RestoreFromFile(out);
     const char* query = "select CustomerNO,CropName from customer order by CustomerNO";
     EXPECT_EQ(restored.rows(query), db.rows(query));

@@ -8,6 +8,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
+#include "platform/mysql/MyConnection.h"
 #include "tests/support/TempProgramDir.h"
 #include "tests/support/TestDatabase.h"
 
@@ -27,6 +28,18 @@ inline QString StockIniFor(const QString& database) {
         .arg(server.host)
         .arg(server.port)
         .arg(server.user, CryptStr(server.password, CipherKey(), true), database);
+}
+
+// Connection parameters of the private server, in a database (may be empty).
+inline tarvik::mysql::TMyConnectionParams ServerParamsFor(const QString& database) {
+    const auto s = tarvik::test::serverParams();
+    tarvik::mysql::TMyConnectionParams p;
+    p.Server = s.host;
+    p.Port = s.port;
+    p.Username = s.user;
+    p.Password = s.password;
+    p.Database = database;
+    return p;
 }
 
 // Runs `answer` on the first modal window of class T (and of that object name, when given)
