@@ -1,0 +1,30 @@
+#pragma once
+// Posting the stock-take's profit and loss: the differences between counted and book balances
+// of the business month become one automatic stock-in (surpluses) and one automatic stock-out
+// (shortages), posted in stock-taking mode, and the period passes to stock-take posted.
+
+#include "posting/PostingContext.h"
+
+#include <QString>
+#include <functional>
+
+namespace posting {
+
+struct TProfitLossSteps {
+    // The step list of the dialog: item 1..5 finished with its detail, and the progress.
+    std::function<void(int item, const QString& detail, int progress)> Finished;
+    // The next number of the kind (stock-in 5, stock-out 6) from the business date; by
+    // default "yyyyMMdd" and a four-digit serial.
+    std::function<QString(int voucherType)> NewVoucherNO;
+};
+
+// Both documents are made and posted in one transaction under the period lock, so a refused
+// posting (a warehouse right, negative stock) leaves nothing behind and the period stays in
+// stock-taking. The numbers made are returned in Profit and Loss (empty when none).
+bool PostProfitAndLoss(TPostingContext& ctx, QString& ErrorMessage, QString& Profit, QString& Loss,
+                       const TProfitLossSteps& steps = {});
+
+// The rows of one insert statement of the generated lines.
+constexpr int kProfitLossTuplesPerStatement = 500;
+
+}  // namespace posting
