@@ -28,7 +28,14 @@ const char* const kToNext = "ToNext";
 
 TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent) {}
 
-TBaseForm::~TBaseForm() = default;
+TBaseForm::~TBaseForm() {
+    // The dialog's own destructor deletes the children after this part of the object is
+    // gone; the label editor losing focus then must not call back into it.
+    if (edtCusLabel) {
+        edtCusLabel->removeEventFilter(this);
+        disconnect(edtCusLabel, nullptr, this, nullptr);
+    }
+}
 
 QString TBaseForm::Section() const { return QString::fromLatin1(metaObject()->className()).mid(1); }
 

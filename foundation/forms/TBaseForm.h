@@ -5,6 +5,7 @@
 // at close; standard pop-up items on its grids; in-place renaming of labels; shared key
 // handlers; and the minimising rule of modal dialogs.
 
+#include <QPointer>
 #include <QDialog>
 #include <QSize>
 
@@ -55,7 +56,7 @@ private:
     void edtCusLabelExit();
 
     QFrame* BevelCusLabel = nullptr;
-    QLineEdit* edtCusLabel = nullptr;
+    QPointer<QLineEdit> edtCusLabel;
     QLabel* FCusLabel = nullptr;
     TMultilanguage* FLanguage = nullptr;
     QSize FDesignSize;
