@@ -10,6 +10,7 @@
 #include "posting/MonthTable.h"
 #include "posting/PeriodCheck.h"
 #include "posting/PostingText.h"
+#include "posting/PostingTransaction.h"
 
 #include <QHash>
 #include <cmath>
@@ -23,7 +24,6 @@ namespace posting {
 
 namespace {
 
-constexpr int kDeadlock = 1213;
 const QString CR = QStringLiteral("\r");
 
 // Receiving for an order line whose progress is InQuantity and RemainingQuantity, totalled
@@ -370,37 +370,10 @@ const TInboundMember& PurchaseReceiptMember() {
 bool PostInbound(TPostingContext& ctx, const TInboundMember& member, const QString& voucherNO,
                  QString& ErrorMessage, bool bInStockTaking, bool bTransactionOutSide) {
     const QDateTime businessDate = BusinessDateTime;
-    TMyConnection& conn = ctx.Conn;
     if (!CheckRightAndExistence(ctx, ctx.User.*member.Right, member.Type, voucherNO, ErrorMessage)) return false;
-    if (bTransactionOutSide) {
-        try {
-            return TInboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run();
-        } catch (const EMyException& e) {
-            ErrorMessage = DbErrorText(e);
-            return false;
-        }
-    }
-    if (conn.InTransaction()) {
-        ErrorMessage = GetLangString(QStringLiteral("InTransaction"));
-        return false;
-    }
-    for (int attempt = 0;; ++attempt) {
-        try {
-            conn.StartTransaction();
-            if (!TInboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run()) {
-                conn.Rollback();
-                return false;
-            }
-            conn.Commit();
-            return true;
-        } catch (const EMyException& e) {
-            if (conn.InTransaction()) conn.Rollback();
-            const auto* my = dynamic_cast<const EMyError*>(&e);
-            if (my && my->ErrorCode() == kDeadlock && attempt == 0) continue;
-            ErrorMessage = DbErrorText(e);
-            return false;
-        }
-    }
+    return RunPostingTransaction(ctx, bTransactionOutSide, ErrorMessage, [&] {
+        return TInboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run();
+    });
 }
 
 }  // namespace posting

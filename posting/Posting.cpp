@@ -4,6 +4,7 @@
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyError.h"
 #include "posting/InboundPosting.h"
+#include "posting/OutboundPosting.h"
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
 
@@ -14,6 +15,15 @@ using namespace posting;
 bool TPosting::KeepingAccount_RKD(const QString& AVoucherNO, QString& ErrorMessage,
                                   bool bInStockTaking, bool bTransactionOutSide) {
     return PostInbound(ctx, StockInMember(), AVoucherNO, ErrorMessage, bInStockTaking, bTransactionOutSide);
+}
+
+bool TPosting::KeepingAccount_CKD(const QString& AVoucherNO, QString& ErrorMessage,
+                                  bool bInStockTaking, bool bTransactionOutSide) {
+    return PostOutbound(ctx, StockOutMember(), AVoucherNO, ErrorMessage, bInStockTaking, bTransactionOutSide);
+}
+
+bool TPosting::KeepingAccount_XSCKD(const QString& AVoucherNO, QString& ErrorMessage, bool bTransactionOutSide) {
+    return PostOutbound(ctx, SalesDeliveryMember(), AVoucherNO, ErrorMessage, false, bTransactionOutSide);
 }
 
 bool TPosting::KeepingAccount_CGRKD(const QString& AVoucherNO, QString& ErrorMessage) {
@@ -39,6 +49,8 @@ bool TPosting::KeepingAccount(TVoucherType AVoucherType, const QString& AVoucher
     case vtCGDHD: return KeepingAccount_CGDHD(AVoucherNO, ErrorMessage);
     case vtCGRKD: return KeepingAccount_CGRKD(AVoucherNO, ErrorMessage);
     case vtRKD: return KeepingAccount_RKD(AVoucherNO, ErrorMessage, false, false);
+    case vtCKD: return KeepingAccount_CKD(AVoucherNO, ErrorMessage, false, false);
+    case vtXSCKD: return KeepingAccount_XSCKD(AVoucherNO, ErrorMessage, false);
     case vtXSDHD: return KeepingAccount_XSDHD(AVoucherNO, ErrorMessage);
     case vtQUOTATION: return KeepingAccount_QUOTATION(AVoucherNO, ErrorMessage);
     case vtCKSQD: return KeepingAccount_CKSQD(AVoucherNO, ErrorMessage);

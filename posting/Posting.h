@@ -25,6 +25,13 @@ public:
     // Purchase receipt: valued without tax, drawn from purchase orders.
     bool KeepingAccount_CGRKD(const QString& AVoucherNO, QString& ErrorMessage);
 
+    // Stock-out: costed by each position's method, batches drawn, out-request remainders
+    // reduced. bInStockTaking books a stock-take loss.
+    bool KeepingAccount_CKD(const QString& AVoucherNO, QString& ErrorMessage,
+                            bool bInStockTaking = false, bool bTransactionOutSide = false);
+    // Sales delivery: cost price and amount per line, sales-order remainders, customer points.
+    bool KeepingAccount_XSCKD(const QString& AVoucherNO, QString& ErrorMessage, bool bTransactionOutSide = false);
+
     // Orders and requests: confirm them so that other documents can be drawn from them.
     bool KeepingAccount_CGDHD(const QString& AVoucherNO, QString& ErrorMessage);
     bool KeepingAccount_XSDHD(const QString& AVoucherNO, QString& ErrorMessage);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 // Asked by the posting dispatcher; the window layer answers with a dialog, tests directly.
 class TPostingUi {
@@ -18,6 +19,26 @@ public:
     virtual bool ConfirmPostingAfterBusinessDate(const QString& Caption, const QString& Text) = 0;
 };
 
+// One batch a posting line may draw from, as the batch picker lists it.
+struct TLotRow {
+    int id = 0;
+    QString LotNO;
+    QDateTime ProductionDate, StockingDate;
+    double Quantity = 0;
+};
+
+// Asked when goods are issued by the operator's choice of batches. The posting's transaction
+// and its row locks stay open while the operator chooses.
+class TLotPicker {
+public:
+    virtual ~TLotPicker() = default;
+    // `Lots` are the batches of the goods at the position whose quantity is not 0. Answers the
+    // ids of the chosen batches in list order (the current row alone when none is selected);
+    // nothing when the operator cancels.
+    virtual std::vector<int> SelectLots(const QString& PartNumber, const QString& WarehouseCode,
+                                        const QString& PositionCode, const std::vector<TLotRow>& Lots) = 0;
+};
+
 // Decimals of quantities, prices and amounts and the cost-price switch, as the account set's
 // settings give them.
 struct TPostingSettings {
@@ -26,6 +47,11 @@ struct TPostingSettings {
     int FormatAmountFloat = 2;
     bool bchangeprice = true;    // the goods' cost price follows receipts
     bool bReminderKATime = true; // remind before posting a document dated after the business date
+    int FormatDRFloat = 2;       // decimals of a discount rate
+    bool bAutoCusPrice = false;  // a posted sales delivery remembers the customer's price
+    // Points: every UseMoney charged earns GetPoints points; paying with points needs both
+    // UsePoints and GetGoods on. 0 switches the rule off.
+    int UseMoney = 0, GetPoints = 0, UsePoints = 0, GetGoods = 0;
 };
 
 struct TPostingContext {
@@ -33,4 +59,5 @@ struct TPostingContext {
     const RecUSER& User;
     TPostingSettings Settings;
     TPostingUi* Ui = nullptr;
+    TLotPicker* LotPicker = nullptr;
 };

@@ -1,33 +1,10 @@
-#include "PostingTestSupport.h"
-
-#include <array>
-#include <barrier>
-#include <thread>
+#include "RaceSupport.h"
 
 using namespace postingtest;
 
 namespace {
 
-// Two workstations post at the same moment, each on its own connection.
-class ConcurrentPosting : public PostingTest {
-protected:
-    std::array<bool, 2> ok{};
-    std::array<QString, 2> err;
-
-    void Race(const std::function<bool(TPosting&, int, QString&)>& post) {
-        TWorkstation a(db.name()), b(db.name());
-        std::array<TWorkstation*, 2> stations{&a, &b};
-        std::barrier start(2);
-        std::array<std::thread, 2> threads;
-        for (int i = 0; i < 2; ++i)
-            threads[i] = std::thread([&, i] {
-                TPosting posting = stations[i]->Posting();
-                start.arrive_and_wait();
-                ok[i] = post(posting, i, err[i]);
-            });
-        for (auto& t : threads) t.join();
-    }
-};
+using ConcurrentPosting = Racing<PostingTest>;
 
 TEST_F(ConcurrentPosting, SameDocumentPostedTwiceAtOnceMovesStockOnce) {
     for (int round = 0; round < 5; ++round) {

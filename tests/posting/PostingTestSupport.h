@@ -35,6 +35,7 @@ inline RecUSER PostingOperator() {
     u.KeepingAccountsOfInBill = u.KeepingAccountsOfPIBill = u.KeepingAccountsOfPOBill = 1;
     u.KeepingAccountsOfSOBill = u.KeepingAccountsOfOutReqBill = u.KeepingAccountsOfPRODBill = 1;
     u.KeepingAccountsOfJobAssignBill = u.KeepingAccountsOfQuotation = u.KeepingAccountsOfPRBill = 1;
+    u.KeepingAccountsOfOutBill = u.KeepingAccountsOfSBill = u.KeepingAccountsOfTransferBill = 1;
     return u;
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// Issues from batches: an outgoing line takes its quantity from the batches of its goods at
+// its position by the goods' pick mode (1 oldest first, 2 newest first, 3 the operator's
+// choice) and records every withdrawal in batchtrace under the withdrawal name ("Out",
+// "Sale", "Move"); a reversing line gives back what the reversed line took.
+
+#include "posting/PostingContext.h"
+
+#include <QString>
+#include <functional>
+
+namespace posting {
+
+struct TBatchIssue {
+    QString VoucherNO;
+    int NO = 0;
+    QString PartNumber, WarehouseCode, PositionCode;
+    double Quantity = 0;
+    int PickMode = 0;
+};
+
+// Draws the line's quantity. The batch rows are read "for update" in one order (stocking
+// date, then id), so two postings of the same goods take them one after the other and never
+// the same quantity twice. `taken` is told of every withdrawal (the transfer creates the moved
+// batch with it). False with "nofi", "noli", "NotSelLot" or "SelLotLack".
+bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QString& voucherName,
+                     QString& ErrorMessage,
+                     const std::function<void(const TLotRow&, double)>& taken = {});
+
+// The batches taken by line `NO` of the reversed document regain their quantities and its
+// withdrawal records go.
+void GiveBackBatches(TPostingContext& ctx, const QString& reversedNO, int NO, const QString& voucherName);
+
+}  // namespace posting

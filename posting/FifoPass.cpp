@@ -1,0 +1,84 @@
+#include "posting/FifoPass.h"
+
+#include "foundation/common/FloatCompare.h"
+#include "foundation/language/Language.h"
+#include "posting/FifoLayers.h"
+#include "posting/PostingLookups.h"
+#include "posting/PostingText.h"
+
+namespace posting {
+
+namespace {
+
+void TakeLayer(TOutLine& line, const TFifoPassColumns& cols, const TCostLayer& layer, double quantity) {
+    line.Set(QStringLiteral("Quantity"), quantity);
+    line.Set(cols.PriceColumn, layer.UnitPrice);
+    line.Set(cols.AmountColumn, quantity * layer.UnitPrice);
+    line.Set(QStringLiteral("F_VoucherType"), layer.TableName);
+    if (layer.TableName != QStringLiteral("qckc")) line.Set(QStringLiteral("F_VoucherNO"), layer.VoucherNo);
+    line.Set(QStringLiteral("F_NO"), layer.NO);
+}
+
+}  // namespace
+
+bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet& lines,
+                 const QString& writable, const QString& offseted,
+                 const std::function<TPriceMode(const QString&, const QString&)>& priceMode,
+                 QString& ErrorMessage) {
+    auto& conn = ctx.Conn;
+    const int qp = ctx.Settings.FormatQtyFloat;
+    // Indexes, not references: a split appends to the set.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString right = lines[i].Str(cols.RightColumn);
+        if (!writable.contains(SqlStr(right))) {
+            ErrorMessage = FormatLang(QStringLiteral("nowarehouseright"), {right});
+            return false;
+        }
+        const QString wh = lines[i].Str(cols.WarehouseColumn), pos = lines[i].Str(cols.PositionColumn);
+        if (priceMode(wh, pos) != TPriceMode::pmFIFO) continue;
+        const QString part = lines[i].Str(QStringLiteral("PartNumber"));
+        const int no = lines[i].Int(QStringLiteral("NO"));
+        const double quantity = lines[i].Num(QStringLiteral("Quantity"));
+        if (!offseted.isEmpty()) {
+            TFIFOGetPrice info;
+            GetFIFOGetPriceInfo(conn, cols.Type, offseted, info, no);
+            if (!IsValidFI(conn, info)) {
+                ErrorMessage = GetLangString(QStringLiteral("cannotfindoffsetedvoucherPrice"));
+                return false;
+            }
+            ReturnToLayer(conn, info, quantity, qp);
+            if (cols.ReversalTakesLayerPrice) {
+                lines[i].Set(cols.PriceColumn, info.OVPrice);
+                lines[i].Set(cols.AmountColumn, quantity * info.OVPrice);
+            }
+            continue;
+        }
+        const auto layer = FindOpenLayer(conn, part, wh, pos);
+        if (!layer) {
+            ErrorMessage = GetLangString(QStringLiteral("FirstNotFount")) + GetLangString(QStringLiteral("NO")) +
+                           QStringLiteral(":") + QString::number(no) + QStringLiteral(" ") + part +
+                           QStringLiteral(" ") + lines[i].Str(QStringLiteral("Memo"));
+            return false;
+        }
+        const double free = layer->Free();
+        if (!IsLessFloat(qp, free, quantity)) {
+            DrawFromLayer(conn, *layer, quantity, qp);
+            TakeLayer(lines[i], cols, *layer, quantity);
+            continue;
+        }
+        TOutLine rest = lines[i];
+        TakeLayer(lines[i], cols, *layer, free);
+        CloseLayer(conn, *layer);
+        rest.Set(QStringLiteral("NO"), lines.back().Int(QStringLiteral("NO")) + 1);
+        rest.Set(QStringLiteral("Quantity"), quantity - free);
+        rest.Set(QStringLiteral("Memo"), GetLangString(QStringLiteral("SplitFrom")) + QString::number(no));
+        if (cols.Resized) {
+            cols.Resized(lines[i]);
+            cols.Resized(rest);
+        }
+        lines.push_back(std::move(rest));
+    }
+    return true;
+}
+
+}  // namespace posting

@@ -1,0 +1,462 @@
+#include "posting/OutboundPosting.h"
+
+#include "foundation/common/BusinessDateTime.h"
+#include "foundation/common/FixedFormatSettings.h"
+#include "foundation/common/FloatCompare.h"
+#include "foundation/language/Language.h"
+#include "platform/mysql/MyQuery.h"
+#include "posting/BatchWithdrawal.h"
+#include "posting/FifoPass.h"
+#include "posting/InboundPosting.h"
+#include "posting/MonthTable.h"
+#include "posting/OutLineSet.h"
+#include "posting/PeriodCheck.h"
+#include "posting/PostingLookups.h"
+#include "posting/PostingText.h"
+#include "posting/PostingTransaction.h"
+
+#include <QHash>
+#include <cmath>
+#include <map>
+
+using tarvik::mysql::TMyQuery;
+
+namespace posting {
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+struct TBalance {
+    QString WarehouseCode, PositionCode, PartNumber;
+    double UnitPrice = 0, FinalQuantity = 0, FinalAmount = 0;
+};
+
+QString KeyOf(const QString& part, const QString& wh, const QString& pos) {
+    return (part + QChar(0x1f) + wh + QChar(0x1f) + pos).toUpper();
+}
+
+// The customer side of a sales delivery.
+struct TCustomerPoints {
+    QString CustomerNO;
+    bool Paid = false;       // paid with points
+    int TakesPart = 0;       // customer.UsePoints
+    int OnHand = 0;
+    int IncPoints = 0, RemainPoints = 0;
+};
+
+class TOutboundRun {
+public:
+    TOutboundRun(TPostingContext& c, const TOutboundMember& m, const QString& no, QString& err,
+                 bool stockTaking, const QDateTime& biz)
+        : ctx(c), conn(c.Conn), member(m), voucherNO(no), ErrorMessage(err),
+          bInStockTaking(stockTaking), businessDate(biz) {}
+
+    bool Run();
+
+private:
+    bool Refuse(const QString& message) {
+        ErrorMessage = message;
+        return false;
+    }
+    bool ReadPoints();
+    void LockBalances();
+    bool DrawOnOrders();
+    bool PostLine(TOutLine& line);
+    bool ReservedStock(const TOutLine& line);
+    void AppendLineTuple(const TOutLine& line);
+    void WriteCustomerPrices();
+    void EarnPoints();
+    void CloseOutRequests();
+    TPriceMode PriceModeOf(const QString& wh, const QString& pos);
+    void RecomputeSaleAmounts(TOutLine& line) const;
+
+    TPostingContext& ctx;
+    TMyConnection& conn;
+    const TOutboundMember& member;
+    const QString voucherNO;
+    QString& ErrorMessage;
+    const bool bInStockTaking;
+    const QDateTime businessDate;
+    const TPostingSettings& s = ctx.Settings;
+
+    QString monthTable, writable, offseted, lineTable, qtyColumn, amountColumn;
+    TOutLineSet lines;
+    QHash<QString, TBalance> balances;
+    std::map<QString, TPriceMode> priceModes;
+    QStringList requests;
+    TCustomerPoints points;
+    double total = 0, totalCharged = 0;
+    QString lineTuples, monthTuples, priceTuples;
+};
+
+TPriceMode TOutboundRun::PriceModeOf(const QString& wh, const QString& pos) {
+    const QString key = (wh + u'/' + pos).toUpper();
+    auto it = priceModes.find(key);
+    if (it == priceModes.end()) it = priceModes.emplace(key, ReadPriceMode(conn, wh, pos)).first;
+    return it->second;
+}
+
+// The customer row is locked before it is read: two deliveries to one customer add their
+// points one after the other.
+bool TOutboundRun::ReadPoints() {
+    TMyQuery q(conn);
+    q.Open(QStringLiteral("select CustomerNO,ifnull(UsePoints,0),ifnull(TotalPoints,0) from xsdhz where VoucherNO=%1").arg(SqlStr(voucherNO)));
+    if (q.RecordCount() == 0) return true;
+    points.CustomerNO = q.Value(0, 0).AsString();
+    const bool savedPaid = q.Value(0, 1).AsInteger() == 1;
+    const int totalPoints = int(q.Value(0, 2).AsInteger());
+    q.Open(QStringLiteral("select ifnull(UsePoints,0),ifnull(PointsOnHand,0) from customer where customerno=%1 for update").arg(SqlStr(points.CustomerNO)));
+    if (q.RecordCount() > 0) {
+        points.TakesPart = int(q.Value(0, 0).AsInteger());
+        points.OnHand = int(q.Value(0, 1).AsInteger());
+    }
+    points.Paid = savedPaid && s.GetGoods != 0 && s.UsePoints != 0 && points.TakesPart != 0 && totalPoints <= points.OnHand;
+    if (!points.Paid) return true;
+    conn.ExecSQL(QStringLiteral("update customer set PointsOnHand=PointsOnHand-%1 where customerno=%2").arg(totalPoints).arg(SqlStr(points.CustomerNO)));
+    points.IncPoints = -totalPoints;
+    points.RemainPoints = points.OnHand - totalPoints;
+    conn.ExecSQL(QStringLiteral("update xsd set SalePrice=0,NoTaxSalePrice=0,NoTaxAmount=0,DR=100,DA=0,Tax=0,ActualAmount=0 where voucherno=%1").arg(SqlStr(voucherNO)));
+    return true;
+}
+
+// Zero rows first for keys without a balance, then every balance row of the document's goods
+// at every position, locked in key order. Without the zero rows two postings of goods that
+// have no row yet would hold gap locks and then both wait to insert.
+void TOutboundRun::LockBalances() {
+    std::map<QString, const TOutLine*> keys;
+    QStringList parts;
+    for (const auto& l : lines) {
+        const QString part = l.Str(QStringLiteral("PartNumber"));
+        keys.emplace(KeyOf(part, l.Str(QStringLiteral("WarehouseCode")), l.Str(QStringLiteral("PositionCode"))), &l);
+        if (!parts.contains(SqlStr(part))) parts << SqlStr(part);
+    }
+    if (keys.empty()) return;
+    QStringList tuples;
+    for (const auto& [k, l] : keys)
+        tuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(l->Str(QStringLiteral("PartNumber"))),
+                                                   SqlStr(l->Str(QStringLiteral("WarehouseCode"))),
+                                                   SqlStr(l->Str(QStringLiteral("PositionCode"))));
+    conn.ExecSQL(QStringLiteral("insert ignore into `%1` (PartNumber,WarehouseCode,PositionCode) values %2").arg(monthTable, tuples.join(u',')));
+    parts.sort();
+    TMyQuery q(conn);
+    q.Open(QStringLiteral("select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `%1` where PartNumber in (%2) order by PartNumber,WarehouseCode,PositionCode for update")
+               .arg(monthTable, parts.join(u',')));
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        TBalance b{q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString(),
+                   q.Value(r, 3).AsFloat(), q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()};
+        balances.insert(KeyOf(b.PartNumber, b.WarehouseCode, b.PositionCode), b);
+    }
+}
+
+// Every line drawn from an order or request takes its quantity off the order line, which is
+// read locked so that two postings take its remainder one after the other.
+bool TOutboundRun::DrawOnOrders() {
+    const int qp = s.FormatQtyFloat;
+    const QString orderTable = GetVoucherTable(member.OrderType), hzTable = GetVoucherHzTable(member.OrderType);
+    for (const auto& line : lines) {
+        const QString orderNO = line.Str(member.OrderVoucherColumn);
+        if (orderNO.isEmpty()) continue;
+        if (member.OrderType == vtCKSQD) requests << orderNO;
+        if (!IsVoucherKeepedAccount(conn, member.OrderType, orderNO))
+            return Refuse(FormatLang(member.OrderNotPostedKey, {orderNO}));
+        const int orderLine = line.Int(member.OrderLineColumn);
+        TOrderLineFigures figures;
+        if (!GetInOutRemainQuantityLocked(conn, member.OrderType, orderNO, ErrorMessage, figures,
+                                          line.Str(QStringLiteral("PartNumber")), orderLine))
+            return false;
+        const double quantity = line.Num(QStringLiteral("Quantity"));
+        if (!ctx.User.MoreThanOrder && IsLessFloat(qp, figures.RemainingQuantity, quantity))
+            return Refuse(FormatLang(member.OrderShockKey, {line.Int(QStringLiteral("NO"))}));
+        const QString q = SqlFloat(quantity, qp);
+        conn.ExecSQL(QStringLiteral("update %1 set OutQuantity=ifnull(OutQuantity,0)+%2,RemainingQuantity=ifnull(RemainingQuantity,0)-%2 where VoucherNO=%3 and NO=%4")
+                         .arg(orderTable, q, SqlStr(orderNO))
+                         .arg(orderLine));
+        conn.ExecSQL(QStringLiteral("update %1 set TotalRemainingQty=TotalRemainingQty-%2,TotalOutQty=TotalOutQty+%2 where VoucherNO=%3")
+                         .arg(hzTable, q, SqlStr(orderNO)));
+    }
+    return true;
+}
+
+void TOutboundRun::RecomputeSaleAmounts(TOutLine& line) const {
+    const double Q = line.Num(QStringLiteral("Quantity")), price = line.Num(QStringLiteral("SalePrice")),
+                 noTax = line.Num(QStringLiteral("NoTaxSalePrice")), DR = line.Num(QStringLiteral("DR")),
+                 rate = line.Num(QStringLiteral("TaxRate"));
+    double DA = 0, noTaxAmount = 0, tax = 0, actual = 0;
+    if (Q * price == 0) {
+    } else if (DR == 0) {
+        noTaxAmount = Q * noTax;
+        tax = rate * Q * noTax;
+        actual = (rate + 1) * Q * noTax;
+    } else {
+        DA = (1 - DR / 100) * Q * price;
+        noTaxAmount = DR / 100 * Q * noTax;
+        tax = rate * DR / 100 * Q * noTax;
+        actual = (rate + 1) * DR / 100 * Q * noTax;
+    }
+    line.Set(QStringLiteral("DA"), DA);
+    line.Set(QStringLiteral("NoTaxAmount"), noTaxAmount);
+    line.Set(QStringLiteral("Tax"), tax);
+    line.Set(QStringLiteral("ActualAmount"), actual);
+}
+
+bool TOutboundRun::Run() {
+    if (!CanKeepingAccount(conn, businessDate, ErrorMessage, bInStockTaking)) return false;
+    monthTable = MonthTableName(businessDate.date());
+    if (!IsTableExist(conn, monthTable)) return Refuse(GetLangString(QStringLiteral("StockTableNotExist")));
+    writable = GetWriteableWarehouseList(conn, ctx.User.ID);
+    if (IsVoucherKeepedAccount(conn, member.Type, voucherNO))
+        return Refuse(VoucherMsg(voucherNO, QStringLiteral("VoucherKeepedAccount")));
+    offseted = GetOffsetedVoucherNO(conn, member.Type, voucherNO);
+    if (!offseted.isEmpty() && !IsVoucherKeepedAccount(conn, member.Type, offseted))
+        return Refuse(FormatLang(QStringLiteral("beoffsetvnotka"), {offseted}));
+
+    lineTable = GetVoucherTable(member.Type);
+    if (member.Sales) {
+        qtyColumn = QStringLiteral("SaleQuantity");
+        amountColumn = QStringLiteral("SaleAmount");
+        if (!ReadPoints()) return false;
+    } else {
+        qtyColumn = bInStockTaking ? QStringLiteral("ProfitAndLossQuantity") : QStringLiteral("OutStockingQuantity");
+        amountColumn = bInStockTaking ? QStringLiteral("ProfitAndLossAmount") : QStringLiteral("OutStockingAmount");
+    }
+    lines = LoadOutLines(conn, member.LinesSql.arg(SqlStr(voucherNO)));
+    LockBalances();
+    if (!DrawOnOrders()) return false;
+
+    TFifoPassColumns cols{member.Type, QStringLiteral("WarehouseCode"), QStringLiteral("PositionCode"),
+                          QStringLiteral("WarehouseCode"), member.PriceColumn, member.AmountColumn,
+                          member.Sales, {}};
+    if (member.Sales) cols.Resized = [this](TOutLine& l) { RecomputeSaleAmounts(l); };
+    if (!RunFifoPass(ctx, cols, lines, writable, offseted,
+                     [this](const QString& wh, const QString& pos) { return PriceModeOf(wh, pos); }, ErrorMessage))
+        return false;
+
+    for (auto& line : lines)
+        if (!PostLine(line)) return false;
+
+    if (member.Sales) {
+        WriteCustomerPrices();
+        EarnPoints();
+    }
+    QStringList updates;
+    QStringList names;
+    for (const auto& c : member.LineColumns) {
+        names << c.Name;
+        if (c.Updated) updates << QStringLiteral("%1 = values(%1)").arg(c.Name);
+    }
+    lineTuples.chop(1);
+    conn.ExecSQL(QStringLiteral("insert into %1 (%2) values %3 on duplicate key update %4")
+                     .arg(lineTable, names.join(u','), lineTuples, updates.join(u',')));
+    monthTuples.chop(1);
+    const QString sign = bInStockTaking ? QStringLiteral("+") : QStringLiteral("-");
+    conn.ExecSQL(QStringLiteral("insert into `%1` (PartNumber,UnitPrice,WarehouseCode,PositionCode,%2,%3,FinalQuantity,FinalAmount) values %4")
+                     .arg(monthTable, qtyColumn, amountColumn, monthTuples) +
+                 QStringLiteral(" on duplicate key update UnitPrice=values(UnitPrice),%1=ifnull(%1,0)+values(%1),%2=ifnull(%2,0)+values(%2),FinalQuantity=ifnull(FinalQuantity,0)%3values(%1),FinalAmount=ifnull(FinalAmount,0)%3values(%2)")
+                     .arg(qtyColumn, amountColumn, sign));
+    const QString who = SqlStr(ctx.User.UserName), when = SqlStr(DateTimeToStr(businessDate, FixedFormatSettings));
+    if (member.Sales)
+        conn.ExecSQL(QStringLiteral("update xsdhz set IncPoints=%1,RemainPoints=%2,UsePoints=%3,TotalCostAmount=%4,KAName=%5,KeepingAccountDate=%6,ServerTimeOfKA=now() where VoucherNO=%7")
+                         .arg(points.IncPoints)
+                         .arg(points.RemainPoints)
+                         .arg(points.Paid ? 1 : 0)
+                         .arg(SqlFloat(total, 8), who, when, SqlStr(voucherNO)));
+    else
+        conn.ExecSQL(QStringLiteral("update %1 set TotalAmount=%2,KAName=%3,KeepingAccountDate=%4,ServerTimeOfKA=now() where VoucherNO=%5")
+                         .arg(GetVoucherHzTable(member.Type), SqlFloat(total, 8), who, when, SqlStr(voucherNO)));
+    if (!member.Sales) {
+        CloseOutRequests();
+    }
+    return true;
+}
+
+bool TOutboundRun::PostLine(TOutLine& line) {
+    const int qp = s.FormatQtyFloat;
+    const QString part = line.Str(QStringLiteral("PartNumber")), wh = line.Str(QStringLiteral("WarehouseCode")),
+                  pos = line.Str(QStringLiteral("PositionCode"));
+    const int no = line.Int(QStringLiteral("NO"));
+    const double quantity = line.Num(QStringLiteral("Quantity"));
+    const QString key = KeyOf(part, wh, pos);
+    auto it = balances.find(key);
+    if (it == balances.end()) it = balances.insert(key, TBalance{wh, pos, part});
+    const double R = it->FinalQuantity, P = it->UnitPrice, A = it->FinalAmount;
+
+    const TPriceMode mode = PriceModeOf(wh, pos);
+    const QString& priceCol = member.PriceColumn;
+    const QString& amountCol = member.AmountColumn;
+    if (mode == TPriceMode::pmMWA || (member.Sales && mode == TPriceMode::pmWA)) {
+        line.Set(priceCol, P);
+        if (member.Sales || std::fabs(quantity) > 1e-12) line.Set(amountCol, quantity * P);
+    } else if (member.Sales && mode == TPriceMode::pmPP) {
+        const double planned = line.Num(QStringLiteral("UnitPrice_wz"));
+        line.Set(priceCol, planned);
+        line.Set(amountCol, quantity * planned);
+    }
+    const double cost = line.Num(amountCol);
+    if (member.Sales) {
+        if (s.bAutoCusPrice && !points.CustomerNO.isEmpty())
+            priceTuples += QStringLiteral("(%1,%2,%3),").arg(SqlStr(points.CustomerNO), SqlStr(part),
+                                                             SqlFloat(line.Num(QStringLiteral("SalePrice")), s.FormatPriceFloat));
+        totalCharged += line.Num(QStringLiteral("ActualAmount"));
+        // Only sales are held against their cost: a reversing line gives back a sale and has
+        // nothing to compare.
+        const double noTax = line.Num(QStringLiteral("NoTaxAmount"));
+        if (ctx.User.No_Profit && IsPositiveFloat(qp, quantity) && IsLessFloat(s.FormatAmountFloat, noTax, cost))
+            return Refuse(FormatLang(QStringLiteral("KAAbnormalNO-Profit"),
+                                     {CR, voucherNO, CR, no, CR, SqlFloat(noTax, s.FormatAmountFloat), CR,
+                                      SqlFloat(cost, s.FormatAmountFloat), CR}));
+    }
+    total += cost;
+    const double Q1 = R - quantity, A1 = A - cost, P1 = line.Num(priceCol);
+    it->FinalQuantity = Q1;
+    it->FinalAmount = A1;
+    it->UnitPrice = P1;
+
+    const QString qtyText = SqlFloat(quantity, qp);
+    const double lower = line.Num(QStringLiteral("LowerLimit"));
+    if (IsPositiveFloat(qp, lower) && ctx.User.NoLessLowerLimt && IsLessFloat(qp, Q1, lower))
+        return Refuse(FormatLang(QStringLiteral("KAAbnormalNOLessLowerLimit"),
+                                 {CR, wh, pos, CR, part, SqlFloat(lower, qp), SqlFloat(R, qp), CR, voucherNO, no, qtyText, CR}));
+    if (IsNegativeFloat(qp, Q1) && ctx.User.No_INV)
+        return Refuse(FormatLang(QStringLiteral("KAAbnormalNO_INV"),
+                                 {CR, wh, pos, CR, part, SqlFloat(R, qp), CR, voucherNO, no, qtyText, CR}));
+    if (line.Int(QStringLiteral("lockQOH")) == 0 && !ReservedStock(line)) return false;
+
+    const double sgn = bInStockTaking ? -1 : 1;
+    monthTuples += QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8),")
+                       .arg(SqlStr(part), SqlFloat(P1, 8), SqlStr(wh), SqlStr(pos), SqlFloat(sgn * quantity, 8),
+                            SqlFloat(sgn * cost, 8), SqlFloat(Q1, 8), SqlFloat(A1, 8));
+    line.Set(QStringLiteral("RemainingQuantity"), Q1);
+    line.Set(QStringLiteral("RemainingUnitPrice"), P1);
+    line.Set(QStringLiteral("RemainingAmount"), A1);
+
+    const int pick = line.Int(QStringLiteral("PickMode"));
+    if (pick != 0 && !offseted.isEmpty()) {
+        GiveBackBatches(ctx, offseted, no, member.BatchVoucherName);
+    } else if (pick != 0) {
+        const TBatchIssue issue{voucherNO, no, part, wh, pos, quantity, pick};
+        if (!WithdrawBatches(ctx, issue, member.BatchVoucherName, ErrorMessage)) return false;
+    }
+    AppendLineTuple(line);
+    return true;
+}
+
+// Stock that posted requests or orders reserve may not be issued for anything else: the
+// goods' balance over every position, after this line, must still cover it.
+bool TOutboundRun::ReservedStock(const TOutLine& line) {
+    const QString part = line.Str(QStringLiteral("PartNumber"));
+    const double reserved =
+        Scalar(conn, QStringLiteral("select ifnull(sum(RemainingQuantity),0) lockQty from %1 WHERE voucherno IN (SELECT voucherno FROM %2 where KeepingAccountDate IS NOT NULL AND lockQOH=1 and TotalRemainingQty>0 AND `offset`=0) AND Partnumber=%3 AND RemainingQuantity>0")
+                         .arg(member.ReserveLineTable, member.ReserveHzTable, SqlStr(part)))
+            .value_or(QStringLiteral("0"))
+            .toDouble();
+    if (reserved <= 0) return true;
+    double T = 0;
+    for (const auto& b : balances)
+        if (b.PartNumber.compare(part, Qt::CaseInsensitive) == 0) T += b.FinalQuantity;
+    const double quantity = line.Num(QStringLiteral("Quantity"));
+    if (!IsLessFloat(s.FormatQtyFloat, T, reserved)) return true;
+    return Refuse(FormatLang(QStringLiteral("lockexceedor"),
+                             {line.Int(QStringLiteral("NO")), part, SqlFloat(T + quantity, s.FormatQtyFloat),
+                              SqlFloat(reserved, s.FormatQtyFloat), SqlFloat(quantity, s.FormatQtyFloat)}));
+}
+
+void TOutboundRun::AppendLineTuple(const TOutLine& line) {
+    QStringList values;
+    for (const auto& c : member.LineColumns) {
+        const QVariant v = c.Name.compare(QStringLiteral("VoucherNO"), Qt::CaseInsensitive) == 0 ? QVariant(voucherNO) : line.Get(c.Name);
+        switch (c.Kind) {
+        case TLineValue::Text: values << SqlText(v); break;
+        case TLineValue::Int: values << SqlNumber(v, -1); break;
+        case TLineValue::Qty: values << SqlNumber(v, s.FormatQtyFloat); break;
+        case TLineValue::Price: values << SqlNumber(v, s.FormatPriceFloat); break;
+        case TLineValue::Amount: values << SqlNumber(v, s.FormatAmountFloat); break;
+        case TLineValue::Rate: values << SqlNumber(v, 6); break;
+        case TLineValue::DR: values << SqlNumber(v, s.FormatDRFloat); break;
+        }
+    }
+    lineTuples += u'(' + values.join(u',') + QStringLiteral("),");
+}
+
+void TOutboundRun::WriteCustomerPrices() {
+    if (priceTuples.isEmpty()) return;
+    priceTuples.chop(1);
+    conn.ExecSQL(QStringLiteral("insert into cus_wz (CustomerNo,PartNumber,SalePrice) values %1 on duplicate key update SalePrice=values(SalePrice)").arg(priceTuples));
+}
+
+// Points are whole numbers; a half rounds to the even number.
+void TOutboundRun::EarnPoints() {
+    if (points.Paid || s.UseMoney <= 0 || s.GetPoints <= 0 || points.TakesPart != 1) return;
+    const double E = totalCharged / s.UseMoney * s.GetPoints;
+    points.IncPoints = int(std::nearbyint(E));
+    points.RemainPoints = int(std::nearbyint(E + points.OnHand));
+    conn.ExecSQL(QStringLiteral("update customer set PointsOnHand=PointsOnHand+%1 where customerno=%2")
+                     .arg(points.IncPoints)
+                     .arg(SqlStr(points.CustomerNO)));
+}
+
+// A request whose every open line is of goods kept by kind code 1 is closed as fully issued.
+void TOutboundRun::CloseOutRequests() {
+    for (const QString& no : std::as_const(requests)) {
+        TMyQuery q(conn);
+        q.Open(QStringLiteral("select sum(if(wz.step<>1 and outreq.RemainingQuantity>0,1,0)) ReqRmn,sum(outreq.Quantity) Quantity from outreq join wz on outreq.partnumber=wz.partnumber where outreq.voucherno=%1")
+                   .arg(SqlStr(no)));
+        if (q.RecordCount() == 0 || q.Value(0, 0).IsNull() || q.Value(0, 0).AsFloat() != 0) continue;
+        conn.ExecSQL(QStringLiteral("update outreq set OutQuantity=Quantity,RemainingQuantity=0 where voucherno=%1 and RemainingQuantity>0").arg(SqlStr(no)));
+        conn.ExecSQL(QStringLiteral("update outreqhz set TotalRemainingQty=0,TotalOutQty=%1 where VoucherNO=%2")
+                         .arg(SqlFloat(q.Value(0, 1).AsFloat(), s.FormatQtyFloat), SqlStr(no)));
+    }
+}
+
+using C = TLineColumn;
+using V = TLineValue;
+
+}  // namespace
+
+// Memo is written back on every line: a memo that reads "null" is stored as NULL.
+const TOutboundMember& StockOutMember() {
+    static const TOutboundMember m{
+        vtCKD, &RecUSER::KeepingAccountsOfOutBill,
+        QStringLiteral("select ckd.*,wz.UnitPrice as UnitPrice_wz,wz.PickMode,wz.SOQuotaLimit,wz.ScrapRate,wz.LowerLimit,ifnull(outreqhz.lockQOH,0) lockQOH from ckd inner join wz on ckd.PartNumber=wz.PartNumber and ckd.VoucherNO=%1 left join outreqhz on ckd.OR_VoucherNo=outreqhz.VoucherNO and outreqhz.lockQOH=1 order by ckd.NO"),
+        QStringLiteral("UnitPrice"), QStringLiteral("Amount"), QStringLiteral("Out"),
+        QStringLiteral("OR_VoucherNo"), QStringLiteral("OR_NO"), vtCKSQD, QStringLiteral("outreqnotka"),
+        QStringLiteral("ShockOfRelatedReq"), QStringLiteral("outreq"), QStringLiteral("outreqhz"), false,
+        {C{"VoucherNO", V::Text, false}, C{"No", V::Int, false}, C{"PartNumber", V::Text, false},
+         C{"UnitPrice", V::Price, true}, C{"Quantity", V::Qty, true}, C{"Amount", V::Amount, true},
+         C{"WarehouseCode", V::Text, false}, C{"PositionCode", V::Text, false}, C{"Memo", V::Text, true},
+         C{"RemainingQuantity", V::Qty, true}, C{"RemainingUnitPrice", V::Price, true},
+         C{"RemainingAmount", V::Amount, true}, C{"MOVoucherNO", V::Text, false},
+         C{"OR_VoucherNo", V::Text, false}, C{"OR_No", V::Int, false}, C{"F_VoucherNO", V::Text, true},
+         C{"F_NO", V::Int, true}, C{"F_VoucherType", V::Text, true}}};
+    return m;
+}
+
+const TOutboundMember& SalesDeliveryMember() {
+    static const TOutboundMember m{
+        vtXSCKD, &RecUSER::KeepingAccountsOfSBill,
+        QStringLiteral("select xsd.*,wz.UnitPrice as UnitPrice_wz,wz.PickMode,wz.LowerLimit,ifnull(orderhz.lockQOH,0) lockQOH from xsd inner join wz on xsd.PartNumber=wz.PartNumber and xsd.VoucherNO=%1 left join orderhz on xsd.SO_VoucherNo=orderhz.VoucherNO and orderhz.lockQOH=1 order by xsd.NO"),
+        QStringLiteral("CostPrice"), QStringLiteral("CostAmount"), QStringLiteral("Sale"),
+        QStringLiteral("SO_VoucherNo"), QStringLiteral("SO_NO"), vtXSDHD, QStringLiteral("ordernotka"),
+        QStringLiteral("ShockOfRelatedOrder"), QStringLiteral("`order`"), QStringLiteral("orderhz"), true,
+        {C{"VoucherNO", V::Text, false}, C{"No", V::Int, false}, C{"SO_VoucherNO", V::Text, false},
+         C{"SO_No", V::Int, false}, C{"PartNumber", V::Text, false}, C{"TaxRate", V::Rate, false},
+         C{"CostPrice", V::Price, true}, C{"SalePrice", V::Price, true}, C{"NoTaxSalePrice", V::Price, true},
+         C{"Quantity", V::Qty, true}, C{"NoTaxAmount", V::Amount, true}, C{"DR", V::DR, false},
+         C{"DA", V::Amount, true}, C{"Tax", V::Amount, true}, C{"ActualAmount", V::Amount, true},
+         C{"CostAmount", V::Amount, true}, C{"WarehouseCode", V::Text, false}, C{"PositionCode", V::Text, false},
+         C{"Memo", V::Text, true}, C{"RemainingQuantity", V::Qty, true}, C{"RemainingUnitPrice", V::Price, true},
+         C{"RemainingAmount", V::Amount, true}, C{"F_VoucherNO", V::Text, true}, C{"F_NO", V::Int, true},
+         C{"F_VoucherType", V::Text, true}}};
+    return m;
+}
+
+bool PostOutbound(TPostingContext& ctx, const TOutboundMember& member, const QString& voucherNO,
+                  QString& ErrorMessage, bool bInStockTaking, bool bTransactionOutSide) {
+    const QDateTime businessDate = BusinessDateTime;
+    if (!CheckRightAndExistence(ctx, ctx.User.*member.Right, member.Type, voucherNO, ErrorMessage)) return false;
+    return RunPostingTransaction(ctx, bTransactionOutSide, ErrorMessage, [&] {
+        return TOutboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run();
+    });
+}
+
+}  // namespace posting
