@@ -18,17 +18,7 @@ const TSCDHDKind& SCDHDKind() {
     static const TSCDHDKind kind = [] {
         using H = RecPRODHZ;
         using L = RecPROD;
-        TSCDHDKind k;
-        k.Type = vtSCDHD;
-        k.HeaderTable = QStringLiteral("productionorderhz");
-        k.LineTable = QStringLiteral("productionorder");
-        k.Header = &ASCDHD::SCDHDHZ;
-        k.Lines = &ASCDHD::SCDHDS;
-        k.VoucherNO = &H::VoucherNo;
-        k.LineVoucherNO = &L::VoucherNo;
-        k.NO = &L::No;
-        k.PartNumber = &L::PartNumber;
-        k.Quantity = &L::Quantity;
+        auto k = MakeKind(vtSCDHD, "productionorderhz", "productionorder", &ASCDHD::SCDHDHZ, &ASCDHD::SCDHDS, &H::VoucherNo, &L::VoucherNo, &L::No);
         k.HeaderColumns = {
             Col<H>("VoucherNO", R::Text, &H::VoucherNo),        Col<H>("PVoucherNO", R::Text, &H::PVoucherNo),
             Col<H>("OrderDate", R::Date, &H::OrderDate),        Col<H>("PRODDept", R::OptionalCode, &H::PRODDept),
@@ -40,8 +30,7 @@ const TSCDHDKind& SCDHDKind() {
         };
         AddReserved(k.HeaderColumns, &H::Reserved);
         k.HeaderColumns.push_back(Col<H>("offset", &H::offset, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KAName", R::KeptText, &H::KAName, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KeepingAccountDate", R::KeptText, &H::KeepingAccountDate, U::ReadOnly));
+        AddPostingStamp(k.HeaderColumns);
         k.LineColumns = {
             Col<L>("VoucherNo", R::Text, &L::VoucherNo),    Col<L>("No", &L::No),
             Col<L>("PartNumber", R::Text, &L::PartNumber),  Col<L>("UnitPrice", R::Price, &L::UnitPrice),
@@ -64,7 +53,7 @@ const TSCDHDKind& SCDHDKind() {
 TLineCheck<RecSCPGDHZ, RecSCPGD> AssignedEmployeeValid() {
     return [](TSaveContext& ctx, const RecSCPGDHZ&, const std::vector<RecSCPGD>& ls, std::size_t i) {
         const RecSCPGD& l = ls[i];
-        if (l.ProdEE.isEmpty())
+        if (l.ProdEE.trimmed().isEmpty())  // no employee: stored as NULL
             return QString();
         if (!ctx.lookups.IsValidEE(l.ProdEE))
             return MsgFormatted("EENotExists", {QString::number(l.No)});
@@ -77,17 +66,7 @@ const TSCPGDKind& SCPGDKind() {
     static const TSCPGDKind kind = [] {
         using H = RecSCPGDHZ;
         using L = RecSCPGD;
-        TSCPGDKind k;
-        k.Type = vtSCPGD;
-        k.HeaderTable = QStringLiteral("scpgdhz");
-        k.LineTable = QStringLiteral("scpgd");
-        k.Header = &ASCPGD::SCPGDHZ;
-        k.Lines = &ASCPGD::SCPGDS;
-        k.VoucherNO = &H::VoucherNo;
-        k.LineVoucherNO = &L::VoucherNo;
-        k.NO = &L::No;
-        k.PartNumber = &L::PartNumber;
-        k.Quantity = &L::Quantity;
+        auto k = MakeKind(vtSCPGD, "scpgdhz", "scpgd", &ASCPGD::SCPGDHZ, &ASCPGD::SCPGDS, &H::VoucherNo, &L::VoucherNo, &L::No);
         // Hours and wages are kept with two decimals whatever the amount settings; the reader
         // returns the wages as stored, so an edited job assignment keeps them.
         k.HeaderColumns = {
@@ -104,8 +83,7 @@ const TSCPGDKind& SCPGDKind() {
         };
         AddReserved(k.HeaderColumns, &H::Reserved);
         k.HeaderColumns.push_back(Col<H>("offset", &H::offset, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KAName", R::KeptText, &H::KAName, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KeepingAccountDate", R::KeptText, &H::KeepingAccountDate, U::ReadOnly));
+        AddPostingStamp(k.HeaderColumns);
         k.LineColumns = {
             Col<L>("VoucherNo", R::Text, &L::VoucherNo),       Col<L>("No", &L::No),
             Col<L>("MO_VoucherNO", R::OptionalCode, &L::MO_VoucherNo), Col<L>("MO_NO", &L::MO_NO),

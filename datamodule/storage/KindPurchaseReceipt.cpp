@@ -17,17 +17,7 @@ const TCGRKDKind& CGRKDKind() {
     static const TCGRKDKind kind = [] {
         using H = RecPUR_INHZ;
         using L = RecPUR_IN;
-        TCGRKDKind k;
-        k.Type = vtCGRKD;
-        k.HeaderTable = QStringLiteral("pur_inhz");
-        k.LineTable = QStringLiteral("pur_in");
-        k.Header = &ACGRKD::CGRKDHZ;
-        k.Lines = &ACGRKD::CGRKDS;
-        k.VoucherNO = &H::VoucherNo;
-        k.LineVoucherNO = &L::VoucherNO;
-        k.NO = &L::NO;
-        k.PartNumber = &L::PartNumber;
-        k.Quantity = &L::Quantity;
+        auto k = MakeKind(vtCGRKD, "pur_inhz", "pur_in", &ACGRKD::CGRKDHZ, &ACGRKD::CGRKDS, &H::VoucherNo, &L::VoucherNO, &L::NO);
         k.HeaderColumns = {
             Col<H>("VoucherNo", R::Text, &H::VoucherNo),
             Col<H>("PODepartment", R::OptionalCode, &H::PODepartment),
@@ -45,8 +35,7 @@ const TCGRKDKind& CGRKDKind() {
             Col<H>("OffsetedVoucherNO", R::Text, &H::OffsetedVoucherNO),
         };
         AddReserved(k.HeaderColumns, &H::Reserved);
-        k.HeaderColumns.push_back(Col<H>("KAName", R::KeptText, &H::KAName, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KeepingAccountDate", R::KeptText, &H::KeepingAccountDate, U::ReadOnly));
+        AddPostingStamp(k.HeaderColumns);
 
         k.LineColumns = {
             Col<L>("VoucherNo", R::Text, &L::VoucherNO),           Col<L>("No", &L::NO),

@@ -18,17 +18,7 @@ const TCKSQDKind& CKSQDKind() {
     static const TCKSQDKind kind = [] {
         using H = RecOutReqHZ;
         using L = RecOutReq;
-        TCKSQDKind k;
-        k.Type = vtCKSQD;
-        k.HeaderTable = QStringLiteral("outreqhz");
-        k.LineTable = QStringLiteral("outreq");
-        k.Header = &ACKSQD::CKSQDHZ;
-        k.Lines = &ACKSQD::CKSQDS;
-        k.VoucherNO = &H::VoucherNo;
-        k.LineVoucherNO = &L::VoucherNo;
-        k.NO = &L::No;
-        k.PartNumber = &L::PartNumber;
-        k.Quantity = &L::Quantity;
+        auto k = MakeKind(vtCKSQD, "outreqhz", "outreq", &ACKSQD::CKSQDHZ, &ACKSQD::CKSQDS, &H::VoucherNo, &L::VoucherNo, &L::No);
         k.HeaderColumns = {
             Col<H>("VoucherNO", R::Text, &H::VoucherNo),          Col<H>("OutReqDate", R::Date, &H::OutReqDate),
             Col<H>("OutReqDept", R::OptionalCode, &H::OutReqDept), Col<H>("TotalQuantity", R::Qty, &H::TotalQuantity),
@@ -40,8 +30,7 @@ const TCKSQDKind& CKSQDKind() {
         };
         AddReserved(k.HeaderColumns, &H::Reserved);
         k.HeaderColumns.push_back(Col<H>("offset", &H::offset, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KAName", R::KeptText, &H::KAName, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KeepingAccountDate", R::KeptText, &H::KeepingAccountDate, U::ReadOnly));
+        AddPostingStamp(k.HeaderColumns);
         k.LineColumns = {
             Col<L>("VoucherNo", R::Text, &L::VoucherNo),      Col<L>("No", &L::No),
             Col<L>("PartNumber", R::Text, &L::PartNumber),    Col<L>("UnitPrice", R::Price, &L::UnitPrice),
@@ -65,17 +54,7 @@ const TDHDKind& DHDKind() {
     static const TDHDKind kind = [] {
         using H = RecDHDHZ;
         using L = RecDHD;
-        TDHDKind k;
-        k.Type = vtDHD;
-        k.HeaderTable = QStringLiteral("dhdhz");
-        k.LineTable = QStringLiteral("dhd");
-        k.Header = &ADHD::DHDHZ;
-        k.Lines = &ADHD::DHDS;
-        k.VoucherNO = &H::VoucherNO;
-        k.LineVoucherNO = &L::VoucherNO;
-        k.NO = &L::NO;
-        k.PartNumber = &L::PartNumber;
-        k.Quantity = &L::Quantity;
+        auto k = MakeKind(vtDHD, "dhdhz", "dhd", &ADHD::DHDHZ, &ADHD::DHDS, &H::VoucherNO, &L::VoucherNO, &L::NO);
         k.HeaderColumns = {
             Col<H>("VoucherNO", R::Text, &H::VoucherNO),          Col<H>("TransferDate", R::Date, &H::TransferDate),
             Col<H>("OperatDate", R::Date, &H::OperatDate),        Col<H>("TotalQuantity", R::Qty, &H::TotalQuantity),
@@ -85,8 +64,7 @@ const TDHDKind& DHDKind() {
             Col<H>("Memo", R::Text, &H::Memo),                    Col<H>("OffsetedVoucherNO", R::Text, &H::OffsetedVoucherNO),
         };
         AddReserved(k.HeaderColumns, &H::Reserved);
-        k.HeaderColumns.push_back(Col<H>("KAName", R::KeptText, &H::KAName, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KeepingAccountDate", R::KeptText, &H::KeepingAccountDate, U::ReadOnly));
+        AddPostingStamp(k.HeaderColumns);
         k.LineColumns = {
             Col<L>("VoucherNO", R::Text, &L::VoucherNO),           Col<L>("NO", &L::NO),
             Col<L>("PartNumber", R::Text, &L::PartNumber),         Col<L>("UnitPrice", R::Price, &L::UnitPrice),

@@ -17,17 +17,7 @@ const TXSCKDKind& XSCKDKind() {
     static const TXSCKDKind kind = [] {
         using H = RecXSDHZ;
         using L = RecXSD;
-        TXSCKDKind k;
-        k.Type = vtXSCKD;
-        k.HeaderTable = QStringLiteral("`xsdhz`");
-        k.LineTable = QStringLiteral("`xsd`");
-        k.Header = &AXSCKD::XSDHZ;
-        k.Lines = &AXSCKD::XSDS;
-        k.VoucherNO = &H::VoucherNo;
-        k.LineVoucherNO = &L::VoucherNO;
-        k.NO = &L::NO;
-        k.PartNumber = &L::PartNumber;
-        k.Quantity = &L::Quantity;
+        auto k = MakeKind(vtXSCKD, "`xsdhz`", "`xsd`", &AXSCKD::XSDHZ, &AXSCKD::XSDS, &H::VoucherNo, &L::VoucherNO, &L::NO);
         k.HeaderColumns = {
             Col<H>("VoucherNo", R::Text, &H::VoucherNo),           Col<H>("SaleDate", R::Date, &H::SaleDate),
             Col<H>("OperatDate", R::Date, &H::OperatDate),         Col<H>("Currency", R::Text, &H::Currency),
@@ -47,8 +37,7 @@ const TXSCKDKind& XSCKDKind() {
         };
         AddReserved(k.HeaderColumns, &H::Reserved);
         k.HeaderColumns.push_back(Col<H>("TotalCostAmount", R::Amount, &H::TotalCostAmount, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KAName", R::KeptText, &H::KAName, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KeepingAccountDate", R::KeptText, &H::KeepingAccountDate, U::ReadOnly));
+        AddPostingStamp(k.HeaderColumns);
 
         k.LineColumns = {
             Col<L>("VoucherNo", R::Text, &L::VoucherNO),           Col<L>("No", &L::NO),

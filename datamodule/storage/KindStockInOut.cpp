@@ -19,17 +19,7 @@ const TRKDKind& RKDKind() {
     static const TRKDKind kind = [] {
         using H = RecRKDHZ;
         using L = RecRKD;
-        TRKDKind k;
-        k.Type = vtRKD;
-        k.HeaderTable = QStringLiteral("rkdhz");
-        k.LineTable = QStringLiteral("rkd");
-        k.Header = &ARKD::RKDHZ;
-        k.Lines = &ARKD::RKDS;
-        k.VoucherNO = &H::VoucherNO;
-        k.LineVoucherNO = &L::VoucherNO;
-        k.NO = &L::NO;
-        k.PartNumber = &L::PartNumber;
-        k.Quantity = &L::Quantity;
+        auto k = MakeKind(vtRKD, "rkdhz", "rkd", &ARKD::RKDHZ, &ARKD::RKDS, &H::VoucherNO, &L::VoucherNO, &L::NO);
         k.HeaderColumns = {
             Col<H>("VoucherNO", R::Text, &H::VoucherNO),          Col<H>("WarehouseInDate", R::Date, &H::WarehouseInDate),
             Col<H>("OperatDate", R::Date, &H::OperatDate),        Col<H>("TotalQuantity", R::Qty, &H::TotalQuantity),
@@ -42,8 +32,7 @@ const TRKDKind& RKDKind() {
             Col<H>("OffsetedVoucherNO", R::Text, &H::OffsetedVoucherNO),
         };
         AddReserved(k.HeaderColumns, &H::Reserved);
-        k.HeaderColumns.push_back(Col<H>("KAName", R::KeptText, &H::KAName, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KeepingAccountDate", R::KeptText, &H::KeepingAccountDate, U::ReadOnly));
+        AddPostingStamp(k.HeaderColumns);
 
         k.LineColumns = {
             Col<L>("VoucherNO", R::Text, &L::VoucherNO),           Col<L>("NO", &L::NO),
@@ -97,17 +86,7 @@ const TCKDKind& CKDKind() {
     static const TCKDKind kind = [] {
         using H = RecCKDHZ;
         using L = RecCKD;
-        TCKDKind k;
-        k.Type = vtCKD;
-        k.HeaderTable = QStringLiteral("ckdhz");
-        k.LineTable = QStringLiteral("ckd");
-        k.Header = &ACKD::CKDHZ;
-        k.Lines = &ACKD::CKDS;
-        k.VoucherNO = &H::VoucherNO;
-        k.LineVoucherNO = &L::VoucherNO;
-        k.NO = &L::No;
-        k.PartNumber = &L::PartNumber;
-        k.Quantity = &L::Quantity;
+        auto k = MakeKind(vtCKD, "ckdhz", "ckd", &ACKD::CKDHZ, &ACKD::CKDS, &H::VoucherNO, &L::VoucherNO, &L::No);
         k.HeaderColumns = {
             Col<H>("VoucherNO", R::Text, &H::VoucherNO),         Col<H>("WarehouseOutDate", R::Date, &H::WarehouseOutDate),
             Col<H>("OperatDate", R::Date, &H::OperatDate),       Col<H>("TotalQuantity", R::Qty, &H::TotalQuantity),
@@ -120,8 +99,7 @@ const TCKDKind& CKDKind() {
             Col<H>("OffsetedVoucherNO", R::Text, &H::OffsetedVoucherNO),
         };
         AddReserved(k.HeaderColumns, &H::Reserved);
-        k.HeaderColumns.push_back(Col<H>("KAName", R::KeptText, &H::KAName, U::ReadOnly));
-        k.HeaderColumns.push_back(Col<H>("KeepingAccountDate", R::KeptText, &H::KeepingAccountDate, U::ReadOnly));
+        AddPostingStamp(k.HeaderColumns);
 
         k.LineColumns = {
             Col<L>("VoucherNO", R::Text, &L::VoucherNO),         Col<L>("NO", &L::No),

@@ -48,3 +48,31 @@ struct TVoucherKind {
     // Reader: what follows the stored columns of a line (lots; the supplier's name).
     std::function<void(class TDMStorage&, Line&)> ReadLineExtras;
 };
+
+// A kind's identity: its type code, tables, where header and lines sit in the document
+// record, and the number fields of header and lines.
+template <class Doc, class Hdr, class Line>
+TVoucherKind<Doc, Hdr, Line> MakeKind(TVoucherType type, const char* headerTable, const char* lineTable,
+                                      Hdr Doc::*header, std::vector<Line> Doc::*lines, QString Hdr::*voucherNO,
+                                      QString Line::*lineVoucherNO, int Line::*lineNO) {
+    TVoucherKind<Doc, Hdr, Line> k;
+    k.Type = type;
+    k.HeaderTable = QString::fromLatin1(headerTable);
+    k.LineTable = QString::fromLatin1(lineTable);
+    k.Header = header;
+    k.Lines = lines;
+    k.VoucherNO = voucherNO;
+    k.LineVoucherNO = lineVoucherNO;
+    k.NO = lineNO;
+    k.PartNumber = &Line::PartNumber;
+    k.Quantity = &Line::Quantity;
+    return k;
+}
+
+// The posting stamp, which only posting writes: read back, never inserted.
+template <class Hdr>
+void AddPostingStamp(TColumns<Hdr>& columns) {
+    columns.push_back(Col<Hdr>("KAName", TValueRule::KeptText, &Hdr::KAName, TColumnUse::ReadOnly));
+    columns.push_back(
+        Col<Hdr>("KeepingAccountDate", TValueRule::KeptText, &Hdr::KeepingAccountDate, TColumnUse::ReadOnly));
+}

@@ -1594,7 +1594,7 @@ CREATE TABLE `scpgd` (
   `EndDate` datetime DEFAULT NULL,
   `InQuantity` decimal(48,8) DEFAULT 0,
   `InAmount` decimal(48,8) DEFAULT 0,
-  `ProdEE` varchar(4) NOT NULL DEFAULT '',
+  `ProdEE` varchar(4) DEFAULT NULL,
   `ManHours` decimal(48,8) DEFAULT 0,
   `RegularHourWage` decimal(48,8) DEFAULT 0,
   `RegularWage` decimal(48,8) DEFAULT 0,

@@ -232,6 +232,252 @@ ACGRKD SampleCGRKD(const QString& no, const QString& memo, const QString& reserv
     return d;
 }
 
+namespace {
+
+// Fills what every sample line shares and lets the kind add its own fields.
+template <class Line>
+Line SampleLine(const QString& no, int i, const QString& memo, const QString& reserved, QString Line::*lineNO_,
+                int Line::*number) {
+    Line l;
+    l.*lineNO_ = no;
+    l.*number = i;
+    l.PartNumber = "P1";
+    l.Quantity = i;
+    l.Memo = i == 1 ? memo : R"(a "b" 'c' \\d; e)";
+    l.Reserved[0] = i == 1 ? reserved : "";
+    l.Reserved[l.Reserved.size() - 1] = "末";
+    return l;
+}
+
+template <class Hdr>
+void SampleHeader(Hdr& h, const QString& memo, const QString& reserved) {
+    h._Operator = "tester";
+    h.OperatDate = Now;
+    h.Memo = memo;
+    h.TotalQuantity = 3;
+    h.Reserved = {reserved, "", "二", "", ""};
+}
+
+} // namespace
+
+ACKSQD SampleCKSQD(const QString& no, const QString& memo, const QString& reserved) {
+    ACKSQD d;
+    auto& h = d.CKSQDHZ;
+    SampleHeader(h, memo, reserved);
+    h.VoucherNo = no;
+    h.OutReqDate = Today;
+    h.OutReqDept = "D1";
+    h.TotalRemainingQty = 3;
+    h.CustomerNO = "C1";
+    h.lockQOH = 1;
+    for (int i = 1; i <= 2; ++i) {
+        auto l = SampleLine(no, i, memo, reserved, &RecOutReq::VoucherNo, &RecOutReq::No);
+        l.UnitPrice = 2;
+        l.Amount = 2 * i;
+        l.RemainingQuantity = i;
+        l.TimeLimit = i == 1 ? "" : Today;
+        l.MOVoucherNO = i == 1 ? "" : "MO-1";
+        d.CKSQDS.push_back(l);
+    }
+    return d;
+}
+
+ADHD SampleDHD(const QString& no, const QString& memo, const QString& reserved) {
+    ADHD d;
+    auto& h = d.DHDHZ;
+    SampleHeader(h, memo, reserved);
+    h.VoucherNO = no;
+    h.TransferDate = Today;
+    h.TransferistNO = "E1";
+    h.WayOfTransfer = "调拨";
+    for (int i = 1; i <= 2; ++i) {
+        auto l = SampleLine(no, i, memo, reserved, &RecDHD::VoucherNO, &RecDHD::NO);
+        l.UnitPrice = 2;
+        l.Amount = 2 * i;
+        l.SourceWarehouse = "01";
+        l.SourcePosition = "001";
+        l.TargetWarehouse = "03";  // moving in needs no write right
+        l.TargetPosition = "001";
+        l.SourceRemainingQuantity = 5;
+        d.DHDS.push_back(l);
+    }
+    return d;
+}
+
+ASCDHD SampleSCDHD(const QString& no, const QString& memo, const QString& reserved) {
+    ASCDHD d;
+    auto& h = d.SCDHDHZ;
+    SampleHeader(h, memo, reserved);
+    h.VoucherNo = no;
+    h.PVoucherNo = "";
+    h.OrderDate = Today;
+    h.PRODDept = "D1";
+    h.WayOfProduction = "自制";
+    h.TotalRemainingQty = 3;
+    for (int i = 1; i <= 2; ++i) {
+        auto l = SampleLine(no, i, memo, reserved, &RecPROD::VoucherNo, &RecPROD::No);
+        l.UnitPrice = 2;
+        l.Amount = 2 * i;
+        l.RemainingQuantity = i;
+        l.TimeLimit = Today;
+        for (int r = 1; r < 69; r += 17)
+            l.Reserved[r] = QString("备%1").arg(r);
+        d.SCDHDS.push_back(l);
+    }
+    return d;
+}
+
+ASCPGD SampleSCPGD(const QString& no, const QString& memo, const QString& reserved) {
+    ASCPGD d;
+    auto& h = d.SCPGDHZ;
+    SampleHeader(h, memo, reserved);
+    h.VoucherNo = no;
+    h.AssignDate = Today;
+    h.PRODDept = "D1";
+    h.TotalManHours = 7.46;
+    h.TotalRegularWage = 74.6;
+    h.TotalManExtraHours = 1.5;
+    h.TotalOverTimeWage = 30;
+    for (int i = 1; i <= 2; ++i) {
+        auto l = SampleLine(no, i, memo, reserved, &RecSCPGD::VoucherNo, &RecSCPGD::No);
+        l.MO_VoucherNo = i == 1 ? "" : "MO-1";
+        l.MO_NO = i;
+        l.UnitPrice = 2;
+        l.Amount = 2 * i;
+        l.StartDate = Today;
+        l.ProdEE = i == 1 ? "E1" : "";
+        l.ManHours = 3.73;
+        l.RegularHourWage = 10;
+        l.RegularWage = 37.3;
+        l.ManExtraHours = 0.75;
+        l.OverTimeHourWage = 20;
+        l.OverTimeWage = 15;
+        l.Reserved[15] = "中";
+        d.SCPGDS.push_back(l);
+    }
+    return d;
+}
+
+ACGSQD SampleCGSQD(const QString& no, const QString& memo, const QString& reserved) {
+    ACGSQD d;
+    auto& h = d.CGSQDHZ;
+    SampleHeader(h, memo, reserved);
+    h.VoucherNo = no;
+    h.PRDate = Today;
+    h.Applicant = "E1";
+    for (int i = 1; i <= 2; ++i) {
+        auto l = SampleLine(no, i, memo, reserved, &RecPR::VoucherNo, &RecPR::No);
+        l.InCharge = i == 1 ? "" : "E1";
+        l.TimeLimit = i == 1 ? "" : Today;
+        l.SupplierNO = i == 1 ? "" : "S1";
+        l.Reserved[20] = "二十";
+        d.CGSQDS.push_back(l);
+    }
+    return d;
+}
+
+ACGDHD SampleCGDHD(const QString& no, const QString& memo, const QString& reserved) {
+    ACGDHD d;
+    auto& h = d.CGDHDHZ;
+    SampleHeader(h, memo, reserved);
+    h.VoucherNo = no;
+    h.ContractNo = "HT-1";
+    h.PODate = Today;
+    h.ArrivalsDate = Today;
+    h.PODepartment = "D1";
+    h.SupplierNo = "S1";
+    h.REPS = "E1";
+    h.ExchangeRate = 1;
+    h.Currency = "RMB";
+    h.TotalAmount = 31.5;
+    h.TotalRemainingQty = 3;
+    for (int i = 1; i <= 2; ++i) {
+        auto l = SampleLine(no, i, memo, reserved, &RecPURCHASEORDER::VoucherNo, &RecPURCHASEORDER::No);
+        l.TaxRate = 0.065;
+        l.TaxCostPrice = 10.5;
+        l.NoTaxCostPrice = 9.86;
+        l.DR = 100;
+        l.ActualAmount = 10.5 * i;
+        l.RemainingQuantity = i;
+        l.Promotioned = "*";
+        d.CGDHDS.push_back(l);
+    }
+    return d;
+}
+
+AQUOTATION SampleQUOTATION(const QString& no, const QString& memo, const QString& reserved) {
+    AQUOTATION d;
+    auto& h = d.QUOTATIONHZ;
+    SampleHeader(h, memo, reserved);
+    h.VoucherNo = no;
+    h.QuotationDate = Now;
+    h.OfferNO = "E1";
+    h.CustomerNo = "C1";
+    h.QuotationContact = "王经理";
+    h.ExchangeRate = 1;
+    for (int i = 1; i <= 2; ++i) {
+        auto l = SampleLine(no, i, memo, reserved, &RecQUOTATION::VoucherNO, &RecQUOTATION::NO);
+        l.TaxRate = 0.13;
+        l.SalePrice = 2.5;
+        l.DR = 90;
+        l.DA = 0.25;
+        l.ActualAmount = 2.5 * i - 0.25;
+        d.QUOTATIONS.push_back(l);
+    }
+    return d;
+}
+
+AXSDHD SampleXSDHD(const QString& no, const QString& memo, const QString& reserved) {
+    AXSDHD d;
+    auto& h = d.XSDHDHZ;
+    SampleHeader(h, memo, reserved);
+    h.VoucherNo = no;
+    h.CustomerNo = "C1";
+    h.REPS = "E1";
+    h.OrderDate = Today;
+    h.DeliveryDate = Today;
+    h.ExchangeRate = 1;
+    h.lockQOH = 1;
+    for (int i = 1; i <= 2; ++i) {
+        auto l = SampleLine(no, i, memo, reserved, &RecORDER::VoucherNO, &RecORDER::NO);
+        l.TaxRate = 0.17;
+        l.SaleUnitPrice = 9.99;
+        l.ActualAmount = 9.99 * i;
+        l.ProductQty = i;
+        l.RemainingQuantity = i;
+        d.XSDHDS.push_back(l);
+    }
+    return d;
+}
+
+namespace {
+
+// A kind whose writer owns its transaction: its sample, writer, readers and where its
+// header and lines live in the document record.
+template <class Doc, class Hdr, class Line>
+void AddCase(std::vector<TKindCase>& v, std::string name, TVoucherType type,
+             Doc (*sample)(const QString&, const QString&, const QString&),
+             bool (TDMStorage::*save)(const Doc&, bool, QString&), bool (TDMStorage::*read)(const QString&, Doc&),
+             bool (TDMStorage::*readAt)(quint32, Doc&), Hdr Doc::*header, std::vector<Line> Doc::*lines,
+             const char* lineMemoSql) {
+    v.push_back(Case<Doc>(
+        std::move(name), type, sample, [save](TDMStorage& st, const Doc& d, bool f, QString& e) { return (st.*save)(d, f, e); },
+        [read](TDMStorage& st, const QString& no, Doc& d) { return (st.*read)(no, d); },
+        [readAt](TDMStorage& st, quint32 r, Doc& d) { return (st.*readAt)(r, d); },
+        [header, lines, type](Doc& d) {
+            for (auto& l : d.*lines) {
+                AddGoods(l, l.PartNumber, l.Quantity);
+                if constexpr (std::is_same_v<Line, RecPR>)
+                    l.SupplierName = l.SupplierNO == "S1" ? "供应商一" : "";
+            }
+            AddSizes(d.*header, d.*lines);
+            (void)type;
+        }));
+    v.back().LineMemoSql = lineMemoSql;
+}
+
+} // namespace
+
 const std::vector<TKindCase>& KindCases() {
     static const std::vector<TKindCase> cases = [] {
         std::vector<TKindCase> v;
@@ -279,6 +525,30 @@ const std::vector<TKindCase>& KindCases() {
                 AddSizes(d.CGRKDHZ, d.CGRKDS);
             }));
         v.back().LineMemoSql = "select Memo from pur_in where VoucherNO='%1' and No=1";
+        AddCase<ACKSQD>(v, "OutRequest", vtCKSQD, SampleCKSQD, &TDMStorage::SaveCKSQD, &TDMStorage::GetACKSQD,
+                        &TDMStorage::GetACKSQD, &ACKSQD::CKSQDHZ, &ACKSQD::CKSQDS,
+                        "select Memo from outreq where VoucherNo='%1' and No=1");
+        AddCase<ADHD>(v, "Transfer", vtDHD, SampleDHD, &TDMStorage::SaveDHD, &TDMStorage::GetADHD, &TDMStorage::GetADHD,
+                      &ADHD::DHDHZ, &ADHD::DHDS, "select Memo from dhd where VoucherNO='%1' and NO=1");
+        AddCase<ASCDHD>(v, "ProductionOrder", vtSCDHD, SampleSCDHD, &TDMStorage::SaveSCDHD, &TDMStorage::GetASCDHD,
+                        &TDMStorage::GetASCDHD, &ASCDHD::SCDHDHZ, &ASCDHD::SCDHDS,
+                        "select Memo from productionorder where VoucherNo='%1' and No=1");
+        AddCase<ASCPGD>(v, "JobAssignment", vtSCPGD, SampleSCPGD, &TDMStorage::SaveSCPGD, &TDMStorage::GetASCPGD,
+                        &TDMStorage::GetASCPGD, &ASCPGD::SCPGDHZ, &ASCPGD::SCPGDS,
+                        "select Memo from scpgd where VoucherNo='%1' and No=1");
+        AddCase<ACGSQD>(v, "PurchaseRequisition", vtCGSQD, SampleCGSQD, &TDMStorage::SaveCGSQD, &TDMStorage::GetACGSQD,
+                        &TDMStorage::GetACGSQD, &ACGSQD::CGSQDHZ, &ACGSQD::CGSQDS,
+                        "select Memo from pr where VoucherNo='%1' and No=1");
+        AddCase<ACGDHD>(v, "PurchaseOrder", vtCGDHD, SampleCGDHD, &TDMStorage::SaveCGDHD, &TDMStorage::GetACGDHD,
+                        &TDMStorage::GetACGDHD, &ACGDHD::CGDHDHZ, &ACGDHD::CGDHDS,
+                        "select Memo from purchaseorder where VoucherNo='%1' and No=1");
+        v.back().bLineNullWord = false;
+        AddCase<AQUOTATION>(v, "Quotation", vtQUOTATION, SampleQUOTATION, &TDMStorage::SaveQUOTATION,
+                            &TDMStorage::GetAQUOTATION, &TDMStorage::GetAQUOTATION, &AQUOTATION::QUOTATIONHZ,
+                            &AQUOTATION::QUOTATIONS, "select Memo from quotation where VoucherNo='%1' and No=1");
+        AddCase<AXSDHD>(v, "SalesOrder", vtXSDHD, SampleXSDHD, &TDMStorage::SaveXSDHD, &TDMStorage::GetAXSDHD,
+                        &TDMStorage::GetAXSDHD, &AXSDHD::XSDHDHZ, &AXSDHD::XSDHDS,
+                        "select Memo from `order` where VoucherNo='%1' and No=1");
         return v;
     }();
     return cases;

@@ -36,5 +36,13 @@ ARKD SampleRKD(const QString& no, const QString& memo, const QString& reserved);
 ACKD SampleCKD(const QString& no, const QString& memo, const QString& reserved);
 AXSCKD SampleXSCKD(const QString& no, const QString& memo, const QString& reserved);
 ACGRKD SampleCGRKD(const QString& no, const QString& memo, const QString& reserved);
+ACKSQD SampleCKSQD(const QString& no, const QString& memo, const QString& reserved);
+ADHD SampleDHD(const QString& no, const QString& memo, const QString& reserved);
+ASCDHD SampleSCDHD(const QString& no, const QString& memo, const QString& reserved);
+ASCPGD SampleSCPGD(const QString& no, const QString& memo, const QString& reserved);
+ACGSQD SampleCGSQD(const QString& no, const QString& memo, const QString& reserved);
+ACGDHD SampleCGDHD(const QString& no, const QString& memo, const QString& reserved);
+AQUOTATION SampleQUOTATION(const QString& no, const QString& memo, const QString& reserved);
+AXSDHD SampleXSDHD(const QString& no, const QString& memo, const QString& reserved);
 
 } // namespace storagetest

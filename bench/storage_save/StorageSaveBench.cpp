@@ -1,0 +1,203 @@
+// Saving and reading back a 500-line production order and a 500-line sales delivery through
+// the storage writers and readers, against inserting the same rows with two hand-written
+// INSERT statements in one transaction. Figures: ms per document and the ratio to the
+// hand-written inserts of the same kind measured in the same run.
+
+#include "datamodule/DM.h"
+#include "datamodule/storage/TDMStorage.h"
+#include "foundation/common/CryptStr.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/language/Language.h"
+#include "foundation/language/ProgramFolder.h"
+#include "tests/support/TempProgramDir.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 500;
+std::unique_ptr<tarvik::test::TestDatabase> g_db;
+std::unique_ptr<tarvik::test::TempProgramDir> g_dir;
+std::unique_ptr<TDM> g_dm;
+std::unique_ptr<TDMStorage> g_st;
+double g_handSCDHD = 0, g_handXSCKD = 0;  // seconds per document of the baselines
+int g_serial = 0;
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+QString NextNO() { return QStringLiteral("B%1").arg(++g_serial, 8, 10, QLatin1Char('0')); }
+QString Part(int i) { return QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+ASCDHD ProductionOrder(const QString& no) {
+    ASCDHD d;
+    d.SCDHDHZ.VoucherNo = no;
+    d.SCDHDHZ.OrderDate = "2024-03-05";
+    d.SCDHDHZ.OperatDate = "2024-03-05 9:07:08";
+    d.SCDHDHZ.Memo = "生产";
+    for (int i = 1; i <= kLines; ++i) {
+        RecPROD l;
+        l.VoucherNo = no;
+        l.No = i;
+        l.PartNumber = Part(i);
+        l.Quantity = i;
+        l.UnitPrice = 2.5;
+        l.Amount = 2.5 * i;
+        l.RemainingQuantity = i;
+        l.Memo = "行备注";
+        l.Reserved[3] = "x";
+        d.SCDHDS.push_back(l);
+    }
+    return d;
+}
+
+AXSCKD SalesDelivery(const QString& no) {
+    AXSCKD d;
+    d.XSDHZ.VoucherNo = no;
+    d.XSDHZ.SaleDate = "2024-03-05";
+    d.XSDHZ.OperatDate = "2024-03-05 9:07:08";
+    d.XSDHZ.CustomerNo = "C1";
+    for (int i = 1; i <= kLines; ++i) {
+        RecXSD l;
+        l.VoucherNO = no;
+        l.NO = i;
+        l.PartNumber = Part(i);
+        l.Quantity = i;
+        l.SalePrice = 10.5;
+        l.ActualAmount = 10.5 * i;
+        l.TaxRate = 0.13;
+        l.WarehouseCode = "01";
+        l.PositionCode = "001";
+        l.Memo = "行备注";
+        d.XSDS.push_back(l);
+    }
+    return d;
+}
+
+// The same rows with two statements in one transaction, built the plainest way.
+void HandWritten(const QString& header, const QString& lineHead, const QString& lineFormat, const QString& no) {
+    auto& c = g_dm->Connection();
+    c.StartTransaction();
+    c.ExecSQL(header.arg(no));
+    QString sql = lineHead;
+    for (int i = 1; i <= kLines; ++i) {
+        if (i > 1)
+            sql += ',';
+        sql += lineFormat.arg(no).arg(i).arg(Part(i)).arg(i);
+    }
+    c.ExecSQL(sql);
+    c.Commit();
+}
+
+void BM_HandWrittenProductionOrder(benchmark::State& state) {
+    double seconds = 0;
+    for (auto _ : state) {
+        const QString no = NextNO();
+        const auto start = Clock::now();
+        HandWritten("insert into productionorderhz (VoucherNO,OrderDate,OperatDate,Memo) values "
+                    "(\"%1\",\"2024-03-05\",\"2024-03-05 9:07:08\",\"生产\")",
+                    "insert into productionorder (VoucherNo,No,PartNumber,UnitPrice,Quantity,Amount,"
+                    "RemainingQuantity,Memo,Reserved3) values ",
+                    "(\"%1\",%2,\"%3\",2.50,%4,0,0,\"行备注\",\"x\")", no);
+        seconds += Since(start);
+    }
+    g_handSCDHD = seconds / double(state.iterations());
+    state.counters["ms/doc"] = g_handSCDHD * 1000;
+}
+
+// Saves a new document of `make` and reads it back, per iteration; `baseline` is the
+// hand-written figure of the same kind.
+template <class Doc, class Save, class Read>
+void SaveAndRead(benchmark::State& state, Doc (*make)(const QString&), Save save, Read read, double baseline) {
+    double seconds = 0;
+    for (auto _ : state) {
+        const Doc d = make(NextNO());
+        const auto start = Clock::now();
+        QString error;
+        Doc back;
+        if (!save(d, error) || !read(d, back)) {
+            state.SkipWithError(error.toUtf8().constData());
+            return;
+        }
+        seconds += Since(start);
+    }
+    const double perDoc = seconds / double(state.iterations());
+    state.counters["ms/doc"] = perDoc * 1000;
+    if (baseline > 0)
+        state.counters["x_hand"] = perDoc / baseline;
+}
+
+void BM_SaveAndReadProductionOrder(benchmark::State& state) {
+    SaveAndRead(
+        state, ProductionOrder, [](const ASCDHD& d, QString& e) { return g_st->SaveSCDHD(d, true, e); },
+        [](const ASCDHD& d, ASCDHD& back) { return g_st->GetASCDHD(d.SCDHDHZ.VoucherNo, back); }, g_handSCDHD);
+}
+
+void BM_HandWrittenSalesDelivery(benchmark::State& state) {
+    double seconds = 0;
+    for (auto _ : state) {
+        const QString no = NextNO();
+        const auto start = Clock::now();
+        HandWritten("insert into `xsdhz` (VoucherNo,SaleDate,OperatDate,CustomerNo) values "
+                    "(\"%1\",\"2024-03-05\",\"2024-03-05 9:07:08\",\"C1\")",
+                    "insert into `xsd` (VoucherNo,No,PartNumber,Quantity,SalePrice,ActualAmount,TaxRate,"
+                    "WarehouseCode,PositionCode,Memo) values ",
+                    "(\"%1\",%2,\"%3\",%4,10.50,0,0.1300,\"01\",\"001\",\"行备注\")", no);
+        seconds += Since(start);
+    }
+    g_handXSCKD = seconds / double(state.iterations());
+    state.counters["ms/doc"] = g_handXSCKD * 1000;
+}
+
+void BM_SaveAndReadSalesDelivery(benchmark::State& state) {
+    SaveAndRead(
+        state, SalesDelivery, [](const AXSCKD& d, QString& e) { return g_st->SaveXSCKD(d, true, e, false); },
+        [](const AXSCKD& d, AXSCKD& back) { return g_st->GetAXSCKD(d.XSDHZ.VoucherNo, back); }, g_handXSCKD);
+}
+
+BENCHMARK(BM_HandWrittenProductionOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveAndReadProductionOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HandWrittenSalesDelivery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SaveAndReadSalesDelivery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void SetUpAccountSet() {
+    g_db = std::make_unique<tarvik::test::TestDatabase>();
+    const auto server = tarvik::test::serverParams();
+    g_dir = std::make_unique<tarvik::test::TempProgramDir>(
+        QString("[Database]\nhost=%1\nport=%2\nUserName=%3\npassword=%4\nDatabaseName=%5\n")
+            .arg(server.host)
+            .arg(server.port)
+            .arg(server.user, CryptStr(server.password, CipherKey(), true), g_db->name()));
+    SetExePath(g_dir->path());
+    LoadLocalSettings();
+    QString goods = "INSERT INTO wz (PartNumber,Name,Unit) VALUES ";
+    for (int i = 1; i <= kLines; ++i)
+        goods += QString("%1('%2','物料%3','个')").arg(i > 1 ? "," : "", Part(i)).arg(i);
+    g_db->exec(goods + ";INSERT INTO kfm (WarehouseCode) VALUES ('01');"
+                       "INSERT INTO hw (WarehouseCode,PositionCode,PriceMode) VALUES ('01','001',2);"
+                       "INSERT INTO customer (CustomerNO,CropName) VALUES ('C1','客户')");
+    g_dm = std::make_unique<TDM>();
+    DM = g_dm.get();
+    if (!g_dm->ConnectDB())
+        qFatal("cannot connect");
+    g_st = std::make_unique<TDMStorage>(*g_dm);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    SetUpAccountSet();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_st.reset();
+    DM = nullptr;
+    g_dm.reset();
+    g_dir.reset();
+    g_db.reset();
+    return 0;
+}
