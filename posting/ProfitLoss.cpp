@@ -12,6 +12,9 @@
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
 
+#include <QStringList>
+#include <algorithm>
+
 using tarvik::mysql::EMyException;
 using tarvik::mysql::TMyQuery;
 
@@ -71,21 +74,19 @@ public:
         conn.ExecSQL(QString::fromLatin1(kind.Header)
                          .arg(SqlStr(no), FixedDateTime(B), SqlStr(ctx.User.UserName), SqlStr(GetLangString(QString::fromLatin1(kind.MemoKey)))));
         const auto& s = ctx.Settings;
-        QString sql;
-        int inStatement = 0;
-        for (int r = 0; r < q.RecordCount(); ++r) {
-            if (inStatement > 0) sql += QStringLiteral(",\r");
-            else sql = QString::fromLatin1(kind.LinesHead);
-            sql += QStringLiteral("(%1,%2,").arg(SqlStr(no)).arg(r + 1);
-            if (kind.WithLot) sql += SqlStr(no) + u',';
-            sql += QStringLiteral("%1,%2,%3,%4,%5,%6)")
-                       .arg(SqlStr(q.Value(r, 0).AsString()), SqlFloat(q.Value(r, 2).AsFloat(), s.FormatPriceFloat),
-                            SqlFloat(q.Value(r, 1).AsFloat(), s.FormatQtyFloat), SqlFloat(q.Value(r, 3).AsFloat(), s.FormatAmountFloat),
-                            SqlStr(q.Value(r, 4).AsString()), SqlStr(q.Value(r, 5).AsString()));
-            if (++inStatement == kProfitLossTuplesPerStatement || r + 1 == q.RecordCount()) {
-                conn.ExecSQL(sql);
-                inStatement = 0;
+        int r = 0;
+        for (const int size : ProfitLossStatementSizes(q.RecordCount())) {
+            QStringList tuples;
+            for (const int end = r + size; r < end; ++r) {
+                QString t = QStringLiteral("(%1,%2,").arg(SqlStr(no)).arg(r + 1);
+                if (kind.WithLot) t += SqlStr(no) + u',';
+                t += QStringLiteral("%1,%2,%3,%4,%5,%6)")
+                         .arg(SqlStr(q.Value(r, 0).AsString()), SqlFloat(q.Value(r, 2).AsFloat(), s.FormatPriceFloat),
+                              SqlFloat(q.Value(r, 1).AsFloat(), s.FormatQtyFloat), SqlFloat(q.Value(r, 3).AsFloat(), s.FormatAmountFloat),
+                              SqlStr(q.Value(r, 4).AsString()), SqlStr(q.Value(r, 5).AsString()));
+                tuples << t;
             }
+            conn.ExecSQL(QString::fromLatin1(kind.LinesHead) + tuples.join(QStringLiteral(",\r")));
         }
         return no;
     }
@@ -152,6 +153,13 @@ bool PostUnderLock(TPostingContext& ctx, const QDateTime& B, QString& ErrorMessa
 }
 
 }  // namespace
+
+std::vector<int> ProfitLossStatementSizes(int rows) {
+    constexpr int kPerStatement = 500;
+    std::vector<int> sizes;
+    for (; rows > 0; rows -= kPerStatement) sizes.push_back(std::min(rows, kPerStatement));
+    return sizes;
+}
 
 bool PostProfitAndLoss(TPostingContext& ctx, QString& ErrorMessage, QString& Profit, QString& Loss,
                        const TProfitLossSteps& steps) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace posting {
 
@@ -24,7 +25,8 @@ struct TProfitLossSteps {
 bool PostProfitAndLoss(TPostingContext& ctx, QString& ErrorMessage, QString& Profit, QString& Loss,
                        const TProfitLossSteps& steps = {});
 
-// The rows of one insert statement of the generated lines.
-constexpr int kProfitLossTuplesPerStatement = 500;
+// The lines of a generated document go in insert statements of at most 500 rows each: the
+// number of rows of each statement for `rows` lines (1,200: 500, 500 and 200).
+std::vector<int> ProfitLossStatementSizes(int rows);
 
 }  // namespace posting

@@ -5,6 +5,7 @@
 #include "PostingTestSupport.h"
 #include "posting/AccountOpening.h"
 #include "posting/CarryOver.h"
+#include "posting/PeriodCheck.h"
 #include "posting/PeriodLock.h"
 #include "posting/ProfitLoss.h"
 #include "posting/StockTake.h"
