@@ -4,29 +4,37 @@
 #include "foundation/common/SqlText.h"
 
 #include <QHash>
+#include <unordered_map>
 
 namespace {
 
 // Column positions of the data set a filler last saw: the loaders call the fillers once per
 // row, and looking fifty names up by text for every one of fifty thousand goods rows would
-// dominate the load.
+// dominate the load. The fillers name their columns by literals, so after the first row of a
+// load each name is found by the literal's address alone.
 class TColumns {
 public:
     explicit TColumns(TDM::TDataSet& dataSet) : m_dataSet(dataSet) {
         thread_local std::vector<tarvik::data::TFieldDef> cachedDefs;
         thread_local QHash<QString, int> cachedIndex;
+        thread_local std::unordered_map<const char*, int> cachedLiterals;
         if (cachedDefs != dataSet.FieldDefs()) {
             cachedDefs = dataSet.FieldDefs();
             cachedIndex.clear();
+            cachedLiterals.clear();
             for (int i = 0; i < static_cast<int>(cachedDefs.size()); ++i) {
                 const QString key = cachedDefs[size_t(i)].Name.toLower();
                 if (!cachedIndex.contains(key)) cachedIndex.insert(key, i);
             }
         }
         m_index = &cachedIndex;
+        m_literals = &cachedLiterals;
     }
     tarvik::data::TField& operator[](const char* name) const {
-        const int i = m_index->value(QString::fromLatin1(name).toLower(), -1);
+        auto found = m_literals->find(name);
+        if (found == m_literals->end())
+            found = m_literals->emplace(name, m_index->value(QString::fromLatin1(name).toLower(), -1)).first;
+        const int i = found->second;
         return i >= 0 ? m_dataSet.Fields(i) : m_dataSet.FieldByName(QString::fromLatin1(name));
     }
     QString S(const char* name) const { return (*this)[name].AsString(); }
@@ -36,12 +44,13 @@ public:
 private:
     TDM::TDataSet& m_dataSet;
     const QHash<QString, int>* m_index = nullptr;
+    std::unordered_map<const char*, int>* m_literals = nullptr;
 };
 
 const QString Masked = QStringLiteral("***");
 
 void SetTitle(TDM::TClientDataSet& dataSet, const QString& title) {
-    tarvik::data::TField& name = dataSet.FieldByName("_name");
+    tarvik::data::TField& name = TColumns(dataSet)["_name"];
     if (!name.AsString().isEmpty()) return;
     if (dataSet.State() == tarvik::data::TDataSetState::Browse) {
         dataSet.Edit();

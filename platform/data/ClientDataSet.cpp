@@ -15,12 +15,11 @@ void TClientDataSet::CreateDataSet() {
 void TClientDataSet::SaveToFile(const QString& fileName) {
     checkActive();
     CheckBrowseMode();
-    TDataSetContent content{FieldDefs(), {}};
-    content.Rows.reserve(m_natural.size());
-    for (const qint64 row : m_natural)
-        content.Rows.push_back(m_rows[row]);
+    const QByteArray bytes = EncodeDataSetFile(FieldDefs(), m_natural.size(), [this](std::size_t i) {
+        return m_rows[static_cast<std::size_t>(m_natural[i])].data();
+    });
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(EncodeDataSetFile(content)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
         throw EDataSetError(QStringLiteral("Cannot write data set file %1: %2").arg(fileName, file.errorString()));
 }
 

@@ -101,7 +101,7 @@ void TDataSet::LoadRows(std::vector<TRow>&& rows) {
         if (row.size() != width)
             throw EDataSetError(QStringLiteral("A loaded row has %1 values for %2 fields").arg(row.size()).arg(width));
         for (std::size_t f = 0; f < width; ++f)
-            row[f] = NormalizeFieldValue(row[f], m_defs[f]);
+            NormalizeFieldValueInPlace(row[f], m_defs[f]);
     }
     const qint64 first = static_cast<qint64>(m_rows.size());
     m_rows.reserve(m_rows.size() + rows.size());

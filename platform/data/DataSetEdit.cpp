@@ -54,7 +54,9 @@ void TDataSet::Post() {
         const int oldPos = m_pos;
         if (m_buffer != m_rows[row]) {
             logChange(TUpdateKind::Modify, row, m_rows[row], m_buffer);
-            m_rows[row] = std::move(m_buffer);
+            // Swapped, not moved: the buffer keeps a record's room for the next edit, so
+            // filling a column record by record does not allocate for every record.
+            m_rows[row].swap(m_buffer);
         }
         m_buffer.clear();
         m_state = TDataSetState::Browse;

@@ -5,8 +5,10 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QTime>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace tarvik::data {
@@ -19,20 +21,58 @@ constexpr int kHashSize = 32;
 constexpr int kHeaderSize = 6 + 2 + 8 + kHashSize;
 constexpr qint64 kMsecsPerDay = 86400000;
 
+// Appends to one growing buffer; texts are encoded straight into it. A cache file of a large
+// table is tens of megabytes, written on every load: no value goes through a temporary.
 class Writer {
 public:
     template <typename T> void put(T value) {
         const T be = qToBigEndian(value);
-        m_out.append(reinterpret_cast<const char*>(&be), sizeof be);
+        std::memcpy(room(sizeof be), &be, sizeof be);
+        m_size += static_cast<qsizetype>(sizeof be);
     }
-    void putBytes(const QByteArray& bytes) {
+    void putBytes(QByteArrayView bytes) {
         put<quint32>(static_cast<quint32>(bytes.size()));
-        m_out.append(bytes);
+        if (!bytes.isEmpty())
+            std::memcpy(room(static_cast<std::size_t>(bytes.size())), bytes.data(), static_cast<std::size_t>(bytes.size()));
+        m_size += bytes.size();
     }
-    QByteArray& out() { return m_out; }
+    void putText(QStringView text) {
+        const qsizetype at = m_size;
+        put<quint32>(0); // the length, once known
+        if (text.isEmpty())
+            return;
+        char* const begin = room(static_cast<std::size_t>(m_utf8.requiredSpace(text.size())));
+        const qsizetype n = m_utf8.appendToBuffer(begin, text) - begin;
+        m_size += n;
+        const quint32 be = qToBigEndian(static_cast<quint32>(n));
+        std::memcpy(m_out.data() + at, &be, sizeof be);
+    }
+    void putRaw(const char* data, std::size_t n) {
+        std::memcpy(room(n), data, n);
+        m_size += static_cast<qsizetype>(n);
+    }
+    void reserve(qsizetype bytes) {
+        if (bytes > m_out.size())
+            m_out.resize(bytes);
+    }
+    qsizetype size() const { return m_size; }
+    char* at(qsizetype offset) { return m_out.data() + offset; }
+    QByteArray take() {
+        m_out.truncate(m_size);
+        return std::move(m_out);
+    }
 
 private:
+    // Where the next n bytes go; the buffer grows by doubling.
+    char* room(std::size_t n) {
+        const qsizetype need = m_size + static_cast<qsizetype>(n);
+        if (need > m_out.size())
+            m_out.resize(std::max<qsizetype>(need, std::max<qsizetype>(4096, m_out.size() * 2)));
+        return m_out.data() + m_size;
+    }
     QByteArray m_out;
+    qsizetype m_size = 0;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 [[noreturn]] void damaged() { throw EDataSetError(QStringLiteral("The data set file is damaged")); }
@@ -77,12 +117,31 @@ private:
     std::size_t m_left;
 };
 
+// At least the bytes putValue writes for the value, mostly exactly (texts in UTF-8 take at
+// most three bytes per UTF-16 unit): sizing the buffer once spares copying it while it grows.
+qsizetype valueRoom(const QVariant& v, TFieldType type) {
+    if (!v.isValid())
+        return 1;
+    switch (type) {
+    case TFieldType::String:
+        return 1 + 4 + 3 * (v.metaType() == QMetaType::fromType<QString>() ? static_cast<const QString*>(v.constData())->size() : 0);
+    case TFieldType::Blob:
+        return 1 + 4 + (v.metaType() == QMetaType::fromType<QByteArray>() ? static_cast<const QByteArray*>(v.constData())->size() : 0);
+    default: return 1 + 12;
+    }
+}
+
 void putValue(Writer& w, const QVariant& v, TFieldType type) {
     w.put<quint8>(v.isValid() ? 1 : 0);
     if (!v.isValid())
         return;
     switch (type) {
-    case TFieldType::String: w.putBytes(v.toString().toUtf8()); break;
+    case TFieldType::String:
+        if (v.metaType() == QMetaType::fromType<QString>())
+            w.putText(*static_cast<const QString*>(v.constData()));
+        else
+            w.putText(v.toString());
+        break;
     case TFieldType::Integer: w.put<qint64>(v.toLongLong()); break;
     case TFieldType::Float: {
         const double d = v.toDouble();
@@ -101,7 +160,12 @@ void putValue(Writer& w, const QVariant& v, TFieldType type) {
         w.put<qint32>(dt.time().msecsSinceStartOfDay());
         break;
     }
-    case TFieldType::Blob: w.putBytes(v.toByteArray()); break;
+    case TFieldType::Blob:
+        if (v.metaType() == QMetaType::fromType<QByteArray>())
+            w.putBytes(*static_cast<const QByteArray*>(v.constData()));
+        else
+            w.putBytes(v.toByteArray());
+        break;
     }
 }
 
@@ -148,32 +212,56 @@ QVariant getValue(Reader& r, TFieldType type) {
 
 } // namespace
 
-QByteArray EncodeDataSetFile(const TDataSetContent& content) {
-    Writer payload;
-    payload.put<quint32>(static_cast<quint32>(content.Defs.size()));
-    for (const TFieldDef& d : content.Defs) {
-        payload.putBytes(d.Name.toUtf8());
-        payload.put<quint8>(static_cast<quint8>(d.DataType));
-        payload.put<qint32>(d.Size);
-    }
-    payload.put<quint64>(content.Rows.size());
-    for (const auto& row : content.Rows)
-        for (std::size_t f = 0; f < content.Defs.size(); ++f)
-            putValue(payload, row[f], content.Defs[f].DataType);
-
+QByteArray EncodeDataSetFile(const std::vector<TFieldDef>& defs, std::size_t rowCount,
+                             const std::function<const QVariant*(std::size_t)>& row) {
     Writer file;
-    file.out().append(kMagic, sizeof kMagic);
+    qsizetype room = kHeaderSize + 4 + 8;
+    for (const TFieldDef& d : defs)
+        room += 4 + 3 * d.Name.size() + 1 + 4;
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        const QVariant* values = row(r);
+        for (std::size_t f = 0; f < defs.size(); ++f)
+            room += valueRoom(values[f], defs[f].DataType);
+    }
+    file.reserve(room);
+    file.putRaw(kMagic, sizeof kMagic);
     file.put<quint16>(kVersion);
-    file.put<quint64>(static_cast<quint64>(payload.out().size()));
-    file.out().append(QCryptographicHash::hash(payload.out(), QCryptographicHash::Sha256));
-    file.out().append(payload.out());
-    return file.out();
+    file.put<quint64>(0); // payload length and checksum, once the payload is written
+    const qsizetype hashAt = file.size();
+    const QByteArray noHash(kHashSize, '\0');
+    file.putRaw(noHash.constData(), kHashSize);
+    const qsizetype payloadAt = file.size();
+
+    file.put<quint32>(static_cast<quint32>(defs.size()));
+    for (const TFieldDef& d : defs) {
+        file.putText(d.Name);
+        file.put<quint8>(static_cast<quint8>(d.DataType));
+        file.put<qint32>(d.Size);
+    }
+    file.put<quint64>(rowCount);
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        const QVariant* values = row(r);
+        for (std::size_t f = 0; f < defs.size(); ++f)
+            putValue(file, values[f], defs[f].DataType);
+    }
+
+    const qsizetype payloadSize = file.size() - payloadAt;
+    const quint64 lengthBe = qToBigEndian(static_cast<quint64>(payloadSize));
+    std::memcpy(file.at(hashAt - 8), &lengthBe, sizeof lengthBe);
+    const QByteArray hash = QCryptographicHash::hash(QByteArrayView(file.at(payloadAt), payloadSize),
+                                                     QCryptographicHash::Sha256);
+    std::memcpy(file.at(hashAt), hash.constData(), kHashSize);
+    return file.take();
+}
+
+QByteArray EncodeDataSetFile(const TDataSetContent& content) {
+    return EncodeDataSetFile(content.Defs, content.Rows.size(), [&](std::size_t r) { return content.Rows[r].data(); });
 }
 
 TDataSetContent DecodeDataSetFile(const QByteArray& bytes) {
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
         throw EDataSetError(QStringLiteral("Not a data set file"));
-    const QByteArray headerBytes = bytes.mid(sizeof kMagic, 2 + 8);
+    const QByteArray headerBytes = QByteArray::fromRawData(bytes.constData() + sizeof kMagic, 2 + 8);
     Reader header(headerBytes);
     const quint16 version = header.get<quint16>();
     if (version != kVersion)
@@ -181,8 +269,10 @@ TDataSetContent DecodeDataSetFile(const QByteArray& bytes) {
     const quint64 length = header.get<quint64>();
     if (length != static_cast<quint64>(bytes.size() - kHeaderSize))
         damaged();
-    const QByteArray payload = bytes.mid(kHeaderSize);
-    if (QCryptographicHash::hash(payload, QCryptographicHash::Sha256) != bytes.mid(kHeaderSize - kHashSize, kHashSize))
+    // Read in place: the payload is most of the file.
+    const QByteArray payload = QByteArray::fromRawData(bytes.constData() + kHeaderSize, bytes.size() - kHeaderSize);
+    if (QCryptographicHash::hash(QByteArrayView(payload), QCryptographicHash::Sha256) !=
+        QByteArrayView(bytes.constData() + kHeaderSize - kHashSize, kHashSize))
         damaged();
 
     Reader r(payload);

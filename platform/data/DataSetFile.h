@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace tarvik::data {
@@ -20,6 +21,10 @@ struct TDataSetContent {
 };
 
 QByteArray EncodeDataSetFile(const TDataSetContent& content);
+// The same for records held elsewhere: row(i) points at the first of the i-th record's values
+// (one per field), so a data set is written without copying its records first.
+QByteArray EncodeDataSetFile(const std::vector<TFieldDef>& defs, std::size_t rowCount,
+                             const std::function<const QVariant*(std::size_t)>& row);
 // Throws EDataSetError telling what was wrong (not a data set file, another version,
 // damaged) and never reads outside the given bytes.
 TDataSetContent DecodeDataSetFile(const QByteArray& bytes);

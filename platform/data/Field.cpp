@@ -29,6 +29,8 @@ qint64 TField::AsInteger() const {
 double TField::AsFloat() const {
     if (IsNull())
         return 0.0;
+    if (DataType() == TFieldType::Float)
+        return Value().toDouble();
     return NormalizeFieldValue(Value(), {FieldName(), TFieldType::Float, 0}).toDouble();
 }
 

@@ -150,9 +150,38 @@ QVariant NormalizeFieldValue(const QVariant& value, const TFieldDef& def) {
     return QVariant();
 }
 
+namespace {
+
+bool isCanonical(const QVariant& value, const TFieldDef& def) {
+    if (!value.isValid())
+        return true;
+    if (value.isNull())
+        return false;
+    switch (def.DataType) {
+    case TFieldType::String: return holds<QString>(value) && (def.Size <= 0 || as<QString>(value).size() <= def.Size);
+    case TFieldType::Integer: return holds<qint64>(value);
+    case TFieldType::Float: return holds<double>(value);
+    case TFieldType::Boolean: return holds<bool>(value);
+    case TFieldType::Date: return holds<QDate>(value);
+    case TFieldType::Time: return holds<QTime>(value);
+    case TFieldType::DateTime: return holds<QDateTime>(value);
+    case TFieldType::Blob: return holds<QByteArray>(value);
+    }
+    return false;
+}
+
+} // namespace
+
+void NormalizeFieldValueInPlace(QVariant& value, const TFieldDef& def) {
+    if (!isCanonical(value, def))
+        value = NormalizeFieldValue(value, def);
+}
+
 QString FieldValueText(const QVariant& value, TFieldType type) {
     if (!value.isValid() || value.isNull())
         return QString();
+    if ((type == TFieldType::String) && holds<QString>(value))
+        return as<QString>(value);
     switch (type) {
     case TFieldType::Float: return QString::number(value.toDouble(), 'g', 15);
     case TFieldType::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");

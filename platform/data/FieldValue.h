@@ -10,6 +10,9 @@ namespace tarvik::data {
 // The value in the field kind's canonical form (see TFieldType); texts are cut to the
 // declared size. Throws EDataSetError naming the field when the value does not convert.
 QVariant NormalizeFieldValue(const QVariant& value, const TFieldDef& def);
+// The same, converting the value where it stands; a value already in canonical form is left
+// untouched (no copy), which is what batch loads of fetched rows almost always meet.
+void NormalizeFieldValueInPlace(QVariant& value, const TFieldDef& def);
 
 // The value as text: dates "yyyy-MM-dd", times "HH:mm:ss", floats with up to 15
 // significant digits, booleans "True"/"False", NULL as "".
