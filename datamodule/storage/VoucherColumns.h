@@ -99,12 +99,22 @@ void AppendTuple(QString& sql, const Rec& rec, const TColumns<Rec>& columns, boo
     sql += QLatin1Char(')');
 }
 
+// The result column of each read column (-1 for a column that is only written), looked up
+// once per query.
+template <class Rec>
+std::vector<int> ReadIndexes(const tarvik::mysql::TMyQuery& q, const TColumns<Rec>& columns) {
+    std::vector<int> indexes;
+    indexes.reserve(columns.size());
+    for (const auto& c : columns)
+        indexes.push_back(c.Read() ? q.FieldByName(c.Name) : -1);
+    return indexes;
+}
+
 // Fills the record's read columns from row `row` of an open query.
 template <class Rec>
-void ReadColumns(Rec& rec, const tarvik::mysql::TMyQuery& q, int row, const TColumns<Rec>& columns) {
-    for (const auto& c : columns) {
-        if (!c.Read())
-            continue;
-        c.Set(rec, q.Value(row, q.FieldByName(c.Name)));
-    }
+void ReadColumns(Rec& rec, const tarvik::mysql::TMyQuery& q, int row, const TColumns<Rec>& columns,
+                 const std::vector<int>& indexes) {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (indexes[i] >= 0)
+            columns[i].Set(rec, q.Value(row, indexes[i]));
 }

@@ -27,7 +27,7 @@ bool ReadHeader(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, c
     q.Open(QStringLiteral("select * from ") + kind.HeaderTable + WhereVoucherNO(voucherNO));
     if (q.RecordCount() == 0)
         return false;
-    ReadColumns(hdr, q, 0, kind.HeaderColumns);
+    ReadColumns(hdr, q, 0, kind.HeaderColumns, ReadIndexes(q, kind.HeaderColumns));
     hdr.*kind.VoucherNO = voucherNO;
     return true;
 }
@@ -55,9 +55,10 @@ bool ReadDocument(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind,
 
     const bool mask = kind.bMaskEncryptGoods && CurrentUser.HideEncryptGoods != 0;
     lines.reserve(static_cast<std::size_t>(q.RecordCount()));
+    const std::vector<int> indexes = ReadIndexes(q, kind.LineColumns);
     for (int r = 0; r < q.RecordCount(); ++r) {
         Line line;
-        ReadColumns(line, q, r, kind.LineColumns);
+        ReadColumns(line, q, r, kind.LineColumns, indexes);
         line.*kind.LineVoucherNO = voucherNO;
         const TStorageGoods* goods = storage.Lookups().Goods(line.*kind.PartNumber);
         if (!goods && kind.bSkipLinesWithoutGoods)
