@@ -1,0 +1,36 @@
+#include "posting/forms/TFrmPeriod.h"
+
+#include "foundation/language/Language.h"
+#include "platform/mysql/MyQuery.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TFrmPeriod::TFrmPeriod(tarvik::mysql::TMyConnection& Conn, QWidget* parent) : TBaseModalInputForm(parent), conn(Conn) {
+    setObjectName(QStringLiteral("FrmPeriod"));
+    setWindowTitle(QStringLiteral("库存业务期间信息"));
+    auto* layout = new QVBoxLayout(PanelClient);
+    DBGrid1 = new QTableWidget(PanelClient);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    layout->addWidget(DBGrid1);
+    tarvik::mysql::TMyQuery q(conn);
+    q.Open(QStringLiteral("select * from pdate"));
+    DBGrid1->setColumnCount(q.FieldCount());
+    DBGrid1->setRowCount(q.RecordCount());
+    for (int c = 0; c < q.FieldCount(); ++c) {
+        // The column's text from the language files, else its name.
+        const QString title = GetLangString(q.Field(c).Name);
+        DBGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem(title.isEmpty() ? q.Field(c).Name : title));
+        for (int r = 0; r < q.RecordCount(); ++r) DBGrid1->setItem(r, c, new QTableWidgetItem(q.Value(r, c).AsString()));
+    }
+    FormCreate();
+}
+
+void TFrmPeriod::FormShow() {
+    TBaseModalInputForm::FormShow();
+    if (DBGrid1->rowCount() > 0) DBGrid1->selectRow(DBGrid1->rowCount() - 1);
+}
