@@ -1,8 +1,8 @@
 #pragma once
-// What the shell needs of the accounting periods. The current period and the checks before
-// the month-end windows read pdate themselves; the undo of periods belongs to the posting
-// subsystem, which installs it here (until then the undo dialog has nothing to call and its
-// action is not offered).
+// What the shell needs of the accounting periods: the checks before the month-end windows,
+// made on posting's reading of the current period, and the undo of periods, which the posting
+// subsystem installs here (until then the undo dialog has nothing to call and its action is
+// not offered).
 
 #include <QDateTime>
 #include <QString>
@@ -12,9 +12,6 @@ namespace tarvik::mysql {
 class TMyConnection;
 }
 class QProgressBar;
-
-// "year/month" of the newest pdate row, "N/A" when the books are not opened; "N/A" on error.
-QString GetCurrentQJ(tarvik::mysql::TMyConnection& conn);
 
 // The undo operations of the period dialog.
 class TPeriodUndo {
@@ -35,7 +32,5 @@ enum class TPeriodCheck {
     StockTakeExists,  // yqmx: books opened and some period was counted
 };
 // True when the window may open; otherwise false with the message (already formatted).
-// The newest period's stock-taking date is returned for the stock-take entry.
 bool CheckPeriodBeforeOpen(tarvik::mysql::TMyConnection& conn, TPeriodCheck ACheck,
-                           const QDateTime& ABusinessDate, QString& AMessage,
-                           QDateTime* AStockTakeDate = nullptr);
+                           const QDateTime& ABusinessDate, QString& AMessage);

@@ -1,6 +1,7 @@
 #include "shell/StartUp.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/files/UpdateCheck.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/IniRoutines.h"
 #include "foundation/common/LocalSettings.h"
@@ -8,8 +9,10 @@
 #include "platform/ini/TMemIniFile.h"
 #include "platform/mysql/MyDump.h"
 #include "platform/os/IdleInputFilter.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/AccountSets.h"
 #include "shell/FormatText.h"
+#include "shell/ProgramModules.h"
 #include "shell/TFrmConnectMySQLDB.h"
 #include "shell/TFrmConnections.h"
 #include "shell/TFrmLogin.h"
@@ -77,6 +80,8 @@ int TarvikQvtMain(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     IdleInputFilter::Install(app);
+    InitProgramModules();
+    CreateUpdateServerList();
     RegisterShellActions();
     TStartUp start;
     if (!start.Run()) return 0;
@@ -86,6 +91,8 @@ int TarvikQvtMain(int argc, char** argv) {
 TStartUp::TStartUp() = default;
 
 TStartUp::~TStartUp() {
+    // The check ends its transfer within a fraction of a second; nothing waits for a server.
+    UpdateCheck.reset();
     Calculator.reset();
     MainWindow.reset();
     if (DM == DataModule.get()) DM = nullptr;
@@ -104,7 +111,8 @@ bool TStartUp::Connect() {
         try {
             ok = DataModule->ConnectDB() && DataModule->IsTARVIKStockDB();
         } catch (const std::exception& e) {
-            FUi.ShowMessage(GetLangString("MTError"), DataModule->ShowDbError(e), TDMMsgIcon::Error);
+            tarvik::ui::MessageBox(nullptr, DataModule->ShowDbError(e), tarvik::ui::TMsgCaption::Error,
+                                   tarvik::ui::TMsgIcon::Error);
         }
         if (ok) return true;
         TFrmConnectMySQLDB form;
@@ -129,5 +137,15 @@ bool TStartUp::Run() {
         if (upgrade.GetColCount() > 0) upgrade.exec();
     }
     TFrmLogin login(MainWindow.get());
-    return login.exec() == QDialog::Accepted;
+    if (login.exec() != QDialog::Accepted) return false;
+    StartUpdateCheck();
+    return true;
+}
+
+void TStartUp::StartUpdateCheck() {
+    if (!bAutoRemindUpdate) return;
+    TFrmMain* main = MainWindow.get();
+    // The notice runs on the main thread and never after the main window is gone.
+    UpdateCheck = std::make_unique<TUpdateThread>(TUpdateThread::TParams{}, main, [main] { main->ShowUpdateNotice(); });
+    UpdateCheck->start();
 }

@@ -2,7 +2,8 @@
 // The main program from its first instruction to the running main window: the mode chosen by
 // the first argument ("-bak <file>" dumps the default account set without any window, "-dm"
 // the data manager, anything else a normal start), then account set, connection, amount-column
-// upgrade and sign-in.
+// upgrade and sign-in; after the first sign-in the background update check, stopped again
+// when the program ends.
 
 #include "shell/ShellMessages.h"
 
@@ -12,6 +13,7 @@
 class TDM;
 class TFrmMain;
 class TfrmExp;
+class TUpdateThread;
 
 // The entry of TarvikQvt; the process's exit code.
 int TarvikQvtMain(int argc, char** argv);
@@ -36,9 +38,12 @@ public:
     std::unique_ptr<TDM> DataModule;
     std::unique_ptr<TFrmMain> MainWindow;
     std::unique_ptr<TfrmExp> Calculator;
+    // Asks UpdateServerList once after sign-in when the reminder is on; null otherwise.
+    std::unique_ptr<TUpdateThread> UpdateCheck;
 
 private:
     bool ChooseAccountSet();
     bool Connect();
+    void StartUpdateCheck();
     TShellDMUi FUi;
 };

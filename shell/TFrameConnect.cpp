@@ -12,7 +12,7 @@
 #include "platform/mysql/MyScript.h"
 #include "shell/AccountSets.h"
 #include "shell/FormatText.h"
-#include "shell/ShellMessages.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgCaption;
+using tarvik::ui::TMsgIcon;
 
 namespace {
 
@@ -126,7 +130,7 @@ void TFrameConnect::GetDBList() {
         }
         cboDatabaseName->setCurrentIndex(-1);
     } catch (const std::exception& e) {
-        ShowMsg("MTError", ErrorText(e), TDMMsgIcon::Error);
+        MessageBox(nullptr, ErrorText(e), TMsgCaption::Error, TMsgIcon::Error);
     }
 }
 
@@ -177,15 +181,16 @@ void TFrameConnect::cboDatabaseNameChange() {
             for (const QString& raw : GetLangString("tablelist").split(',', Qt::SkipEmptyParts)) {
                 const QString name = raw.trimmed();
                 if (!present.contains(name, Qt::CaseInsensitive)) {
-                    ShowMsg("MTInformation", GetLangString("InvalidDB") + " (" + name + ")",
-                            TDMMsgIcon::Information);
+                    MessageBox(nullptr, GetLangString("InvalidDB") + " (" + name + ")", TMsgCaption::Information,
+                               TMsgIcon::Information);
                     UndoChoice();
                     return;
                 }
             }
             return;
         }
-        if (!AskYesNo("MTInformation", GetLangString("AskCreateDatabase"), false)) {
+        if (MessageBox(nullptr, GetLangString("AskCreateDatabase"), TMsgCaption::Information, TMsgIcon::Question,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
             UndoChoice();
             return;
         }
@@ -193,25 +198,27 @@ void TFrameConnect::cboDatabaseNameChange() {
             q.ExecSQL("alter database " + QuoteIdent(db) + " DEFAULT CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
             charset = SetDBCharSet();
             if (!IsAcceptedCharset(charset)) {
-                ShowMsg("MTInformation", GetLangString("isnotlatin1"), TDMMsgIcon::Information);
+                MessageBox(nullptr, GetLangString("isnotlatin1"), TMsgCaption::Information, TMsgIcon::Information);
                 UndoChoice();
                 return;
             }
         }
         if (!QFile::exists(ScriptFileName())) {
-            ShowMsg("MTError", FormatText(GetLangString("FileDoesNotExist"), {ScriptFileName()}), TDMMsgIcon::Error);
+            MessageBox(nullptr, FormatText(GetLangString("FileDoesNotExist"), {ScriptFileName()}), TMsgCaption::Error,
+                       TMsgIcon::Error);
             return;
         }
         RunCreationScript();
-        ShowMsg("MTInformation", GetLangString("Finished"), TDMMsgIcon::Information);
+        MessageBox(nullptr, GetLangString("Finished"), TMsgCaption::Information, TMsgIcon::Information);
     } catch (const std::exception& e) {
-        ShowMsg("MTError", ErrorText(e), TDMMsgIcon::Error);
+        MessageBox(nullptr, ErrorText(e), TMsgCaption::Error, TMsgIcon::Error);
     }
 }
 
 void TFrameConnect::BtnNewDatabaseClick() {
     if (!QFile::exists(ScriptFileName())) {
-        ShowMsg("MTError", FormatText(GetLangString("FileDoesNotExist"), {ScriptFileName()}), TDMMsgIcon::Error);
+        MessageBox(nullptr, FormatText(GetLangString("FileDoesNotExist"), {ScriptFileName()}), TMsgCaption::Error,
+                   TMsgIcon::Error);
         return;
     }
     QString name;
@@ -219,7 +226,7 @@ void TFrameConnect::BtnNewDatabaseClick() {
     name = name.trimmed();
     if (name.isEmpty()) return;
     if (!IsValidDatabaseName(name)) {
-        ShowMsg("MTError", FormatText(GetLangString("invaliddbname"), {name}), TDMMsgIcon::Error);
+        MessageBox(nullptr, FormatText(GetLangString("invaliddbname"), {name}), TMsgCaption::Error, TMsgIcon::Error);
         return;
     }
     TWaitCursor wait;
@@ -231,15 +238,15 @@ void TFrameConnect::BtnNewDatabaseClick() {
         if (cboDatabaseName->findText(name, Qt::MatchFixedString) < 0) cboDatabaseName->addItem(name);
         RunCreationScript();
         cboDatabaseName->setCurrentIndex(cboDatabaseName->findText(name, Qt::MatchFixedString));
-        ShowMsg("MTInformation", GetLangString("Finished"), TDMMsgIcon::Information);
+        MessageBox(nullptr, GetLangString("Finished"), TMsgCaption::Information, TMsgIcon::Information);
     } catch (const std::exception& e) {
-        ShowMsg("MTError", ErrorText(e), TDMMsgIcon::Error);
+        MessageBox(nullptr, ErrorText(e), TMsgCaption::Error, TMsgIcon::Error);
     }
 }
 
 bool TFrameConnect::ApplyUpdate(bool bSilent) {
     if (cboDatabaseName->currentIndex() < 0 || cboDatabaseName->currentText().isEmpty()) {
-        if (!bSilent) ShowMsg("MTInformation", GetLangString("PlsSelDB"), TDMMsgIcon::Error);
+        if (!bSilent) MessageBox(nullptr, GetLangString("PlsSelDB"), TMsgCaption::Information, TMsgIcon::Error);
         return false;
     }
     TMemIniFile ini(StockIniFileName());

@@ -5,7 +5,7 @@
 #include "foundation/common/SqlText.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyQuery.h"
-#include "shell/ShellMessages.h"
+#include "foundation/forms/ShowBalloonTip.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -79,18 +79,18 @@ void TFrmChangePasswd::FormShow() {
 void TFrmChangePasswd::BitBtn1Click() {
     if (!IsEmptyPassWord(OldPasswd) && !MatchesStored(OldPasswd, EdtOldPasswd->text())) {
         EdtOldPasswd->setFocus();
-        BalloonOnEdit(EdtOldPasswd, "MTInformation", GetLangString("incorrectOldPassword"), TDMMsgIcon::Information);
+        ShowBalloonTip(EdtOldPasswd, GetLangString("incorrectOldPassword"), "MTInformation", TBalloonIcon::Info);
         return;
     }
     if (EdtNewPasswd->text() != EdtConfirmNewPasswd->text()) {
         EdtConfirmNewPasswd->setFocus();
-        BalloonOnEdit(EdtConfirmNewPasswd, "MTInformation", GetLangString("incorrectNewPassword"),
-                       TDMMsgIcon::Information);
+        ShowBalloonTip(EdtConfirmNewPasswd, GetLangString("incorrectNewPassword"), "MTInformation",
+                       TBalloonIcon::Info);
         return;
     }
     if (EdtNewPasswd->text().isEmpty()) {
         EdtNewPasswd->setFocus();
-        BalloonOnEdit(EdtNewPasswd, "MTInformation", GetLangString("shouldsetpasswd"), TDMMsgIcon::Information);
+        ShowBalloonTip(EdtNewPasswd, GetLangString("shouldsetpasswd"), "MTInformation", TBalloonIcon::Info);
         return;
     }
     accept();

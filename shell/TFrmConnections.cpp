@@ -3,7 +3,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/Language.h"
 #include "platform/ini/TMemIniFile.h"
-#include "shell/ShellMessages.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/TFrameConnect.h"
 #include "shell/TFrmConnectMySQLDB.h"
 
@@ -17,6 +17,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgCaption;
+using tarvik::ui::TMsgIcon;
 
 namespace {
 const QString kDatabase = QStringLiteral("Database");
@@ -196,17 +200,17 @@ void TFrmConnections::Action_DeleteExecute() {
 void TFrmConnections::Action_TestExecute() {
     QString message;
     TestConnection(message);
-    ShowMsg("MTInformation", message, TDMMsgIcon::Information);
+    MessageBox(nullptr, message, TMsgCaption::Information, TMsgIcon::Information);
 }
 
 void TFrmConnections::BitBtn1Click() {
     if (SelectedRow() < 0) {
-        ShowMsg("MTInformation", GetLangString("PlsSelDB"), TDMMsgIcon::Error);
+        MessageBox(nullptr, GetLangString("PlsSelDB"), TMsgCaption::Information, TMsgIcon::Error);
         return;
     }
     QString message;
     if (!TestConnection(message)) {
-        ShowMsg("MTInformation", message, TDMMsgIcon::Error);
+        MessageBox(nullptr, message, TMsgCaption::Information, TMsgIcon::Error);
         return;
     }
     SaveConnections();

@@ -10,7 +10,8 @@
 #include "platform/os/Processes.h"
 #include "shell/ActionRegistry.h"
 #include "shell/BusinessClock.h"
-#include "shell/ShellMessages.h"
+#include "platform/ui/MessageBox.h"
+#include "foundation/forms/ShowBalloonTip.h"
 #include "shell/TFrmMain.h"
 
 #include <QApplication>
@@ -27,6 +28,10 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgCaption;
+using tarvik::ui::TMsgIcon;
 
 namespace {
 const QString kUserListCache = QStringLiteral("user.username");
@@ -152,12 +157,12 @@ void TFrmLogin::BitBtn1Click() {
     }
     if (!ErrorMessage.isEmpty()) {
         EdtPassWord->setFocus();
-        BalloonOnEdit(EdtPassWord, "MTError", ErrorMessage, TDMMsgIcon::Error);
+        ShowBalloonTip(EdtPassWord, ErrorMessage, "MTError", TBalloonIcon::Error);
         return;
     }
     // A database error rather than a refusal, as with a database older than the program.
     // The update program is not part of this release: the error is shown and the dialog stays.
-    ShowMsg("MTError", exceptMessage, TDMMsgIcon::Error);
+    MessageBox(nullptr, exceptMessage, TMsgCaption::Error, TMsgIcon::Error);
 }
 
 void TFrmLogin::SignedIn(bool AFirst) {

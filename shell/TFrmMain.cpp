@@ -11,10 +11,10 @@
 #include "foundation/language/Language.h"
 #include "platform/os/DesktopOpen.h"
 #include "platform/os/IdleInputFilter.h"
+#include "posting/PeriodCheck.h"
 #include "shell/BusinessClock.h"
 #include "shell/FormatText.h"
 #include "shell/PeriodServices.h"
-#include "shell/ShellMessages.h"
 #include "shell/SupportAddresses.h"
 #include "shell/TFrmAskExit.h"
 #include "shell/TFrmPassword.h"
@@ -323,7 +323,14 @@ void TFrmMain::SetStatusMessage(const QString& AText) {
 
 void TFrmMain::RefreshPeriod() {
     if (!DM) return;
-    PanelStatusPeriod->setText(FormatText(GetLangString("xtqj"), {GetCurrentQJ(DM->dmglobal)}));
+    // The status bar never stops the program: a failed read shows the period as unknown.
+    QString period = QStringLiteral("N/A");
+    try {
+        period = posting::GetCurrentQJ(DM->dmglobal);
+    } catch (const std::exception& e) {
+        WriteLog(DM->ShowDbError(e));
+    }
+    PanelStatusPeriod->setText(FormatText(GetLangString("xtqj"), {period}));
 }
 
 void TFrmMain::ShowSignedIn() {

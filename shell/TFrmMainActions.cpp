@@ -8,7 +8,7 @@
 #include "foundation/common/WriteLog.h"
 #include "foundation/language/Language.h"
 #include "shell/ActionRegistry.h"
-#include "shell/ShellMessages.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +21,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgCaption;
+using tarvik::ui::TMsgIcon;
 
 namespace {
 const TMenuGroup kTopMenus[] = {TMenuGroup::jczlsz, TMenuGroup::crkgl, TMenuGroup::cgfx, TMenuGroup::scfx,
@@ -157,8 +161,8 @@ bool TFrmMain::ExecuteAction(const QString& AName) {
             message = DM->ShowDbError(e);
         }
         if (!ok) {
-            ShowMsg("MTInformation", message,
-                    d->Check == TPeriodCheck::BooksOpened ? TDMMsgIcon::Warning : TDMMsgIcon::Information);
+            MessageBox(nullptr, message, TMsgCaption::Information,
+                       d->Check == TPeriodCheck::BooksOpened ? TMsgIcon::Warning : TMsgIcon::Information);
             return true;
         }
     }
@@ -183,7 +187,7 @@ void TFrmMain::ShowMDIChild(const QMetaObject* AClass, const TFormFactory& ACrea
         MdiArea->setActiveSubWindow(sub);
     } catch (const std::exception& e) {
         WriteLog(QString::fromUtf8(e.what()));
-        ShowMsg("MTInformation", QString::fromUtf8(e.what()), TDMMsgIcon::Error);
+        MessageBox(nullptr, QString::fromUtf8(e.what()), TMsgCaption::Information, TMsgIcon::Error);
         if (form) form->deleteLater();
     }
 }
@@ -195,7 +199,7 @@ int TFrmMain::ShowModalForm(const TDialogFactory& ACreate) {
         return form->exec();
     } catch (const std::exception& e) {
         WriteLog(QString::fromUtf8(e.what()));
-        ShowMsg("MTInformation", QString::fromUtf8(e.what()), TDMMsgIcon::Error);
+        MessageBox(nullptr, QString::fromUtf8(e.what()), TMsgCaption::Information, TMsgIcon::Error);
         return 0;
     }
 }

@@ -5,7 +5,7 @@
 #include "foundation/common/SqlText.h"
 #include "platform/mysql/MyQuery.h"
 #include "shell/AccountSets.h"
-#include "shell/ShellMessages.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgCaption;
+using tarvik::ui::TMsgIcon;
 
 using tarvik::mysql::TMyQuery;
 
@@ -97,7 +101,7 @@ void TFrmModiDoubleToDecimal::ConvertColumns() {
             if (FCancel) break;
         }
     } catch (const std::exception& e) {
-        ShowMsg("MTInformation", DM->ShowDbError(e), TDMMsgIcon::Information);
+        MessageBox(nullptr, DM->ShowDbError(e), TMsgCaption::Information, TMsgIcon::Information);
     }
 }
 

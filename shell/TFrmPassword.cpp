@@ -3,7 +3,7 @@
 #include "datamodule/DM.h"
 #include "foundation/forms/Multilanguage.h"
 #include "foundation/language/Language.h"
-#include "shell/ShellMessages.h"
+#include "foundation/forms/ShowBalloonTip.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ void TFrmPassword::OKBtnClick() {
         return;
     }
     edtPassword->setFocus();
-    BalloonOnEdit(edtPassword, "MTError", GetLangString("InvalidPassWord"), TDMMsgIcon::Error);
+    ShowBalloonTip(edtPassword, GetLangString("InvalidPassWord"), "MTError", TBalloonIcon::Error);
 }
 
 void TFrmPassword::closeEvent(QCloseEvent* e) {

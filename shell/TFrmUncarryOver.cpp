@@ -4,7 +4,7 @@
 #include "foundation/language/Language.h"
 #include "shell/FormatText.h"
 #include "shell/PeriodServices.h"
-#include "shell/ShellMessages.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/TFrmMain.h"
 
 #include <QApplication>
@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgCaption;
+using tarvik::ui::TMsgIcon;
 
 TFrmUncarryOver::TFrmUncarryOver(QWidget* parent) : TBaseModalInputForm(parent) {
     setWindowTitle(QStringLiteral("环境恢复"));
@@ -72,7 +76,7 @@ void TFrmUncarryOver::FormShow() {
             "order by system_year desc,system_month desc");
         for (rows->First(); !rows->Eof(); rows->Next()) ComboBoxMonths->addItem(rows->Fields(0).AsString());
     } catch (const std::exception& e) {
-        ShowMsg("MTError", DM->ShowDbError(e), TDMMsgIcon::Error);
+        MessageBox(nullptr, DM->ShowDbError(e), TMsgCaption::Error, TMsgIcon::Error);
     }
     ComboBoxMonths->setCurrentIndex(-1);
 }
@@ -80,11 +84,13 @@ void TFrmUncarryOver::FormShow() {
 void TFrmUncarryOver::BitBtn1Click() {
     const QString month = ComboBoxMonths->currentIndex() >= 0 ? ComboBoxMonths->currentText() : QString();
     if (!rbUnOpen->isChecked() && month.isEmpty()) {
-        ShowMsg("MTInformation", GetLangString("plsselmonth"), TDMMsgIcon::Information);
+        MessageBox(nullptr, GetLangString("plsselmonth"), TMsgCaption::Information, TMsgIcon::Information);
         return;
     }
     QRadioButton* chosen = rbUnOpen->isChecked() ? rbUnOpen : rbFirst->isChecked() ? rbFirst : rbEnd;
-    if (!AskYesNo("MTWarn", FormatText(GetLangString("AskUncarryover"), {month, chosen->text()}), false)) return;
+    if (MessageBox(nullptr, FormatText(GetLangString("AskUncarryover"), {month, chosen->text()}), TMsgCaption::Warning,
+                   TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     TPeriodUndo* undo = PeriodUndo();
     if (!undo) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -104,15 +110,15 @@ void TFrmUncarryOver::BitBtn1Click() {
                                                 error, ProgressBar1);
         restore();
         if (!ok) {
-            ShowMsg("MTInformation", error, TDMMsgIcon::Error);
+            MessageBox(nullptr, error, TMsgCaption::Information, TMsgIcon::Error);
             return;
         }
         if (FrmMain) FrmMain->RefreshPeriod();
-        ShowMsg("MTInformation", GetLangString("Finished"), TDMMsgIcon::Information);
+        MessageBox(nullptr, GetLangString("Finished"), TMsgCaption::Information, TMsgIcon::Information);
         accept();
     } catch (const std::exception& e) {
         restore();
-        ShowMsg("MTError", DM->ShowDbError(e), TDMMsgIcon::Error);
+        MessageBox(nullptr, DM->ShowDbError(e), TMsgCaption::Error, TMsgIcon::Error);
         reject();
     }
 }

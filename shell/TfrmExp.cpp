@@ -1,7 +1,7 @@
 #include "shell/TfrmExp.h"
 
 #include "shell/ExpressionEval.h"
-#include "shell/ShellMessages.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgCaption;
+using tarvik::ui::TMsgIcon;
 
 TfrmExp* frmExp = nullptr;
 
@@ -53,7 +57,7 @@ void TfrmExp::btnEqualClick() {
     const QChar dec = QLocale().decimalPoint().at(0);
     const auto value = EvaluateExpression(edtExp->text(), dec, error);
     if (!value) {
-        ShowMsg("MTInformation", error, TDMMsgIcon::Error);
+        MessageBox(nullptr, error, TMsgCaption::Information, TMsgIcon::Error);
         edtExp->setFocus();
         return;
     }

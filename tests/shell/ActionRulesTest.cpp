@@ -3,6 +3,7 @@
 
 #include "shell/ActionRegistry.h"
 #include "shell/IsAdministrator.h"
+#include "posting/PeriodCheck.h"
 #include "shell/PeriodServices.h"
 #include "ShellTestSupport.h"
 #include "platform/mysql/MyConnection.h"
@@ -108,10 +109,10 @@ TEST_F(PeriodChecks, MonthEndWindowsOpenOnlyInTheRightPeriodState) {
     const QDateTime march(QDate(2024, 3, 1), QTime(9, 30));
     EXPECT_EQ(Check(TPeriodCheck::StockTakeOpen, april), GetLangString("NotMakedBill"));
     EXPECT_EQ(Check(TPeriodCheck::BooksOpened, april), GetLangString("NotMakedBill"));
-    EXPECT_EQ(GetCurrentQJ(conn), "N/A");
+    EXPECT_EQ(posting::GetCurrentQJ(conn), "N/A");
 
     db.exec("insert into pdate (System_Year,System_Month) values (2024,3),(2024,4)");
-    EXPECT_EQ(GetCurrentQJ(conn), "2024/4");
+    EXPECT_EQ(posting::GetCurrentQJ(conn), "2024/4");
     const QString lastOfApril = QLocale().toString(QDateTime(QDate(2024, 4, 30), QTime(23, 59, 59, 999)),
                                                    QLocale::ShortFormat);
     const QString dateError = GetLangString("dateerror");

@@ -24,7 +24,7 @@ TEST_F(ScreenLock, LocksAfterTheIdleMinutesAndOpensOnlyWithTheChangedPassword) {
     WhenModal<TFrmChangePasswd>([&](TFrmChangePasswd* d) {
         oldFieldShown = d->EdtOldPasswd->isVisible();
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);  // empty new password
-        emptyRefused = d->EdtNewPasswd->property("balloonText").toString();
+        emptyRefused = BalloonTextOn(d->EdtNewPasswd);
         QTest::keyClicks(d->EdtNewPasswd, "s3cret");
         QTest::keyClicks(d->EdtConfirmNewPasswd, "s3cret");
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
@@ -43,7 +43,7 @@ TEST_F(ScreenLock, LocksAfterTheIdleMinutesAndOpensOnlyWithTheChangedPassword) {
     bool unlocked = false;
     WhenModal<TFrmPassword>([&](TFrmPassword* lock) {
         QTest::mouseClick(lock->OKBtn, Qt::LeftButton);  // the password before the change
-        refusedOld = lock->edtPassword->property("balloonText").toString();
+        refusedOld = BalloonTextOn(lock->edtPassword);
         QTest::keyClick(lock, Qt::Key_Escape);
         closedAfterRefusal = !lock->isVisible();
         QTest::keyClicks(lock->edtPassword, "s3cret");
@@ -68,7 +68,7 @@ TEST_F(ScreenLock, WrongOldPasswordKeepsTheChangeDialogOpen) {
         QTest::keyClicks(d->EdtNewPasswd, "x");
         QTest::keyClicks(d->EdtConfirmNewPasswd, "x");
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        refused = d->EdtOldPasswd->property("balloonText").toString();
+        refused = BalloonTextOn(d->EdtOldPasswd);
         d->reject();
     });
     EXPECT_EQ(change.exec(), QDialog::Rejected);

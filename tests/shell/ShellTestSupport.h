@@ -8,12 +8,14 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
+#include "platform/ui/BalloonTip.h"
 #include "platform/mysql/MyConnection.h"
 #include "tests/support/TempProgramDir.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -56,6 +58,14 @@ void WhenModal(std::function<void(T*)> answer, const QString& name = QString()) 
         answer(w);
     });
     poll->start();
+}
+
+// The text of the balloon tip on screen when it points at the edit; empty otherwise.
+inline QString BalloonTextOn(QWidget* edit) {
+    QWidget* balloon = tarvik::ui::ActiveBalloonTip();
+    if (!balloon || balloon->parentWidget() != edit) return QString();
+    auto* text = balloon->findChild<QLabel*>(QStringLiteral("Text"));
+    return text ? text->text() : QString();
 }
 
 // Waits (running the event loop) until the condition holds; false after the time-out.

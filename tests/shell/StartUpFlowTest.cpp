@@ -94,7 +94,7 @@ TEST_F(StartUpFlow, EmptySettingsAskForAConnectionThenANewAccountSetSignsInTheAd
         EXPECT_EQ(login->cboUserName->currentText(), "Administrator");
         TypeInto(login->EdtPassWord, "wrong");
         QTest::keyClick(login->EdtPassWord, Qt::Key_Return);
-        balloonAfterWrongPassword = login->EdtPassWord->property("balloonText").toString();
+        balloonAfterWrongPassword = BalloonTextOn(login->EdtPassWord);
         dialogStayedOpen = login->isVisible();
         QTest::keyClick(login->EdtPassWord, Qt::Key_Return);  // the empty password of a new set
     });

@@ -1,0 +1,12 @@
+#include "shell/ProgramModules.h"
+
+#include "documents/framework/ListPrinting.h"
+#include "documents/framework/ReportEngineTexts.h"
+#include "foundation/language/Language.h"
+#include "platform/ui/MessageBox.h"
+
+void InitProgramModules() {
+    tarvik::ui::SetCaptionLookup([](const QString& key) { return GetLangString(key); });
+    InitReportEngineTexts();
+    InstallListReporting();
+}
