@@ -73,14 +73,7 @@ bool CarryUnderLock(TMyConnection& conn, const QDateTime& B, QString& ErrorMessa
         Report(progress, 100);
         return true;
     } catch (const EMyException& e) {
-        ErrorMessage = DbErrorText(e);
-        if (conn.InTransaction()) {
-            try {
-                conn.Rollback();
-            } catch (const EMyException&) {
-            }
-        }
-        return false;
+        return FailPeriodOperation(conn, e, ErrorMessage);
     }
 }
 

@@ -69,6 +69,18 @@ TCurrentPeriod LockCurrentPeriod(TMyConnection& conn) {
     return p;
 }
 
+bool FailPeriodOperation(TMyConnection& conn, const std::exception& e, QString& ErrorMessage) {
+    ErrorMessage = DbErrorText(e);
+    if (conn.InTransaction()) {
+        try {
+            conn.Rollback();
+        } catch (const tarvik::mysql::EMyException&) {
+            // The error above is the one the operator must see.
+        }
+    }
+    return false;
+}
+
 QString PeriodBusyText() { return GetLangString(QStringLiteral("PeriodOperationBusy")); }
 
 QString FixedDateTime(const QDateTime& value) {

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace posting {
@@ -50,6 +51,10 @@ struct TCurrentPeriod {
 // Reads the current period; inside a transaction its row is locked for update (on an empty
 // pdate the lock keeps others from inserting the first row).
 TCurrentPeriod LockCurrentPeriod(TMyConnection& conn);
+
+// The end of a period operation that a database error broke off: its transaction (if still
+// open) is rolled back and ErrorMessage takes the error's text; always false.
+bool FailPeriodOperation(TMyConnection& conn, const std::exception& e, QString& ErrorMessage);
 
 // The text of the refusal when the named lock could not be had.
 QString PeriodBusyText();

@@ -138,17 +138,16 @@ bool PostUnderLock(TPostingContext& ctx, const QDateTime& B, QString& ErrorMessa
         return true;
     } catch (const TRefused& r) {
         ErrorMessage = r.Message;
-    } catch (const EMyException& e) {
-        ErrorMessage = DbErrorText(e);
-    }
-    Profit.clear();
-    Loss.clear();
-    if (conn.InTransaction()) {
         try {
             conn.Rollback();
         } catch (const EMyException&) {
+            // The refusal is the message the operator must see.
         }
+    } catch (const EMyException& e) {
+        FailPeriodOperation(conn, e, ErrorMessage);
     }
+    Profit.clear();
+    Loss.clear();
     return false;
 }
 

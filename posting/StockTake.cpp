@@ -109,14 +109,7 @@ bool GenerateUnderLock(TMyConnection& conn, const QDateTime& B, const QDateTime&
         conn.Commit();
         return true;
     } catch (const EMyException& e) {
-        ErrorMessage = DbErrorText(e);
-        if (conn.InTransaction()) {
-            try {
-                conn.Rollback();
-            } catch (const EMyException&) {
-            }
-        }
-        return false;
+        return FailPeriodOperation(conn, e, ErrorMessage);
     }
 }
 

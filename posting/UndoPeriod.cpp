@@ -150,14 +150,7 @@ bool RunUndo(TMyConnection& conn, QString& ErrorMessage, Work work) {
             conn.StartTransaction();
             return work();
         } catch (const EMyException& e) {
-            ErrorMessage = DbErrorText(e);
-            if (conn.InTransaction()) {
-                try {
-                    conn.Rollback();
-                } catch (const EMyException&) {
-                }
-            }
-            return false;
+            return FailPeriodOperation(conn, e, ErrorMessage);
         }
     });
 }
