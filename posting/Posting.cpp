@@ -51,6 +51,7 @@ bool TPosting::KeepingAccount(TVoucherType AVoucherType, const QString& AVoucher
     case vtRKD: return KeepingAccount_RKD(AVoucherNO, ErrorMessage, false, false);
     case vtCKD: return KeepingAccount_CKD(AVoucherNO, ErrorMessage, false, false);
     case vtXSCKD: return KeepingAccount_XSCKD(AVoucherNO, ErrorMessage, false);
+    case vtDHD: return KeepingAccount_DHD(AVoucherNO, ErrorMessage);
     case vtXSDHD: return KeepingAccount_XSDHD(AVoucherNO, ErrorMessage);
     case vtQUOTATION: return KeepingAccount_QUOTATION(AVoucherNO, ErrorMessage);
     case vtCKSQD: return KeepingAccount_CKSQD(AVoucherNO, ErrorMessage);

@@ -32,6 +32,9 @@ public:
     // Sales delivery: cost price and amount per line, sales-order remainders, customer points.
     bool KeepingAccount_XSCKD(const QString& AVoucherNO, QString& ErrorMessage, bool bTransactionOutSide = false);
 
+    // Transfer: from each line's source position to its target, where it becomes a cost layer.
+    bool KeepingAccount_DHD(const QString& AVoucherNO, QString& ErrorMessage);
+
     // Orders and requests: confirm them so that other documents can be drawn from them.
     bool KeepingAccount_CGDHD(const QString& AVoucherNO, QString& ErrorMessage);
     bool KeepingAccount_XSDHD(const QString& AVoucherNO, QString& ErrorMessage);

@@ -1,0 +1,230 @@
+// Transfer posting: each line leaves its source position at the source's cost and arrives at
+// its target position, where it becomes a cost layer of its own. Both balance rows of every
+// line are locked, in one key order, before anything is read from them, and are moved by
+// relative statements, so a stock-in or another transfer on the same rows adds its own effect.
+
+#include "foundation/common/BusinessDateTime.h"
+#include "foundation/common/FixedFormatSettings.h"
+#include "foundation/common/FloatCompare.h"
+#include "foundation/language/Language.h"
+#include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
+#include "posting/BatchWithdrawal.h"
+#include "posting/FifoPass.h"
+#include "posting/InboundPosting.h"
+#include "posting/MonthTable.h"
+#include "posting/OutLineSet.h"
+#include "posting/PeriodCheck.h"
+#include "posting/Posting.h"
+#include "posting/PostingLookups.h"
+#include "posting/PostingText.h"
+#include "posting/PostingTransaction.h"
+
+#include <cmath>
+#include <map>
+
+using tarvik::mysql::EMyError;
+using tarvik::mysql::TMyQuery;
+using namespace posting;
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+struct TRow {
+    double UnitPrice = 0, FinalQuantity = 0, FinalAmount = 0;
+};
+
+QString KeyOf(const QString& part, const QString& wh, const QString& pos) {
+    return (part + QChar(0x1f) + wh + QChar(0x1f) + pos).toUpper();
+}
+
+class TTransferRun {
+public:
+    TTransferRun(TPostingContext& c, const QString& no, QString& err, const QDateTime& biz)
+        : ctx(c), conn(c.Conn), voucherNO(no), ErrorMessage(err), businessDate(biz) {}
+    bool Run();
+
+private:
+    bool Refuse(const QString& m) {
+        ErrorMessage = m;
+        return false;
+    }
+    void LockBalances();
+    bool MoveLine(TOutLine& line);
+    bool Guards(const TOutLine& line, const QString& wh, const QString& pos, double before, double after);
+    TPriceMode ModeOf(const QString& wh, const QString& pos) {
+        const QString key = (wh + u'/' + pos).toUpper();
+        auto it = modes.find(key);
+        if (it == modes.end()) it = modes.emplace(key, ReadPriceMode(conn, wh, pos)).first;
+        return it->second;
+    }
+
+    TPostingContext& ctx;
+    TMyConnection& conn;
+    const QString voucherNO;
+    QString& ErrorMessage;
+    const QDateTime businessDate;
+    const TPostingSettings& s = ctx.Settings;
+    QString monthTable, offseted;
+    TOutLineSet lines;
+    std::map<QString, TRow> rows;
+    std::map<QString, TPriceMode> modes;
+    double total = 0;
+};
+
+// Missing rows are created with the goods' cost price, then every row of the document is
+// locked in key order: a transfer A to B and one B to A wait for each other instead of
+// each holding one row.
+void TTransferRun::LockBalances() {
+    std::map<QString, QString> tuples, keyTuples;
+    for (const auto& l : lines) {
+        const QString part = l.Str(QStringLiteral("PartNumber"));
+        const QString price = SqlFloat(l.Num(QStringLiteral("UnitPrice_wz")), s.FormatPriceFloat);
+        for (const auto& side : {std::pair{QStringLiteral("SourceWarehouse"), QStringLiteral("SourcePosition")},
+                                 std::pair{QStringLiteral("TargetWarehouse"), QStringLiteral("TargetPosition")}}) {
+            const QString wh = l.Str(side.first), pos = l.Str(side.second);
+            tuples.emplace(KeyOf(part, wh, pos), QStringLiteral("(%1,%2,%3,%4)").arg(SqlStr(part), price, SqlStr(wh), SqlStr(pos)));
+            keyTuples.emplace(KeyOf(part, wh, pos), QStringLiteral("(%1,%2,%3)").arg(SqlStr(part), SqlStr(wh), SqlStr(pos)));
+        }
+    }
+    if (tuples.empty()) return;
+    QStringList values, keys;
+    for (const auto& [k, t] : tuples) values << t;
+    conn.ExecSQL(QStringLiteral("insert ignore into `%1` (PartNumber,UnitPrice,WarehouseCode,PositionCode) values %2").arg(monthTable, values.join(u',')));
+    for (const auto& [k, t] : keyTuples) keys << t;
+    TMyQuery q(conn);
+    q.Open(QStringLiteral("select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `%1` where (PartNumber,WarehouseCode,PositionCode) in (%2) order by PartNumber,WarehouseCode,PositionCode for update")
+               .arg(monthTable, keys.join(u',')));
+    for (int r = 0; r < q.RecordCount(); ++r)
+        rows[KeyOf(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString())] =
+            TRow{q.Value(r, 3).AsFloat(), q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()};
+}
+
+bool TTransferRun::Guards(const TOutLine& line, const QString& wh, const QString& pos, double before, double after) {
+    const int qp = s.FormatQtyFloat;
+    const QString part = line.Str(QStringLiteral("PartNumber")), qty = SqlFloat(line.Num(QStringLiteral("Quantity")), qp);
+    const int no = line.Int(QStringLiteral("NO"));
+    const double lower = line.Num(QStringLiteral("LowerLimit"));
+    if (IsPositiveFloat(qp, lower) && ctx.User.NoLessLowerLimt && IsLessFloat(qp, after, lower))
+        return Refuse(FormatLang(QStringLiteral("KAAbnormalNOLessLowerLimit"),
+                                 {CR, wh, pos, CR, part, SqlFloat(lower, qp), SqlFloat(before, qp), CR, voucherNO, no, qty, CR}));
+    if (IsNegativeFloat(qp, after) && ctx.User.No_INV)
+        return Refuse(FormatLang(QStringLiteral("KAAbnormalNO_INV"),
+                                 {CR, wh, pos, CR, part, SqlFloat(before, qp), CR, voucherNO, no, qty, CR}));
+    return true;
+}
+
+bool TTransferRun::MoveLine(TOutLine& line) {
+    const int qp = s.FormatQtyFloat;
+    const QString part = line.Str(QStringLiteral("PartNumber"));
+    const QString sw = line.Str(QStringLiteral("SourceWarehouse")), sp = line.Str(QStringLiteral("SourcePosition"));
+    const QString tw = line.Str(QStringLiteral("TargetWarehouse")), tp = line.Str(QStringLiteral("TargetPosition"));
+    const int no = line.Int(QStringLiteral("NO"));
+    const double q = line.Num(QStringLiteral("Quantity"));
+    TRow& src = rows[KeyOf(part, sw, sp)];
+    const double Ps = src.UnitPrice;
+    if (ModeOf(sw, sp) == TPriceMode::pmMWA) {
+        line.Set(QStringLiteral("UnitPrice"), Ps);
+        if (std::fabs(q) > 1e-12) line.Set(QStringLiteral("Amount"), q * Ps);
+    }
+    const double a = line.Num(QStringLiteral("Amount"));
+    const double Qs = src.FinalQuantity;
+    src.FinalQuantity -= q;
+    src.FinalAmount -= a;
+    if (!Guards(line, sw, sp, Qs, src.FinalQuantity)) return false;
+    const TBatchIssue issue{voucherNO, no, part, sw, sp, q, line.Int(QStringLiteral("PickMode"))};
+    const auto moved = [&](const TLotRow& lot, double x) {
+        conn.ExecSQL(QStringLiteral("insert into kcmx (LotNO,ProductionDate,PartNumber,WarehouseCode,PositionCode,Quantity,StockingDate,VoucherName,InVoucherNO) values (%1,%2,%3,%4,%5,%6,%7,\"Move\",%8)")
+                         .arg(SqlStr(lot.LotNO),
+                              lot.ProductionDate.isValid() ? SqlStr(lot.ProductionDate.toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("NULL"),
+                              SqlStr(part), SqlStr(tw), SqlStr(tp), SqlFloat(x, qp),
+                              lot.StockingDate.isValid() ? SqlStr(lot.StockingDate.toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("NULL"),
+                              SqlStr(voucherNO)));
+    };
+    if (!WithdrawBatches(ctx, issue, QStringLiteral("Move"), ErrorMessage, moved)) return false;
+    const QString where = QStringLiteral(" where PartNumber=%1 and warehousecode=%2 and positioncode=%3");
+    conn.ExecSQL(QStringLiteral("update `%1` set TranferQuantity=ifnull(TranferQuantity,0)+%2,TransferAmount=ifnull(TransferAmount,0)+%3,FinalQuantity=ifnull(FinalQuantity,0)-%2,FinalAmount=ifnull(FinalAmount,0)-%3")
+                     .arg(monthTable, SqlFloat(q, 8), SqlFloat(a, 8)) +
+                 where.arg(SqlStr(part), SqlStr(sw), SqlStr(sp)));
+    line.Set(QStringLiteral("SourceRemainingQuantity"), src.FinalQuantity);
+    line.Set(QStringLiteral("SourceRemainingUnitPrice"), Ps);
+    line.Set(QStringLiteral("SourceRemainingAmount"), src.FinalAmount);
+    line.Set(QStringLiteral("QuantityOut"), 0);
+
+    TRow& dst = rows[KeyOf(part, tw, tp)];
+    const double Qg = dst.FinalQuantity;
+    dst.FinalQuantity += q;
+    dst.FinalAmount += a;
+    dst.UnitPrice = std::fabs(dst.FinalQuantity) > 1e-12 ? dst.FinalAmount / dst.FinalQuantity : Ps;
+    if (!Guards(line, tw, tp, Qg, dst.FinalQuantity)) return false;
+    conn.ExecSQL(QStringLiteral("update `%1` set UnitPrice=%2,TranferQuantity=ifnull(TranferQuantity,0)-%3,TransferAmount=ifnull(TransferAmount,0)-%4,FinalQuantity=ifnull(FinalQuantity,0)+%3,FinalAmount=ifnull(FinalAmount,0)+%4")
+                     .arg(monthTable, SqlFloat(dst.UnitPrice, 8), SqlFloat(q, 8), SqlFloat(a, 8)) +
+                 where.arg(SqlStr(part), SqlStr(tw), SqlStr(tp)));
+    const TPriceMode targetMode = ModeOf(tw, tp);
+    if (!offseted.isEmpty() && targetMode == TPriceMode::pmFIFO) {
+        if (IsPositiveFloat(qp, GetQuantityOut(conn, vtDHD, offseted, no)))
+            return Refuse(FormatLang(QStringLiteral("befifo"), {no, offseted}));
+        conn.ExecSQL(QStringLiteral("update dhd set NoGettingPrice=1 where VoucherNO in (%1,%2)").arg(SqlStr(offseted), SqlStr(voucherNO)));
+    }
+    if (targetMode != TPriceMode::pmPP && std::fabs(dst.FinalQuantity) > 1e-12 && s.bchangeprice) {
+        try {
+            conn.ExecSQL(QStringLiteral("update wz set UnitPrice=%1 ,ProfitRate=if(SellingPrice=0 or 1+TaxRate=0,ProfitRate,Round((1-UnitPrice/(SellingPrice/(1+TaxRate)))*100,2)) where PartNumber=%2")
+                             .arg(SqlFloat(line.Num(QStringLiteral("UnitPrice")), s.FormatPriceFloat), SqlStr(part)));
+        } catch (const EMyError&) {
+            if (conn.Aborted()) throw;  // the goods' cost price is a convenience; the transfer stands
+        }
+    }
+    line.Set(QStringLiteral("TargetRemainingQuantity"), dst.FinalQuantity);
+    line.Set(QStringLiteral("TargetRemainingUnitPrice"), dst.UnitPrice);
+    line.Set(QStringLiteral("TargetRemainingAmount"), dst.FinalAmount);
+    total += a;
+    return true;
+}
+
+bool TTransferRun::Run() {
+    if (!CanKeepingAccount(conn, businessDate, ErrorMessage, false)) return false;
+    monthTable = MonthTableName(businessDate.date());
+    if (!IsTableExist(conn, monthTable)) return Refuse(GetLangString(QStringLiteral("StockTableNotExist")));
+    const QString writable = GetWriteableWarehouseList(conn, ctx.User.ID);
+    if (IsVoucherKeepedAccount(conn, vtDHD, voucherNO)) return Refuse(VoucherMsg(voucherNO, QStringLiteral("VoucherKeepedAccount")));
+    offseted = GetOffsetedVoucherNO(conn, vtDHD, voucherNO);
+    if (!offseted.isEmpty() && !IsVoucherKeepedAccount(conn, vtDHD, offseted))
+        return Refuse(FormatLang(QStringLiteral("beoffsetvnotka"), {offseted}));
+    lines = LoadOutLines(conn, QStringLiteral("select dhd.*,wz.UnitPrice as UnitPrice_wz,wz.PickMode,wz.LowerLimit from dhd,wz where dhd.PartNumber=wz.PartNumber and VoucherNO=%1 order by dhd.NO").arg(SqlStr(voucherNO)));
+    LockBalances();
+    const TFifoPassColumns cols{vtDHD, QStringLiteral("SourceWarehouse"), QStringLiteral("SourcePosition"),
+                                QStringLiteral("TargetWarehouse"), QStringLiteral("UnitPrice"), QStringLiteral("Amount"), false, {}};
+    if (!RunFifoPass(ctx, cols, lines, writable, offseted, [this](const QString& w, const QString& p) { return ModeOf(w, p); }, ErrorMessage))
+        return false;
+    for (auto& line : lines)
+        if (!MoveLine(line)) return false;
+    conn.ExecSQL(QStringLiteral("update dhdhz set TotalAmount=%1,KAName=%2,KeepingAccountDate=%3,ServerTimeOfKA=now() where VoucherNO=%4")
+                     .arg(SqlFloat(total, 8), SqlStr(ctx.User.UserName), SqlStr(DateTimeToStr(businessDate, FixedFormatSettings)), SqlStr(voucherNO)));
+    static const QStringList texts = {"VoucherNO", "PartNumber", "SourceWarehouse", "SourcePosition", "TargetWarehouse", "TargetPosition", "Memo", "F_VoucherNO", "F_VoucherType"};
+    static const QStringList ints = {"NO", "F_NO"};
+    static const QStringList numbers = {"UnitPrice", "Quantity", "Amount", "SourceRemainingQuantity", "SourceRemainingUnitPrice", "SourceRemainingAmount",
+                                        "TargetRemainingQuantity", "TargetRemainingUnitPrice", "TargetRemainingAmount", "QuantityOut"};
+    QStringList tuples;
+    for (const auto& l : lines) {
+        QStringList v;
+        for (const auto& c : texts) v << SqlText(l.Get(c));
+        for (const auto& c : ints) v << SqlNumber(l.Get(c), -1);
+        for (const auto& c : numbers) v << SqlNumber(l.Get(c), 8);
+        tuples << u'(' + v.join(u',') + u')';
+    }
+    QStringList updates;
+    for (const auto& c : numbers + QStringList{"Memo", "F_VoucherNO", "F_VoucherType", "F_NO"}) updates << QStringLiteral("%1=values(%1)").arg(c);
+    if (!tuples.isEmpty())
+        conn.ExecSQL(QStringLiteral("insert into dhd (%1) values %2 on duplicate key update %3")
+                         .arg((texts + ints + numbers).join(u','), tuples.join(u','), updates.join(u',')));
+    return true;
+}
+
+}  // namespace
+
+bool TPosting::KeepingAccount_DHD(const QString& AVoucherNO, QString& ErrorMessage) {
+    const QDateTime businessDate = BusinessDateTime;
+    if (!CheckRightAndExistence(ctx, ctx.User.KeepingAccountsOfTransferBill, vtDHD, AVoucherNO, ErrorMessage)) return false;
+    return RunPostingTransaction(ctx, false, ErrorMessage, [&] { return TTransferRun(ctx, AVoucherNO, ErrorMessage, businessDate).Run(); });
+}
