@@ -4,9 +4,11 @@
 #include "documents/framework/ReportEngineTexts.h"
 #include "foundation/language/Language.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/PeriodActions.h"
 
 void InitProgramModules() {
     tarvik::ui::SetCaptionLookup([](const QString& key) { return GetLangString(key); });
     InitReportEngineTexts();
     InstallListReporting();
+    InstallPeriodActions();
 }

@@ -8,6 +8,7 @@
 #include "platform/report/ReportTexts.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/CurrentPostingContext.h"
+#include "shell/PeriodActions.h"
 #include "shell/ProgramModules.h"
 #include "tests/datamodule/files/FileServiceServer.h"
 
@@ -29,6 +30,7 @@ protected:
         tarvik::ui::SetCaptionLookup({});
         tarvik::report::SetTextLookup({});
         TBaseDataForm::ReportMenuBuilder() = nullptr;
+        RemovePeriodActions();
         ProgramFolderTest::TearDown();
     }
 };
