@@ -161,7 +161,9 @@ void TInboundRun::LockBalances() {
     for (const auto& [k, l] : keys)
         tuplesList << QStringLiteral("(%1,%2,%3)").arg(SqlStr(l->PartNumber), SqlStr(l->WarehouseCode), SqlStr(l->PositionCode));
     const QString in = tuplesList.join(u',');
-    conn.ExecSQL(QStringLiteral("insert ignore into `%1` (PartNumber,WarehouseCode,PositionCode) values %2").arg(monthTable, in));
+    std::vector<TBalanceKey> balanceKeys;
+    for (const auto& [k, l] : keys) balanceKeys.push_back({l->PartNumber, l->WarehouseCode, l->PositionCode});
+    CreateMissingBalanceRows(conn, monthTable, balanceKeys);
     TMyQuery q(conn);
     q.Open(QStringLiteral("select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `%1` where (PartNumber,WarehouseCode,PositionCode) in (%2) for update")
                .arg(monthTable, in));

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace posting {
 
@@ -19,5 +20,15 @@ bool IsTableExist(TMyConnection& conn, const QString& tableName);
 // set and collation of wz.PartNumber so that its foreign keys always match. Data-definition
 // statements commit on their own.
 void CreateMonthTable(TMyConnection& conn, const QString& tableName, int memoWidth);
+
+// One balance row's key: goods code, warehouse code, position code.
+struct TBalanceKey {
+    QString PartNumber, WarehouseCode, PositionCode;
+};
+// Creates zero balance rows for the keys that have none yet, so that a posting's locking
+// preload finds every row it needs. Keys whose row exists are left out of the insert: an
+// INSERT IGNORE over an existing row takes a shared lock on it, and two postings of one goods
+// item each holding that shared lock would deadlock when both ask for the row FOR UPDATE.
+void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, const std::vector<TBalanceKey>& keys);
 
 }  // namespace posting

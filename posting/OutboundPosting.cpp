@@ -132,12 +132,11 @@ void TOutboundRun::LockBalances() {
         if (!parts.contains(SqlStr(part))) parts << SqlStr(part);
     }
     if (keys.empty()) return;
-    QStringList tuples;
+    std::vector<TBalanceKey> balanceKeys;
     for (const auto& [k, l] : keys)
-        tuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(l->Str(QStringLiteral("PartNumber"))),
-                                                   SqlStr(l->Str(QStringLiteral("WarehouseCode"))),
-                                                   SqlStr(l->Str(QStringLiteral("PositionCode"))));
-    conn.ExecSQL(QStringLiteral("insert ignore into `%1` (PartNumber,WarehouseCode,PositionCode) values %2").arg(monthTable, tuples.join(u',')));
+        balanceKeys.push_back({l->Str(QStringLiteral("PartNumber")), l->Str(QStringLiteral("WarehouseCode")),
+                               l->Str(QStringLiteral("PositionCode"))});
+    CreateMissingBalanceRows(conn, monthTable, balanceKeys);
     parts.sort();
     TMyQuery q(conn);
     q.Open(QStringLiteral("select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `%1` where PartNumber in (%2) order by PartNumber,WarehouseCode,PositionCode for update")

@@ -4,6 +4,7 @@
 // only the posted balance of each line by its key. Prints ms per document and the ratio.
 
 #include "datamodule/DM.h"
+#include "tests/support/ServerConnection.h"
 #include "datamodule/DMStockFigures.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/mysql/MyConnection.h"
@@ -37,14 +38,7 @@ struct TLine {
 std::vector<TLine> g_lines;
 
 TMyConnectionParams Params() {
-    const auto s = tarvik::test::serverParams();
-    TMyConnectionParams p;
-    p.Server = s.host;
-    p.Port = s.port;
-    p.Username = s.user;
-    p.Password = s.password;
-    p.Database = g_db->name();
-    return p;
+    return tarvik::test::connectionParams(g_db->name());
 }
 
 // Posted documents of one kind with 10 lines each, spread over every goods item and position.

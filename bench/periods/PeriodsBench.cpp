@@ -5,6 +5,7 @@
 // measured in the same run.
 
 #include "foundation/common/BusinessDateTime.h"
+#include "tests/support/ServerConnection.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/CarryOver.h"
@@ -34,14 +35,7 @@ RecUSER g_user;
 double g_baselineMs = 0;
 
 TMyConnectionParams Params() {
-    const auto s = tarvik::test::serverParams();
-    TMyConnectionParams p;
-    p.Server = s.host;
-    p.Port = s.port;
-    p.Username = s.user;
-    p.Password = s.password;
-    p.Database = g_db->name();
-    return p;
+    return tarvik::test::connectionParams(g_db->name());
 }
 
 QDate Month(int i) { return QDate(2022, 6, 1).addMonths(i); }

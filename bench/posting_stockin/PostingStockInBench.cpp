@@ -4,6 +4,7 @@
 // of the balance preload (it must read a key range, not scan the month table).
 
 #include "foundation/common/BusinessDateTime.h"
+#include "tests/support/ServerConnection.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/MonthTable.h"
@@ -29,14 +30,7 @@ std::map<int, double> g_baselineMs;
 int g_docSerial = 0;
 
 TMyConnectionParams Params() {
-    const auto s = tarvik::test::serverParams();
-    TMyConnectionParams p;
-    p.Server = s.host;
-    p.Port = s.port;
-    p.Username = s.user;
-    p.Password = s.password;
-    p.Database = g_db->name();
-    return p;
+    return tarvik::test::connectionParams(g_db->name());
 }
 
 void Populate() {

@@ -1,6 +1,11 @@
 #include "datamodule/files/ShellRoutines.h"
 
+#include "foundation/language/ProgramFolder.h"
+#include "platform/os/Processes.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QHash>
 #include <QMimeDatabase>
 
@@ -33,4 +38,13 @@ QIcon FileTypeIcon(const QString& FileName) {
     if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
     byExtension.insert(ext, icon);
     return icon;
+}
+
+bool ShellOpenParams(const QString& FileName, const QString& Parameters) {
+    const QFileInfo file(FileName);
+    const bool ownProgram = file.isFile() && file.isExecutable() &&
+                            QDir(file.absolutePath()) == QDir(GetExePath());
+    if (ownProgram)
+        return StartDetached(file.absoluteFilePath(), QProcess::splitCommand(Parameters), file.absolutePath());
+    return ShellOpen(FileName);
 }

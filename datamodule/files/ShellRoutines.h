@@ -25,3 +25,9 @@ bool OpenStoredFile(const QString& FileName, const ConfirmLaunch& Confirm = {});
 // The desktop's icon of a file's type, by its extension (compared without regard to case),
 // looked up once per extension; a null icon when the desktop has none.
 QIcon FileTypeIcon(const QString& FileName);
+
+// Opens a file with parameters (none when empty). The program's own programs (the update
+// program in the program folder) are started directly with the parameters; any other file is
+// opened by the desktop as ShellOpen does, without parameters, refusing files that would run.
+// The result of the start is ignored by the callers, as the desktop's would be.
+bool ShellOpenParams(const QString& FileName, const QString& Parameters);

@@ -3,6 +3,7 @@
 // folder whose stock.ini names that database with its password enciphered.
 
 #include "datamodule/DM.h"
+#include "tests/support/ServerConnection.h"
 #include "foundation/common/CryptStr.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/Language.h"
@@ -24,14 +25,7 @@ inline QString StockIniFor(const QString& database, const QString& password) {
 }
 
 inline tarvik::mysql::TMyConnectionParams ParamsFor(const QString& database) {
-    const auto server = tarvik::test::serverParams();
-    tarvik::mysql::TMyConnectionParams p;
-    p.Server = server.host;
-    p.Port = server.port;
-    p.Username = server.user;
-    p.Password = server.password;
-    p.Database = database;
-    return p;
+    return tarvik::test::connectionParams(database);
 }
 
 // Records what the data module would show or ask.

@@ -3,6 +3,7 @@
 // May 2024 period open, a connection per workstation and an operator with every posting right.
 
 #include "foundation/common/BusinessDateTime.h"
+#include "tests/support/ServerConnection.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/mysql/MyConnection.h"
@@ -18,14 +19,7 @@
 namespace postingtest {
 
 inline tarvik::mysql::TMyConnectionParams ParamsFor(const QString& database) {
-    const auto server = tarvik::test::serverParams();
-    tarvik::mysql::TMyConnectionParams p;
-    p.Server = server.host;
-    p.Port = server.port;
-    p.Username = server.user;
-    p.Password = server.password;
-    p.Database = database;
-    return p;
+    return tarvik::test::connectionParams(database);
 }
 
 inline RecUSER PostingOperator() {

@@ -4,6 +4,7 @@
 // mouse events once it is the active modal window).
 
 #include "datamodule/DM.h"
+#include "tests/support/ServerConnection.h"
 #include "foundation/common/CryptStr.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/Language.h"
@@ -34,14 +35,7 @@ inline QString StockIniFor(const QString& database) {
 
 // Connection parameters of the private server, in a database (may be empty).
 inline tarvik::mysql::TMyConnectionParams ServerParamsFor(const QString& database) {
-    const auto s = tarvik::test::serverParams();
-    tarvik::mysql::TMyConnectionParams p;
-    p.Server = s.host;
-    p.Port = s.port;
-    p.Username = s.user;
-    p.Password = s.password;
-    p.Database = database;
-    return p;
+    return tarvik::test::connectionParams(database);
 }
 
 // Runs `answer` on the first modal window of class T (and of that object name, when given)

@@ -8,6 +8,11 @@
 #include "datamodule/files/Photograph.h"
 #include "datamodule/files/ShellRoutines.h"
 #include "datamodule/files/UpdateCheck.h"
+#include "foundation/language/ProgramFolder.h"
+#include "tests/support/TempProgramDir.h"
+
+#include <QFile>
+#include <QThread>
 
 #include <QtEndian>
 
@@ -149,3 +154,29 @@ TEST(CreateUpdateServerList, ListsUnresolvedServersAsZeroAddress) {
 }
 
 } // namespace
+
+TEST(ShellOpenParams, StartsTheProgramsOwnProgramWithItsParameters) {
+    tarvik::test::TempProgramDir dir;
+    SetExePath(dir.path());
+    const QString marker = dir.file(QStringLiteral("started.txt"));
+    const QString program = dir.file(QStringLiteral("TarvikUp"));
+    dir.writeFile(QStringLiteral("TarvikUp"), "#!/bin/sh\necho \"$1 $2\" > \"$3\"\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(ShellOpenParams(program, QStringLiteral("-a \"b c\" ") + marker));
+    for (int i = 0; i < 100 && !QFile::exists(marker); ++i) QThread::msleep(20);
+    EXPECT_EQ(dir.readFile(QStringLiteral("started.txt")), QByteArray("-a b c\n"));
+    SetExePath(QString());
+}
+
+TEST(ShellOpenParams, NeverStartsAProgramFromOutsideTheProgramFolder) {
+    tarvik::test::TempProgramDir programDir, elsewhere;
+    SetExePath(programDir.path());
+    const QString marker = elsewhere.file(QStringLiteral("started.txt"));
+    const QString program = elsewhere.file(QStringLiteral("evil.sh"));
+    elsewhere.writeFile(QStringLiteral("evil.sh"), "#!/bin/sh\ntouch \"$1\"\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(ShellOpenParams(program, marker));
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(marker));
+    SetExePath(QString());
+}

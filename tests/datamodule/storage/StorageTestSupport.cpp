@@ -1,4 +1,5 @@
 #include "tests/datamodule/storage/StorageTestSupport.h"
+#include "tests/support/ServerConnection.h"
 
 namespace storagetest {
 
@@ -11,14 +12,7 @@ QString StockIniFor(const QString& database) {
 }
 
 tarvik::mysql::TMyConnectionParams ParamsFor(const QString& database) {
-    const auto server = tarvik::test::serverParams();
-    tarvik::mysql::TMyConnectionParams p;
-    p.Server = server.host;
-    p.Port = server.port;
-    p.Username = server.user;
-    p.Password = server.password;
-    p.Database = database;
-    return p;
+    return tarvik::test::connectionParams(database);
 }
 
 const char* const MasterDataSql =

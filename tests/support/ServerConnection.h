@@ -1,0 +1,22 @@
+#pragma once
+// Connection parameters of the private test server for the program's own MariaDB layer.
+// Header only: the test or benchmark that includes it links platform_mysql itself.
+
+#include "platform/mysql/MyConnection.h"
+#include "tests/support/TestDatabase.h"
+
+namespace tarvik::test {
+
+// The private server, in the given database (may be empty).
+inline tarvik::mysql::TMyConnectionParams connectionParams(const QString& database) {
+    const ServerParams server = serverParams();
+    tarvik::mysql::TMyConnectionParams p;
+    p.Server = server.host;
+    p.Port = server.port;
+    p.Username = server.user;
+    p.Password = server.password;
+    p.Database = database;
+    return p;
+}
+
+} // namespace tarvik::test
