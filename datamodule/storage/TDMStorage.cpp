@@ -32,7 +32,7 @@ void FillLineGoods(TDMStorage& storage, TVoucherLineGoods& line, const QString& 
         const bool hide = maskEncrypt && goods->Encrypt;
         const QString masked = QStringLiteral("***");
         line.Name = hide ? masked : w.Name;
-        line.Specification = hide ? masked : w.Specification;
+        line.Model = hide ? masked : w.Model;
         line.description1 = hide ? masked : w.description1;
         line.description2 = hide ? masked : w.description2;
         line.description3 = hide ? masked : w.description3;

@@ -8,7 +8,7 @@
 struct RecWZ {
     QString PartNumber;
     QString Name;
-    QString Specification;
+    QString Model;
     QString description1;
     QString description2;
     QString description3;
@@ -52,7 +52,7 @@ struct RecWZ {
 struct Goods {
     QString PartNumber;
     QString Name;
-    QString Specification;
+    QString Model;
     QString description1;
     QString description2;
     QString description3;
