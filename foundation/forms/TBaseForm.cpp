@@ -2,6 +2,7 @@
 
 #include "foundation/controls/ComponentTag.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TListView.h"
 #include "foundation/forms/Multilanguage.h"
 #include "foundation/forms/TFormLayout.h"
 #include "foundation/forms/TMainFormLink.h"
@@ -105,20 +106,27 @@ void TBaseForm::changeEvent(QEvent* e) {
 
 // --- pop-up items ----------------------------------------------------------------------
 
-void TBaseForm::AddGridPopupItems(QWidget* AGrid, bool ASelectAll) {
-    auto* menu = AGrid->property(kPopupProperty).value<QMenu*>();
-    if (menu && menu->property("BaseItems").toBool()) return;
+// The control's pop-up menu, the base items behind a separator; none when they are there already.
+QMenu* TBaseForm::PopupMenuOf(QWidget* AControl) {
+    auto* menu = AControl->property(kPopupProperty).value<QMenu*>();
+    if (menu && menu->property("BaseItems").toBool()) return nullptr;
     if (menu) {
         menu->addSeparator();
     } else {
-        menu = new QMenu(AGrid);
-        AGrid->setProperty(kPopupProperty, QVariant::fromValue(menu));
-        AGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(AGrid, &QWidget::customContextMenuRequested, menu,
-                [AGrid, menu](const QPoint& p) { menu->popup(AGrid->mapToGlobal(p)); });
+        menu = new QMenu(AControl);
+        AControl->setProperty(kPopupProperty, QVariant::fromValue(menu));
+        AControl->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(AControl, &QWidget::customContextMenuRequested, menu,
+                [AControl, menu](const QPoint& p) { menu->popup(AControl->mapToGlobal(p)); });
     }
     menu->setProperty("BaseItems", true);
-    SetTag(menu, static_cast<int>(children().indexOf(AGrid)));
+    SetTag(menu, static_cast<int>(children().indexOf(AControl)));
+    return menu;
+}
+
+void TBaseForm::AddGridPopupItems(QWidget* AGrid, bool ASelectAll) {
+    QMenu* menu = PopupMenuOf(AGrid);
+    if (!menu) return;
     TMainFormLink* link = MainFormLink();
     const QList<QAction*> edit = link ? link->EditActions() : QList<QAction*>();
     if (ASelectAll) {
@@ -132,6 +140,31 @@ void TBaseForm::AddGridPopupItems(QWidget* AGrid, bool ASelectAll) {
     QMenu* sub = menu->addMenu(GetLangString(QStringLiteral("edit")));
     SetTag(sub->menuAction(), 11);
     for (QAction* a : edit) sub->addAction(a);
+}
+
+// One check item per column, ticked while the column shows. A later show only re-ticks them
+// from the widths just restored.
+void TBaseForm::AddListViewPopupItems(TListView* AListView) {
+    const QString prefix = AListView->objectName() + QStringLiteral("_Columns_");
+    if (QMenu* menu = PopupMenuOf(AListView)) {
+        QMenu* sub = menu->addMenu(GetLangString(QStringLiteral("showhidecolumn")));
+        for (int i = 0; i < AListView->ColumnCount(); ++i) {
+            QAction* item = sub->addAction(AListView->ColumnCaption(i));
+            item->setObjectName(prefix + QString::number(i));
+            item->setCheckable(true);
+            SetTag(item, i);
+            item->setProperty("ListView", QVariant::fromValue<QObject*>(AListView));
+            connect(item, &QAction::triggered, this, [this, item] { MenuItemClick(item); });
+        }
+    }
+    const auto* menu = AListView->property(kPopupProperty).value<QMenu*>();
+    for (QAction* item : menu->findChildren<QAction*>())
+        if (item->objectName().startsWith(prefix)) item->setChecked(AListView->ColumnWidth(GetTag(item)) > 0);
+}
+
+void TBaseForm::MenuItemClick(QAction* AItem) {
+    if (auto* lv = qobject_cast<TListView*>(AItem->property("ListView").value<QObject*>()))
+        lv->SetColumnWidth(GetTag(AItem), AItem->isChecked() ? 100 : 0);
 }
 
 void TBaseForm::MenuItemColumnPropertyClick(QWidget* AGrid) {

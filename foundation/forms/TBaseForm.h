@@ -10,9 +10,11 @@
 #include <QSize>
 
 class QFrame;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class TListView;
 class TMultilanguage;
 
 class TBaseForm : public QDialog {
@@ -42,6 +44,9 @@ public:
 
     void MenuItemColumnPropertyClick(QWidget* AGrid);
     void MenuItemGridSelectAllClick(QWidget* AGrid);
+    // A check item of a list view's show/hide submenu was toggled: checked shows the column
+    // at width 100, unchecked hides it.
+    void MenuItemClick(QAction* AItem);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -51,7 +56,9 @@ protected:
     void done(int r) override;
 
 private:
+    QMenu* PopupMenuOf(QWidget* AControl);
     void AddGridPopupItems(QWidget* AGrid, bool ASelectAll);
+    void AddListViewPopupItems(TListView* AListView);
     void LabelClick(QLabel* ALabel);
     void edtCusLabelExit();
 

@@ -33,8 +33,7 @@ void TBaseModalForm::FormShow() {
     TBaseForm::FormShow();
     const std::array<std::pair<QPushButton*, const char*>, 3> glyphs{
         {{BitBtn1, "OK"}, {BitBtn2, "Cancel"}, {btnHelp, "Help"}}};
-    for (const auto& [button, name] : glyphs)
-        if (const auto bitmap = LoadResourceBitmap(QString::fromLatin1(name))) button->setIcon(QIcon(*bitmap));
+    for (const auto& [button, name] : glyphs) LoadGlyph(button, QString::fromLatin1(name));
 }
 
 // Keys typed in any control of the dialog reach the dialog first.

@@ -2,7 +2,9 @@
 
 #include "foundation/controls/ComponentTag.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TFlowPanel.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TListView.h"
 #include "foundation/forms/TBaseForm.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/ini/TMemIniFile.h"
@@ -154,6 +156,41 @@ void StoreStringGrid(const TImpStringgrid& g, Writer& w) {
     }
 }
 
+QString ListViewKey(const TListView& lv, int i) { return QString("%1.Columns[%2].Width").arg(lv.objectName()).arg(i); }
+
+void RestoreListView(TListView& lv, const Reader& r) {
+    for (int i = 0; i < lv.ColumnCount(); ++i) lv.SetColumnWidth(i, r.Int(ListViewKey(lv, i), lv.ColumnWidth(i)));
+}
+
+void StoreListView(const TListView& lv, Writer& w) {
+    for (int i = 0; i < lv.ColumnCount(); ++i) w.Int(ListViewKey(lv, i), lv.ColumnWidth(i));
+}
+
+// The panels of a flow panel keep whether the operator shows them and where they stand,
+// which is also their tab order.
+QList<QWidget*> FlowPanels(const TFlowPanel& fp) {
+    QList<QWidget*> panels;
+    for (int i = 0; i < fp.ControlCount(); ++i)
+        if (QWidget* w = fp.Controls(i); w && !w->objectName().isEmpty()) panels << w;
+    return panels;
+}
+
+void RestoreFlowPanel(TFlowPanel& fp, const Reader& r) {
+    for (QWidget* panel : FlowPanels(fp)) {
+        const QString n = panel->objectName();
+        panel->setVisible(r.Int(n + ".Visible", panel->isHidden() ? 0 : 1) != 0);
+        fp.SetControlIndex(panel, r.Int(n + ".TabOrder", fp.ControlIndex(panel)));
+    }
+}
+
+void StoreFlowPanel(const TFlowPanel& fp, Writer& w) {
+    for (QWidget* panel : FlowPanels(fp)) {
+        const QString n = panel->objectName();
+        w.Int(n + ".Visible", panel->isHidden() ? 0 : 1, 1);
+        w.Int(n + ".TabOrder", fp.ControlIndex(panel), -1);
+    }
+}
+
 } // namespace
 
 void TFormLayout::Restore(TBaseForm& AForm) {
@@ -176,6 +213,11 @@ void TFormLayout::Restore(TBaseForm& AForm) {
         } else if (auto* sg = qobject_cast<TImpStringgrid*>(o); sg && !IsTotalsGrid(sg)) {
             if (sg->ColCount() > 0) AForm.AddGridPopupItems(sg, false);
             RestoreStringGrid(*sg, r);
+        } else if (auto* lv = qobject_cast<TListView*>(o)) {
+            RestoreListView(*lv, r);
+            if (lv->ColumnCount() > 0) AForm.AddListViewPopupItems(lv);
+        } else if (auto* fp = qobject_cast<TFlowPanel*>(o)) {
+            RestoreFlowPanel(*fp, r);
         } else if (auto* a = qobject_cast<QAction*>(o)) {
             const QString key = a->objectName() + ".ShortCut";
             if (r.Has(key)) a->setShortcut(QKeySequence(ini.ReadString(section, key, QString())));
@@ -200,6 +242,10 @@ void TFormLayout::Store(TBaseForm& AForm) {
             StoreDBGrid(*g, w);
         } else if (auto* sg = qobject_cast<TImpStringgrid*>(o); sg && !IsTotalsGrid(sg)) {
             StoreStringGrid(*sg, w);
+        } else if (auto* lv = qobject_cast<TListView*>(o)) {
+            StoreListView(*lv, w);
+        } else if (auto* fp = qobject_cast<TFlowPanel*>(o)) {
+            StoreFlowPanel(*fp, w);
         } else if (auto* a = qobject_cast<QAction*>(o); a && GetTag(a) == 1) {
             ini.WriteString(w.section, a->objectName() + ".ShortCut",
                             a->shortcut().toString(QKeySequence::PortableText));

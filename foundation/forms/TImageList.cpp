@@ -1,28 +1,13 @@
 #include "foundation/forms/TImageList.h"
 
+#include "foundation/forms/ResourceGlyphs.h"
 #include "foundation/language/Language.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QApplication>
+#include <QAbstractButton>
 #include <QPainter>
-#include <QStyle>
-
-#include <map>
 
 namespace {
-
-constexpr int kBitmapSize = 16;
-
-// The program's bitmaps are drawn from the desktop style's standard images.
-const std::map<QString, QStyle::StandardPixmap>& Resources() {
-    static const std::map<QString, QStyle::StandardPixmap> resources = {
-        {QStringLiteral("OK"), QStyle::SP_DialogOkButton},
-        {QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton},
-        {QStringLiteral("Help"), QStyle::SP_DialogHelpButton},
-        {QStringLiteral("CloseTabBMP"), QStyle::SP_TitleBarCloseButton},
-    };
-    return resources;
-}
 
 // Integer halves rounded toward zero, so an oversized bitmap is clipped equally.
 QPoint CentreOffset(const QSize& cell, const QSize& bitmap) {
@@ -31,15 +16,11 @@ QPoint CentreOffset(const QSize& cell, const QSize& bitmap) {
 
 } // namespace
 
-std::optional<QPixmap> LoadResourceBitmap(const QString& AName) {
-    const auto it = Resources().find(AName);
-    if (it == Resources().end()) return std::nullopt;
-    const QIcon icon = QApplication::style()->standardIcon(it->second);
-    QPixmap bitmap(kBitmapSize, kBitmapSize);
-    bitmap.fill(Qt::transparent);
-    QPainter p(&bitmap);
-    icon.paint(&p, bitmap.rect());
-    return bitmap;
+std::optional<QPixmap> LoadResourceBitmap(const QString& AName) { return DrawResourceGlyph(AName); }
+
+void LoadGlyph(QAbstractButton* AButton, const QString& AName) {
+    const std::optional<QPixmap> bitmap = LoadResourceBitmap(AName);
+    AButton->setIcon(bitmap ? QIcon(*bitmap) : QIcon());
 }
 
 void LoadImageList(TImageList& AImageList, const QStringList& AResNames) {

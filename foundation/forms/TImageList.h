@@ -27,9 +27,14 @@ private:
     QList<QPixmap> FImages;
 };
 
-// The program's bitmap of that name ("OK", "Cancel", "Help", "CloseTabBMP"); none when the
+// The program's bitmap of that name ("OK", "ArrowDown", "FolderOpen" ...); none when the
 // program has no bitmap of that name.
 std::optional<QPixmap> LoadResourceBitmap(const QString& AName);
+
+class QAbstractButton;
+// Puts the named bitmap on a button as its glyph; a name without a bitmap leaves the button
+// without one (its caption still tells what it does).
+void LoadGlyph(QAbstractButton* AButton, const QString& AName);
 
 // Appends the named bitmaps in order, each centred on a cell of the list's size (a larger
 // bitmap is clipped equally on both sides). A name without a bitmap is reported in a message

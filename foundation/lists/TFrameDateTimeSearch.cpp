@@ -4,6 +4,7 @@
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/controls/ComponentTag.h"
 #include "foundation/forms/TBaseForm.h"
+#include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
 #include "foundation/lists/TBaseDataForm.h"
@@ -26,7 +27,8 @@ QToolButton* MenuButton(QWidget* parent, const char* name, const QString& text, 
     b->setObjectName(QLatin1String(name));
     b->setText(text);
     b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    LoadGlyph(b, QStringLiteral("ArrowDown"));
     if (menu) {
         b->setMenu(menu);
         b->setPopupMode(QToolButton::InstantPopup);
@@ -140,8 +142,6 @@ TFrameDateTimeSearch::TFrameDateTimeSearch(QWidget* AOwner) : QFrame(AOwner), FO
     btnStatFilter = MenuButton(this, "btnStatFilter", QStringLiteral("单据状态"), PopupMenuStat);
     static_cast<QHBoxLayout*>(layout())->addStretch(1);
     btnMoreFilter = MenuButton(this, "btnMoreFilter", QStringLiteral("更多筛选条件"), nullptr);
-    btnMoreFilter->setArrowType(Qt::DownArrow);
-    btnMoreFilter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(btnMoreFilter, &QToolButton::clicked, this, &TFrameDateTimeSearch::btnMoreFilterClick);
 
     BuildChoiceMenu(PopupMenuStat, QStringLiteral("VchrStat_"), QStringLiteral("MenuItem_Stat_"),
@@ -389,7 +389,12 @@ void TFrameDateTimeSearch::SetMoreFilterPanel(QWidget* Value) {
     const bool visible = ini.ReadBool(FSection, Value->objectName() + QStringLiteral(".Visible"), true);
     Value->setVisible(visible);
     if (!visible) Value->lower();
-    btnMoreFilter->setArrowType(visible ? Qt::UpArrow : Qt::DownArrow);
+    ShowMoreFilterGlyph();
+}
+
+// The button points up while the panel is open (a click folds it away) and down while closed.
+void TFrameDateTimeSearch::ShowMoreFilterGlyph() {
+    LoadGlyph(btnMoreFilter, FMoreFilterPanel->isHidden() ? QStringLiteral("ArrowDown") : QStringLiteral("ArrowUp"));
 }
 
 void TFrameDateTimeSearch::SaveParams() {
@@ -458,6 +463,6 @@ void TFrameDateTimeSearch::btnMoreFilterClick() {
     if (!FMoreFilterPanel) return;
     const bool visible = FMoreFilterPanel->isHidden();
     FMoreFilterPanel->setVisible(visible);
-    btnMoreFilter->setArrowType(visible ? Qt::UpArrow : Qt::DownArrow);
+    ShowMoreFilterGlyph();
     FDirty = true;
 }

@@ -69,6 +69,7 @@ private:
     void SetRange(const TDateRange& ARange);
     void SetPickers(bool AFrom, bool ATo);
     void OwnerSearch();
+    void ShowMoreFilterGlyph();
     QString LayoutFile() const;
 
     QWidget* FOwner;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -71,6 +72,37 @@ TEST_F(Images, AMissingBitmapIsReportedAndTheNextOneLoaded) {
     EXPECT_EQ(caption, GetLangString("MTInformation"));
     EXPECT_EQ(text, "NoSuchBitmap " + GetLangString("ResNotFound"));
     EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST_F(Images, EveryGlyphTheWindowsNameIsDrawnAndNamesIgnoreCase) {
+    const QStringList names = {"Info", "Asc", "Desc", "Sum", "ColumnProperties", "ArrowDown", "ArrowUp", "red",
+                               "FolderFile", "FolderClose", "FolderOpen", "ContainChild", "PopupMenu", "Lock", "Unlock",
+                               "Expand", "CollSpace", "Export", "Import", "Edit", "Delete", "mysqllogo", "QQ", "SKYPE",
+                               "Star", "Key", "user", "MoreConn", "list", "min", "winclose", "sendmail", "inbox",
+                               "outbox", "send", "close", "FolderMan", "Copy", "Paste", "Camra", "FindGrid",
+                               "Attachment", "Sort", "AddRow", "RemoveRow", "Up", "Down", "Up1", "Down1", "Print",
+                               "defPrint", "Font", "jczl", "his", "fav", "New", "Save", "Undo", "Preview",
+                               "ReportDesign", "Top", "Back", "Find", "Next", "Bottom", "Dollor", "OrderClose"};
+    for (const QString& name : names) {
+        const std::optional<QPixmap> bitmap = LoadResourceBitmap(name);
+        ASSERT_TRUE(bitmap.has_value()) << name.toStdString();
+        const QImage image = Pixels(*bitmap);
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(opaque, 8) << name.toStdString();
+    }
+    EXPECT_EQ(Pixels(*LoadResourceBitmap("Red")), Pixels(*LoadResourceBitmap("red")));
+    EXPECT_NE(Pixels(*LoadResourceBitmap("ArrowUp")), Pixels(*LoadResourceBitmap("ArrowDown")));
+}
+
+TEST_F(Images, AButtonAskingForAGlyphThatIsNotThereKeepsItsCaptionWithoutOne) {
+    QPushButton button("Go");
+    LoadGlyph(&button, "ArrowDown");
+    EXPECT_FALSE(button.icon().isNull());
+    LoadGlyph(&button, "NoSuchGlyph");
+    EXPECT_TRUE(button.icon().isNull());
+    EXPECT_EQ(button.text(), "Go");
 }
 
 TEST_F(Images, AValidationTipShowsTheLanguagesCaptionForAKeyAndATextAsItIs) {

@@ -4,12 +4,15 @@
 
 #include "foundation/controls/ComponentTag.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TFlowPanel.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TListView.h"
 #include "foundation/forms/TBaseForm.h"
 #include "foundation/forms/TBaseMDIChildForm.h"
 #include "platform/data/DataSet.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 class TFrmLayoutProbe : public TBaseForm {
@@ -39,6 +42,40 @@ public:
     TImpStringgrid* sgDetail;
     TDBGridH* DBGrid1;
     QAction* actSave;
+};
+
+// A dialog with a report-style list and a flow panel of three filter panels, each holding
+// one edit.
+class TFrmPanelsProbe : public TBaseForm {
+    Q_OBJECT
+public:
+    TFrmPanelsProbe() {
+        resize(500, 300);
+        auto* layout = new QVBoxLayout(this);
+        PanelTop = new TFlowPanel(this);
+        PanelTop->setObjectName("PanelTop");
+        layout->addWidget(PanelTop);
+        for (const char* name : {"PanelA", "PanelB", "PanelC"}) {
+            auto* panel = new QFrame;
+            panel->setObjectName(name);
+            auto* edit = new QLineEdit(panel);
+            edit->setObjectName(QString(name) + "Edit");
+            edit->setFixedWidth(120);
+            new QVBoxLayout(panel);
+            panel->layout()->addWidget(edit);
+            PanelTop->AddControl(panel);
+        }
+        lvItems = new TListView(this);
+        lvItems->setObjectName("lvItems");
+        lvItems->setHeaderLabels({"Code", "Name", "Memo"});
+        for (int i = 0; i < 3; ++i) lvItems->setColumnWidth(i, 80);
+        new QTreeWidgetItem(lvItems, {"A01", "Alpha", "first"});
+        layout->addWidget(lvItems);
+        FormCreate();
+    }
+    QWidget* Panel(const char* name) const { return PanelTop->findChild<QWidget*>(name); }
+    TFlowPanel* PanelTop;
+    TListView* lvItems;
 };
 
 class TFrmChildProbe : public TBaseMDIChildForm {
