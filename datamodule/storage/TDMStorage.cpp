@@ -1,6 +1,8 @@
 #include "datamodule/storage/TDMStorage.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/DMQtyDesc.h"
+#include "datamodule/DMStockFigures.h"
 #include "datamodule/storage/StorageMessages.h"
 #include "datamodule/storage/StorageTransaction.h"
 #include "datamodule/storage/VoucherRead.h"
@@ -13,7 +15,17 @@
 
 using tarvik::mysql::TMyQuery;
 
-TDMStorage::TDMStorage(TDM& dm) : m_dm(dm), m_lookups(dm.Connection()) {}
+TDMStorage::TDMStorage(TDM& dm)
+    : GetQtyDesc([&dm](const QString& part, double quantity, const QString& unit, int mode) {
+          return ::GetQtyDesc(dm, part, quantity, unit, mode);
+      }),
+      GetBatchs([&dm](const QString& voucherNO, const QString& voucherName, int no) {
+          TRecBatchs batchs;
+          ::GetBatchs(dm, voucherNO, voucherName, no, batchs);
+          return batchs;
+      }),
+      m_dm(dm),
+      m_lookups(dm.Connection()) {}
 
 bool TSaveContext::IsWarehouseWriteable(const QString& code) const {
     return WriteableWarehouses.contains(QLatin1Char('"') + EscapeSQLStr(code) + QLatin1Char('"'));

@@ -31,10 +31,12 @@ public:
     // Deletes a stored file of the file service (its address from attachments_voucher);
     // unset: no file service is configured. Called only after the deleting transaction commits.
     std::function<void(const QString& FileURL)> DeleteUploadedFile;
-    // The quantity in the goods' units for the readers; unset: left empty.
+    // The quantity in the goods' units that the readers put beside each line's quantity;
+    // the data module's quantity text unless replaced.
     std::function<QString(const QString& PartNumber, double Quantity, const QString& sUnit, int QtyDescMode)>
         GetQtyDesc;
-    // The lots posting drew for a line ("Out", "Move", "Sale"); unset: none.
+    // The lots posting drew for an issued line ("Out" stock-out, "Move" transfer, "Sale" sales
+    // delivery); the data module's lot reader unless replaced.
     std::function<TRecBatchs(const QString& VoucherNO, const QString& VoucherName, int NO)> GetBatchs;
 
     // --- protocol shared by every kind

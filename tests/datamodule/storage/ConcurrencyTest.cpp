@@ -83,4 +83,28 @@ TEST_F(StorageConcurrency, ASaveWaitingOnAPostingSeesItPostedAndRefuses) {
     EXPECT_EQ(Scalar("select Memo from rkdhz where VoucherNO='POST-1'"), "before");
 }
 
+TEST_F(StorageConcurrency, APostingWaitingOnAnotherPostingOfTheSameQuotationRefuses) {
+    CurrentUser.KeepingAccountsOfQuotation = 1;
+    QString error;
+    ASSERT_TRUE(st->SaveQUOTATION(SampleQUOTATION("QP-1", "m", ""), true, error)) << error.toStdString();
+    auto other = OtherConnection();  // the other workstation's posting, holding the header row
+    other->StartTransaction();
+    {
+        tarvik::mysql::TMyQuery lock(*other);
+        lock.Open("select KeepingAccountDate from quotationhz where VoucherNO='QP-1' for update");
+    }
+    bool ok = true;
+    std::thread posting([&] { ok = st->KeepingAccount_QUOTATION("QP-1", error); });
+    QThread::msleep(500);  // this posting now waits on the other's lock
+    other->ExecSQL("update quotationhz set KAName='other',KeepingAccountDate='2024-03-06 10:00:00' "
+                   "where VoucherNO='QP-1'");
+    other->Commit();
+    posting.join();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "'QP-1': the document has already been posted.");
+    EXPECT_EQ(Scalar("select concat(KAName,'|',KeepingAccountDate) from quotationhz where VoucherNO='QP-1'"),
+              "other|2024-03-06 10:00:00");
+    EXPECT_FALSE(dm->dmglobal.InTransaction());
+}
+
 } // namespace

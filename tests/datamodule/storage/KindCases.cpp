@@ -7,7 +7,8 @@ namespace {
 const QString Today = QStringLiteral("2024-03-05");
 const QString Now = QStringLiteral("2024-03-05 9:07:08");
 
-// What the reader adds to a stored line: the goods fields and the sizes.
+// What the reader adds to a stored line: the goods fields, the quantity in the goods' units
+// (P1 is counted in 个 and packed 2 to a 包) and the sizes.
 void AddGoods(TVoucherLineGoods& l, const QString& part, double qty) {
     if (part == "P1") {
         l.Name = "螺丝";
@@ -15,6 +16,7 @@ void AddGoods(TVoucherLineGoods& l, const QString& part, double qty) {
         l.sUnit = "个";
         l.CSize = 2;
         l.GrossWeight = 0.5;
+        l.QtyDesc = qty == 1 ? "1.00个" : qty == 2 ? "1.00包" : "<no sample quantity text>";
     }
     l.TCSize = l.CSize * qty;
     l.TBSize = l.BSize * qty;

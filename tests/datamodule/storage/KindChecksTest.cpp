@@ -1,45 +1,15 @@
 // Each kind's own checks, with the operator's words they fail with (English texts).
 
-#include "tests/datamodule/storage/KindCases.h"
-#include "tests/datamodule/storage/StorageTestSupport.h"
-
-#include <functional>
+#include "tests/datamodule/storage/CheckCases.h"
 
 using namespace storagetest;
 
 namespace {
 
-struct TCheckCase {
-    const char* Name;
-    std::function<bool(TDMStorage&, QString&)> Save;
-    QString Expected;  // empty: the save passes
-};
-
-template <class Doc, class Edit>
-std::function<bool(TDMStorage&, QString&)> Edited(Doc (*sample)(const QString&, const QString&, const QString&),
-                                                  bool (TDMStorage::*save)(const Doc&, bool, QString&), Edit edit) {
-    return [=](TDMStorage& st, QString& e) {
-        Doc d = sample("K-1", "m", "");
-        edit(d);
-        return (st.*save)(d, true, e);
-    };
-}
-
-template <class Doc, class Edit>
-std::function<bool(TDMStorage&, QString&)> EditedOutSide(Doc (*sample)(const QString&, const QString&, const QString&),
-                                                         bool (TDMStorage::*save)(const Doc&, bool, QString&, bool),
-                                                         Edit edit) {
-    return [=](TDMStorage& st, QString& e) {
-        Doc d = sample("K-1", "m", "");
-        edit(d);
-        return (st.*save)(d, true, e, false);
-    };
-}
-
-auto RKD(std::function<void(ARKD&)> edit) { return EditedOutSide(SampleRKD, &TDMStorage::SaveRKD, edit); }
-auto CKD(std::function<void(ACKD&)> edit) { return EditedOutSide(SampleCKD, &TDMStorage::SaveCKD, edit); }
-auto XSCKD(std::function<void(AXSCKD&)> edit) { return EditedOutSide(SampleXSCKD, &TDMStorage::SaveXSCKD, edit); }
-auto CGRKD(std::function<void(ACGRKD&)> edit) { return Edited(SampleCGRKD, &TDMStorage::SaveCGRKD, edit); }
+auto RKD(std::function<void(ARKD&)> edit) { return SavedAfter(SampleRKD, &TDMStorage::SaveRKD, edit); }
+auto CKD(std::function<void(ACKD&)> edit) { return SavedAfter(SampleCKD, &TDMStorage::SaveCKD, edit); }
+auto XSCKD(std::function<void(AXSCKD&)> edit) { return SavedAfter(SampleXSCKD, &TDMStorage::SaveXSCKD, edit); }
+auto CGRKD(std::function<void(ACGRKD&)> edit) { return SavedAfter(SampleCGRKD, &TDMStorage::SaveCGRKD, edit); }
 
 std::vector<TCheckCase> Cases() {
     return {
@@ -108,29 +78,19 @@ std::vector<TCheckCase> Cases() {
     };
 }
 
-class KindChecks : public StorageTest, public ::testing::WithParamInterface<TCheckCase> {
+class KindChecks : public CheckCaseTest {
 protected:
     void SetUp() override {
-        StorageTest::SetUp();
+        CheckCaseTest::SetUp();
         db.exec("INSERT INTO outreqhz (VoucherNO,OutReqDept) VALUES ('REQ-D2','D2'),('REQ-D1','D1');"
                 "INSERT INTO orderhz (VoucherNo,CustomerNo) VALUES ('SO-C1','C1'),('SO-C2','C2');"
                 "INSERT INTO purchaseorderhz (VoucherNO,SupplierNo) VALUES ('PO-S1','S1')");
     }
 };
 
-TEST_P(KindChecks, RefusesWithTheOperatorsWordsOrStores) {
-    QString error;
-    const bool ok = GetParam().Save(*st, error);
-    EXPECT_EQ(error.toStdString(), GetParam().Expected.toStdString());
-    EXPECT_EQ(ok, GetParam().Expected.isEmpty());
-    EXPECT_FALSE(dm->dmglobal.InTransaction());
-    if (!ok) {
-        EXPECT_EQ(Scalar("select count(*) from rkdhz") + Scalar("select count(*) from rkd"), "00");
-    }
-}
+TEST_P(KindChecks, RefusesWithTheOperatorsWordsOrStores) { RunCase(); }
 
-INSTANTIATE_TEST_SUITE_P(StockAndTradeKinds, KindChecks, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<TCheckCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(StockAndTradeKinds, KindChecks, ::testing::ValuesIn(Cases()), CheckCaseName);
 
 TEST_F(StorageTest, GoodsOfTheHeadersSupplierOnlyWhenSameVendorIsOn) {
     bsamevendor = true;

@@ -85,6 +85,35 @@ TEST_P(KindProtocol, ReplacingUnderANewNumberTakesTheAttachmentsAlong) {
     EXPECT_TRUE(DeletedFiles.isEmpty());
 }
 
+TEST_P(KindProtocol, ReplacingUnderTheSameNumberLeavesTheAttachmentsAlone) {
+    SaveNew("S-1");
+    AddAttachment("S-1", "http://files/kept");
+    QString error;
+    ASSERT_TRUE(Save("S-1", "S-1", false, error, "改过")) << error.toStdString();
+    EXPECT_EQ(Scalar("select FileURL from attachments_voucher where VoucherNO='S-1'"), "http://files/kept");
+    EXPECT_EQ(K().Check(*st, "S-1", "改过", "预留"), "equal");
+    EXPECT_TRUE(DeletedFiles.isEmpty());
+}
+
+TEST_P(KindProtocol, APrintedDocumentIsNeitherEditedNorDeletedUnderTheRestriction) {
+    SaveNew("PD-1");
+    db.exec(QString("update %1 set printdate='2024-03-06 10:11:12' where VoucherNO='PD-1'").arg(HzTable()));
+    CurrentUser.NoEditAfterPrint = 1;
+    const QString printed = "The document was printed on 2024-03-06 10:11:12 and can no longer be changed.";
+    QString error;
+    EXPECT_FALSE(Save("PD-1", "PD-1", false, error, "changed"));
+    EXPECT_EQ(error, printed);
+    EXPECT_FALSE(st->DeleteVoucher(K().Type, "PD-1", "", false, error));
+    EXPECT_EQ(error, printed);
+    EXPECT_FALSE(dm->dmglobal.InTransaction());
+    EXPECT_EQ(Scalar(QString("select Memo from %1 where VoucherNO='PD-1'").arg(HzTable())), "备注");
+    EXPECT_EQ(Count(GetVoucherTable(K().Type), "PD-1"), "2");
+    CurrentUser.NoEditAfterPrint = 0;  // without the restriction printing locks nothing
+    EXPECT_TRUE(Save("PD-1", "PD-1", false, error, "changed")) << error.toStdString();
+    db.exec(QString("update %1 set printdate='2024-03-06 10:11:12' where VoucherNO='PD-1'").arg(HzTable()));
+    EXPECT_TRUE(st->DeleteVoucher(K().Type, "PD-1", "", false, error)) << error.toStdString();
+}
+
 TEST_P(KindProtocol, RefusesToEditOrDeleteAPostedDocument) {
     SaveNew("P-1");
     db.exec(QString("update %1 set KeepingAccountDate='2024-03-06' where VoucherNO='P-1'").arg(HzTable()));

@@ -27,6 +27,8 @@ const char* const MasterDataSql =
     "INSERT INTO wz (PartNumber,Name,Model,Unit,PickMode,block,SupplierNO,CSize,GrossWeight) VALUES "
     " ('P1','螺丝','M3','个',0,0,NULL,2,0.5),('P2','胶水','50ml','瓶',1,0,NULL,1,0.2),"
     " ('P3','旧件','','个',0,1,NULL,0,0),('P4','轴承','6204','个',0,0,'S1',0,0),('物料五','垫片','','片',0,0,NULL,0,0);"
+    "INSERT INTO uomtrans (PartNumber,ID,MainUOM,MainDescUOM,UOMDescribe,TransRate) VALUES "
+    " ('P1',1,0,0,'包',2),('P1',2,1,1,'个',1);"
     "INSERT INTO wr (id,WarehouseCode,`read`,`write`) VALUES (99,'01',1,1),(99,'02',1,1),(99,'03',1,0);"
     "INSERT INTO br (id,DepartmentNO,`read`,`write`) VALUES (99,'D1',1,1),(99,'D2',1,0);";
 
@@ -51,6 +53,7 @@ void StorageTest::SetUp() {
     Deviation = 0.05;
     FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = FormatDRFloat = 2;
     FormatExchangeRateFloat = 4;
+    FormatQTYDESCFloat = 2;
     st = std::make_unique<TDMStorage>(*dm);
     st->DeleteUploadedFile = [this](const QString& url) { DeletedFiles << url; };
 }

@@ -24,7 +24,8 @@ tarvik::mysql::TMyConnectionParams ParamsFor(const QString& database);
 // Master data of every test:
 //  warehouses 01 (writeable), 02 (writeable, blocked), 03 (read only);
 //  positions 01/001 weighted average, 01/002 first in first out, 01/003 blocked, 02/001, 03/001;
-//  goods P1, P2 (picked by lot, mode 1), P3 (blocked), P4 (supplier S1), 物料五 (Chinese code);
+//  goods P1 (counted in 个, packed 2 to a 包), P2 (picked by lot, mode 1), P3 (blocked),
+//  P4 (supplier S1), 物料五 (Chinese code);
 //  suppliers S1, S2 (blocked); customers C1, C2 (blocked); departments D1 (writeable), D2 (read
 //  only); staff E1 (D1), E2 (D1, blocked), E3 (D2).
 extern const char* const MasterDataSql;

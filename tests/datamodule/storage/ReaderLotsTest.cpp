@@ -1,0 +1,64 @@
+// The readers of the issuing kinds return, per line, the lots that posting drew for it.
+
+#include "tests/datamodule/storage/KindCases.h"
+#include "tests/datamodule/storage/StorageTestSupport.h"
+
+#include <functional>
+
+using namespace storagetest;
+
+namespace {
+
+// One line's lots as "lot/production day/quantity" texts.
+std::vector<std::string> LotTexts(const TRecBatchs& batchs) {
+    std::vector<std::string> texts;
+    for (const TRecBatch& b : batchs)
+        texts.push_back(QString("%1/%2/%3").arg(b.LotNO, b.ProductionDate.left(10)).arg(b.Quantity).toStdString());
+    return texts;
+}
+
+template <class Doc, class Line>
+std::function<std::vector<std::vector<std::string>>(TDMStorage&)> LinesLots(
+    bool (TDMStorage::*read)(const QString&, Doc&), std::vector<Line> Doc::*lines) {
+    return [=](TDMStorage& st) {
+        Doc d;
+        std::vector<std::vector<std::string>> lots;
+        if (!(st.*read)("I-1", d))
+            return lots;
+        for (const Line& l : d.*lines)
+            lots.push_back(LotTexts(l.Batchs));
+        return lots;
+    };
+}
+
+TEST_F(StorageTest, IssueReadersReturnTheLotsPostingDrewForEachLine) {
+    const struct {
+        TVoucherType Type;
+        const char* VoucherName;  // the name posting records the withdrawal under
+        std::function<std::vector<std::vector<std::string>>(TDMStorage&)> Read;
+    } kinds[] = {
+        {vtCKD, "Out", LinesLots(&TDMStorage::GetACKD, &ACKD::CKDS)},
+        {vtDHD, "Move", LinesLots(&TDMStorage::GetADHD, &ADHD::DHDS)},
+        {vtXSCKD, "Sale", LinesLots(&TDMStorage::GetAXSCKD, &AXSCKD::XSDS)},
+    };
+    db.exec("INSERT INTO kcmx (id,LotNo,ProductionDate,PartNumber,WarehouseCode,PositionCode,Quantity) VALUES "
+            "(1,'L-A','2024-01-02','P1','01','001',0),(2,'L-B',NULL,'P1','01','001',3)");
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.VoucherName);
+        for (const TKindCase& k : KindCases()) {
+            QString error;
+            if (k.Type == kind.Type) {
+                ASSERT_TRUE(k.Save(*st, "I-1", "", true, "m", "", error)) << error.toStdString();
+            }
+        }
+        db.exec(QString("DELETE FROM batchtrace; INSERT INTO batchtrace (OutVoucherNO,NO,ID,Quantity,VoucherName) "
+                        "VALUES ('I-1',1,1,1,'%1'),('I-1',2,2,1.5,'%1'),('I-1',2,1,0.25,'%1'),('I-1',2,1,0.25,'%1'),"
+                        "('I-1',1,2,7,'Other')")
+                    .arg(kind.VoucherName));
+        const std::vector<std::vector<std::string>> expected = {{"L-A/2024-01-02/1"},
+                                                                {"L-A/2024-01-02/0.5", "L-B//1.5"}};
+        EXPECT_EQ(kind.Read(*st), expected);
+    }
+}
+
+} // namespace
