@@ -10,6 +10,8 @@
 #include "posting/MonthTable.h"
 #include "posting/PeriodCheck.h"
 #include "posting/PostingText.h"
+#include "posting/PriceModeCache.h"
+#include "posting/StockLimitCheck.h"
 #include "posting/PostingTransaction.h"
 
 #include <QHash>
@@ -23,8 +25,6 @@ using tarvik::mysql::TMyQuery;
 namespace posting {
 
 namespace {
-
-const QString CR = QStringLiteral("\r");
 
 // Receiving for an order line whose progress is InQuantity and RemainingQuantity, totalled
 // on its header (production and purchase orders).
@@ -98,7 +98,6 @@ private:
     bool ReceiveForOrders(const TInLine& line);
     bool RecordBatch(const TInLine& line);
     void UpdateGoodsCostPrice(const TInLine& line);
-    TPriceMode PriceModeOf(const QString& wh, const QString& pos);
 
     TPostingContext& ctx;
     TMyConnection& conn;
@@ -112,7 +111,7 @@ private:
     QString monthTable, writable, offseted, lineTable, qtyColumn, amountColumn;
     std::vector<TInLine> lines;
     QHash<QString, TBalance> balances;
-    std::map<QString, TPriceMode> priceModes;
+    TPriceModeCache priceModes{conn};
     double lastUnitPrice = 0;
     QString tuples, snapQ, snapP, snapA;
 };
@@ -174,13 +173,6 @@ void TInboundRun::LockBalances() {
     }
 }
 
-TPriceMode TInboundRun::PriceModeOf(const QString& wh, const QString& pos) {
-    const QString key = (wh + u'/' + pos).toUpper();
-    auto it = priceModes.find(key);
-    if (it == priceModes.end()) it = priceModes.emplace(key, ReadPriceMode(conn, wh, pos)).first;
-    return it->second;
-}
-
 bool TInboundRun::Run() {
     if (!CanKeepingAccount(conn, businessDate, ErrorMessage, bInStockTaking)) return false;
     monthTable = MonthTableName(businessDate.date());
@@ -232,21 +224,16 @@ bool TInboundRun::PostLine(const TInLine& line) {
     it->FinalAmount = A1;
     it->UnitPrice = P1;
 
-    const QString qtyText = SqlFloat(line.Quantity, qp);
-    if (IsPositiveFloat(qp, line.LowerLimit) && ctx.User.NoLessLowerLimt && IsLessFloat(qp, Q1, line.LowerLimit))
-        return Refuse(FormatLang(QStringLiteral("KAAbnormalNOLessLowerLimit"),
-                                 {CR, line.WarehouseCode, line.PositionCode, CR, line.PartNumber,
-                                  SqlFloat(line.LowerLimit, qp), SqlFloat(before, qp), CR, voucherNO,
-                                  line.NO, qtyText, CR}));
-    if (IsNegativeFloat(qp, Q1) && ctx.User.No_INV)
-        return Refuse(FormatLang(QStringLiteral("KAAbnormalNO_INV"),
-                                 {CR, line.WarehouseCode, line.PositionCode, CR, line.PartNumber,
-                                  SqlFloat(before, qp), CR, voucherNO, line.NO, qtyText, CR}));
+    const QString refusal = CheckStockLimits(ctx.User, qp,
+                                             {line.WarehouseCode, line.PositionCode, line.PartNumber, voucherNO,
+                                              line.NO, line.Quantity, line.LowerLimit},
+                                             before, Q1);
+    if (!refusal.isEmpty()) return Refuse(refusal);
     tuples += QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8),")
                   .arg(SqlStr(line.PartNumber), SqlFloat(P1, 8), SqlStr(line.WarehouseCode),
                        SqlStr(line.PositionCode), SqlFloat(line.Quantity, 8), SqlFloat(line.Amount, 8),
                        SqlFloat(Q1, 8), SqlFloat(A1, 8));
-    const TPriceMode mode = PriceModeOf(line.WarehouseCode, line.PositionCode);
+    const TPriceMode mode = priceModes.Of(line.WarehouseCode, line.PositionCode);
     if (mode == TPriceMode::pmFIFO && !offseted.isEmpty()) {
         const double drawn = GetQuantityOut(conn, member.Type, offseted, line.NO);
         if (IsPositiveFloat(qp, drawn))

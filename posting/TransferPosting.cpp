@@ -19,6 +19,8 @@
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
 #include "posting/PostingTransaction.h"
+#include "posting/PriceModeCache.h"
+#include "posting/StockLimitCheck.h"
 
 #include <cmath>
 #include <map>
@@ -28,8 +30,6 @@ using tarvik::mysql::TMyQuery;
 using namespace posting;
 
 namespace {
-
-const QString CR = QStringLiteral("\r");
 
 struct TRow {
     double UnitPrice = 0, FinalQuantity = 0, FinalAmount = 0;
@@ -53,12 +53,7 @@ private:
     void LockBalances();
     bool MoveLine(TOutLine& line);
     bool Guards(const TOutLine& line, const QString& wh, const QString& pos, double before, double after);
-    TPriceMode ModeOf(const QString& wh, const QString& pos) {
-        const QString key = (wh + u'/' + pos).toUpper();
-        auto it = modes.find(key);
-        if (it == modes.end()) it = modes.emplace(key, ReadPriceMode(conn, wh, pos)).first;
-        return it->second;
-    }
+    TPriceMode ModeOf(const QString& wh, const QString& pos) { return modes.Of(wh, pos); }
 
     TPostingContext& ctx;
     TMyConnection& conn;
@@ -69,7 +64,7 @@ private:
     QString monthTable, offseted;
     TOutLineSet lines;
     std::map<QString, TRow> rows;
-    std::map<QString, TPriceMode> modes;
+    TPriceModeCache modes{conn};
     double total = 0;
 };
 
@@ -102,17 +97,12 @@ void TTransferRun::LockBalances() {
 }
 
 bool TTransferRun::Guards(const TOutLine& line, const QString& wh, const QString& pos, double before, double after) {
-    const int qp = s.FormatQtyFloat;
-    const QString part = line.Str(QStringLiteral("PartNumber")), qty = SqlFloat(line.Num(QStringLiteral("Quantity")), qp);
-    const int no = line.Int(QStringLiteral("NO"));
-    const double lower = line.Num(QStringLiteral("LowerLimit"));
-    if (IsPositiveFloat(qp, lower) && ctx.User.NoLessLowerLimt && IsLessFloat(qp, after, lower))
-        return Refuse(FormatLang(QStringLiteral("KAAbnormalNOLessLowerLimit"),
-                                 {CR, wh, pos, CR, part, SqlFloat(lower, qp), SqlFloat(before, qp), CR, voucherNO, no, qty, CR}));
-    if (IsNegativeFloat(qp, after) && ctx.User.No_INV)
-        return Refuse(FormatLang(QStringLiteral("KAAbnormalNO_INV"),
-                                 {CR, wh, pos, CR, part, SqlFloat(before, qp), CR, voucherNO, no, qty, CR}));
-    return true;
+    const QString refusal =
+        CheckStockLimits(ctx.User, s.FormatQtyFloat,
+                         {wh, pos, line.Str(QStringLiteral("PartNumber")), voucherNO, line.Int(QStringLiteral("NO")),
+                          line.Num(QStringLiteral("Quantity")), line.Num(QStringLiteral("LowerLimit"))},
+                         before, after);
+    return refusal.isEmpty() || Refuse(refusal);
 }
 
 bool TTransferRun::MoveLine(TOutLine& line) {

@@ -1,0 +1,23 @@
+#pragma once
+// The costing method of each position a posting meets, read once per posting: a position
+// re-costed on another workstation counts from the next posting on.
+
+#include "foundation/common/CommonEnums.h"
+#include "platform/mysql/MyConnection.h"
+
+#include <QString>
+#include <map>
+
+namespace posting {
+
+class TPriceModeCache {
+public:
+    explicit TPriceModeCache(tarvik::mysql::TMyConnection& Conn) : conn(Conn) {}
+    TPriceMode Of(const QString& WarehouseCode, const QString& PositionCode);
+
+private:
+    tarvik::mysql::TMyConnection& conn;
+    std::map<QString, TPriceMode> modes;  // by warehouse and position, letter case folded
+};
+
+}  // namespace posting
