@@ -6,6 +6,7 @@
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/forms/LangControls.h"
+#include "foundation/forms/TImageList.h"
 #include "foundation/forms/TMainFormLink.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
@@ -297,6 +298,12 @@ void TBaseDataForm::FormShow() {
     Action_SaveAs->setVisible(!BtnSaveAs->isHidden());
     Action_Refresh->setVisible(!btnRefresh->isHidden());
     btnRepSetup->setVisible(!BtnPrint->isHidden());
+    const std::pair<QToolButton*, const char*> glyphs[] = {
+        {sbtnasc, "Asc"}, {sbtndesc, "Desc"}, {sbtnTotal, "Sum"}, {sbtnColumnProperty, "ColumnProperties"}};
+    for (const auto& [button, name] : glyphs) {
+        button->setToolTip(button->text());
+        LoadGlyph(button, QLatin1String(name));
+    }
     RestoreSort();
     edtKeyWord->lineEdit()->setPlaceholderText(GetLangString(QStringLiteral("ListKeyWordHint")));
 }

@@ -58,7 +58,15 @@ TEST_F(Layout, ShowWritesTheOriginalIndexOfEveryDataGridColumn) {
 
 TEST_F(Layout, AMovedColumnComesBackOnTheNextOpen) {
     Session(false, [](TFrmLayoutProbe& f) {
-        f.DBGrid1->horizontalHeader()->moveSection(0, 2); // the operator drags Code to the end
+        // The operator drags the Code title past the Qty title.
+        QHeaderView* h = f.DBGrid1->horizontalHeader();
+        const int y = h->height() / 2;
+        const QPoint from(h->sectionViewportPosition(0) + 10, y);
+        const QPoint to(h->sectionViewportPosition(2) + h->sectionSize(2) - 3, y);
+        QTest::mousePress(h->viewport(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step) QTest::mouseMove(h->viewport(), from + (to - from) * step / 4);
+        QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, to);
+        ASSERT_EQ(f.DBGrid1->ToColIdx("Code"), 2);
         f.sgDetail->SetColWidths(2, 150);
     });
     Session(false, [](TFrmLayoutProbe& f) {
@@ -86,4 +94,41 @@ TEST_F(Layout, StoredValuesBelowTheDesignAreRaised) {
         EXPECT_TRUE(f.sgDetail->Columns()->Items(3)->ReadOnly());
     });
     EXPECT_EQ(Value("sgDetail.ColWidths[3]"), "-1");
+}
+
+TEST_F(Layout, AFirstShowWritesOnlyTheOriginalIndexesAndTheFirstCloseEveryValue) {
+    Session(false, [this](TFrmLayoutProbe&) {
+        EXPECT_EQ(Value("DBGrid1.Name.OriginalIndex"), "1");
+        for (const char* key : {"Width", "Height", "DBGrid1.Name.Width", "sgDetail.DefaultRowHeight"})
+            EXPECT_EQ(Value(key), "<none>") << key;
+    });
+    EXPECT_EQ(Value("Width"), "400");
+    EXPECT_EQ(Value("Height"), "300");
+    EXPECT_EQ(Value("isMaximized"), "<none>"); // written only for a maximised window
+    EXPECT_EQ(Value("DBGrid1.Name.Index"), "1");
+    EXPECT_NE(Value("DBGrid1.Name.Width"), "<none>");
+}
+
+TEST_F(Layout, AHiddenDataGridColumnStaysHiddenAndCharacterSetZeroIsShownAsOne) {
+    dir.writeFile("ColWidth.ini", "[FrmLayoutProbe]\nDBGrid1.Name.Width=-1\nDBGrid1.Qty.Font.Charset=0\n");
+    Session(false, [](TFrmLayoutProbe& f) {
+        EXPECT_TRUE(f.DBGrid1->isColumnHidden(f.DBGrid1->ToColIdx("Name")));
+        EXPECT_EQ(f.DBGrid1->ToColumn("Qty")->Font().Charset, 1);
+    });
+    EXPECT_EQ(Value("DBGrid1.Name.Width"), "-1");
+    EXPECT_EQ(Value("DBGrid1.Qty.Font.Charset"), "1");
+}
+
+TEST_F(Layout, OfTwoFormsOfOneClassTheOneClosedLastWins) {
+    TFrmLayoutProbe first(false), second(false);
+    for (TFrmLayoutProbe* f : {&first, &second}) {
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    }
+    first.resize(450, 320);
+    second.resize(520, 340);
+    second.close();
+    first.close();
+    EXPECT_EQ(Value("Width"), "450");
+    EXPECT_EQ(Value("Height"), "320");
 }

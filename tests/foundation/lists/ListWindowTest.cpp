@@ -5,6 +5,7 @@
 
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/forms/TImageList.h"
 #include "foundation/lists/TFrmSearch.h"
 #include "foundation/lists/TfrmSort.h"
 #include "platform/ini/TMemIniFile.h"
@@ -272,3 +273,13 @@ TEST_F(ListWindow, TurnoverFiguresFromTheSums) {
     EXPECT_EQ(cell("ProfitRate"), "133.33");
 }
 
+
+TEST_F(ListWindow, TheGridBandButtonsCarryTheirGlyphsAndKeepTheirCaptionsAsHints) {
+    TGoodsList& w = Open();
+    const std::pair<QToolButton*, const char*> glyphs[] = {
+        {w.sbtnasc, "Asc"}, {w.sbtndesc, "Desc"}, {w.sbtnTotal, "Sum"}, {w.sbtnColumnProperty, "ColumnProperties"}};
+    for (const auto& [button, name] : glyphs) {
+        EXPECT_EQ(button->icon().pixmap(16, 16).toImage(), LoadResourceBitmap(name)->toImage()) << name;
+        EXPECT_EQ(button->toolTip(), button->text()) << name;
+    }
+}
