@@ -16,9 +16,6 @@ struct TCheckCase {
     QString Expected;  // empty: the save passes
 };
 
-template <class Doc>
-using TSample = Doc (*)(const QString&, const QString&, const QString&);
-
 // A kind whose writer always owns its transaction.
 template <class Doc>
 std::function<bool(TDMStorage&, QString&)> SavedAfter(TSample<Doc> sample,

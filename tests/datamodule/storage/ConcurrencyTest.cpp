@@ -107,4 +107,39 @@ TEST_F(StorageConcurrency, APostingWaitingOnAnotherPostingOfTheSameQuotationRefu
     EXPECT_FALSE(dm->dmglobal.InTransaction());
 }
 
+TEST_F(StorageConcurrency, OnlyTheLockingRemainReadHoldsTheSourceLineForThePostingsTransaction) {
+    db.exec("INSERT INTO purchaseorder (VoucherNo,No,PartNumber,Quantity,InQuantity,RemainingQuantity) "
+            "VALUES ('PO-1',1,'P1',10,4,6)");
+    auto other = OtherConnection();  // another workstation's posting, drawing on the same line
+    other->ExecSQL("SET SESSION innodb_lock_wait_timeout=1");
+    const auto otherDraws = [&other] {
+        try {
+            other->ExecSQL("update purchaseorder set RemainingQuantity=RemainingQuantity-1 "
+                           "where VoucherNo='PO-1' and No=1");
+            return true;
+        } catch (const std::exception&) {
+            other->Rollback();  // a lock-wait time-out; the other workstation starts afresh
+            return false;
+        }
+    };
+    for (const bool locking : {false, true}) {
+        SCOPED_TRACE(locking ? "locking read" : "plain read");
+        QString error;
+        RecInOutRemain remain;
+        dm->dmglobal.StartTransaction();
+        const bool read = locking ? GetInOutRemainQuantityForUpdate(*dm, vtCGDHD, "PO-1", 1, "P1", remain, error)
+                                  : st->GetInOutRemainQuantity(vtCGDHD, "PO-1", 1, "P1", remain, error);
+        ASSERT_TRUE(read) << error.toStdString();
+        other->StartTransaction();
+        EXPECT_EQ(otherDraws(), !locking);
+        if (other->InTransaction())
+            other->Commit();
+        dm->dmglobal.Commit();
+    }
+    other->StartTransaction();
+    EXPECT_TRUE(otherDraws());  // the posting's commit released the line
+    other->Commit();
+    EXPECT_EQ(Scalar("select RemainingQuantity from purchaseorder where VoucherNo='PO-1'"), "4.00000000");
+}
+
 } // namespace

@@ -41,32 +41,16 @@ std::string Compare(const Doc& expected, const Doc& got, bool read) {
     return expected == got ? "equal" : "differs";
 }
 
-// The shape shared by every case: make the sample, then save or compare it.
-template <class Doc, class MakeFn, class SaveFn, class ReadFn, class ReadAtFn, class ExpectFn>
-TKindCase Case(std::string name, TVoucherType type, MakeFn make, SaveFn save, ReadFn read, ReadAtFn readAt,
-               ExpectFn expect) {
-    TKindCase c;
-    c.Name = std::move(name);
-    c.Type = type;
-    c.Save = [make, save](TDMStorage& st, const QString& no, const QString& oldNo, bool fail, const QString& memo,
-                          const QString& reserved, QString& error) {
-        Doc d = make(no, memo, reserved);
-        d.OldVoucherNO = oldNo;
-        return save(st, d, fail, error);
-    };
-    c.Check = [make, read, expect](TDMStorage& st, const QString& no, const QString& memo, const QString& reserved) {
-        Doc expected = make(no, memo, reserved);
-        expected.OldVoucherNO = no;
-        expect(expected);
-        Doc got;
-        const bool ok = read(st, no, got);
-        return Compare(expected, got, ok);
-    };
-    c.NumberAt = [readAt](TDMStorage& st, quint32 recordNO) {
-        Doc got;
-        return readAt(st, recordNO, got) ? got.OldVoucherNO : QStringLiteral("<none>");
-    };
-    return c;
+// What the reader adds to a stored document: the goods fields and sizes of every line (the
+// requisition also names each line's supplier) and the header's size totals.
+template <class Doc, class Hdr, class Line>
+void AddReaderFields(Doc& d, Hdr Doc::*header, std::vector<Line> Doc::*lines) {
+    for (auto& l : d.*lines) {
+        AddGoods(l, l.PartNumber, l.Quantity);
+        if constexpr (std::is_same_v<Line, RecPR>)
+            l.SupplierName = l.SupplierNO == "S1" ? "供应商一" : "";
+    }
+    AddSizes(d.*header, d.*lines);
 }
 
 } // namespace
@@ -454,103 +438,90 @@ AXSDHD SampleXSDHD(const QString& no, const QString& memo, const QString& reserv
 
 namespace {
 
-// A kind whose writer owns its transaction: its sample, writer, readers and where its
-// header and lines live in the document record.
-template <class Doc, class Hdr, class Line>
-void AddCase(std::vector<TKindCase>& v, std::string name, TVoucherType type,
-             Doc (*sample)(const QString&, const QString&, const QString&),
-             bool (TDMStorage::*save)(const Doc&, bool, QString&), bool (TDMStorage::*read)(const QString&, Doc&),
-             bool (TDMStorage::*readAt)(quint32, Doc&), Hdr Doc::*header, std::vector<Line> Doc::*lines,
-             const char* lineMemoSql) {
-    v.push_back(Case<Doc>(
-        std::move(name), type, sample, [save](TDMStorage& st, const Doc& d, bool f, QString& e) { return (st.*save)(d, f, e); },
-        [read](TDMStorage& st, const QString& no, Doc& d) { return (st.*read)(no, d); },
-        [readAt](TDMStorage& st, quint32 r, Doc& d) { return (st.*readAt)(r, d); },
-        [header, lines, type](Doc& d) {
-            for (auto& l : d.*lines) {
-                AddGoods(l, l.PartNumber, l.Quantity);
-                if constexpr (std::is_same_v<Line, RecPR>)
-                    l.SupplierName = l.SupplierNO == "S1" ? "供应商一" : "";
-            }
-            AddSizes(d.*header, d.*lines);
-            (void)type;
-        }));
-    v.back().LineMemoSql = lineMemoSql;
+// A kind's sample, writer (`save` takes the document, bFailIfExists and the message), readers
+// and where its header and lines live in the document record.
+template <class Doc, class Hdr, class Line, class SaveFn>
+void AddCase(std::vector<TKindCase>& v, std::string name, TVoucherType type, TSample<Doc> make, SaveFn save,
+             bool (TDMStorage::*read)(const QString&, Doc&), bool (TDMStorage::*readAt)(quint32, Doc&),
+             Hdr Doc::*header, std::vector<Line> Doc::*lines, const char* lineMemoSql) {
+    TKindCase c;
+    c.Name = std::move(name);
+    c.Type = type;
+    c.LineMemoSql = lineMemoSql;
+    c.Save = [make, save](TDMStorage& st, const QString& no, const QString& oldNo, bool fail, const QString& memo,
+                          const QString& reserved, QString& error) {
+        Doc d = make(no, memo, reserved);
+        d.OldVoucherNO = oldNo;
+        return save(st, d, fail, error);
+    };
+    c.Check = [=](TDMStorage& st, const QString& no, const QString& memo, const QString& reserved) {
+        Doc expected = make(no, memo, reserved);
+        expected.OldVoucherNO = no;
+        AddReaderFields(expected, header, lines);
+        Doc got;
+        const bool ok = (st.*read)(no, got);
+        return Compare(expected, got, ok);
+    };
+    c.CheckHeaderOnly = [=](TDMStorage& st, const QString& no, const QString& memo, const QString& reserved) {
+        Doc got;
+        if ((st.*read)(no, got))
+            return std::string("read");
+        if (got.OldVoucherNO != no)
+            return std::string("header not read");
+        return make(no, memo, reserved).*header == got.*header ? std::string("header filled")
+                                                                 : std::string("header differs");
+    };
+    c.NumberAt = [readAt](TDMStorage& st, quint32 recordNO) {
+        Doc got;
+        return (st.*readAt)(recordNO, got) ? got.OldVoucherNO : QStringLiteral("<none>");
+    };
+    v.push_back(std::move(c));
+}
+
+// The writers that can run inside the caller's transaction, here owning their own.
+template <class Doc>
+auto OwnTransaction(bool (TDMStorage::*save)(const Doc&, bool, QString&, bool)) {
+    return [save](TDMStorage& st, const Doc& d, bool f, QString& e) { return (st.*save)(d, f, e, false); };
+}
+template <class Doc>
+auto OwnTransaction(bool (TDMStorage::*save)(const Doc&, bool, QString&)) {
+    return [save](TDMStorage& st, const Doc& d, bool f, QString& e) { return (st.*save)(d, f, e); };
 }
 
 } // namespace
 
 const std::vector<TKindCase>& KindCases() {
     static const std::vector<TKindCase> cases = [] {
+        using S = TDMStorage;
         std::vector<TKindCase> v;
-        v.push_back(Case<ARKD>(
-            "StockIn", vtRKD, SampleRKD,
-            [](TDMStorage& st, const ARKD& d, bool f, QString& e) { return st.SaveRKD(d, f, e, false); },
-            [](TDMStorage& st, const QString& no, ARKD& d) { return st.GetARKD(no, d); },
-            [](TDMStorage& st, quint32 r, ARKD& d) { return st.GetARKD(r, d); },
-            [](ARKD& d) {
-                for (auto& l : d.RKDS)
-                    AddGoods(l, l.PartNumber, l.Quantity);
-                AddSizes(d.RKDHZ, d.RKDS);
-            }));
-        v.back().LineMemoSql = "select Memo from rkd where VoucherNO='%1' and NO=1";
-        v.push_back(Case<ACKD>(
-            "StockOut", vtCKD, SampleCKD,
-            [](TDMStorage& st, const ACKD& d, bool f, QString& e) { return st.SaveCKD(d, f, e, false); },
-            [](TDMStorage& st, const QString& no, ACKD& d) { return st.GetACKD(no, d); },
-            [](TDMStorage& st, quint32 r, ACKD& d) { return st.GetACKD(r, d); },
-            [](ACKD& d) {
-                for (auto& l : d.CKDS)
-                    AddGoods(l, l.PartNumber, l.Quantity);
-                AddSizes(d.CKDHZ, d.CKDS);
-            }));
-        v.back().LineMemoSql = "select Memo from ckd where VoucherNO='%1' and NO=1";
-        v.push_back(Case<AXSCKD>(
-            "SalesDelivery", vtXSCKD, SampleXSCKD,
-            [](TDMStorage& st, const AXSCKD& d, bool f, QString& e) { return st.SaveXSCKD(d, f, e, false); },
-            [](TDMStorage& st, const QString& no, AXSCKD& d) { return st.GetAXSCKD(no, d); },
-            [](TDMStorage& st, quint32 r, AXSCKD& d) { return st.GetAXSCKD(r, d); },
-            [](AXSCKD& d) {
-                for (auto& l : d.XSDS)
-                    AddGoods(l, l.PartNumber, l.Quantity);
-                AddSizes(d.XSDHZ, d.XSDS);
-            }));
-        v.back().LineMemoSql = "select Memo from xsd where VoucherNO='%1' and No=1";
-        v.push_back(Case<ACGRKD>(
-            "PurchaseReceipt", vtCGRKD, SampleCGRKD,
-            [](TDMStorage& st, const ACGRKD& d, bool f, QString& e) { return st.SaveCGRKD(d, f, e); },
-            [](TDMStorage& st, const QString& no, ACGRKD& d) { return st.GetACGRKD(no, d); },
-            [](TDMStorage& st, quint32 r, ACGRKD& d) { return st.GetACGRKD(r, d); },
-            [](ACGRKD& d) {
-                for (auto& l : d.CGRKDS)
-                    AddGoods(l, l.PartNumber, l.Quantity);
-                AddSizes(d.CGRKDHZ, d.CGRKDS);
-            }));
-        v.back().LineMemoSql = "select Memo from pur_in where VoucherNO='%1' and No=1";
-        AddCase<ACKSQD>(v, "OutRequest", vtCKSQD, SampleCKSQD, &TDMStorage::SaveCKSQD, &TDMStorage::GetACKSQD,
-                        &TDMStorage::GetACKSQD, &ACKSQD::CKSQDHZ, &ACKSQD::CKSQDS,
-                        "select Memo from outreq where VoucherNo='%1' and No=1");
-        AddCase<ADHD>(v, "Transfer", vtDHD, SampleDHD, &TDMStorage::SaveDHD, &TDMStorage::GetADHD, &TDMStorage::GetADHD,
-                      &ADHD::DHDHZ, &ADHD::DHDS, "select Memo from dhd where VoucherNO='%1' and NO=1");
-        AddCase<ASCDHD>(v, "ProductionOrder", vtSCDHD, SampleSCDHD, &TDMStorage::SaveSCDHD, &TDMStorage::GetASCDHD,
-                        &TDMStorage::GetASCDHD, &ASCDHD::SCDHDHZ, &ASCDHD::SCDHDS,
-                        "select Memo from productionorder where VoucherNo='%1' and No=1");
-        AddCase<ASCPGD>(v, "JobAssignment", vtSCPGD, SampleSCPGD, &TDMStorage::SaveSCPGD, &TDMStorage::GetASCPGD,
-                        &TDMStorage::GetASCPGD, &ASCPGD::SCPGDHZ, &ASCPGD::SCPGDS,
-                        "select Memo from scpgd where VoucherNo='%1' and No=1");
-        AddCase<ACGSQD>(v, "PurchaseRequisition", vtCGSQD, SampleCGSQD, &TDMStorage::SaveCGSQD, &TDMStorage::GetACGSQD,
-                        &TDMStorage::GetACGSQD, &ACGSQD::CGSQDHZ, &ACGSQD::CGSQDS,
-                        "select Memo from pr where VoucherNo='%1' and No=1");
-        AddCase<ACGDHD>(v, "PurchaseOrder", vtCGDHD, SampleCGDHD, &TDMStorage::SaveCGDHD, &TDMStorage::GetACGDHD,
-                        &TDMStorage::GetACGDHD, &ACGDHD::CGDHDHZ, &ACGDHD::CGDHDS,
-                        "select Memo from purchaseorder where VoucherNo='%1' and No=1");
+        AddCase(v, "StockIn", vtRKD, SampleRKD, OwnTransaction(&S::SaveRKD), &S::GetARKD, &S::GetARKD, &ARKD::RKDHZ,
+                &ARKD::RKDS, "select Memo from rkd where VoucherNO='%1' and NO=1");
+        AddCase(v, "StockOut", vtCKD, SampleCKD, OwnTransaction(&S::SaveCKD), &S::GetACKD, &S::GetACKD, &ACKD::CKDHZ,
+                &ACKD::CKDS, "select Memo from ckd where VoucherNO='%1' and NO=1");
+        AddCase(v, "SalesDelivery", vtXSCKD, SampleXSCKD, OwnTransaction(&S::SaveXSCKD), &S::GetAXSCKD, &S::GetAXSCKD,
+                &AXSCKD::XSDHZ, &AXSCKD::XSDS, "select Memo from xsd where VoucherNO='%1' and No=1");
+        AddCase(v, "PurchaseReceipt", vtCGRKD, SampleCGRKD, OwnTransaction(&S::SaveCGRKD), &S::GetACGRKD,
+                &S::GetACGRKD, &ACGRKD::CGRKDHZ, &ACGRKD::CGRKDS, "select Memo from pur_in where VoucherNO='%1' and No=1");
+        AddCase(v, "OutRequest", vtCKSQD, SampleCKSQD, OwnTransaction(&S::SaveCKSQD), &S::GetACKSQD, &S::GetACKSQD,
+                &ACKSQD::CKSQDHZ, &ACKSQD::CKSQDS, "select Memo from outreq where VoucherNo='%1' and No=1");
+        AddCase(v, "Transfer", vtDHD, SampleDHD, OwnTransaction(&S::SaveDHD), &S::GetADHD, &S::GetADHD, &ADHD::DHDHZ,
+                &ADHD::DHDS, "select Memo from dhd where VoucherNO='%1' and NO=1");
+        AddCase(v, "ProductionOrder", vtSCDHD, SampleSCDHD, OwnTransaction(&S::SaveSCDHD), &S::GetASCDHD,
+                &S::GetASCDHD, &ASCDHD::SCDHDHZ, &ASCDHD::SCDHDS,
+                "select Memo from productionorder where VoucherNo='%1' and No=1");
+        AddCase(v, "JobAssignment", vtSCPGD, SampleSCPGD, OwnTransaction(&S::SaveSCPGD), &S::GetASCPGD, &S::GetASCPGD,
+                &ASCPGD::SCPGDHZ, &ASCPGD::SCPGDS, "select Memo from scpgd where VoucherNo='%1' and No=1");
+        AddCase(v, "PurchaseRequisition", vtCGSQD, SampleCGSQD, OwnTransaction(&S::SaveCGSQD), &S::GetACGSQD,
+                &S::GetACGSQD, &ACGSQD::CGSQDHZ, &ACGSQD::CGSQDS, "select Memo from pr where VoucherNo='%1' and No=1");
+        AddCase(v, "PurchaseOrder", vtCGDHD, SampleCGDHD, OwnTransaction(&S::SaveCGDHD), &S::GetACGDHD,
+                &S::GetACGDHD, &ACGDHD::CGDHDHZ, &ACGDHD::CGDHDS,
+                "select Memo from purchaseorder where VoucherNo='%1' and No=1");
         v.back().bLineNullWord = false;
-        AddCase<AQUOTATION>(v, "Quotation", vtQUOTATION, SampleQUOTATION, &TDMStorage::SaveQUOTATION,
-                            &TDMStorage::GetAQUOTATION, &TDMStorage::GetAQUOTATION, &AQUOTATION::QUOTATIONHZ,
-                            &AQUOTATION::QUOTATIONS, "select Memo from quotation where VoucherNo='%1' and No=1");
-        AddCase<AXSDHD>(v, "SalesOrder", vtXSDHD, SampleXSDHD, &TDMStorage::SaveXSDHD, &TDMStorage::GetAXSDHD,
-                        &TDMStorage::GetAXSDHD, &AXSDHD::XSDHDHZ, &AXSDHD::XSDHDS,
-                        "select Memo from `order` where VoucherNo='%1' and No=1");
+        AddCase(v, "Quotation", vtQUOTATION, SampleQUOTATION, OwnTransaction(&S::SaveQUOTATION), &S::GetAQUOTATION,
+                &S::GetAQUOTATION, &AQUOTATION::QUOTATIONHZ, &AQUOTATION::QUOTATIONS,
+                "select Memo from quotation where VoucherNo='%1' and No=1");
+        AddCase(v, "SalesOrder", vtXSDHD, SampleXSDHD, OwnTransaction(&S::SaveXSDHD), &S::GetAXSDHD, &S::GetAXSDHD,
+                &AXSDHD::XSDHDHZ, &AXSDHD::XSDHDS, "select Memo from `order` where VoucherNo='%1' and No=1");
         return v;
     }();
     return cases;

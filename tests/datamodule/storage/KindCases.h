@@ -26,10 +26,17 @@ struct TKindCase {
     // reader must return it; the text names the first difference, "equal" when none, or
     // "not read" when the reader gives false.
     std::function<std::string(TDMStorage&, const QString& no, const QString& memo, const QString& reserved)> Check;
+    // Reads `no` whose lines are gone: "header filled" when the reader gives false with the
+    // sample's header read, else what went otherwise.
+    std::function<std::string(TDMStorage&, const QString& no, const QString& memo, const QString& reserved)>
+        CheckHeaderOnly;
     std::function<QString(TDMStorage&, quint32 recordNO)> NumberAt;
 };
 
 const std::vector<TKindCase>& KindCases();
+
+template <class Doc>
+using TSample = Doc (*)(const QString& no, const QString& memo, const QString& reserved);
 
 // Valid sample documents of two lines of goods P1 in warehouse 01, position 001.
 ARKD SampleRKD(const QString& no, const QString& memo, const QString& reserved);

@@ -156,6 +156,12 @@ TEST_P(KindProtocol, DeletionInsideACallersTransactionKeepsFilesUntilItCommits) 
     EXPECT_EQ(DeletedFiles, QStringList({"http://files/committed"}));
 }
 
+TEST_P(KindProtocol, AHeaderWithoutLinesReadsAsFalseWithTheHeaderFilled) {
+    SaveNew("H-1");
+    db.exec(QString("delete from %1 where VoucherNO='H-1'").arg(GetVoucherTable(K().Type)));
+    EXPECT_EQ(K().CheckHeaderOnly(*st, "H-1", "备注", "预留"), "header filled");
+}
+
 TEST_P(KindProtocol, ReadsByRecordNumberInAStableOrder) {
     for (const char* no : {"R-3", "R-1", "R-2"})
         SaveNew(no);  // all entered in the same second

@@ -62,3 +62,25 @@ TEST_F(StorageTest, IssueReadersReturnTheLotsPostingDrewForEachLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StorageTest, ALineWhoseGoodsWereRemovedReadsWithoutGoodsFieldsAndSizes) {
+    db.exec("INSERT INTO wz (PartNumber,Name,Unit,CSize,GrossWeight) VALUES ('PX','旧货','件',3,1.5)");
+    ARKD d = SampleRKD("G-1", "m", "");
+    d.RKDS[1].PartNumber = "PX";
+    QString error;
+    ASSERT_TRUE(st->SaveRKD(d, true, error, false)) << error.toStdString();
+    db.exec("SET FOREIGN_KEY_CHECKS=0; DELETE FROM wz WHERE PartNumber='PX'");
+    ARKD back;
+    ASSERT_TRUE(st->GetARKD("G-1", back));
+    ASSERT_EQ(back.RKDS.size(), 2u);
+    const RecRKD& gone = back.RKDS[1];
+    EXPECT_EQ(gone.PartNumber, "PX");
+    EXPECT_EQ(gone.Quantity, 2);
+    EXPECT_EQ((gone.Name + gone.sUnit + gone.QtyDesc).toStdString(), "");
+    EXPECT_EQ(gone.TCSize + gone.TGrossWeight, 0);
+    EXPECT_EQ(back.RKDHZ.TotalCSize, 2);  // line 1 alone: P1 of size 2, quantity 1
+}
+
+} // namespace
