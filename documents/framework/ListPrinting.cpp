@@ -1,6 +1,8 @@
 #include "documents/framework/ListPrinting.h"
 
 #include "datamodule/RecUSER.h"
+#include "documents/framework/ListPrintRows.h"
+#include "documents/framework/ListReportValues.h"
 #include "documents/framework/ReportMenu.h"
 #include "documents/framework/ReportScriptFunctions.h"
 #include "foundation/controls/TDBGridColumn.h"
@@ -9,6 +11,8 @@
 #include "foundation/language/Language.h"
 #include "foundation/lists/TBaseDataForm.h"
 #include "platform/data/DataSet.h"
+#include "platform/ini/TMemIniFile.h"
+#include "platform/report/BoundDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/UserDataSet.h"
 
@@ -16,28 +20,7 @@
 #include <QScopeGuard>
 
 using tarvik::data::TDataSet;
-using tarvik::data::TField;
 using namespace tarvik::report;
-
-TDataSetRowSource::TDataSetRowSource(TDataSet& ADataSet, TValueOf AValueOf)
-    : FDataSet(ADataSet), FValueOf(std::move(AValueOf)) {}
-
-void TDataSetRowSource::First() { FDataSet.First(); }
-void TDataSetRowSource::Next() { FDataSet.Next(); }
-void TDataSetRowSource::Prior() { FDataSet.Prior(); }
-bool TDataSetRowSource::Eof() const { return FDataSet.Eof(); }
-
-QStringList TDataSetRowSource::FieldNames() const {
-    QStringList names;
-    for (int i = 0; i < FDataSet.FieldCount(); ++i) names << FDataSet.Fields(i).FieldName();
-    return names;
-}
-
-QVariant TDataSetRowSource::FieldValue(const QString& fieldName) const {
-    TField* field = FDataSet.FindField(fieldName);
-    if (!field || FDataSet.IsEmpty()) return {};
-    return FValueOf ? FValueOf(*field) : field->Value();
-}
 
 namespace {
 
@@ -52,40 +35,12 @@ QStringList GridAliases(TBaseDataForm& AForm) {
     return lines;
 }
 
-QString CaptionOf(const QStringList& AAliases, const QString& AName) {
-    for (const QString& line : AAliases)
-        if (line.section(QLatin1Char('='), 0, 0).compare(AName, Qt::CaseInsensitive) == 0)
-            return line.section(QLatin1Char('='), 1);
-    return {};
-}
-
-bool Names(const QString& AVarName, const QStringList& AAliases, std::initializer_list<const char*> ANames) {
-    for (const char* n : ANames) {
-        const QString name = QLatin1String(n);
-        if (AVarName.compare(name, Qt::CaseInsensitive) == 0) return true;
-        const QString caption = CaptionOf(AAliases, name);
-        if (!caption.isEmpty() && AVarName.compare(caption, Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
-}
-
-// The value of a grid column named by its field name or title on the current row; the mask
-// for a field the operator may not see.
-QVariant ColumnValue(TBaseDataForm& AForm, const QString& AVarName, bool& AFound) {
-    TDataSet* ds = AForm.DataSource1();
-    AFound = false;
-    if (!ds) return {};
-    for (int i = 0; i < AForm.DBGrid1->ColumnCount(); ++i) {
-        const TDBGridColumn* c = AForm.DBGrid1->Columns(i);
-        if (c->FieldName().compare(AVarName, Qt::CaseInsensitive) != 0 &&
-            c->TitleCaption().compare(AVarName, Qt::CaseInsensitive) != 0)
-            continue;
-        TField* f = ds->FindField(c->FieldName());
-        if (!f) return {};
-        AFound = true;
-        return ds->IsEmpty() ? QVariant() : AForm.ReportFieldValue(*f);
-    }
-    return {};
+// A data set of one record (APosition counts past it): a band bound to it prints once.
+void OneRecord(UserDataSet& ADataSet, int& APosition) {
+    ADataSet.OnFirst = [&APosition] { APosition = 0; };
+    ADataSet.OnNext = [&APosition] { ++APosition; };
+    ADataSet.OnPrior = [&APosition] { APosition = 0; };
+    ADataSet.OnCheckEOF = [&APosition] { return APosition > 0; };
 }
 
 } // namespace
@@ -93,7 +48,6 @@ QVariant ColumnValue(TBaseDataForm& AForm, const QString& AVarName, bool& AFound
 QStringList ListReportFields(TBaseDataForm& AForm) {
     QStringList lines;
     const QString item = GetLangString(QStringLiteral("ItemProperty"));
-    const QString langFile = GetLanguageFileName();
     for (int i = 0; i < AForm.DBGrid1->ColumnCount(); ++i) {
         const TDBGridColumn* c = AForm.DBGrid1->Columns(i);
         lines << c->FieldName() + QLatin1Char('=') + c->TitleCaption();
@@ -105,9 +59,12 @@ QStringList ListReportFields(TBaseDataForm& AForm) {
               << QStringLiteral("Item_ProcessingPrice=") + item + QLatin1Char('/') +
                      GetLangString(QStringLiteral("ProcessingPrice"))
               << QStringLiteral("Item_BOMCostPrice=") + item + QStringLiteral("/b.o.m. Cost");
+        // The spare texts' captions: the language file's own, empty when it has none.
+        const TMemIniFile langFile(GetLanguageFileName());
         for (int r = 0; r <= 9; ++r)
             lines << QStringLiteral("Item_Reserved%1=").arg(r) + item + QLatin1Char('/') +
-                         ReadLangString(QStringLiteral("strings"), QStringLiteral("lbReserved%1.Caption").arg(r), QString());
+                         langFile.ReadString(QStringLiteral("strings"), QStringLiteral("lbReserved%1.Caption").arg(r),
+                                             QString());
     }
     lines << QStringLiteral("VchrStat=") + GetLangString(QStringLiteral("VchrStat"))
           << QStringLiteral("DateTimeFrom=") + GetLangString(QStringLiteral("StartDate"))
@@ -116,52 +73,49 @@ QStringList ListReportFields(TBaseDataForm& AForm) {
 }
 
 void RunListReport(TBaseDataForm& AForm, const QString& ATemplateFile, const std::function<void(Report&)>& AAction) {
-    TDataSet* ds = AForm.DataSource1();
     Report report;
     PrepareSystemReport(report);
     report.LoadFromFile(ATemplateFile);
 
-    TDataSetRowSource rows(*ds, [&AForm](TField& f) { return AForm.ReportFieldValue(f); });
+    TListPrintRows rows(AForm);
     BoundDataSet frxDBDataset1(QStringLiteral("frxDBDataset1"), rows);
     if (!IsEnglish()) frxDBDataset1.Aliases = GridAliases(AForm);
 
     const QStringList fields = ListReportFields(AForm);
-    const auto getValue = [&AForm, fields](const QString& VarName, QVariant& Value) {
-        if (Names(VarName, fields, {"Item_UnitPrice", "Item_ProcessingPrice", "Item_BOMCostPrice"})) {
-            if (CurrentUser.HidePrice) Value = QStringLiteral("***");
-            return;
-        }
-        if (Names(VarName, fields, {"Item_SellingPrice", "Item_FCPrice"})) {
-            if (CurrentUser.HideSellingPrice) Value = QStringLiteral("***");
-            return;
-        }
-        bool found = false;
-        const QVariant v = ColumnValue(AForm, VarName, found);
-        if (found) Value = v;
-    };
-    const auto userFields = [&fields] {
-        QStringList out;
-        for (const QString& line : fields) {
-            if (!IsEnglish()) out << line.section(QLatin1Char('='), 1);
-            out << line.section(QLatin1Char('='), 0, 0);
-        }
-        return out;
-    }();
+    TListReportValues values(AForm, rows, fields);
+    const auto getValue = [&values](const QString& VarName, QVariant& Value) { values.GetValue(VarName, Value); };
+    QStringList userFields;
+    for (const QString& line : fields) {
+        if (!IsEnglish()) userFields << line.section(QLatin1Char('='), 1);
+        userFields << line.section(QLatin1Char('='), 0, 0);
+    }
+    // The user data set walks the same records as frxDBDataset1.
     UserDataSet frxUserDataSet1(QStringLiteral("frxUserDataSet1"));
     frxUserDataSet1.Aliases = fields;
     frxUserDataSet1.Fields = userFields;
-    frxUserDataSet1.OnFirst = [ds] { ds->First(); };
-    frxUserDataSet1.OnNext = [ds] { ds->Next(); };
-    frxUserDataSet1.OnPrior = [ds] { ds->Prior(); };
-    frxUserDataSet1.OnCheckEOF = [ds] { return ds->Eof(); };
+    frxUserDataSet1.OnFirst = [&rows] { rows.First(); };
+    frxUserDataSet1.OnNext = [&rows] { rows.Next(); };
+    frxUserDataSet1.OnPrior = [&rows] { rows.Prior(); };
+    frxUserDataSet1.OnCheckEOF = [&rows] { return rows.Eof(); };
     frxUserDataSet1.OnGetValue = getValue;
+
+    int currentPosition = 0, totalPosition = 0;
     UserDataSet current(QStringLiteral("frxUserDataSet_CurrentRow"));
     current.Fields = userFields;
-    current.OnCheckEOF = [] { return false; };
+    OneRecord(current, currentPosition);
     current.OnGetValue = getValue;
+
+    UserDataSet frxUserDataSet_Total(QStringLiteral("frxUserDataSet_Total"));
+    frxUserDataSet_Total.Fields = values.TotalFields();
+    OneRecord(frxUserDataSet_Total, totalPosition);
+    frxUserDataSet_Total.OnGetValue = [&values](const QString& VarName, QVariant& Value) {
+        values.TotalGetValue(VarName, Value);
+    };
+
     report.AddDataSet(&frxDBDataset1);
     report.AddDataSet(&frxUserDataSet1);
     report.AddDataSet(&current);
+    report.AddDataSet(&frxUserDataSet_Total);
     report.OnGetValue = getValue;
     AAction(report);
 }

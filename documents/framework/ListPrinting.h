@@ -1,39 +1,17 @@
 #pragma once
 // Printing a list window through its report template: the rows of the window's data set
 // reach the template as "frxDBDataset1" (fields by name or, outside English, by column
-// title) and "frxUserDataSet1" (the report-field list); fields the operator may not see
-// print as the mask.
-
-#include "platform/report/BoundDataSet.h"
+// title) and "frxUserDataSet1" (the report-field list), followed by a totals record while
+// the totals row is shown; "frxUserDataSet_CurrentRow" is the current row and
+// "frxUserDataSet_Total" the totals row. Fields the operator may not see print as the mask.
 
 #include <QStringList>
 #include <functional>
 
 class TBaseDataForm;
-namespace tarvik::data {
-class TDataSet;
-class TField;
-} // namespace tarvik::data
 namespace tarvik::report {
 class Report;
 }
-
-// The rows of a data set for a bound report data set; ValueOf decides what a field prints.
-class TDataSetRowSource : public tarvik::report::RowSource {
-public:
-    using TValueOf = std::function<QVariant(tarvik::data::TField&)>;
-    TDataSetRowSource(tarvik::data::TDataSet& ADataSet, TValueOf AValueOf);
-    void First() override;
-    void Next() override;
-    void Prior() override;
-    bool Eof() const override;
-    QStringList FieldNames() const override;
-    QVariant FieldValue(const QString& fieldName) const override;
-
-private:
-    tarvik::data::TDataSet& FDataSet;
-    TValueOf FValueOf;
-};
 
 // Lines "name=caption" of every grid column, then the goods property lines after the
 // "partnumber" column, then the document state and the date range.

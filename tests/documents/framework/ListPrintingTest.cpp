@@ -3,13 +3,18 @@
 #include "documents/framework/ReportFolder.h"
 #include "documents/framework/ReportMenu.h"
 #include "documents/framework/TFrmRepSetup.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TImpStringgrid.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
 #include "foundation/lists/TBaseDataForm.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "tests/documents/framework/ModalWindows.h"
+#include "tests/documents/framework/PdfOutput.h"
+#include "tests/documents/framework/TestListWindow.h"
 #include "tests/support/TempProgramDir.h"
 
 #include <QAction>
@@ -21,19 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using tarvik::data::TFieldType;
-
-// A list window whose print routine is the list printing of the documents framework.
-class TFrmTestList : public TBaseDataForm {
-    Q_OBJECT
-public:
-    using TBaseDataForm::TBaseDataForm;
-    void FormatStringText(TField& Sender, QString& Text, bool) override { Text = Sender.AsString(); }
-    bool IsMaskedField(TField& AField) override { return AField.FieldName() == QLatin1String("Price"); }
-    void PrintReport(int AMode, const QString& ATemplateFile) override { PrintListReport(*this, AMode, ATemplateFile); }
-};
 
 namespace {
 
@@ -51,13 +47,6 @@ const char* const kTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
   </Band>
 </TarvikReport>
 )";
-
-QString PdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class ListPrintingTest : public ::testing::Test {
 protected:
@@ -183,4 +172,67 @@ TEST_F(ListPrintingTest, WithoutThePrintRightTheOperatorIsToldAndNothingOpens) {
     EXPECT_EQ(shown, GetLangString(QStringLiteral("NoRightPlsContactAdmin")));
 }
 
-#include "ListPrintingTest.moc"
+namespace {
+
+// Each row of the list, then the totals data set in a band of its own.
+const char* const kTotalsTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<TarvikReport version="1">
+  <Band type="MasterData" height="7" dataSet="frxDBDataset1">
+    <Text width="180">Line [&lt;frxDBDataset1."PartNumber"&gt;] Q=[&lt;frxDBDataset1."Qty"&gt;] P=[&lt;frxDBDataset1."Price"&gt;] U=[&lt;frxUserDataSet1."Qty"&gt;]</Text>
+  </Band>
+  <Band type="MasterData" height="7" dataSet="frxUserDataSet_Total">
+    <Text width="180">Totals Q=[&lt;frxUserDataSet_Total."Qty"&gt;] P=[&lt;frxUserDataSet_Total."Price"&gt;] N=[&lt;frxUserDataSet_Total."PartNumber"&gt;]</Text>
+  </Band>
+</TarvikReport>
+)";
+
+// The printed lines that start with "Line" or "Totals", blanks squeezed.
+QStringList PrintedLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString l = line.simplified();
+        if (l.startsWith(QLatin1String("Line")) || l.startsWith(QLatin1String("Totals"))) lines << l;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(ListPrintingTest, TotalsRowPrintsAsTheLastRecordAndAsTheTotalsDataSetWhileItIsShown) {
+    m_dir.writeFile(QStringLiteral("report/ENGLISH/FrmTestList.fr3"), kTotalsTemplate);
+    struct Case {
+        bool totalsShown;
+        QStringList expected;  // %1: the text of the totals cell of Qty
+    };
+    const QString mask = TBaseDataForm::MaskText;
+    const Case cases[] = {
+        {true,
+         {"Line A002 Q=3 P=" + mask + " U=3", "Line A001 Q=8 P=" + mask + " U=8",
+          "Line Total(2) Q=11 P=" + mask + " U=11", "Totals Q=%1 P=" + mask + " N=Total(2)"}},
+        {false, {"Line A002 Q=3 P=" + mask + " U=3", "Line A001 Q=8 P=" + mask + " U=8", "Totals Q= P=" + mask + " N="}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.totalsShown);
+        TFrmTestList& w = Open();
+        if (w.sbtnTotal->isChecked() != c.totalsShown) QTest::mouseClick(w.sbtnTotal, Qt::LeftButton);
+        ASSERT_EQ(w.sgTotal->isHidden(), !c.totalsShown);
+        m_rows.SortBy(QStringLiteral("Qty ASC"));  // the totals record stays last in any order
+        w.ShowTotals({QStringLiteral("PartNumber")}, {QStringLiteral("Price"), QStringLiteral("Qty")});
+        const QString qtyTotal = c.totalsShown ? w.sgTotal->Cells(w.DBGrid1->ToColIdx(QStringLiteral("Qty")), 0) : QString();
+
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("totals.pdf"));
+        QStringList totalFields;
+        RunListReport(w, StdReportFileName(QStringLiteral("FrmTestList")), [&](tarvik::report::Report& r) {
+            for (const auto* ds : r.DataSets())
+                if (ds->UserName() == QLatin1String("frxUserDataSet_Total")) totalFields = ds->FieldNames();
+            EXPECT_TRUE(r.ExportToPdf(pdf));
+        });
+        QStringList expected = c.expected;
+        expected.last() = expected.last().arg(qtyTotal);
+        EXPECT_EQ(PrintedLines(PdfText(pdf)), expected);
+        // Only numeric columns with a figure are offered; the masked price has none.
+        EXPECT_EQ(totalFields, c.totalsShown ? QStringList{"Qty"} : QStringList{});
+        EXPECT_EQ(m_rows.RecordCount(), 2);  // the grid keeps its rows
+    }
+}
