@@ -5,6 +5,7 @@
 #include "foundation/common/FloatCompare.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyQuery.h"
+#include "posting/AutoUnpack.h"
 #include "posting/BatchWithdrawal.h"
 #include "posting/FifoPass.h"
 #include "posting/InboundPosting.h"
@@ -14,6 +15,8 @@
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
 #include "posting/PostingTransaction.h"
+#include "posting/PriceModeCache.h"
+#include "posting/StockLimitCheck.h"
 
 #include <QHash>
 #include <cmath>
@@ -68,7 +71,7 @@ private:
     void WriteCustomerPrices();
     void EarnPoints();
     void CloseOutRequests();
-    TPriceMode PriceModeOf(const QString& wh, const QString& pos);
+    TPriceMode PriceModeOf(const QString& wh, const QString& pos) { return priceModes.Of(wh, pos); }
     void RecomputeSaleAmounts(TOutLine& line) const;
 
     TPostingContext& ctx;
@@ -83,19 +86,12 @@ private:
     QString monthTable, writable, offseted, lineTable, qtyColumn, amountColumn;
     TOutLineSet lines;
     QHash<QString, TBalance> balances;
-    std::map<QString, TPriceMode> priceModes;
+    TPriceModeCache priceModes{conn};
     QStringList requests;
     TCustomerPoints points;
     double total = 0, totalCharged = 0;
     QString lineTuples, monthTuples, priceTuples;
 };
-
-TPriceMode TOutboundRun::PriceModeOf(const QString& wh, const QString& pos) {
-    const QString key = (wh + u'/' + pos).toUpper();
-    auto it = priceModes.find(key);
-    if (it == priceModes.end()) it = priceModes.emplace(key, ReadPriceMode(conn, wh, pos)).first;
-    return it->second;
-}
 
 // The customer row is locked before it is read: two deliveries to one customer add their
 // points one after the other.
@@ -209,6 +205,13 @@ bool TOutboundRun::Run() {
     offseted = GetOffsetedVoucherNO(conn, member.Type, voucherNO);
     if (!offseted.isEmpty() && !IsVoucherKeepedAccount(conn, member.Type, offseted))
         return Refuse(FormatLang(QStringLiteral("beoffsetvnotka"), {offseted}));
+    // Shortages are covered from other package levels first. Only a document that will be
+    // posted gets there, and its conversions share its transaction: they stay only with it.
+    // Whether they succeed is not looked at; a shortage left is met by the guards below.
+    if (TDM* dm = DataModuleOf(conn)) {
+        QString unpackMessage;
+        UnPack(ctx, *dm, member.Type, voucherNO, unpackMessage);
+    }
 
     lineTable = GetVoucherTable(member.Type);
     if (member.Sales) {
@@ -311,14 +314,9 @@ bool TOutboundRun::PostLine(TOutLine& line) {
     it->FinalAmount = A1;
     it->UnitPrice = P1;
 
-    const QString qtyText = SqlFloat(quantity, qp);
-    const double lower = line.Num(QStringLiteral("LowerLimit"));
-    if (IsPositiveFloat(qp, lower) && ctx.User.NoLessLowerLimt && IsLessFloat(qp, Q1, lower))
-        return Refuse(FormatLang(QStringLiteral("KAAbnormalNOLessLowerLimit"),
-                                 {CR, wh, pos, CR, part, SqlFloat(lower, qp), SqlFloat(R, qp), CR, voucherNO, no, qtyText, CR}));
-    if (IsNegativeFloat(qp, Q1) && ctx.User.No_INV)
-        return Refuse(FormatLang(QStringLiteral("KAAbnormalNO_INV"),
-                                 {CR, wh, pos, CR, part, SqlFloat(R, qp), CR, voucherNO, no, qtyText, CR}));
+    const QString refusal = CheckStockLimits(
+        ctx.User, qp, {wh, pos, part, voucherNO, no, quantity, line.Num(QStringLiteral("LowerLimit"))}, R, Q1);
+    if (!refusal.isEmpty()) return Refuse(refusal);
     if (line.Int(QStringLiteral("lockQOH")) == 0 && !ReservedStock(line)) return false;
 
     const double sgn = bInStockTaking ? -1 : 1;

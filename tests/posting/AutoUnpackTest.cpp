@@ -1,0 +1,179 @@
+// Automatic unpacking and packing on a bottle / carton / pallet chain, run by the stock-out and
+// sales-delivery postings of a workstation whose posting runs on the data module's connection.
+
+#include "OutboundTestSupport.h"
+
+#include "datamodule/DM.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/common/LocalSettings.h"
+
+using namespace postingtest;
+
+namespace {
+
+// A bottle (BOT) comes 12 to a carton (CAR), a carton 10 to a pallet (PAL); a half carton
+// (HLF) is a second kind of unit, 2 to a carton.
+class AutoUnpackTest : public OutboundTest {
+protected:
+    std::unique_ptr<TDM> dm;
+    RecUSER user = PostingOperator();
+    std::unique_ptr<TPostingContext> ctx;
+
+    void SetUp() override {
+        OutboundTest::SetUp();
+        db.exec("insert into wz (PartNumber,Name,ParentPartNumber,PackageQty) values ('BOT','Bottle','CAR',12),"
+                "('CAR','Carton','PAL',10),('PAL','Pallet',NULL,0),('HLF','Half carton','CAR',2)");
+        FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = 2;
+        Deviation = 0.05;
+        dm = std::make_unique<TDM>();
+        dm->dmglobal.Open(ParamsFor(db.name()));
+        DM = dm.get();
+        CurrentUser = user;
+        dm->LoadWarehouseRights();
+        ctx = std::make_unique<TPostingContext>(TPostingContext{dm->dmglobal, user, {}, nullptr});
+    }
+    void TearDown() override {
+        ctx.reset();
+        DM = nullptr;
+        dm.reset();
+        OutboundTest::TearDown();
+    }
+    // Balances at A/P3 (moving average) at 1 a bottle.
+    void Stock(double bot, double car, double pal, double hlf, const QString& pos = "P3") {
+        SetBalance("BOT", "A", pos, bot, bot * 1);
+        SetBalance("CAR", "A", pos, car, car * 12);
+        SetBalance("PAL", "A", pos, pal, pal * 120);
+        SetBalance("HLF", "A", pos, hlf, hlf * 6);
+    }
+    bool Post(TVoucherType type, const QString& no, QString& err) {
+        TPosting posting(*ctx);
+        return type == vtCKD ? posting.KeepingAccount_CKD(no, err) : posting.KeepingAccount_XSCKD(no, err);
+    }
+    // The generated stock-outs, then the generated stock-ins, each "goods:quantity".
+    QString Generated() {
+        return Column("select concat(PartNumber,':',round(Quantity,2)) from ckd where VoucherNO<>'C1' order by VoucherNO,NO") + " => " +
+               Column("select concat(PartNumber,':',round(Quantity,2)) from rkd order by VoucherNO");
+    }
+    QString Balances(const QString& pos = "P3") {
+        return Column(QString("select concat(PartNumber,':',round(FinalQuantity,2)) from `202405` where WarehouseCode='A' and PositionCode='%1' and PartNumber in ('BOT','CAR','PAL','HLF') order by PartNumber").arg(pos));
+    }
+};
+
+struct UnpackCase {
+    const char* Name;
+    double Bot, Car, Pal, Hlf;
+    const char* Part;
+    double Quantity;
+    const char* Generated;
+    const char* Balances;  // after the stock-out
+};
+
+class AutoUnpackCases : public AutoUnpackTest, public ::testing::WithParamInterface<UnpackCase> {};
+
+TEST_P(AutoUnpackCases, StockOutCoversItsShortageFromOtherPackageLevels) {
+    const auto& c = GetParam();
+    Stock(c.Bot, c.Car, c.Pal, c.Hlf);
+    AddCkd("C1", {{c.Part, "A", "P3", c.Quantity, 0}});
+    QString err;
+    ASSERT_TRUE(Post(vtCKD, "C1", err)) << err.toStdString();
+    EXPECT_EQ(Generated(), c.Generated);
+    EXPECT_EQ(Balances(), c.Balances);
+    EXPECT_EQ(Value("select count(*) from ckdhz where KeepingAccountDate is null") + "/" +
+                  Value("select count(*) from rkdhz where KeepingAccountDate is null"),
+              "0/0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chain, AutoUnpackCases,
+    ::testing::Values(
+        UnpackCase{"TwoCartonsBroken", 5, 2, 0, 0, "BOT", 20, "CAR:2.00 => BOT:24.00", "BOT:9.00,CAR:0.00,HLF:0.00,PAL:0.00"},
+        UnpackCase{"OneCartonLeavesThreeShort", 5, 1, 0, 0, "BOT", 20, "CAR:1.00 => BOT:12.00", "BOT:-3.00,CAR:0.00,HLF:0.00,PAL:0.00"},
+        UnpackCase{"PalletStraightIntoBottles", 0, 0, 1, 0, "BOT", 20, "PAL:1.00 => BOT:120.00", "BOT:100.00,CAR:0.00,HLF:0.00,PAL:0.00"},
+        UnpackCase{"PalletLevelCountsWhatIsStillMissing", 0, 1, 5, 0, "BOT", 130, "CAR:1.00,PAL:1.00 => BOT:12.00,BOT:120.00",
+                   "BOT:2.00,CAR:0.00,HLF:0.00,PAL:4.00"},
+        UnpackCase{"ThirtyBottlesPackTwoCartons", 30, 0, 0, 0, "CAR", 2, "BOT:24.00 => CAR:2.00", "BOT:6.00,CAR:0.00,HLF:0.00,PAL:0.00"},
+        UnpackCase{"TwentyFourBottlesPackOneCarton", 24, 0, 0, 0, "CAR", 2, "BOT:12.00 => CAR:1.00", "BOT:12.00,CAR:-1.00,HLF:0.00,PAL:0.00"},
+        UnpackCase{"TwelveBottlesPackNothing", 12, 0, 0, 0, "CAR", 2, " => ", "BOT:12.00,CAR:-2.00,HLF:0.00,PAL:0.00"},
+        UnpackCase{"SiblingKeepsItsOwnFactor", 0, 0, 0, 5, "CAR", 1, "HLF:2.00 => CAR:1.00", "BOT:0.00,CAR:0.00,HLF:3.00,PAL:0.00"},
+        UnpackCase{"GrandchildrenPackAPallet", 130, 0, 0, 0, "PAL", 1, "BOT:120.00 => PAL:1.00", "BOT:10.00,CAR:0.00,HLF:0.00,PAL:0.00"},
+        UnpackCase{"ZeroLine", 0, 2, 0, 0, "BOT", 0, " => ", "BOT:0.00,CAR:2.00,HLF:0.00,PAL:0.00"},
+        UnpackCase{"NegativeLine", 0, 2, 0, 0, "BOT", -5, " => ", "BOT:5.00,CAR:2.00,HLF:0.00,PAL:0.00"},
+        UnpackCase{"GoodsWithoutPackages", 0, 2, 0, 0, "G1", 20, " => ", "BOT:0.00,CAR:2.00,HLF:0.00,PAL:0.00"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Two cartons from layers of 120 and 144: the bottles come in at 264 / 24 = 11 each.
+TEST_F(AutoUnpackTest, UnpackedStockInTakesTheAverageCostOfWhatWasConsumed) {
+    Stock(0, 1, 0, 0, "P0");
+    AddOpening("CAR", "A", "P0", 1, 12);
+    AddRkd("R1", {{"CAR", "A", "P0", 1, 14.4}});
+    QString err;
+    ASSERT_TRUE(PostRkd("R1", err)) << err.toStdString();
+    AddCkd("C1", {{"BOT", "A", "P0", 20, 0}});
+    ASSERT_TRUE(Post(vtCKD, "C1", err)) << err.toStdString();
+    EXPECT_EQ(Column("select concat(round(Quantity,2),'|',round(UnitPrice,2),'|',round(Amount,2)) from rkd where VoucherNO<>'R1'"),
+              "24.00|1.10|26.40");
+    EXPECT_EQ(Column("select concat(round(Quantity,2),'|',round(UnitPrice,2),'|',round(Amount,2)) from ckd where VoucherNO='C1'"),
+              "20.00|1.10|22.00");
+    EXPECT_EQ(Balances("P0"), "BOT:4.00,CAR:0.00,HLF:0.00,PAL:0.00");
+}
+
+TEST_F(AutoUnpackTest, SalesDeliveryUnpacksToo) {
+    Stock(5, 2, 0, 0);
+    AddXsd("X1", {{"BOT", "A", "P3", 20, 3}});
+    QString err;
+    ASSERT_TRUE(Post(vtXSCKD, "X1", err)) << err.toStdString();
+    EXPECT_EQ(Generated(), "CAR:2.00 => BOT:24.00");
+    EXPECT_EQ(Balances(), "BOT:9.00,CAR:0.00,HLF:0.00,PAL:0.00");
+}
+
+TEST_F(AutoUnpackTest, PostedStockOutPostedAgainConvertsNothing) {
+    Stock(5, 2, 0, 0);
+    AddCkd("C1", {{"BOT", "A", "P3", 20, 0}});
+    db.exec("update ckdhz set KeepingAccountDate='2024-05-15 09:00:00' where VoucherNO='C1'");
+    QString err;
+    EXPECT_FALSE(Post(vtCKD, "C1", err));
+    EXPECT_EQ(err, VoucherMsg("C1", "VoucherKeepedAccount"));
+    EXPECT_EQ(Generated(), " => ");
+    EXPECT_EQ(Balances(), "BOT:5.00,CAR:2.00,HLF:0.00,PAL:0.00");
+}
+
+// The conversion happened inside the posting; the refusal takes it back with everything else.
+TEST_F(AutoUnpackTest, PostingRefusedLaterLeavesNoConversion) {
+    user.No_INV = 1;
+    Stock(5, 1, 0, 0);
+    AddCkd("C1", {{"BOT", "A", "P3", 20, 0}});
+    QString err;
+    EXPECT_FALSE(Post(vtCKD, "C1", err));
+    const QString CR = "\r";
+    EXPECT_EQ(err, FormatLang("KAAbnormalNO_INV", {CR, "A", "P3", CR, "BOT", "17.00", CR, "C1", 1, "20.00", CR}));
+    EXPECT_EQ(Generated(), " => ");
+    EXPECT_EQ(Balances(), "BOT:5.00,CAR:1.00,HLF:0.00,PAL:0.00");
+    EXPECT_EQ(Value("select count(*) from ckdhz where KeepingAccountDate is not null"), "0");
+}
+
+// An operator who may not post stock-ins: the generated stock-out was already posted when the
+// stock-in was refused; the conversion is undone to its savepoint and the stock-out goes on.
+TEST_F(AutoUnpackTest, FailedConversionIsUndoneAndThePostingGoesOn) {
+    user.KeepingAccountsOfInBill = 0;
+    Stock(5, 2, 0, 0);
+    AddCkd("C1", {{"BOT", "A", "P3", 20, 0}});
+    QString err;
+    ASSERT_TRUE(Post(vtCKD, "C1", err)) << err.toStdString();
+    EXPECT_EQ(Generated(), " => ");
+    EXPECT_EQ(Value("select count(*) from ckdhz"), "1");
+    EXPECT_EQ(Balances(), "BOT:-15.00,CAR:2.00,HLF:0.00,PAL:0.00");
+}
+
+// The carton level converts; the pallet is blocked, so its stock-out cannot be saved: the
+// carton conversion stays, the pallet's is undone.
+TEST_F(AutoUnpackTest, ConversionsBeforeAFailedOneStay) {
+    db.exec("update wz set block=1 where PartNumber='PAL'");
+    Stock(0, 1, 5, 0);
+    AddCkd("C1", {{"BOT", "A", "P3", 130, 0}});
+    QString err;
+    ASSERT_TRUE(Post(vtCKD, "C1", err)) << err.toStdString();
+    EXPECT_EQ(Generated(), "CAR:1.00 => BOT:12.00");
+    EXPECT_EQ(Balances(), "BOT:-118.00,CAR:0.00,HLF:0.00,PAL:5.00");
+}
+
+}  // namespace
