@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QWidget>
 
 CancelModeWatcher::CancelModeWatcher(QWidget* AControl, std::function<void()> AOnCancelMode)
@@ -12,10 +13,20 @@ CancelModeWatcher::CancelModeWatcher(QWidget* AControl, std::function<void()> AO
 CancelModeWatcher::~CancelModeWatcher() { qApp->removeEventFilter(this); }
 
 bool CancelModeWatcher::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(watched);
+    const bool inside = target == FControl || FControl->isAncestorOf(target);
+    // A press on a control that takes the focus moves the focus before the press arrives;
+    // the control still had it when the operator pressed.
+    if (event->type() == QEvent::FocusOut && inside &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        FLostFocusToPress = true;
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonPress) return false;
     const QWidget* focus = QApplication::focusWidget();
-    const bool focused = focus && (focus == FControl || FControl->isAncestorOf(focus));
-    if (focused && target != FControl && !FControl->isAncestorOf(target) && FOnCancelMode) FOnCancelMode();
+    const bool focused = FLostFocusToPress || (focus && (focus == FControl || FControl->isAncestorOf(focus)));
+    FLostFocusToPress = false;
+    if (focused && !inside && FOnCancelMode) FOnCancelMode();
     return false;
 }

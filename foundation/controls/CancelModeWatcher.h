@@ -20,4 +20,5 @@ protected:
 private:
     QWidget* FControl;
     std::function<void()> FOnCancelMode;
+    bool FLostFocusToPress = false;
 };

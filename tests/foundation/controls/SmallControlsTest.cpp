@@ -6,7 +6,9 @@
 #include "foundation/controls/TSPBtnClearComoBox.h"
 #include "foundation/controls/TSelectorEdit.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -59,4 +61,52 @@ TEST(TabStrip, ADoubleClickIsReported) {
     tabs.OnDblClick = [&](QObject*) { ++clicks; };
     QTest::mouseDClick(&tabs, Qt::LeftButton, Qt::NoModifier, tabs.tabRect(0).center());
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(TabStrip, AClickOnAScrollArrowIsReportedBeforeTheStripScrolls) {
+    TDblClickTabControl tabs;
+    for (int i = 0; i < 12; ++i) tabs.addTab(QString("Window %1").arg(i));
+    tabs.resize(160, tabs.sizeHint().height());
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    QToolButton* right = nullptr;
+    for (QToolButton* b : tabs.findChildren<QToolButton*>())
+        if (b->arrowType() == Qt::RightArrow && b->isVisible()) right = b;
+    ASSERT_NE(right, nullptr);
+    const int before = tabs.tabRect(0).x();
+    QList<int> seen;
+    tabs.OnScrollClick = [&](QObject* sender) {
+        EXPECT_EQ(sender, &tabs);
+        seen << tabs.tabRect(0).x();
+    };
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(seen, QList<int>{before});
+    EXPECT_NE(tabs.tabRect(0).x(), before);
+}
+
+TEST(SelectorEdit, EveryMessageReachesTheHookFirstAndAPressElsewhereCancelsItsMode) {
+    QWidget window;
+    auto* edit = new TSelectorEdit(&window);
+    auto* other = new QPushButton("other", &window);
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QStringList textAtKeyPress;
+    edit->OnWndProc = [&](QEvent* e) {
+        if (e->type() == QEvent::KeyPress) textAtKeyPress << edit->text();
+    };
+    int cancels = 0;
+    edit->OnCMCancelMode = [&] { ++cancels; };
+    QTest::keyClicks(edit, "ab");
+    EXPECT_EQ(textAtKeyPress, QStringList({"", "a"}));
+    EXPECT_EQ(edit->text(), "ab");
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(cancels, 0);
+    QTest::mouseClick(other, Qt::LeftButton); // the button takes the focus with the press
+    EXPECT_EQ(cancels, 1);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(cancels, 2);
 }
