@@ -4,8 +4,10 @@
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/InboundPosting.h"
+#include "posting/MonthTable.h"
 #include "posting/PeriodLock.h"
 #include "posting/PostingLookups.h"
+#include "posting/UndoReversal.h"
 
 #include <QStringList>
 
@@ -130,6 +132,26 @@ void RestoreOrders(TUndo& u, int F) {
     u.Exec(QStringLiteral("update purchaseorderhz h,(select voucherno,sum(InQuantity) as InQuantity,sum(RemainingQuantity) as RemainingQuantity from purchaseorder group by voucherno) o set h.TotalInQty=o.InQuantity,h.TotalRemainingQty=o.RemainingQuantity where h.voucherno=o.voucherno and h.voucherno in (select po_voucherno from pur_in a,pur_inhz b where a.voucherno=b.voucherno and ifnull(a.po_voucherno,\"\")<>\"\" and %1)").arg(b));
 }
 
+// The month's table back to its opening balance. The unit cost goes back to the one the month
+// opened with too: a moving-average issue posted after the undo is costed at it, and the cost
+// the month's own receipts left there would cost it wrongly. Rows the month's postings created
+// did not exist at its beginning (carry-over brings only non-zero balances) and go.
+void RestoreOpeningBalance(TUndo& u, int Y, int M) {
+    const QString T = MonthTableName(Y, M);
+    u.Exec(QStringLiteral("update `%1` set InStockingQuantity=0,InStockingAmount=0,OutStockingQuantity=0,OutStockingAmount=0,SaleQuantity=0,SaleAmount=0,TranferQuantity=0,TransferAmount=0,FinalQuantity=FirstQuantity,FinalAmount=FirstAmount,ProfitAndLossQuantity=0,ProfitAndLossAmount=0,BillQuantity=0,BillAmount=0,ActualQuantity=0,ActualAmount=0").arg(T));
+    const QDate before = QDate(Y, M, 1).addMonths(-1);
+    const bool carried = Scalar(u.conn, QStringLiteral("select count(*) from pdate where system_year=%1 and system_month=%2").arg(before.year()).arg(before.month()))
+                             .value_or(QStringLiteral("0")).toLongLong() > 0;
+    if (carried) {
+        u.Exec(QStringLiteral("update `%1` t,`%2` p set t.UnitPrice=p.UnitPrice where t.PartNumber=p.PartNumber and t.WarehouseCode=p.WarehouseCode and t.PositionCode=p.PositionCode")
+                   .arg(T, MonthTableName(before.year(), before.month())));
+        u.Exec(QStringLiteral("delete from `%1` where ifnull(FirstQuantity,0)=0 and ifnull(FirstAmount,0)=0").arg(T));
+    } else {
+        // The opening month: the unit cost of the opening stock.
+        u.Exec(QStringLiteral("update `%1` set UnitPrice=if(ifnull(FirstQuantity,0)=0,0,FirstAmount/FirstQuantity)").arg(T));
+    }
+}
+
 // The stock-take result documents of the periods from month index q on.
 void DeleteStockTakeDocuments(TUndo& u, int q) {
     for (const auto& [hz, line, col] : {std::tuple{"rkdhz", "rkd", "VoucherNO_Profit"}, std::tuple{"ckdhz", "ckd", "VoucherNO_Loss"}}) {
@@ -179,11 +201,15 @@ bool UnCarryOver(TPostingContext& ctx, int Y, int M, bool ABegining, QString& Er
         // Batches brought by documents posted in an undone month; the opening batches (no
         // receiving document) stay.
         u.Exec(QStringLiteral("delete from kcmx where year(StockingDate)*12+month(StockingDate)>=%1 and ifnull(InVoucherNO,\"\")<>\"\"").arg(F));
+        // A batch a transfer moved keeps its source batch's stocking date, so it goes by the
+        // transfer that made it; its source batch got its quantity back above.
+        u.Exec(QStringLiteral("delete from kcmx where VoucherName=\"Move\" and InVoucherNO in (%1)").arg(postedFrom("dhdhz")));
         // Documents that reverse nothing and were not reversed in an undone month.
         u.GiveBackLayers([F](const char* header) {
             return QStringLiteral("c.OffsetedVoucherNO=\"\" and c.voucherno not in (select OffsetedVoucherNO from %1 where OffsetedVoucherNO<>\"\" and %2) and %3")
                 .arg(QString::fromLatin1(header), PostedFrom(QString::fromLatin1(header), F), PostedFrom(QStringLiteral("c"), F));
         });
+        UndoReversalsOfKeptDocuments(ctx, F);
         if (!ABegining) {
             // The month's own stock-take result is deleted below: its loss gives back what it
             // drew, and the batches its surplus brought go with it.
@@ -197,9 +223,9 @@ bool UnCarryOver(TPostingContext& ctx, int Y, int M, bool ABegining, QString& Er
         }
         RestoreOrders(u, F);
         u.TakeBackPoints(PostedFrom(QStringLiteral("xsdhz"), F));
-        const QString T = QStringLiteral("%1%2").arg(Y, 4, 10, QLatin1Char('0')).arg(M, 2, 10, QLatin1Char('0'));
+        const QString T = MonthTableName(Y, M);
         if (ABegining)
-            u.Exec(QStringLiteral("update `%1` set InStockingQuantity=0,InStockingAmount=0,OutStockingQuantity=0,OutStockingAmount=0,SaleQuantity=0,SaleAmount=0,TranferQuantity=0,TransferAmount=0,FinalQuantity=FirstQuantity,FinalAmount=FirstAmount,ProfitAndLossQuantity=0,ProfitAndLossAmount=0,BillQuantity=0,BillAmount=0,ActualQuantity=0,ActualAmount=0").arg(T));
+            RestoreOpeningBalance(u, Y, M);
         else
             u.Exec(QStringLiteral("update `%1` set FinalQuantity=FirstQuantity+InStockingQuantity-OutStockingQuantity-TranferQuantity-SaleQuantity,FinalAmount=FirstAmount+InStockingAmount-OutStockingAmount-TransferAmount-SaleAmount,ProfitAndLossQuantity=0,ProfitAndLossAmount=0,BillQuantity=0,BillAmount=0,ActualQuantity=0,ActualAmount=0").arg(T));
         DeleteStockTakeDocuments(u, q);

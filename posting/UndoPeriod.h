@@ -3,6 +3,8 @@
 // beginning, or to before the opening. Everything posted after that point is unposted: batch
 // withdrawals and cost-layer draws given back, order remainders and totals restored, customer
 // points taken back, posting stamps cleared, later month tables dropped and pdate rewritten.
+// A reversal whose reversed document stays posted is taken back with the inverse of its own
+// posting, and the batches transfers moved leave their target.
 
 #include "posting/CarryOver.h"
 #include "posting/PostingContext.h"
