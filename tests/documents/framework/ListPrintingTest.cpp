@@ -174,9 +174,12 @@ TEST_F(ListPrintingTest, WithoutThePrintRightTheOperatorIsToldAndNothingOpens) {
 
 namespace {
 
-// Each row of the list, then the totals data set in a band of its own.
+// The row the window stands on, each row of the list, then the totals data set.
 const char* const kTotalsTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 <TarvikReport version="1">
+  <Band type="MasterData" height="7" dataSet="frxUserDataSet_CurrentRow">
+    <Text width="180">Current [&lt;frxUserDataSet_CurrentRow."PartNumber"&gt;]</Text>
+  </Band>
   <Band type="MasterData" height="7" dataSet="frxDBDataset1">
     <Text width="180">Line [&lt;frxDBDataset1."PartNumber"&gt;] Q=[&lt;frxDBDataset1."Qty"&gt;] P=[&lt;frxDBDataset1."Price"&gt;] U=[&lt;frxUserDataSet1."Qty"&gt;]</Text>
   </Band>
@@ -186,18 +189,21 @@ const char* const kTotalsTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 </TarvikReport>
 )";
 
-// The printed lines that start with "Line" or "Totals", blanks squeezed.
+// The printed lines that start with "Current", "Line" or "Totals", blanks squeezed.
 QStringList PrintedLines(const QString& text) {
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QString l = line.simplified();
-        if (l.startsWith(QLatin1String("Line")) || l.startsWith(QLatin1String("Totals"))) lines << l;
+        if (l.startsWith(QLatin1String("Current")) || l.startsWith(QLatin1String("Line")) ||
+            l.startsWith(QLatin1String("Totals")))
+            lines << l;
     }
     return lines;
 }
 
 } // namespace
 
+// The current row and the totals each print once in a band of their own.
 TEST_F(ListPrintingTest, TotalsRowPrintsAsTheLastRecordAndAsTheTotalsDataSetWhileItIsShown) {
     m_dir.writeFile(QStringLiteral("report/ENGLISH/FrmTestList.fr3"), kTotalsTemplate);
     struct Case {
@@ -207,9 +213,9 @@ TEST_F(ListPrintingTest, TotalsRowPrintsAsTheLastRecordAndAsTheTotalsDataSetWhil
     const QString mask = TBaseDataForm::MaskText;
     const Case cases[] = {
         {true,
-         {"Line A002 Q=3 P=" + mask + " U=3", "Line A001 Q=8 P=" + mask + " U=8",
+         {"Current A001", "Line A002 Q=3 P=" + mask + " U=3", "Line A001 Q=8 P=" + mask + " U=8",
           "Line Total(2) Q=11 P=" + mask + " U=11", "Totals Q=%1 P=" + mask + " N=Total(2)"}},
-        {false, {"Line A002 Q=3 P=" + mask + " U=3", "Line A001 Q=8 P=" + mask + " U=8", "Totals Q= P=" + mask + " N="}},
+        {false, {"Current A001", "Line A002 Q=3 P=" + mask + " U=3", "Line A001 Q=8 P=" + mask + " U=8", "Totals Q= P=" + mask + " N="}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.totalsShown);
@@ -217,6 +223,7 @@ TEST_F(ListPrintingTest, TotalsRowPrintsAsTheLastRecordAndAsTheTotalsDataSetWhil
         if (w.sbtnTotal->isChecked() != c.totalsShown) QTest::mouseClick(w.sbtnTotal, Qt::LeftButton);
         ASSERT_EQ(w.sgTotal->isHidden(), !c.totalsShown);
         m_rows.SortBy(QStringLiteral("Qty ASC"));  // the totals record stays last in any order
+        m_rows.SetRecNo(2);
         w.ShowTotals({QStringLiteral("PartNumber")}, {QStringLiteral("Price"), QStringLiteral("Qty")});
         const QString qtyTotal = c.totalsShown ? w.sgTotal->Cells(w.DBGrid1->ToColIdx(QStringLiteral("Qty")), 0) : QString();
 
