@@ -7,6 +7,9 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/LocalSettings.h"
 
+#include <barrier>
+#include <thread>
+
 using namespace postingtest;
 
 namespace {
@@ -49,9 +52,10 @@ protected:
         TPosting posting(*ctx);
         return type == vtCKD ? posting.KeepingAccount_CKD(no, err) : posting.KeepingAccount_XSCKD(no, err);
     }
-    // The generated stock-outs, then the generated stock-ins, each "goods:quantity".
+    // The generated stock-outs, then the generated stock-ins (numbered by the business day), each
+    // "goods:quantity".
     QString Generated() {
-        return Column("select concat(PartNumber,':',round(Quantity,2)) from ckd where VoucherNO<>'C1' order by VoucherNO,NO") + " => " +
+        return Column("select concat(PartNumber,':',round(Quantity,2)) from ckd where VoucherNO like '2024%' order by VoucherNO,NO") + " => " +
                Column("select concat(PartNumber,':',round(Quantity,2)) from rkd order by VoucherNO");
     }
     QString Balances(const QString& pos = "P3") {
@@ -174,6 +178,34 @@ TEST_F(AutoUnpackTest, ConversionsBeforeAFailedOneStay) {
     ASSERT_TRUE(Post(vtCKD, "C1", err)) << err.toStdString();
     EXPECT_EQ(Generated(), "CAR:1.00 => BOT:12.00");
     EXPECT_EQ(Balances(), "BOT:-118.00,CAR:0.00,HLF:0.00,PAL:5.00");
+}
+
+// One carton, two workstations: one breaks it for its bottles while the other issues the
+// carton itself. Whoever comes second finds no carton, and the carton is used once.
+TEST_F(AutoUnpackTest, CartonBrokenOnOneWorkstationIsNotIssuedOnAnother) {
+    user.No_INV = 1;
+    Stock(0, 1, 0, 0);
+    AddCkd("C1", {{"BOT", "A", "P3", 10, 0}});
+    AddCkd("C2", {{"CAR", "A", "P3", 1, 0}});
+    TWorkstation other(db.name());
+    other.User.No_INV = 1;
+    std::barrier start(2);
+    bool ok[2] = {};
+    QString err[2];
+    std::thread unpacking([&] {
+        start.arrive_and_wait();
+        ok[0] = Post(vtCKD, "C1", err[0]);
+    });
+    std::thread issuing([&] {
+        TPosting posting = other.Posting();
+        start.arrive_and_wait();
+        ok[1] = posting.KeepingAccount_CKD("C2", err[1]);
+    });
+    unpacking.join();
+    issuing.join();
+    ASSERT_NE(ok[0], ok[1]) << err[0].toStdString() << " / " << err[1].toStdString();
+    EXPECT_EQ(Balances(), ok[0] ? "BOT:2.00,CAR:0.00,HLF:0.00,PAL:0.00" : "BOT:0.00,CAR:0.00,HLF:0.00,PAL:0.00");
+    EXPECT_EQ(Generated(), ok[0] ? "CAR:1.00 => BOT:12.00" : " => ");
 }
 
 }  // namespace
