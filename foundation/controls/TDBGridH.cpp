@@ -62,6 +62,9 @@ TDBGridH::TDBGridH(QWidget* parent) : QTableView(parent) {
     FCancelWatcher = new CancelModeWatcher(this, [this] {
         if (OnCMCancelMode) OnCMCancelMode();
     });
+    connect(FHeader, &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (OnTitleClick) OnTitleClick(FHeader->visualIndex(logical));
+    });
 }
 
 TDBGridH::~TDBGridH() {

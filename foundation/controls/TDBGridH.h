@@ -66,6 +66,8 @@ public:
     std::function<void(QEvent* Message)> OnWndProc;
     // The operator pressed the mouse on another control while the grid had the focus.
     std::function<void()> OnCMCancelMode;
+    // A click on a column title; the column's current position, counted from 0.
+    std::function<void(int AColumnIndex)> OnTitleClick;
 
     // Used by the title painter and the cell painter.
     void FireAfterDraw(QPainter* p, const QRect& r, int DataCol, bool Title, bool Selected);

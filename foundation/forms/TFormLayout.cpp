@@ -208,6 +208,8 @@ void TFormLayout::Restore(TBaseForm& AForm) {
     for (QObject* o : Components(AForm)) {
         if (o->objectName().isEmpty()) continue;
         if (auto* g = qobject_cast<TDBGridH*>(o)) {
+            // A title click on a grid of several selected rows would lose the selection.
+            if (g->MultiSelect()) g->OnTitleClick = nullptr;
             AForm.AddGridPopupItems(g, g->MultiSelect());
             RestoreDBGrid(*g, r, ini, section);
         } else if (auto* sg = qobject_cast<TImpStringgrid*>(o); sg && !IsTotalsGrid(sg)) {

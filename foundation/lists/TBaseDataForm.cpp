@@ -247,9 +247,7 @@ void TBaseDataForm::CreateComponents() {
     connect(btnMoreSort, &QPushButton::clicked, this, &TBaseDataForm::btnMoreSortClick);
     connect(sbtnTotal, &QToolButton::clicked, this, &TBaseDataForm::sbtnTotalClick);
     connect(sbtnColumnProperty, &QToolButton::clicked, this, &TBaseDataForm::sbtnColumnPropertyClick);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
-        DBGrid1TitleClick(DBGrid1->horizontalHeader()->visualIndex(logical));
-    });
+    DBGrid1->OnTitleClick = [this](int AColumnIndex) { DBGrid1TitleClick(AColumnIndex); };
     DBGrid1->AfterDrawColumnCell = [this](QObject*, QPainter*, const QRect& r, int col, TDBGridColumn*, bool) {
         AutoWidthCell(r, col);
         SyncTotalsColumns();

@@ -132,3 +132,18 @@ TEST_F(Layout, OfTwoFormsOfOneClassTheOneClosedLastWins) {
     EXPECT_EQ(Value("Width"), "450");
     EXPECT_EQ(Value("Height"), "320");
 }
+
+TEST_F(Layout, AGridOfSeveralSelectedRowsLosesItsTitleClickAtShow) {
+    for (const bool multi : {false, true}) {
+        TFrmLayoutProbe form(false);
+        form.DBGrid1->SetMultiSelect(multi);
+        int clicks = 0;
+        form.DBGrid1->OnTitleClick = [&](int) { ++clicks; };
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QHeaderView* h = form.DBGrid1->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 5, h->height() / 2));
+        EXPECT_EQ(clicks, multi ? 0 : 1) << "multiple selection " << multi;
+        form.close();
+    }
+}
