@@ -7,11 +7,13 @@
 #include "foundation/forms/TFormLayout.h"
 #include "foundation/forms/TMainFormLink.h"
 #include "foundation/language/Language.h"
+#include "platform/data/DataSet.h"
 #include "platform/ini/TMemIniFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
@@ -25,6 +27,7 @@ namespace {
 const char* const kPopupProperty = "PopupMenu";
 const char* const kNumberEdit = "NumberEdit";
 const char* const kToNext = "ToNext";
+const char* const kHistory = "ComboBoxHistory";
 } // namespace
 
 TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent) {}
@@ -172,7 +175,13 @@ void TBaseForm::MenuItemColumnPropertyClick(QWidget* AGrid) {
 }
 
 void TBaseForm::MenuItemGridSelectAllClick(QWidget* AGrid) {
-    if (auto* g = qobject_cast<TDBGridH*>(AGrid)) g->selectAll();
+    if (auto* g = qobject_cast<TDBGridH*>(AGrid)) GridSelectAll(g, true);
+}
+
+void TBaseForm::GridSelectAll(TDBGridH* ADBGrid, bool ASelect) {
+    ADBGrid->clearSelection();
+    if (ASelect) ADBGrid->selectAll();
+    if (tarvik::data::TDataSet* ds = ADBGrid->DataSet(); ds && !ds->IsEmpty()) ds->First();
 }
 
 // --- key handlers ----------------------------------------------------------------------
@@ -195,6 +204,16 @@ void TBaseForm::edtNumberKeyPress(QObject* Sender, QChar& Key) {
 void TBaseForm::BindNumberEdit(QWidget* AEdit) {
     AEdit->setProperty(kNumberEdit, true);
     AEdit->installEventFilter(this);
+}
+
+void TBaseForm::ComboBoxExit(QComboBox* Sender) {
+    const QString text = Sender->currentText().trimmed();
+    if (!text.isEmpty() && Sender->findText(text, Qt::MatchExactly) < 0) Sender->addItem(text);
+}
+
+void TBaseForm::BindComboBoxHistory(QComboBox* ABox) {
+    ABox->setProperty(kHistory, true);
+    ABox->installEventFilter(this);
 }
 
 void TBaseForm::BindToNext(QWidget* AEdit) {
@@ -251,6 +270,8 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    if (event->type() == QEvent::FocusOut && watched->property(kHistory).toBool())
+        ComboBoxExit(static_cast<QComboBox*>(watched));
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
     if (watched == edtCusLabel) {

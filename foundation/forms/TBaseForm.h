@@ -11,6 +11,8 @@
 
 class QFrame;
 class QAction;
+class QComboBox;
+class TDBGridH;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -41,9 +43,15 @@ public:
     void edtNumberKeyPress(QObject* Sender, QChar& Key);
     void BindNumberEdit(QWidget* AEdit);
     void BindToNext(QWidget* AEdit);
+    // Address and similar boxes keep a history of what was typed into them while the form is
+    // open: leaving the box adds its trimmed text when it is new (the history is not stored).
+    void ComboBoxExit(QComboBox* Sender);
+    void BindComboBoxHistory(QComboBox* ABox);
 
     void MenuItemColumnPropertyClick(QWidget* AGrid);
     void MenuItemGridSelectAllClick(QWidget* AGrid);
+    // Marks every record of the grid as selected (or none) and returns to the first record.
+    void GridSelectAll(TDBGridH* ADBGrid, bool ASelect);
     // A check item of a list view's show/hide submenu was toggled: checked shows the column
     // at width 100, unchecked hides it.
     void MenuItemClick(QAction* AItem);

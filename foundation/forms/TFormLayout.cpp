@@ -95,6 +95,12 @@ void RestoreDBGrid(TDBGridH& g, const Reader& r, TMemIniFile& ini, const QString
         TDBGridColumn* c = g.ToColumn(f);
         if (!c) continue;
         const QString p = n + '.' + f;
+        // The grid's rows grow with the largest font the operator chose for a column.
+        if (const int size = r.Int(p + ".Font.Size", 0); size > g.font().pointSize()) {
+            QFont font = g.font();
+            font.setPointSize(size);
+            g.setFont(font);
+        }
         if (r.Has(p + ".Alignment")) c->SetAlignment(static_cast<TAlignment>(r.Int(p + ".Alignment", 0)));
         c->SetFont(r.Font(p + ".Font", c->Font()));
         if (r.Has(p + ".Title.Alignment"))

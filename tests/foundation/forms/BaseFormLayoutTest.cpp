@@ -109,11 +109,14 @@ TEST_F(Layout, AFirstShowWritesOnlyTheOriginalIndexesAndTheFirstCloseEveryValue)
     EXPECT_NE(Value("DBGrid1.Name.Width"), "<none>");
 }
 
-TEST_F(Layout, AHiddenDataGridColumnStaysHiddenAndCharacterSetZeroIsShownAsOne) {
-    dir.writeFile("ColWidth.ini", "[FrmLayoutProbe]\nDBGrid1.Name.Width=-1\nDBGrid1.Qty.Font.Charset=0\n");
+TEST_F(Layout, AHiddenDataGridColumnStaysHiddenCharacterSetZeroIsOneAndTheGridTakesTheLargestFont) {
+    dir.writeFile("ColWidth.ini", "[FrmLayoutProbe]\nDBGrid1.Name.Width=-1\nDBGrid1.Qty.Font.Charset=0\n"
+                                  "DBGrid1.Qty.Font.Size=20\n");
     Session(false, [](TFrmLayoutProbe& f) {
         EXPECT_TRUE(f.DBGrid1->isColumnHidden(f.DBGrid1->ToColIdx("Name")));
         EXPECT_EQ(f.DBGrid1->ToColumn("Qty")->Font().Charset, 1);
+        EXPECT_EQ(f.DBGrid1->ToColumn("Qty")->Font().Font.pointSize(), 20);
+        EXPECT_EQ(f.DBGrid1->font().pointSize(), 20); // the grid grows with its largest column font
     });
     EXPECT_EQ(Value("DBGrid1.Name.Width"), "-1");
     EXPECT_EQ(Value("DBGrid1.Qty.Font.Charset"), "1");

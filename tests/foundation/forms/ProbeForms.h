@@ -12,6 +12,7 @@
 #include "platform/data/DataSet.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -26,11 +27,16 @@ public:
         layout->addWidget(sgDetail);
         ds.SetFieldDefs({{"Code", tarvik::data::TFieldType::String}, {"Name", tarvik::data::TFieldType::String},
                          {"Qty", tarvik::data::TFieldType::Float}});
-        ds.LoadRows({{QString("A01"), QString("Alpha"), 1.0}});
+        ds.LoadRows({{QString("A01"), QString("Alpha"), 1.0}, {QString("A02"), QString("Beta"), 2.0},
+                     {QString("A03"), QString("Gamma"), 3.0}});
         DBGrid1 = new TDBGridH(this);
         DBGrid1->setObjectName("DBGrid1");
         DBGrid1->SetDataSet(&ds);
         layout->addWidget(DBGrid1);
+        cboAddress = new QComboBox(this);
+        cboAddress->setObjectName("cboAddress");
+        cboAddress->setEditable(true);
+        layout->addWidget(cboAddress);
         actSave = new QAction(this);
         actSave->setObjectName("actSave");
         actSave->setShortcut(QKeySequence("F2"));
@@ -41,6 +47,7 @@ public:
     tarvik::data::TDataSet ds;
     TImpStringgrid* sgDetail;
     TDBGridH* DBGrid1;
+    QComboBox* cboAddress;
     QAction* actSave;
 };
 
