@@ -77,7 +77,6 @@ TEST_F(UndoReversals, JunesReversalsGiveBackWhatTheyTookFromTheKeptMayDocuments)
     ASSERT_EQ(Rows("select round(QuantityOut,2) from qckc order by id"), "0.00\n1.00\n0.00");
     ASSERT_EQ(Rows("select VoucherNO,NoGettingPrice from rkd where VoucherNO='R1' union all select VoucherNO,NoGettingPrice from dhd where VoucherNO='T1'"),
               "R1|1\nT1|1");
-    const QString june = Snapshot();
 
     QString err;
     ASSERT_TRUE(UnCarryOver(Ctx(), 2024, 6, true, err)) << err.toStdString();
@@ -88,26 +87,54 @@ TEST_F(UndoReversals, JunesReversalsGiveBackWhatTheyTookFromTheKeptMayDocuments)
               "R1|0\nT1|0");
     EXPECT_EQ(Rows("select LotNo,WarehouseCode,PositionCode,round(Quantity,2) from kcmx order by WarehouseCode,PositionCode,LotNo"),
               "L1|A|P0|3.00\nL2|A|P0|5.00\nL3|A|P0|3.00\nL1|B|P0|2.00");
+    EXPECT_EQ(Rows("select VoucherNO,round(TotalOutQty,2) from orderhz union all select VoucherNO,round(TotalOutQty,2) from outreqhz"),
+              "SO1|2.00\nQ1|6.00");
+    EXPECT_EQ(Value("select PointsOnHand from customer"), "52");
     EXPECT_EQ(Snapshot().toStdString(), beforeJune.toStdString());
-
-    PostJune();
-    EXPECT_EQ(Snapshot().toStdString(), june.toStdString());
 }
 
-TEST_F(UndoReversals, UndoingToTheEndOfMayBeforeItsStockTakeKeepsMayAndTakesBackJune) {
+enum class TBackTo { BeginningOfJune, EndOfMay, BeforeOpening };
+struct TReversalUndoCase {
+    const char* Name;
+    TBackTo To;
+};
+class UndoReversalsAndPostAgain : public UndoReversals, public ::testing::WithParamInterface<TReversalUndoCase> {};
+
+// Undo, then post again every document the undo unposted: the books equal the first posting's.
+TEST_P(UndoReversalsAndPostAgain, TheBooksEqualThoseOfTheFirstPosting) {
     PostMay();
     const QString beforeClose = Snapshot();
     CloseMay();
+    const QString beforeJune = Snapshot();
     PostJune();
     const QString june = Snapshot();
 
     QString err;
-    ASSERT_TRUE(UnCarryOver(Ctx(), 2024, 5, false, err)) << err.toStdString();
-    EXPECT_EQ(Snapshot().toStdString(), beforeClose.toStdString());
-
-    CloseMay();
+    switch (GetParam().To) {
+    case TBackTo::BeginningOfJune:
+        ASSERT_TRUE(UnCarryOver(Ctx(), 2024, 6, true, err)) << err.toStdString();
+        EXPECT_EQ(Snapshot().toStdString(), beforeJune.toStdString());
+        break;
+    case TBackTo::EndOfMay:
+        ASSERT_TRUE(UnCarryOver(Ctx(), 2024, 5, false, err)) << err.toStdString();
+        EXPECT_EQ(Snapshot().toStdString(), beforeClose.toStdString());
+        CloseMay();
+        break;
+    case TBackTo::BeforeOpening:
+        ASSERT_TRUE(UnOpenAccount(Ctx(), err)) << err.toStdString();
+        ASSERT_TRUE(MakeBill(Ctx(), 2024, 5, err)) << err.toStdString();
+        PostMay();
+        CloseMay();
+        break;
+    }
     PostJune();
     EXPECT_EQ(Snapshot().toStdString(), june.toStdString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UndoReversalsAndPostAgain,
+                         ::testing::Values(TReversalUndoCase{"BeginningOfJune", TBackTo::BeginningOfJune},
+                                           TReversalUndoCase{"EndOfMay", TBackTo::EndOfMay},
+                                           TReversalUndoCase{"BeforeOpening", TBackTo::BeforeOpening}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
