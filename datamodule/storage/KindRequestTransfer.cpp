@@ -104,10 +104,8 @@ const TDHDKind& DHDKind() {
         Append(k.LineChecks, {QuantityNotZero<H>(keys),
                               NegativeQuantity<H>(keys, "duetofifock", &H::OffsetedVoucherNO, &L::SourceWarehouse,
                                                   &L::SourcePosition, true)});
-        k.ReadLineExtras = [](TDMStorage& st, L& l) {
-            if (st.GetBatchs)
-                l.Batchs = st.GetBatchs(l.VoucherNO, QStringLiteral("Move"), l.NO);
-        };
+        k.LotsVoucherName = QStringLiteral("Move");
+        k.Batchs = &L::Batchs;
         return k;
     }();
     return kind;

@@ -76,10 +76,8 @@ const TXSCKDKind& XSCKDKind() {
                                     false),
                 NetAmountMatches<H>(keys, &L::SalePrice, &L::DA, &L::ActualAmount),
                 SamePartnerAsOrder<H>(keys, &L::SO_VoucherNo, &H::CustomerNo, "notsamecustwithorder")});
-        k.ReadLineExtras = [](TDMStorage& st, L& l) {
-            if (st.GetBatchs)
-                l.Batchs = st.GetBatchs(l.VoucherNO, QStringLiteral("Sale"), l.NO);
-        };
+        k.LotsVoucherName = QStringLiteral("Sale");
+        k.Batchs = &L::Batchs;
         return k;
     }();
     return kind;

@@ -129,10 +129,8 @@ const TCKDKind& CKDKind() {
                {QuantityNotZero<H>(keys), RequestOfSameDepartment(),
                 NegativeQuantity<H>(keys, "duetofifock", &H::OffsetedVoucherNO, &L::WarehouseCode, &L::PositionCode,
                                     false)});
-        k.ReadLineExtras = [](TDMStorage& st, L& l) {
-            if (st.GetBatchs)
-                l.Batchs = st.GetBatchs(l.VoucherNO, QStringLiteral("Out"), l.No);
-        };
+        k.LotsVoucherName = QStringLiteral("Out");
+        k.Batchs = &L::Batchs;
         return k;
     }();
     return kind;

@@ -2,7 +2,6 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/DMQtyDesc.h"
-#include "datamodule/DMStockFigures.h"
 #include "datamodule/storage/StorageMessages.h"
 #include "datamodule/storage/StorageTransaction.h"
 #include "datamodule/storage/VoucherRead.h"
@@ -19,10 +18,8 @@ TDMStorage::TDMStorage(TDM& dm)
     : GetQtyDesc([&dm](const QString& part, double quantity, const QString& unit, int mode) {
           return ::GetQtyDesc(dm, part, quantity, unit, mode);
       }),
-      GetBatchs([&dm](const QString& voucherNO, const QString& voucherName, int no) {
-          TRecBatchs batchs;
-          ::GetBatchs(dm, voucherNO, voucherName, no, batchs);
-          return batchs;
+      GetBatchs([&dm](const QString& voucherNO, const QString& voucherName) {
+          return GetDocumentBatchs(dm, voucherNO, voucherName);
       }),
       m_dm(dm),
       m_lookups(dm.Connection()) {}

@@ -10,6 +10,7 @@
 // new number), all in one transaction. Only SaveRKD, SaveCKD and SaveXSCKD can run inside the
 // caller's transaction (bTransactionOutSide); the others always own theirs.
 
+#include "datamodule/storage/DocumentLots.h"
 #include "datamodule/storage/InOutRemain.h"
 #include "datamodule/storage/StockVoucherRecords.h"
 #include "datamodule/storage/StorageLookups.h"
@@ -35,9 +36,9 @@ public:
     // the data module's quantity text unless replaced.
     std::function<QString(const QString& PartNumber, double Quantity, const QString& sUnit, int QtyDescMode)>
         GetQtyDesc;
-    // The lots posting drew for an issued line ("Out" stock-out, "Move" transfer, "Sale" sales
-    // delivery); the data module's lot reader unless replaced.
-    std::function<TRecBatchs(const QString& VoucherNO, const QString& VoucherName, int NO)> GetBatchs;
+    // The lots posting drew for the lines of an issued document ("Out" stock-out, "Move"
+    // transfer, "Sale" sales delivery), by line number; GetDocumentBatchs unless replaced.
+    std::function<QHash<int, TRecBatchs>(const QString& VoucherNO, const QString& VoucherName)> GetBatchs;
 
     // --- protocol shared by every kind
     bool DeleteVoucher(TVoucherType AVoucherType, const QString& AVoucherNO, const QString& ANewVoucherNO,

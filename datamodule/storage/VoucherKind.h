@@ -4,6 +4,7 @@
 
 #include "datamodule/storage/SaveContext.h"
 #include "datamodule/storage/VoucherColumns.h"
+#include "foundation/common/StockRecords.h"
 #include "foundation/common/VoucherType.h"
 
 #include <functional>
@@ -45,7 +46,10 @@ struct TVoucherKind {
     // Reader: names and descriptions of goods marked "encrypt" read "***" for operators
     // with the HideEncryptGoods restriction (the transfer).
     bool bMaskEncryptGoods = false;
-    // Reader: what follows the stored columns of a line (lots; the supplier's name).
+    // Reader: the lots posting drew, under this name, for each line of an issued document.
+    QString LotsVoucherName;
+    TRecBatchs Line::*Batchs = nullptr;
+    // Reader: what follows the stored columns of a line (the supplier's name).
     std::function<void(class TDMStorage&, Line&)> ReadLineExtras;
 };
 

@@ -53,6 +53,10 @@ bool ReadDocument(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind,
         parts << q.Value(r, partColumn).AsString();
     storage.Lookups().PrefetchGoods(parts);
 
+    QHash<int, TRecBatchs> lots;
+    if (kind.Batchs && storage.GetBatchs)
+        lots = storage.GetBatchs(voucherNO, kind.LotsVoucherName);
+
     const bool mask = kind.bMaskEncryptGoods && CurrentUser.HideEncryptGoods != 0;
     lines.reserve(static_cast<std::size_t>(q.RecordCount()));
     const std::vector<int> indexes = ReadIndexes(q, kind.LineColumns);
@@ -65,6 +69,8 @@ bool ReadDocument(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind,
             continue;
         FillLineGoods(storage, line, line.*kind.PartNumber, line.*kind.Quantity, goods, mask);
         AddLineSizes(hdr, line);
+        if (kind.Batchs)
+            line.*kind.Batchs = lots.value(line.*kind.NO);
         if (kind.ReadLineExtras)
             kind.ReadLineExtras(storage, line);
         lines.push_back(std::move(line));

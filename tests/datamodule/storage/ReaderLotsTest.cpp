@@ -84,3 +84,30 @@ TEST_F(StorageTest, ALineWhoseGoodsWereRemovedReadsWithoutGoodsFieldsAndSizes) {
 }
 
 } // namespace
+
+namespace {
+
+// Lots, goods and the quantity text come with a fixed number of statements per document,
+// so a long issue reads as fast per line as a short one.
+TEST_F(StorageTest, ReadingAnIssueTakesAsManyStatementsForManyLinesAsForTwo) {
+    QString error;
+    ASSERT_TRUE(st->SaveCKD(SampleCKD("S-2", "m", ""), true, error, false)) << error.toStdString();
+    ACKD many = SampleCKD("S-8", "m", "");
+    for (int no = 3; no <= 8; ++no) {
+        many.CKDS.push_back(many.CKDS[0]);
+        many.CKDS.back().No = no;
+    }
+    ASSERT_TRUE(st->SaveCKD(many, true, error, false)) << error.toStdString();
+    ACKD back;
+    ASSERT_TRUE(st->GetACKD("S-2", back));  // loads the units of measure once
+    const auto statementsToRead = [&](const QString& no) {
+        const quint64 before = dm->dmglobal.StatementCount();
+        EXPECT_TRUE(st->GetACKD(no, back));
+        return dm->dmglobal.StatementCount() - before;
+    };
+    const quint64 forEight = statementsToRead("S-8");
+    EXPECT_EQ(back.CKDS.size(), 8u);
+    EXPECT_EQ(forEight, statementsToRead("S-2"));
+}
+
+} // namespace
