@@ -378,7 +378,8 @@ QString TFrameDateTimeSearch::GetDateBetween(const QStringList& AFields) const {
 }
 
 void TFrameDateTimeSearch::SetMoreFilterPanel(QWidget* Value) {
-    if (!isVisible()) return;
+    // A frame the window's design hides has no panel to fold.
+    if (isHidden()) return;
     FMoreFilterPanel = Value;
     if (!Value) return;
     if (Value->height() == 0) {
@@ -408,6 +409,7 @@ void TFrameDateTimeSearch::SaveParams() {
 }
 
 void TFrameDateTimeSearch::RestLanguage() {
+    if (isHidden()) return;
     const std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* a : menu->actions()) {
             if (a->objectName().startsWith(QLatin1String("MenuItem_")))

@@ -210,4 +210,19 @@ TEST_F(MoreFilters, AnEmptyPanelHidesTheButton) {
     EXPECT_FALSE(w.PanelTop->isHidden());
 }
 
+TEST_F(MoreFilters, AFrameTheWindowHidesLeavesThePanelAlone) {
+    dir->writeFile("ColWidth.ini", "[PeriodList]\nPanelTop.Visible=0\n");
+    TPeriodList list;
+    auto* panel = new TFlowPanel(&list);
+    panel->setObjectName("PanelTop");
+    panel->setGeometry(0, 60, 400, 40);
+    list.Frame->hide();
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.Frame->SetMoreFilterPanel(panel);
+    EXPECT_EQ(list.Frame->MoreFilterPanel(), nullptr);
+    EXPECT_FALSE(panel->isHidden());
+    list.close();
+}
+
 #include "DateStripPeriodsTest.moc"
