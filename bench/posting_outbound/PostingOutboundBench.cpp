@@ -44,13 +44,22 @@ TMyConnectionParams Params() {
     return tarvik::test::connectionParams(g_db->name());
 }
 
-RecUSER BenchOperator() {
-    RecUSER u;
-    u.ID = 1;
-    u.UserName = QStringLiteral("bench");
-    u.KeepingAccountsOfOutBill = u.KeepingAccountsOfSBill = 1;
-    return u;
-}
+// One workstation: its connection, an operator who may post stock-outs and sales deliveries,
+// and the account set's settings (a customer earns a point for every 100 charged).
+struct TBenchStation {
+    TMyConnection Conn;
+    RecUSER User;
+    TPostingContext Ctx{Conn, User, {}, nullptr, nullptr};
+    TBenchStation() {
+        Conn.Open(Params());
+        User.ID = 1;
+        User.UserName = QStringLiteral("bench");
+        User.KeepingAccountsOfOutBill = User.KeepingAccountsOfSBill = 1;
+        Ctx.Settings.UseMoney = 100;
+        Ctx.Settings.GetPoints = 1;
+    }
+    TPosting Posting() { return TPosting(Ctx); }
+};
 
 // Positions: P0 first-in-first-out, P3 moving average.
 void Populate() {
@@ -221,13 +230,9 @@ QString StockOutWritten(TMyConnection& c, const QString& no, const QString& part
 
 // The baseline only counts if it writes what the posting writes.
 bool CheckSameRows() {
-    TMyConnection c;
-    c.Open(Params());
-    const RecUSER user = BenchOperator();
-    TPostingContext ctx{c, user, {}, nullptr, nullptr};
-    ctx.Settings.UseMoney = 100;
-    ctx.Settings.GetPoints = 1;
-    TPosting posting(ctx);
+    TBenchStation ws;
+    TMyConnection& c = ws.Conn;
+    TPosting posting = ws.Posting();
     QString err;
     bool same = true;
     const QString byHand = AddDelivery(c, 5);
@@ -284,42 +289,39 @@ void Measure(benchmark::State& state, const char* family, bool baseline, TMyConn
     if (!baseline && g_baselineMs.count(key)) state.counters["x_handwritten"] = ms / g_baselineMs[key];
 }
 
-void BM_HandWritten_Delivery(benchmark::State& state) {
+template <typename Add, typename Write>
+void MeasureHandWritten(benchmark::State& state, const char* family, Add add, Write write) {
     TMyConnection c;
     c.Open(Params());
-    Measure(state, "delivery", true, c, AddDelivery, [&](const QString& no) { HandWrittenDelivery(c, no); });
+    Measure(state, family, true, c, add, [&](const QString& no) { write(c, no); });
+}
+
+template <typename Add, typename Post>
+void MeasurePosting(benchmark::State& state, const char* family, Add add, Post post) {
+    TBenchStation ws;
+    TPosting posting = ws.Posting();
+    Measure(state, family, false, ws.Conn, add, [&](const QString& no) {
+        QString err;
+        if (!post(posting, no, err)) state.SkipWithError(err.toUtf8().constData());
+    });
+}
+
+void BM_HandWritten_Delivery(benchmark::State& state) {
+    MeasureHandWritten(state, "delivery", AddDelivery, HandWrittenDelivery);
 }
 
 void BM_KeepingAccount_XSCKD(benchmark::State& state) {
-    TMyConnection c;
-    c.Open(Params());
-    const RecUSER user = BenchOperator();
-    TPostingContext ctx{c, user, {}, nullptr, nullptr};
-    ctx.Settings.UseMoney = 100;
-    ctx.Settings.GetPoints = 1;
-    TPosting posting(ctx);
-    Measure(state, "delivery", false, c, AddDelivery, [&](const QString& no) {
-        QString err;
-        if (!posting.KeepingAccount_XSCKD(no, err)) state.SkipWithError(err.toUtf8().constData());
-    });
+    MeasurePosting(state, "delivery", AddDelivery,
+                   [](TPosting& p, const QString& no, QString& err) { return p.KeepingAccount_XSCKD(no, err); });
 }
 
 void BM_HandWritten_FifoStockOut(benchmark::State& state) {
-    TMyConnection c;
-    c.Open(Params());
-    Measure(state, "fifo", true, c, AddLayeredStockOut, [&](const QString& no) { HandWrittenStockOut(c, no); });
+    MeasureHandWritten(state, "fifo", AddLayeredStockOut, HandWrittenStockOut);
 }
 
 void BM_KeepingAccount_CKD_Fifo(benchmark::State& state) {
-    TMyConnection c;
-    c.Open(Params());
-    const RecUSER user = BenchOperator();
-    TPostingContext ctx{c, user, {}, nullptr, nullptr};
-    TPosting posting(ctx);
-    Measure(state, "fifo", false, c, AddLayeredStockOut, [&](const QString& no) {
-        QString err;
-        if (!posting.KeepingAccount_CKD(no, err)) state.SkipWithError(err.toUtf8().constData());
-    });
+    MeasurePosting(state, "fifo", AddLayeredStockOut,
+                   [](TPosting& p, const QString& no, QString& err) { return p.KeepingAccount_CKD(no, err); });
 }
 
 BENCHMARK(BM_HandWritten_Delivery)->Arg(kDeliveryGoods)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
