@@ -164,10 +164,11 @@ protected:
     struct Window {
         TPeriodList list;
         TFlowPanel* PanelTop;
-        explicit Window(int panelHeight = 40) {
+        explicit Window(int panelHeight = 40, bool frameHidden = false) {
             PanelTop = new TFlowPanel(&list);
             PanelTop->setObjectName("PanelTop");
             PanelTop->setGeometry(0, 60, 400, panelHeight);
+            list.Frame->setHidden(frameHidden);
             list.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&list));
             list.Frame->raise();
@@ -185,23 +186,17 @@ protected:
 
 } // namespace
 
-TEST_F(MoreFilters, TheButtonFoldsThePanelAwayWithoutSearchingAndTheNextWindowOpensItFolded) {
-    {
+TEST_F(MoreFilters, TheButtonFoldsThePanelWithoutSearchingAndTheNextWindowOpensItAsItWasLeft) {
+    for (const bool openAtStart : {true, false}) {
         Window w;
-        EXPECT_FALSE(w.PanelTop->isHidden());
-        EXPECT_TRUE(Shows(w.list.Frame->btnMoreFilter, "ArrowUp"));
+        EXPECT_EQ(w.PanelTop->isHidden(), !openAtStart);
+        EXPECT_TRUE(Shows(w.list.Frame->btnMoreFilter, openAtStart ? "ArrowUp" : "ArrowDown"));
         QTest::mouseClick(w.list.Frame->btnMoreFilter, Qt::LeftButton);
-        EXPECT_TRUE(w.PanelTop->isHidden());
-        EXPECT_TRUE(Shows(w.list.Frame->btnMoreFilter, "ArrowDown"));
+        EXPECT_EQ(w.PanelTop->isHidden(), openAtStart);
+        EXPECT_TRUE(Shows(w.list.Frame->btnMoreFilter, openAtStart ? "ArrowDown" : "ArrowUp"));
         EXPECT_EQ(w.list.Searches, 0);
     }
-    EXPECT_EQ(TMemIniFile(dir->file("ColWidth.ini")).ReadString("PeriodList", "PanelTop.Visible", "<none>"), "0");
-    Window w;
-    EXPECT_TRUE(w.PanelTop->isHidden());
-    EXPECT_TRUE(Shows(w.list.Frame->btnMoreFilter, "ArrowDown"));
-    QTest::mouseClick(w.list.Frame->btnMoreFilter, Qt::LeftButton);
-    EXPECT_FALSE(w.PanelTop->isHidden());
-    EXPECT_TRUE(Shows(w.list.Frame->btnMoreFilter, "ArrowUp"));
+    EXPECT_EQ(TMemIniFile(dir->file("ColWidth.ini")).ReadString("PeriodList", "PanelTop.Visible", "<none>"), "1");
 }
 
 TEST_F(MoreFilters, AnEmptyPanelHidesTheButton) {
@@ -212,17 +207,9 @@ TEST_F(MoreFilters, AnEmptyPanelHidesTheButton) {
 
 TEST_F(MoreFilters, AFrameTheWindowHidesLeavesThePanelAlone) {
     dir->writeFile("ColWidth.ini", "[PeriodList]\nPanelTop.Visible=0\n");
-    TPeriodList list;
-    auto* panel = new TFlowPanel(&list);
-    panel->setObjectName("PanelTop");
-    panel->setGeometry(0, 60, 400, 40);
-    list.Frame->hide();
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    list.Frame->SetMoreFilterPanel(panel);
-    EXPECT_EQ(list.Frame->MoreFilterPanel(), nullptr);
-    EXPECT_FALSE(panel->isHidden());
-    list.close();
+    Window w(40, true);
+    EXPECT_EQ(w.list.Frame->MoreFilterPanel(), nullptr);
+    EXPECT_FALSE(w.PanelTop->isHidden());
 }
 
 #include "DateStripPeriodsTest.moc"
