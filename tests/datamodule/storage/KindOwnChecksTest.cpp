@@ -86,54 +86,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Quantity x price - discount against the amount with tax: only a difference greater than
 // Deviation fails; the equation is shown with the display decimals.
+template <class Doc, class Line>
+std::function<void(Doc&)> LineAmounts(std::vector<Line> Doc::*lines, double Line::*price, std::size_t i, double qty,
+                                      double unitPrice, double da, double actual) {
+    return [=](Doc& d) {
+        Line& l = (d.*lines)[i];
+        l.Quantity = qty;
+        l.*price = unitPrice;
+        l.DA = da;
+        l.ActualAmount = actual;
+    };
+}
+auto QuotationLine(std::size_t i, double qty, double price, double da, double actual) {
+    return LineAmounts(&AQUOTATION::QUOTATIONS, &RecQUOTATION::SalePrice, i, qty, price, da, actual);
+}
+auto SalesOrderLine(std::size_t i, double qty, double price, double da, double actual) {
+    return LineAmounts(&AXSDHD::XSDHDS, &RecORDER::SaleUnitPrice, i, qty, price, da, actual);
+}
+auto PurchaseOrderLine(std::size_t i, double qty, double price, double da, double actual) {
+    return LineAmounts(&ACGDHD::CGDHDS, &RecPURCHASEORDER::TaxCostPrice, i, qty, price, da, actual);
+}
+const QString NoEqual = "Quantity × price does not equal the amount, line ";
+
 class AmountTest : public CheckCaseTest {};
 TEST_P(AmountTest, RefusesWithTheOperatorsWordsOrStores) { RunCase(); }
 INSTANTIATE_TEST_SUITE_P(
     TradeKinds, AmountTest,
     ::testing::ValuesIn(std::vector<TCheckCase>{
-        {"QuotationWithinDeviation",
-         QUOTATION([](AQUOTATION& d) {
-             auto& l = d.QUOTATIONS[0];
-             l.Quantity = 4; l.SalePrice = 2.5; l.DA = 0.5; l.ActualAmount = 9.5;
-         }),
-         ""},
-        {"QuotationBeyondDeviation",
-         QUOTATION([](AQUOTATION& d) {
-             auto& l = d.QUOTATIONS[0];
-             l.Quantity = 4; l.SalePrice = 2.5; l.DA = 0.5; l.ActualAmount = 9.6;
-         }),
-         "Quantity × price does not equal the amount, line 1\r4.00 * 2.50 - 0.50 = 9.50 <> 9.60"},
+        {"QuotationWithinDeviation", QUOTATION(QuotationLine(0, 4, 2.5, 0.5, 9.5)), ""},
+        {"QuotationBeyondDeviation", QUOTATION(QuotationLine(0, 4, 2.5, 0.5, 9.6)),
+         NoEqual + "1\r4.00 * 2.50 - 0.50 = 9.50 <> 9.60"},
         {"QuotationExactlyAtALargerDeviation",
          QUOTATION([](AQUOTATION& d) {
              Deviation = 0.5;
-             auto& l = d.QUOTATIONS[1];
-             l.Quantity = 1; l.SalePrice = 10; l.DA = 0; l.ActualAmount = 9.5;
+             QuotationLine(1, 1, 10, 0, 9.5)(d);
          }),
          ""},
-        {"SalesOrderWithinDeviation",
-         XSDHD([](AXSDHD& d) {
-             auto& l = d.XSDHDS[0];
-             l.Quantity = 3; l.SaleUnitPrice = 9.99; l.DA = 0; l.ActualAmount = 29.97;
-         }),
-         ""},
-        {"SalesOrderBeyondDeviation",
-         XSDHD([](AXSDHD& d) {
-             auto& l = d.XSDHDS[1];
-             l.Quantity = 3; l.SaleUnitPrice = 9.99; l.DA = 0; l.ActualAmount = 30.03;
-         }),
-         "Quantity × price does not equal the amount, line 2\r3.00 * 9.99 - 0.00 = 29.97 <> 30.03"},
-        {"PurchaseOrderWithinDeviation",
-         CGDHD([](ACGDHD& d) {
-             auto& l = d.CGDHDS[0];
-             l.Quantity = 2; l.TaxCostPrice = 10.5; l.DA = 1; l.ActualAmount = 20.03;
-         }),
-         ""},
-        {"PurchaseOrderBeyondDeviation",
-         CGDHD([](ACGDHD& d) {
-             auto& l = d.CGDHDS[0];
-             l.Quantity = 2; l.TaxCostPrice = 10.5; l.DA = 1; l.ActualAmount = 20.06;
-         }),
-         "Quantity × price does not equal the amount, line 1\r2.00 * 10.50 - 1.00 = 20.00 <> 20.06"},
+        {"SalesOrderWithinDeviation", XSDHD(SalesOrderLine(0, 3, 9.99, 0, 29.97)), ""},
+        {"SalesOrderBeyondDeviation", XSDHD(SalesOrderLine(1, 3, 9.99, 0, 30.03)),
+         NoEqual + "2\r3.00 * 9.99 - 0.00 = 29.97 <> 30.03"},
+        {"PurchaseOrderWithinDeviation", CGDHD(PurchaseOrderLine(0, 2, 10.5, 1, 20.03)), ""},
+        {"PurchaseOrderBeyondDeviation", CGDHD(PurchaseOrderLine(0, 2, 10.5, 1, 20.06)),
+         NoEqual + "1\r2.00 * 10.50 - 1.00 = 20.00 <> 20.06"},
     }),
     CheckCaseName);
 
