@@ -1,8 +1,8 @@
 #include "foundation/forms/ResourceGlyphs.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -270,10 +270,4 @@ std::optional<QPixmap> DrawResourceGlyph(const QString& AName) {
     p.setRenderHint(QPainter::Antialiasing);
     Draw(p, it->second);
     return bitmap;
-}
-
-QStringList ResourceGlyphNames() {
-    QStringList names;
-    for (const auto& [name, glyph] : Glyphs()) names << name;
-    return names;
 }

@@ -5,12 +5,8 @@
 
 #include <QPixmap>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 // The 16 x 16 bitmap of that name, transparent around the drawing; none for an unknown name.
 std::optional<QPixmap> DrawResourceGlyph(const QString& AName);
-
-// Every name the program has a bitmap for.
-QStringList ResourceGlyphNames();
