@@ -45,6 +45,18 @@ struct TPackLevel {
 // decimals is not rounded up by its binary residue.
 double CeilQty(double x) { return std::ceil(x - 1e-9); }
 
+// The one line of a generated document, at the position of the line it converts for.
+template <class Line>
+Line FirstLine(const QString& voucherNO, const QString& part, double quantity, const TPackLine& at) {
+    Line l;
+    l.VoucherNO = voucherNO;
+    l.PartNumber = part;
+    l.Quantity = quantity;
+    l.WarehouseCode = at.WarehouseCode;
+    l.PositionCode = at.PositionCode;
+    return l;
+}
+
 // Savepoint names are unique in the program run: a generated posting may itself unpack.
 QString NextSavepoint() {
     static std::atomic<int> sequence{0};
@@ -198,14 +210,8 @@ bool TUnpackRun::ConvertInside(const TPackLine& line, const QString& from, doubl
     out.CKDHZ.WarehouseOutDate = out.CKDHZ.OperatDate = now;
     out.CKDHZ._Operator = ctx.User.UserName;
     out.CKDHZ.TotalQuantity = consumed;
-    RecCKD outLine;
-    outLine.VoucherNO = out.CKDHZ.VoucherNO;
-    outLine.No = 1;
-    outLine.PartNumber = from;
-    outLine.Quantity = consumed;
-    outLine.WarehouseCode = line.WarehouseCode;
-    outLine.PositionCode = line.PositionCode;
-    out.CKDS.push_back(outLine);
+    out.CKDS.push_back(FirstLine<RecCKD>(out.CKDHZ.VoucherNO, from, consumed, line));
+    out.CKDS.front().No = 1;
     if (!storage.SaveCKD(out, true, message, true)) return false;
     if (!posting.KeepingAccount_CKD(out.CKDHZ.VoucherNO, message, false, true)) return false;
     // The cost the posting gave the consumed packages, read on the posting's connection.
@@ -220,16 +226,11 @@ bool TUnpackRun::ConvertInside(const TPackLine& line, const QString& from, doubl
     in.RKDHZ._Operator = ctx.User.UserName;
     in.RKDHZ.TotalQuantity = produced;
     in.RKDHZ.TotalAmount = total;
-    RecRKD inLine;
-    inLine.VoucherNO = in.RKDHZ.VoucherNO;
+    RecRKD inLine = FirstLine<RecRKD>(in.RKDHZ.VoucherNO, to, produced, line);
     inLine.NO = 1;
-    inLine.PartNumber = to;
-    inLine.Quantity = produced;
     // The average cost of what was consumed, whatever layers the stock-out drew on.
     inLine.UnitPrice = total / produced;
     inLine.Amount = total;
-    inLine.WarehouseCode = line.WarehouseCode;
-    inLine.PositionCode = line.PositionCode;
     in.RKDS.push_back(inLine);
     if (!storage.SaveRKD(in, true, message, true)) return false;
     return posting.KeepingAccount_RKD(in.RKDHZ.VoucherNO, message, false, true);

@@ -16,6 +16,7 @@
 #include "posting/PostingText.h"
 #include "posting/PostingTransaction.h"
 #include "posting/PriceModeCache.h"
+#include "posting/ProductionQuota.h"
 #include "posting/StockLimitCheck.h"
 
 #include <QHash>
@@ -70,6 +71,7 @@ private:
     void AppendLineTuple(const TOutLine& line);
     void WriteCustomerPrices();
     void EarnPoints();
+    bool WithinProductionQuota();
     void CloseOutRequests();
     TPriceMode PriceModeOf(const QString& wh, const QString& pos) { return priceModes.Of(wh, pos); }
     void RecomputeSaleAmounts(TOutLine& line) const;
@@ -267,6 +269,7 @@ bool TOutboundRun::Run() {
         conn.ExecSQL(QStringLiteral("update %1 set TotalAmount=%2,KAName=%3,KeepingAccountDate=%4,ServerTimeOfKA=now() where VoucherNO=%5")
                          .arg(GetVoucherHzTable(member.Type), SqlFloat(total, 8), who, when, SqlStr(voucherNO)));
     if (!member.Sales) {
+        if (!WithinProductionQuota()) return false;
         CloseOutRequests();
     }
     return true;
@@ -390,6 +393,18 @@ void TOutboundRun::EarnPoints() {
     conn.ExecSQL(QStringLiteral("update customer set PointsOnHand=PointsOnHand+%1 where customerno=%2")
                      .arg(points.IncPoints)
                      .arg(SqlStr(points.CustomerNO)));
+}
+
+// Issues to a production order stay within its material quota; the lines are saved by now, so
+// the order's issued total counts this document as posted, split lines included.
+bool TOutboundRun::WithinProductionQuota() {
+    std::vector<TQuotaLine> quota;
+    quota.reserve(lines.size());
+    for (const auto& l : lines)
+        quota.push_back({l.Int(QStringLiteral("NO")), l.Str(QStringLiteral("PartNumber")), l.Str(QStringLiteral("MOVoucherNO")),
+                         l.Num(QStringLiteral("Quantity")), l.Num(QStringLiteral("ScrapRate")),
+                         l.Int(QStringLiteral("SOQuotaLimit")) == 1});
+    return CheckProductionQuota(conn, s.FormatQtyFloat, quota, ErrorMessage);
 }
 
 // A request whose every open line is of goods kept by kind code 1 is closed as fully issued.

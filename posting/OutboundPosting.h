@@ -1,8 +1,9 @@
 #pragma once
 // The stock posting frame on the outgoing side, run from one description per document kind
-// (stock-out, sales delivery): entry checks, one transaction, the header locked, the balance
-// rows of the document's goods locked and carried line by line, the order remainders, the
-// costing pass over the cost layers, batches, and the closing statements.
+// (stock-out, sales delivery): entry checks, one transaction, the header locked, shortages
+// covered by unpacking other package levels, the balance rows of the document's goods locked
+// and carried line by line, the order remainders, the costing pass over the cost layers,
+// batches, the closing statements and, for stock-outs, the production orders' quota.
 
 #include "foundation/common/VoucherType.h"
 #include "posting/PostingContext.h"
