@@ -121,6 +121,17 @@ TEST_F(AutoUnpackTest, UnpackedStockInTakesTheAverageCostOfWhatWasConsumed) {
     EXPECT_EQ(Balances("P0"), "BOT:4.00,CAR:0.00,HLF:0.00,PAL:0.00");
 }
 
+// A monthly-average position books the generated stock-out at its saved price, none.
+TEST_F(AutoUnpackTest, ConversionAtAPositionKeepingSavedPricesIsBookedAtZeroCost) {
+    Stock(5, 2, 0, 0, "P2");
+    AddCkd("C1", {{"BOT", "A", "P2", 20, 1}});
+    QString err;
+    ASSERT_TRUE(Post(vtCKD, "C1", err)) << err.toStdString();
+    EXPECT_EQ(Column("select concat(round(Quantity,2),'|',round(UnitPrice,2),'|',round(Amount,2)) from rkd"), "24.00|0.00|0.00");
+    EXPECT_EQ(Value("select round(TotalAmount,2) from ckdhz where VoucherNO like '2024%'"), "0.00");
+    EXPECT_EQ(Balances("P2"), "BOT:9.00,CAR:0.00,HLF:0.00,PAL:0.00");
+}
+
 TEST_F(AutoUnpackTest, SalesDeliveryUnpacksToo) {
     Stock(5, 2, 0, 0);
     AddXsd("X1", {{"BOT", "A", "P3", 20, 3}});
