@@ -6,6 +6,7 @@
 #include "platform/ini/TMemIniFile.h"
 #include "tests/support/TempProgramDir.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTest>
@@ -149,4 +150,15 @@ TEST_F(Layout, AGridOfSeveralSelectedRowsLosesItsTitleClickAtShow) {
         EXPECT_EQ(clicks, multi ? 0 : 1) << "multiple selection " << multi;
         form.close();
     }
+}
+
+TEST_F(Layout, ALayoutFileThatCannotBeWrittenLosesTheLayoutButTheFormStillCloses) {
+    ASSERT_TRUE(QFile::remove(Ini()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ColWidth.ini")); // a folder in the file's place
+    TFrmLayoutProbe form(true);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.resize(600, 400);
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
 }
