@@ -18,6 +18,7 @@
 #include "shell/TFrmLogin.h"
 #include "shell/TFrmMain.h"
 #include "shell/TFrmModiDoubleToDecimal.h"
+#include "shell/TTarvikApplication.h"
 #include "shell/TfrmExp.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ int TarvikQvtMain(int argc, char** argv) {
         ErrorLine(QStringLiteral("TarvikQvt needs a display: set DISPLAY (for example run it under Xvfb)."));
         return 1;
     }
-    QApplication app(argc, argv);
+    TTarvikApplication app(argc, argv);
     IdleInputFilter::Install(app);
     InitProgramModules();
     CreateUpdateServerList();

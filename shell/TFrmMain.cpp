@@ -20,6 +20,7 @@
 #include "shell/TFrmPassword.h"
 #include "shell/TfrmExp.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -101,11 +103,13 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
         HideMenuBar = !checked;
         ShowMenuBar(checked);
         IniWriteBool(StockIniFileName(), "switch", "HideMenuBar", HideMenuBar);
+        ApplyBarsSwitches();
     });
     connect(toolBarItem, &QAction::triggered, this, [this](bool checked) {
         HideNavToolBar = !checked;
         ControlBar1->setVisible(checked);
         IniWriteBool(StockIniFileName(), "switch", "HideNavToolBar", HideNavToolBar);
+        ApplyBarsSwitches();
     });
     for (QWidget* w : {static_cast<QWidget*>(ControlBar1), TabCtrlWindows->parentWidget()}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -123,7 +127,12 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
+    // The idle handler runs whenever the event loop has nothing left to do.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { ApplicationEventsIdle(); });
     resize(1024, 720);
+    // The window is created without a title bar when the settings hide both bars.
+    ApplyBarsSwitches();
 }
 
 TFrmMain::~TFrmMain() {
@@ -179,6 +188,7 @@ void TFrmMain::LanguageChanged() {
 
 void TFrmMain::CreateTabStrip(QWidget* parent) {
     auto* panel = new QWidget(parent);
+    PanelTab = panel;
     panel->setObjectName(QStringLiteral("PanelTab"));
     panel->setFixedHeight(26);
     auto* layout = new QHBoxLayout(panel);
@@ -189,6 +199,7 @@ void TFrmMain::CreateTabStrip(QWidget* parent) {
     TabCtrlWindows->setExpanding(false);
     TabCtrlWindows->setDrawBase(false);
     layout->addWidget(TabCtrlWindows, 1);
+    CreateWindowPanels(layout);
     connect(TabCtrlWindows, &QTabBar::currentChanged, this, [this](int i) { SelectedTabChanged(i); });
     connect(TabCtrlWindows, &QTabBar::tabMoved, this, [this](int from, int to) { tsTabHandls.move(from, to); });
     TabCtrlWindows->OnDblClick = [this](QObject*) { CloseTab(TabCtrlWindows->currentIndex()); };
@@ -231,6 +242,9 @@ void TFrmMain::AddChildTab(quint64 AChildId, const QString& ACaption) {
 }
 
 void TFrmMain::SelectChildTab(quint64 AChildId) {
+    // While a tab brings its window to the front, the maximised windows that change state on
+    // the way must not select their own tabs: they would hand the activation back and forth.
+    if (FSelectingTab) return;
     const int tab = TabOf(AChildId);
     if (tab >= 0 && TabCtrlWindows->currentIndex() != tab) TabCtrlWindows->setCurrentIndex(tab);
 }
@@ -249,7 +263,8 @@ void TFrmMain::RemoveChildTab(quint64 AChildId) {
 }
 
 void TFrmMain::SelectedTabChanged(int AIndex) {
-    if (AIndex < 0 || AIndex >= tsTabHandls.size()) return;
+    if (FSelectingTab || AIndex < 0 || AIndex >= tsTabHandls.size()) return;
+    const QScopedValueRollback<bool> selecting(FSelectingTab, true);
     if (QWidget* child = ChildOfTab(AIndex)) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget())) MdiArea->setActiveSubWindow(sub);
         child->raise();
@@ -312,6 +327,7 @@ void TFrmMain::CreateStatusBar(QWidget* parent) {
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (TabPanelMouse(watched, event)) return true;
     if (event->type() == QEvent::MouseButtonRelease && watched->property("panelAction").isValid())
         ExecuteAction(watched->property("panelAction").toString());
     return QMainWindow::eventFilter(watched, event);

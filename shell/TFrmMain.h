@@ -7,6 +7,7 @@
 #include "foundation/forms/TMainFormLink.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -23,6 +24,7 @@ class QCheckBox;
 class QPushButton;
 class QFrame;
 class QDialog;
+class QHBoxLayout;
 class TDblClickTabControl;
 class TMultilanguage;
 
@@ -59,6 +61,16 @@ public:
     // Closes without the confirmation (the update action).
     void CloseWithoutAsking();
 
+    // The idle handler: the message panel shows the record position of the selected tab's
+    // master-data list, the hint of a document editor's focused control, or the welcome text.
+    void ApplicationEventsIdle();
+
+    // Caption-less mode (both bars hidden): no title bar, the window is moved by dragging
+    // the empty part of the tab panel and has its own minimise, maximise and close pictures.
+    void HideCaption();
+    void ShowCaption();
+    bool CaptionHidden() const { return FCaptionHidden; }
+
     // The timer's tick and the seconds of a lock minute (tests shorten both).
     QTimer* Timer1 = nullptr;
     static int SecondsPerLockMinute;
@@ -82,6 +94,14 @@ public:
     QFrame* PanelUpdateNotice = nullptr;
     QCheckBox* chkAutoRemindUpdate = nullptr;
     QMenu* PopupMenuBar = nullptr;
+    QMenu* PopupMenuNav = nullptr;
+    QWidget* PanelTab = nullptr;
+    QWidget* PanelWinIcon = nullptr;
+    QToolButton* btnNav = nullptr;
+    QWidget* PanelWin = nullptr;
+    QToolButton* ImageMin = nullptr;
+    QToolButton* ImageMax = nullptr;
+    QToolButton* ImageClose = nullptr;
     TMultilanguage* Multilanguage1 = nullptr;
 
     // --- TMainFormLink
@@ -103,6 +123,14 @@ private:
     void CreateTabStrip(QWidget* parent);
     void CreateStatusBar(QWidget* parent);
     void CreateUpdateNotice(QWidget* parent);
+    void CreateWindowPanels(QHBoxLayout* ATabLayout);
+    void ApplyBarsSwitches();
+    QString IdleStatusText() const;
+    // Caption-less mode: a press on the empty tab panel starts a move, a double click toggles
+    // maximised and normal; true when the event was taken.
+    bool TabPanelMouse(QObject* watched, QEvent* event);
+    void DragWindow(const QPoint& AGlobalPos);
+    void ToggleMaximized();
     void SetCaptions();
     void LanguageChanged();
     void ShowMenuBar(bool AShow);
@@ -121,6 +149,11 @@ private:
     bool FLockShown = false;
     bool FAskExit = true;
     QWidget* FLock = nullptr;
+    bool FCaptionHidden = false;
+    bool FSelectingTab = false;
+    // Where the window's corner sits relative to the pointer while it is dragged.
+    QPoint FDragOffset;
+    bool FDragging = false;
 };
 
 // The main window of the program run (nullptr before it exists).

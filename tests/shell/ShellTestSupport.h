@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -71,6 +72,14 @@ inline bool WaitFor(const std::function<bool()>& condition, int ms = 20000) {
         QTest::qWait(20);
     }
     return true;
+}
+
+// Runs the event loop as the program does for a while, idle moments included (QTest::qWait
+// only polls, so the idle handler never runs inside it).
+inline void RunEventLoop(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // A program folder in the given language pointing at a database.

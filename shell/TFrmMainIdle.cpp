@@ -1,0 +1,30 @@
+// The idle handler of the main window: what the message panel of the status bar shows while
+// the operator works in a child window.
+
+#include "shell/TFrmMain.h"
+
+#include "foundation/controls/TDblClickTabControl.h"
+#include "foundation/language/Language.h"
+#include "foundation/lists/TBaseDataForm.h"
+#include "shell/FormatText.h"
+
+#include <QLabel>
+
+void TFrmMain::ApplicationEventsIdle() { SetStatusMessage(IdleStatusText()); }
+
+QString TFrmMain::IdleStatusText() const {
+    QWidget* child = ChildOfTab(TabCtrlWindows->currentIndex());
+    // The list and editor bases live with their subsystems; they are known here by class.
+    if (child && child->inherits("TBaseDataInputForm")) {
+        const auto* list = qobject_cast<const TBaseDataForm*>(child);
+        if (const tarvik::data::TDataSet* shown = list ? list->DataSource1() : nullptr)
+            // Position and count of the rows the grid shows, so that both name one data set
+            // even where a list shows a data set of its own instead of its query.
+            return FormatText(GetLangString("record"),
+                              {QString::number(shown->RecNo()), QString::number(shown->RecordCount())});
+    }
+    if (child && child->inherits("TBaseVoucherForm"))
+        if (const QWidget* active = child->focusWidget(); active && !active->toolTip().isEmpty())
+            return active->toolTip();
+    return GetLangString("Welcome");
+}
