@@ -131,6 +131,7 @@ private:
     bool TabPanelMouse(QObject* watched, QEvent* event);
     void DragWindow(const QPoint& AGlobalPos);
     void ToggleMaximized();
+    void SetCaptionHidden(bool AHidden);
     void SetCaptions();
     void LanguageChanged();
     void ShowMenuBar(bool AShow);

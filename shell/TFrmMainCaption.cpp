@@ -79,26 +79,20 @@ void TFrmMain::ApplyBarsSwitches() {
     else ShowCaption();
 }
 
-void TFrmMain::HideCaption() {
-    if (FCaptionHidden) return;
-    FCaptionHidden = true;
+void TFrmMain::HideCaption() { SetCaptionHidden(true); }
+
+void TFrmMain::ShowCaption() { SetCaptionHidden(false); }
+
+void TFrmMain::SetCaptionHidden(bool AHidden) {
+    if (FCaptionHidden == AHidden) return;
+    FCaptionHidden = AHidden;
+    FDragging = false;
     // A change of window flags hides a shown window; it comes back in the state it had.
     const bool shown = isVisible();
-    setWindowFlag(Qt::FramelessWindowHint, true);
+    setWindowFlag(Qt::FramelessWindowHint, AHidden);
     if (shown) show();
-    PanelWin->show();
-    PanelWinIcon->show();
-}
-
-void TFrmMain::ShowCaption() {
-    if (!FCaptionHidden) return;
-    FCaptionHidden = false;
-    FDragging = false;
-    const bool shown = isVisible();
-    setWindowFlag(Qt::FramelessWindowHint, false);
-    if (shown) show();
-    PanelWin->hide();
-    PanelWinIcon->hide();
+    PanelWin->setVisible(AHidden);
+    PanelWinIcon->setVisible(AHidden);
 }
 
 void TFrmMain::ToggleMaximized() {
