@@ -45,6 +45,14 @@ QPushButton* ToolButton(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
+// One root per document line, with the quantity the line asks for.
+template <class TLine>
+std::vector<TMOBOMLine> RootsOf(const std::vector<TLine>& Lines, double TLine::*Quantity) {
+    std::vector<TMOBOMLine> roots;
+    for (const auto& l : Lines) roots.push_back({l.PartNumber, l.*Quantity});
+    return roots;
+}
+
 }  // namespace
 
 TFrmMOBOM::TFrmMOBOM(TDM& dm, QWidget* parent) : TBaseModalInputForm(parent), FDM(dm) {
@@ -130,24 +138,18 @@ void TFrmMOBOM::StoreTreeWidth() {
 }
 
 void TFrmMOBOM::ShowMOBOM(const ASCDHD& AASCDHD, quint8 AVoucherType) {
-    std::vector<TMOBOMLine> lines;
-    for (const auto& l : AASCDHD.SCDHDS) lines.push_back({l.PartNumber, l.RemainingQuantity});
-    FVoucherNo = AASCDHD.SCDHDHZ.VoucherNo;
-    FVoucherType = AVoucherType;
-    SetRoots(lines);
+    SetRoots(RootsOf(AASCDHD.SCDHDS, &RecPROD::RemainingQuantity), AASCDHD.SCDHDHZ.VoucherNo, AVoucherType);
     ApplyToTree(ExpandFirstBOMLevel);
 }
 
 void TFrmMOBOM::ShowMOBOM(const ASCPGD& AASCPGD, quint8 AVoucherType) {
-    std::vector<TMOBOMLine> lines;
-    for (const auto& l : AASCPGD.SCPGDS) lines.push_back({l.PartNumber, l.Quantity});
-    FVoucherNo = AASCPGD.SCPGDHZ.VoucherNo;
-    FVoucherType = AVoucherType;
-    SetRoots(lines);
+    SetRoots(RootsOf(AASCPGD.SCPGDS, &RecSCPGD::Quantity), AASCPGD.SCPGDHZ.VoucherNo, AVoucherType);
     RefreshMaterialGrid();
 }
 
-void TFrmMOBOM::SetRoots(const std::vector<TMOBOMLine>& Lines) {
+void TFrmMOBOM::SetRoots(const std::vector<TMOBOMLine>& Lines, const QString& AVoucherNo, quint8 AVoucherType) {
+    FVoucherNo = AVoucherNo;
+    FVoucherType = AVoucherType;
     FTreeEventsOff = true;
     TreeViewBOM->clear();
     FNodeOf.clear();

@@ -44,7 +44,7 @@ public:
     QPushButton* btnExcel;
 
 private:
-    void SetRoots(const std::vector<TMOBOMLine>& Lines);
+    void SetRoots(const std::vector<TMOBOMLine>& Lines, const QString& AVoucherNo, quint8 AVoucherType);
     void FillTreeView();
     // The three tree buttons: the node states change quietly, the grid is rebuilt once.
     void ApplyToTree(void (*Change)(TBOMTree&));
