@@ -6,6 +6,7 @@
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/AutoUnpack.h"
+#include "posting/BatchReturn.h"
 #include "posting/BatchWithdrawal.h"
 #include "posting/FifoPass.h"
 #include "posting/InboundPosting.h"
@@ -332,7 +333,7 @@ bool TOutboundRun::PostLine(TOutLine& line) {
 
     const int pick = line.Int(QStringLiteral("PickMode"));
     if (pick != 0 && !offseted.isEmpty()) {
-        GiveBackBatches(ctx, offseted, no, member.BatchVoucherName);
+        ReturnBatches(ctx, voucherNO, offseted, no, member.BatchVoucherName);
     } else if (pick != 0) {
         const TBatchIssue issue{voucherNO, no, part, wh, pos, quantity, pick};
         if (!WithdrawBatches(ctx, issue, member.BatchVoucherName, ErrorMessage)) return false;

@@ -9,6 +9,7 @@
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
+#include "posting/BatchReturn.h"
 #include "posting/BatchWithdrawal.h"
 #include "posting/FifoPass.h"
 #include "posting/InboundPosting.h"
@@ -132,7 +133,13 @@ bool TTransferRun::MoveLine(TOutLine& line) {
                               lot.StockingDate.isValid() ? SqlStr(lot.StockingDate.toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("NULL"),
                               SqlStr(voucherNO)));
     };
-    if (!WithdrawBatches(ctx, issue, QStringLiteral("Move"), ErrorMessage, moved)) return false;
+    // A reversal draws no batches: the reversed line's batches go back to its source and leave
+    // its target.
+    if (!offseted.isEmpty()) {
+        if (issue.PickMode >= 1 && issue.PickMode <= 3) ReturnBatches(ctx, voucherNO, offseted, no, QStringLiteral("Move"));
+    } else if (!WithdrawBatches(ctx, issue, QStringLiteral("Move"), ErrorMessage, moved)) {
+        return false;
+    }
     const QString where = QStringLiteral(" where PartNumber=%1 and warehousecode=%2 and positioncode=%3");
     conn.ExecSQL(QStringLiteral("update `%1` set TranferQuantity=ifnull(TranferQuantity,0)+%2,TransferAmount=ifnull(TransferAmount,0)+%3,FinalQuantity=ifnull(FinalQuantity,0)-%2,FinalAmount=ifnull(FinalAmount,0)-%3")
                      .arg(monthTable, SqlFloat(q, 8), SqlFloat(a, 8)) +
@@ -183,6 +190,9 @@ bool TTransferRun::Run() {
         return Refuse(FormatLang(QStringLiteral("beoffsetvnotka"), {offseted}));
     lines = LoadOutLines(conn, QStringLiteral("select dhd.*,wz.UnitPrice as UnitPrice_wz,wz.PickMode,wz.LowerLimit from dhd,wz where dhd.PartNumber=wz.PartNumber and VoucherNO=%1 order by dhd.NO").arg(SqlStr(voucherNO)));
     LockBalances();
+    // Each line is a cost layer at its target from this posting on, whatever an earlier posting
+    // of the transfer and a reversal of it (both undone since) left in it.
+    conn.ExecSQL(QStringLiteral("update dhd set NoGettingPrice=0 where VoucherNO=%1").arg(SqlStr(voucherNO)));
     const TFifoPassColumns cols{vtDHD, QStringLiteral("SourceWarehouse"), QStringLiteral("SourcePosition"),
                                 QStringLiteral("TargetWarehouse"), QStringLiteral("UnitPrice"), QStringLiteral("Amount"), false, {}};
     if (!RunFifoPass(ctx, cols, lines, writable, offseted, [this](const QString& w, const QString& p) { return ModeOf(w, p); }, ErrorMessage))

@@ -62,6 +62,15 @@ public:
         Exec(QStringLiteral("delete from batchtrace where %1").arg(any.join(QStringLiteral(" or "))));
     }
 
+    // What reversals selected by `which` gave back of the batches they reversed: forgotten once
+    // the reversal is unposted (a kept reversed document has drawn them again by then).
+    void ForgetBatchReturns(const std::function<QString(const char* header)>& which) {
+        QStringList any;
+        for (const auto& d : kBatchDrawing)
+            any << QStringLiteral("(VoucherName=\"%1\" and ReturnVoucherNO in (%2))").arg(QString::fromLatin1(d[1]), which(d[0]));
+        Exec(QStringLiteral("delete from batchreturn where %1").arg(any.join(QStringLiteral(" or "))));
+    }
+
     // Layer draws of the drawing lines of documents selected by `which` (a condition on the
     // header alias c) given back to every layer table.
     void GiveBackLayers(const std::function<QString(const char* header)>& which) {
@@ -210,6 +219,7 @@ bool UnCarryOver(TPostingContext& ctx, int Y, int M, bool ABegining, QString& Er
                 .arg(QString::fromLatin1(header), PostedFrom(QString::fromLatin1(header), F), PostedFrom(QStringLiteral("c"), F));
         });
         UndoReversalsOfKeptDocuments(ctx, F);
+        u.ForgetBatchReturns(postedFrom);
         if (!ABegining) {
             // The month's own stock-take result is deleted below: its loss gives back what it
             // drew, and the batches its surplus brought go with it.
@@ -264,6 +274,7 @@ bool UnOpenAccount(TPostingContext& ctx, QString& ErrorMessage, const TPeriodPro
         for (const char* hz : {"prhz", "purchaseorderhz", "pur_inhz", "xsdhz", "orderhz", "productionorderhz", "rkdhz", "outreqhz", "ckdhz", "dhdhz"})
             u.Exec(QStringLiteral("update %1 set KeepingAccountDate=NULL").arg(QString::fromLatin1(hz)));
         u.Exec(QStringLiteral("delete from batchtrace"));
+        u.Exec(QStringLiteral("delete from batchreturn"));
         u.Exec(QStringLiteral("delete from kcmx"));
         conn.Commit();
         u.DropTables(tables);

@@ -3,6 +3,7 @@
 #include "foundation/common/CommonEnums.h"
 #include "foundation/common/VoucherType.h"
 #include "platform/mysql/MyQuery.h"
+#include "posting/BatchReturn.h"
 #include "posting/FifoLayers.h"
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
@@ -30,14 +31,17 @@ struct TReversalKind {
     const char* LayerPosition;
     // The batches a reversed receipt brought were emptied (empty: the kind brings none).
     const char* BatchName;
+    // The batches a reversed issue drew were given back under this withdrawal name (empty:
+    // the kind draws none).
+    const char* ReturnName;
 };
 
 constexpr TReversalKind kKinds[] = {
-    {vtCKD, "WarehouseCode", "PositionCode", "", "", ""},
-    {vtXSCKD, "WarehouseCode", "PositionCode", "", "", ""},
-    {vtDHD, "SourceWarehouse", "SourcePosition", "TargetWarehouse", "TargetPosition", ""},
-    {vtRKD, "", "", "WarehouseCode", "PositionCode", "In"},
-    {vtCGRKD, "", "", "WarehouseCode", "PositionCode", "Pur_in"},
+    {vtCKD, "WarehouseCode", "PositionCode", "", "", "", "Out"},
+    {vtXSCKD, "WarehouseCode", "PositionCode", "", "", "", "Sale"},
+    {vtDHD, "SourceWarehouse", "SourcePosition", "TargetWarehouse", "TargetPosition", "", "Move"},
+    {vtRKD, "", "", "WarehouseCode", "PositionCode", "In", ""},
+    {vtCGRKD, "", "", "WarehouseCode", "PositionCode", "Pur_in", ""},
 };
 
 QString L(const char* s) { return QString::fromLatin1(s); }
@@ -56,6 +60,7 @@ public:
         if (*kind.DrawWarehouse) RedrawLayers();
         if (*kind.LayerWarehouse) TakeLayersBackIntoCosting();
         if (*kind.BatchName) RefillBatches();
+        if (*kind.ReturnName) RedrawReturnedBatches(ctx, reversalNO, L(kind.ReturnName));
     }
 
 private:

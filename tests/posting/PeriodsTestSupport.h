@@ -89,6 +89,7 @@ protected:
              Rows("select l.VoucherNO,l.NO,l.F_VoucherType,l.F_VoucherNO,l.F_NO,round(l.UnitPrice,4),round(l.Amount,2) from dhd l join dhdhz h using(VoucherNO) where h.KeepingAccountDate is not null order by 1,2") + "\n";
         s += "batches\n" + Rows("select LotNo,PartNumber,WarehouseCode,PositionCode,round(Quantity,2),StockingDate,VoucherName,InVoucherNO from kcmx order by StockingDate,LotNo,PartNumber,WarehouseCode,PositionCode,VoucherName,InVoucherNO,Quantity") + "\n";
         s += "traces\n" + Rows("select OutVoucherNO,NO,(select concat(LotNo,'@',WarehouseCode,PositionCode) from kcmx where kcmx.id=batchtrace.ID),round(Quantity,2),VoucherName from batchtrace order by 1,2,3,4") + "\n";
+        s += "returns\n" + Rows("select ReturnVoucherNO,OutVoucherNO,NO,(select concat(LotNo,'@',WarehouseCode,PositionCode) from kcmx where kcmx.id=batchreturn.ID),round(Quantity,2),VoucherName from batchreturn order by 1,2,3,4") + "\n";
         s += "orders\n" + Rows("select VoucherNO,round(TotalInQty,2),round(TotalRemainingQty,2),KeepingAccountDate from purchaseorderhz order by 1") + "\n" +
              Rows("select VoucherNO,round(TotalInQty,2),round(TotalRemainingQty,2),KeepingAccountDate from productionorderhz order by 1") + "\n" +
              Rows("select VoucherNO,NO,round(InQuantity,2),round(RemainingQuantity,2) from productionorder order by 1,2") + "\n" +

@@ -77,6 +77,8 @@ TEST_F(UndoReversals, JunesReversalsGiveBackWhatTheyTookFromTheKeptMayDocuments)
     ASSERT_EQ(Rows("select round(QuantityOut,2) from qckc order by id"), "0.00\n1.00\n0.00");
     ASSERT_EQ(Rows("select VoucherNO,NoGettingPrice from rkd where VoucherNO='R1' union all select VoucherNO,NoGettingPrice from dhd where VoucherNO='T1'"),
               "R1|1\nT1|1");
+    // The reversed transfer's lot left its target.
+    ASSERT_EQ(Rows("select LotNo,round(Quantity,2) from kcmx where WarehouseCode='B' and PositionCode='P0'"), "");
 
     QString err;
     ASSERT_TRUE(UnCarryOver(Ctx(), 2024, 6, true, err)) << err.toStdString();

@@ -50,6 +50,27 @@ TEST_F(Transfer, BatchesMoveToTheTargetAndAReversalTakesThemBack) {
     ASSERT_TRUE(PostDhd("T2", err)) << err.toStdString();
     EXPECT_EQ(MoveRow("G2", "A", "P3"), "1.00|10.00|10.00|0.00|0.00");
     EXPECT_EQ(MoveRow("G2", "B", "P3"), "1.00|0.00|0.00|0.00|0.00");
+    // The lots are back where they were before the transfer, and nothing is left at the target.
+    EXPECT_EQ(Column("select concat(LotNo,':',WarehouseCode,':',round(Quantity,2),':',date(StockingDate),':',VoucherName) from kcmx order by id"),
+              "L1:A:4.00:2024-05-01:In,L2:A:6.00:2024-05-03:In");
+    EXPECT_EQ(Traces(), "");
+}
+
+// A moved lot the target has issued from since keeps its part of the shortfall, as the
+// target's balance does.
+TEST_F(Transfer, AReversalLeavesAMovedLotThatWasDrawnOnAtTheTarget) {
+    SetBalance("G2", "A", "P3", 10, 10);
+    AddLot("L1", "G2", "A", "P3", 4, "2024-05-01");
+    AddDhd("T1", {{"G2", "A", "P3", 4, 0}}, "B/P3");
+    AddCkd("C1", {{"G2", "B", "P3", 1, 1}});
+    AddDhd("T2", {{"G2", "A", "P3", -4, 0}}, "B/P3", "T1");
+    QString err;
+    ASSERT_TRUE(PostDhd("T1", err)) << err.toStdString();
+    ASSERT_TRUE(PostCkd("C1", err)) << err.toStdString();
+    ASSERT_TRUE(PostDhd("T2", err)) << err.toStdString();
+    EXPECT_EQ(Column("select concat(LotNo,':',WarehouseCode,':',round(Quantity,2),':',VoucherName) from kcmx order by id"),
+              "L1:A:4.00:In,L1:B:-1.00:Move");
+    EXPECT_EQ(Traces(), "C1/1/L1:1.00:Out");
 }
 
 using ConcurrentTransfer = Racing<Transfer>;

@@ -1695,6 +1695,16 @@ CREATE TABLE `batchtrace` (
   KEY `ID` (`ID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+CREATE TABLE `batchreturn` (
+  `ReturnVoucherNO` varchar(12) NOT NULL DEFAULT '',
+  `OutVoucherNO` varchar(12) NOT NULL DEFAULT '',
+  `NO` int(11) NOT NULL DEFAULT 0,
+  `ID` int(11) NOT NULL DEFAULT 0,
+  `Quantity` decimal(48,8) DEFAULT 0,
+  `VoucherName` varchar(20) NOT NULL DEFAULT '',
+  KEY `ReturnVoucherNO` (`ReturnVoucherNO`,`VoucherName`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
 CREATE TABLE `sup_wz` (
   `SupplierNo` varchar(6) NOT NULL DEFAULT '',
   `Memo` varchar(50) DEFAULT ''
