@@ -6,6 +6,8 @@
 #include "posting/PostingText.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 using tarvik::mysql::TMyQuery;
 
@@ -28,6 +30,30 @@ std::vector<TLotRow> LockLots(TPostingContext& ctx, const TBatchIssue& line) {
         lots.push_back(lot);
     }
     return lots;
+}
+
+// The batches' rows were locked by the read; the line's withdrawals go as one relative update
+// of the batches and one insert of their records.
+void WriteWithdrawals(TPostingContext& ctx, const TBatchIssue& line, const QString& voucherName,
+                      const std::vector<std::pair<const TLotRow*, double>>& takes) {
+    if (takes.empty()) return;
+    const int qp = ctx.Settings.FormatQtyFloat;
+    QStringList traces;
+    std::map<int, double> byLot;  // a batch the operator names twice is drawn twice
+    for (const auto& [lot, x] : takes) {
+        const QString q = SqlFloat(x, qp);
+        byLot[lot->id] += q.toDouble();
+        traces << QStringLiteral("(%1,%2,%3,%4,%5)").arg(SqlStr(line.VoucherNO)).arg(line.NO).arg(lot->id).arg(q, SqlStr(voucherName));
+    }
+    QStringList cases, ids;
+    for (const auto& [id, q] : byLot) {
+        cases << QStringLiteral("when %1 then %2").arg(id).arg(SqlFloat(q, qp));
+        ids << QString::number(id);
+    }
+    ctx.Conn.ExecSQL(QStringLiteral("update kcmx set Quantity=Quantity-case id %1 end where id in (%2)")
+                         .arg(cases.join(QLatin1Char(' ')), ids.join(QLatin1Char(','))));
+    ctx.Conn.ExecSQL(QStringLiteral("insert into batchtrace (OutVoucherNO,NO,ID,Quantity,VoucherName) values %1")
+                         .arg(traces.join(QLatin1Char(','))));
 }
 
 }  // namespace
@@ -54,19 +80,19 @@ bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QStrin
         lots = std::move(picked);
     }
     double N = line.Quantity;
+    std::vector<std::pair<const TLotRow*, double>> takes;
     for (const auto& lot : lots) {
         if (IsSameFloat(qp, N, 0)) break;
         const double x = IsNegativeFloat(qp, lot.Quantity - N) ? lot.Quantity : N;
-        ctx.Conn.ExecSQL(QStringLiteral("update kcmx set Quantity=Quantity-%1 where id=%2").arg(SqlFloat(x, qp)).arg(lot.id));
-        ctx.Conn.ExecSQL(QStringLiteral("insert into batchtrace (OutVoucherNO,NO,ID,Quantity,VoucherName) values (%1,%2,%3,%4,%5)")
-                             .arg(SqlStr(line.VoucherNO))
-                             .arg(line.NO)
-                             .arg(lot.id)
-                             .arg(SqlFloat(x, qp), SqlStr(voucherName)));
-        if (taken) taken(lot, x);
+        takes.emplace_back(&lot, x);
         N -= x;
     }
-    if (IsSameFloat(qp, N, 0)) return true;
+    if (IsSameFloat(qp, N, 0)) {
+        WriteWithdrawals(ctx, line, voucherName, takes);
+        if (taken)
+            for (const auto& [lot, x] : takes) taken(*lot, x);
+        return true;
+    }
     if (line.PickMode == 1) ErrorMessage = FormatLang(QStringLiteral("nofi"), {line.PartNumber});
     else if (line.PickMode == 2) ErrorMessage = FormatLang(QStringLiteral("noli"), {line.PartNumber});
     else ErrorMessage = GetLangString(QStringLiteral("SelLotLack"));

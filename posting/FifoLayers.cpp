@@ -4,7 +4,7 @@
 #include "posting/PostingText.h"
 
 #include <algorithm>
-#include <vector>
+#include <cmath>
 
 using tarvik::mysql::TMyQuery;
 
@@ -20,62 +20,220 @@ struct TReceiptKind {
     const char* Position;
 };
 
+// In the order of precedence between receipts posted at the same moment.
 const TReceiptKind kReceiptKinds[] = {
     {"rkd", "rkdhz", "rkd.UnitPrice", "WarehouseCode", "PositionCode"},
     {"pur_in", "pur_inhz", "if(pur_in.Quantity=0,0,pur_in.NoTaxAmount/pur_in.Quantity)", "WarehouseCode", "PositionCode"},
     {"dhd", "dhdhz", "dhd.UnitPrice", "TargetWarehouse", "TargetPosition"},
 };
 
+// Most postings draw on one or two layers; a long draw reads on in chunks sized from the
+// quantity still missing.
+constexpr int kFirstChunk = 16;
+constexpr int kMaxChunk = 4096;
+// Layer rows hold their quantities with eight decimals.
+constexpr int kLayerDecimals = 8;
+// Closing statements name at most this many layers each.
+constexpr int kClosePerStatement = 500;
+
+bool IsOpening(const QString& table) { return table == QStringLiteral("qckc"); }
+
+// The row of a layer.
+QString LayerWhere(const QString& table, const QString& voucherNo, int no) {
+    if (IsOpening(table)) return QStringLiteral("ID=%1").arg(no);
+    return QStringLiteral("VoucherNO=%1 and NO=%2").arg(SqlStr(voucherNo)).arg(no);
+}
+
+void AddToQuantityOut(TMyConnection& conn, const QString& table, const QString& voucherNo, int no,
+                      const QString& quantity) {
+    conn.ExecSQL(QStringLiteral("update %1 set QuantityOut=QuantityOut+%2 where %3")
+                     .arg(table, quantity, LayerWhere(table, voucherNo, no)));
+}
+
+QString CloseAssignment(const QString& table) {
+    return IsOpening(table) ? QStringLiteral("QuantityOut=OriginalQuantity") : QStringLiteral("QuantityOut=Quantity");
+}
+
+// The value the server stores for a quantity written at `decimals`.
+double AtDecimals(double value, int decimals) { return SqlFloat(value, decimals).toDouble(); }
+
 }  // namespace
+
+// ---- draws kept until the end of the costing pass
+
+TLayerDraws::TPending& TLayerDraws::Of(const TCostLayer& layer) {
+    const auto key = std::make_pair(layer.TableName, layer.VoucherNo + QLatin1Char('\n') + QString::number(layer.NO));
+    const auto [it, added] = m_index.try_emplace(key, m_pending.size());
+    if (added) m_pending.push_back({layer.TableName, layer.VoucherNo, layer.NO});
+    return m_pending[it->second];
+}
+
+void TLayerDraws::Close(TCostLayer& layer) {
+    Of(layer).Closed = true;
+    layer.QuantityOut = layer.Quantity;
+}
+
+void TLayerDraws::Draw(TCostLayer& layer, double quantity, int qtyDecimals) {
+    const double drawn = AtDecimals(quantity, qtyDecimals);
+    TPending& p = Of(layer);
+    p.Drawn += drawn;
+    p.Decimals = qtyDecimals;
+    // What the next read of the row would give: the decimal sum, not its binary approximation.
+    layer.QuantityOut = AtDecimals(layer.QuantityOut + drawn, kLayerDecimals);
+}
+
+void TLayerDraws::Write(TMyConnection& conn) {
+    std::map<QString, QStringList> closed;  // table -> rows
+    for (const TPending& p : m_pending) {
+        if (p.Closed) {
+            closed[p.TableName] << QStringLiteral("(%1)").arg(LayerWhere(p.TableName, p.VoucherNo, p.NO));
+            continue;
+        }
+        const QString quantity = SqlFloat(p.Drawn, p.Decimals);
+        if (quantity.toDouble() != 0) AddToQuantityOut(conn, p.TableName, p.VoucherNo, p.NO, quantity);
+    }
+    for (const auto& [table, rows] : closed)
+        for (qsizetype from = 0; from < rows.size(); from += kClosePerStatement)
+            conn.ExecSQL(QStringLiteral("update %1 set %2 where %3")
+                             .arg(table, CloseAssignment(table), rows.mid(from, kClosePerStatement).join(QStringLiteral(" or "))));
+    m_pending.clear();
+    m_index.clear();
+}
+
+// ---- open layers of one goods at one position
+
+struct TOpenLayers::TCursor {
+    const TReceiptKind* Kind = nullptr;
+    std::deque<TCostLayer> Rows;  // read, not yet merged
+    bool Exhausted = false;
+    QString LastDate, LastNo;     // where the next chunk starts (exclusive)
+    int LastLine = 0;
+    int Read = 0;
+    int LastChunk = 0;
+    double ReadFree = 0;
+};
+
+TOpenLayers::TOpenLayers(TMyConnection& conn, QString part, QString wh, QString pos)
+    : m_conn(&conn), m_part(std::move(part)), m_wh(std::move(wh)), m_pos(std::move(pos)) {
+    for (const auto& k : kReceiptKinds) {
+        m_cursors.push_back(std::make_unique<TCursor>());
+        m_cursors.back()->Kind = &k;
+    }
+}
+
+TOpenLayers::~TOpenLayers() = default;
+TOpenLayers::TOpenLayers(TOpenLayers&&) noexcept = default;
+
+void TOpenLayers::ReadOpening() {
+    if (m_openingRead) return;
+    m_openingRead = true;
+    TMyQuery q(*m_conn);
+    q.Open(QStringLiteral("select ID,OriginalQuantity,QuantityOut,UnitPrice from qckc where PartNumber=%1 and WarehouseCode=%2 and PositionCode=%3 and OriginalQuantity>QuantityOut order by ID for update")
+               .arg(SqlStr(m_part), SqlStr(m_wh), SqlStr(m_pos)));
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        m_layers.push_back({QStringLiteral("qckc"), QString(), int(q.Value(r, 0).AsInteger()), q.Value(r, 1).AsFloat(),
+                            q.Value(r, 2).AsFloat(), q.Value(r, 3).AsFloat(), QDateTime()});
+        m_openingFree += m_layers.back().Free();
+    }
+}
+
+namespace {
+
+// How many rows the next chunk of a kind reads: twice the last, or, while a known quantity is
+// still missing, what the rows read so far suggest with a quarter to spare.
+int NextChunk(int lastChunk, int read, double readFree, double missing) {
+    int n = lastChunk == 0 ? kFirstChunk : 2 * lastChunk;
+    if (missing > 0 && read > 0 && readFree > 0)
+        n = std::max(n, int(std::ceil(missing / (readFree / read) * 1.25)) + 1);
+    return std::min(n, kMaxChunk);
+}
+
+}  // namespace
+
+void TOpenLayers::Fetch(TCursor& c, int rows) {
+    const auto& k = *c.Kind;
+    const QString t = QString::fromLatin1(k.Table), h = QString::fromLatin1(k.Header);
+    const QString after = c.LastDate.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" and (%1.KeepingAccountDate,%2.VoucherNo,%2.NO)>(%3,%4,%5)")
+                                    .arg(h, t, SqlStr(c.LastDate), SqlStr(c.LastNo))
+                                    .arg(c.LastLine);
+    TMyQuery q(*m_conn);
+    q.Open(QStringLiteral("select %2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%3 from %1,%2 where %1.VoucherNo=%2.VoucherNo and %2.KeepingAccountDate is not null and %1.PartNumber=%4 and %1.%5=%6 and %1.%7=%8 and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0%9 order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO limit %10 for update")
+               .arg(t, h, QString::fromLatin1(k.UnitPrice), SqlStr(m_part), QString::fromLatin1(k.Warehouse), SqlStr(m_wh),
+                    QString::fromLatin1(k.Position), SqlStr(m_pos), after)
+               .arg(rows));
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        c.Rows.push_back({t, q.Value(r, 1).AsString(), int(q.Value(r, 2).AsInteger()), q.Value(r, 3).AsFloat(),
+                          q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat(), q.Value(r, 0).AsDateTime()});
+        c.ReadFree += c.Rows.back().Free();
+    }
+    const int n = q.RecordCount();
+    if (n > 0) {
+        c.LastDate = q.Value(n - 1, 0).AsString();
+        c.LastNo = q.Value(n - 1, 1).AsString();
+        c.LastLine = int(q.Value(n - 1, 2).AsInteger());
+    }
+    c.Read += n;
+    c.LastChunk = rows;
+    c.Exhausted = n < rows;
+}
+
+void TOpenLayers::Reserve(double quantity) {
+    ReadOpening();
+    const double missing = quantity - m_openingFree;
+    if (missing <= 0) return;
+    // A merged draw of `missing` takes from each kind at most the rows until that kind alone
+    // covers it.
+    for (auto& c : m_cursors)
+        while (!c->Exhausted && missing - c->ReadFree > 1e-9)
+            Fetch(*c, NextChunk(c->LastChunk, c->Read, c->ReadFree, missing - c->ReadFree));
+}
+
+bool TOpenLayers::PullReceipt() {
+    TCursor* oldest = nullptr;
+    for (auto& c : m_cursors) {
+        if (c->Rows.empty() && !c->Exhausted)
+            Fetch(*c, NextChunk(c->LastChunk, c->Read, c->ReadFree, 0));
+        if (c->Rows.empty()) continue;
+        if (!oldest || c->Rows.front().KeepingAccountDate < oldest->Rows.front().KeepingAccountDate) oldest = c.get();
+    }
+    if (!oldest) return false;
+    m_layers.push_back(std::move(oldest->Rows.front()));
+    oldest->Rows.pop_front();
+    return true;
+}
+
+TCostLayer* TOpenLayers::Front() {
+    ReadOpening();
+    for (;;) {
+        while (!m_layers.empty() && !m_layers.front().Open()) m_layers.pop_front();
+        if (!m_layers.empty()) return &m_layers.front();
+        if (!PullReceipt()) return nullptr;
+    }
+}
+
+// ---- single statements
 
 std::optional<TCostLayer> FindOpenLayer(TMyConnection& conn, const QString& part, const QString& wh,
                                         const QString& pos) {
-    TMyQuery q(conn);
-    q.Open(QStringLiteral("select ID,OriginalQuantity,QuantityOut,UnitPrice from qckc where PartNumber=%1 and WarehouseCode=%2 and PositionCode=%3 and OriginalQuantity>QuantityOut for update")
-               .arg(SqlStr(part), SqlStr(wh), SqlStr(pos)));
-    if (q.RecordCount() > 0)
-        return TCostLayer{QStringLiteral("qckc"), QString(), int(q.Value(0, 0).AsInteger()), q.Value(0, 1).AsFloat(),
-                          q.Value(0, 2).AsFloat(), q.Value(0, 3).AsFloat(), QDateTime()};
-    std::vector<TCostLayer> found;
-    for (const auto& k : kReceiptKinds) {
-        const QString t = QString::fromLatin1(k.Table), h = QString::fromLatin1(k.Header);
-        q.Open(QStringLiteral("select %2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%3 from %1,%2 where %1.VoucherNo=%2.VoucherNo and %2.KeepingAccountDate is not null and %1.PartNumber=%4 and %1.%5=%6 and %1.%7=%8 and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0 order by %2.KeepingAccountDate limit 1 for update")
-                   .arg(t, h, QString::fromLatin1(k.UnitPrice), SqlStr(part), QString::fromLatin1(k.Warehouse),
-                        SqlStr(wh), QString::fromLatin1(k.Position), SqlStr(pos)));
-        if (q.RecordCount() > 0)
-            found.push_back({t, q.Value(0, 1).AsString(), int(q.Value(0, 2).AsInteger()), q.Value(0, 3).AsFloat(),
-                             q.Value(0, 4).AsFloat(), q.Value(0, 5).AsFloat(), q.Value(0, 0).AsDateTime()});
-    }
-    if (found.empty()) return std::nullopt;
-    return *std::min_element(found.begin(), found.end(), [](const TCostLayer& a, const TCostLayer& b) {
-        return a.KeepingAccountDate < b.KeepingAccountDate;
-    });
+    TOpenLayers layers(conn, part, wh, pos);
+    if (const TCostLayer* front = layers.Front()) return *front;
+    return std::nullopt;
 }
 
 void CloseLayer(TMyConnection& conn, const TCostLayer& layer) {
-    if (layer.TableName == QStringLiteral("qckc"))
-        conn.ExecSQL(QStringLiteral("update qckc set QuantityOut=OriginalQuantity where ID=%1").arg(layer.NO));
-    else
-        conn.ExecSQL(QStringLiteral("update %1 set QuantityOut=Quantity where VoucherNO=%2 and NO=%3")
-                         .arg(layer.TableName, SqlStr(layer.VoucherNo)).arg(layer.NO));
+    conn.ExecSQL(QStringLiteral("update %1 set %2 where %3")
+                     .arg(layer.TableName, CloseAssignment(layer.TableName),
+                          LayerWhere(layer.TableName, layer.VoucherNo, layer.NO)));
 }
 
 void DrawFromLayer(TMyConnection& conn, const TCostLayer& layer, double quantity, int qtyDecimals) {
-    const QString q = SqlFloat(quantity, qtyDecimals);
-    if (layer.TableName == QStringLiteral("qckc"))
-        conn.ExecSQL(QStringLiteral("update qckc set QuantityOut=QuantityOut+%1 where ID=%2").arg(q).arg(layer.NO));
-    else
-        conn.ExecSQL(QStringLiteral("update %1 set QuantityOut=QuantityOut+%2 where VoucherNO=%3 and NO=%4")
-                         .arg(layer.TableName, q, SqlStr(layer.VoucherNo)).arg(layer.NO));
+    AddToQuantityOut(conn, layer.TableName, layer.VoucherNo, layer.NO, SqlFloat(quantity, qtyDecimals));
 }
 
 void ReturnToLayer(TMyConnection& conn, const TFIFOGetPrice& layer, double quantity, int qtyDecimals) {
-    const QString q = SqlFloat(quantity, qtyDecimals);
-    if (layer.OVType == vtQCKC)
-        conn.ExecSQL(QStringLiteral("update qckc set QuantityOut=QuantityOut+%1 where ID=%2").arg(q).arg(layer.OVLNO));
-    else
-        conn.ExecSQL(QStringLiteral("update %1 set QuantityOut=QuantityOut+%2 where VoucherNO=%3 and NO=%4")
-                         .arg(GetVoucherTable(layer.OVType), q, SqlStr(layer.OVNO)).arg(layer.OVLNO));
+    AddToQuantityOut(conn, GetVoucherTable(layer.OVType), layer.OVNO, layer.OVLNO, SqlFloat(quantity, qtyDecimals));
 }
 
 }  // namespace posting

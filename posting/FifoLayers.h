@@ -9,7 +9,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <deque>
+#include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace posting {
 
@@ -24,12 +28,62 @@ struct TCostLayer {
     double UnitPrice = 0;
     QDateTime KeepingAccountDate;  // invalid for opening stock
     double Free() const { return Quantity - QuantityOut; }
+    bool Open() const { return Quantity > QuantityOut; }
+};
+
+// The draws of one posting on its layers, kept until Write: the layers drawn empty are closed
+// with one statement per table, each layer drawn in part gets one relative update.
+class TLayerDraws {
+public:
+    // The layer is drawn empty.
+    void Close(TCostLayer& layer);
+    // `quantity` (at the quantity precision) is drawn from the layer.
+    void Draw(TCostLayer& layer, double quantity, int qtyDecimals);
+    void Write(TMyConnection& conn);
+
+private:
+    struct TPending {
+        QString TableName, VoucherNo;
+        int NO = 0;
+        bool Closed = false;
+        double Drawn = 0;  // sum of the draws, each at the quantity precision
+        int Decimals = 0;
+    };
+    std::vector<TPending> m_pending;                      // in the order first drawn
+    std::map<std::pair<QString, QString>, size_t> m_index;  // (table, number/line) -> pending
+    TPending& Of(const TCostLayer& layer);
+};
+
+// The open layers of one goods at one position in the order they are drawn. The opening stock
+// is read at once; each receipt kind is read in growing chunks, each chunk locked, and the
+// kinds are merged by posting date (ties: stock-in, purchase receipt, transfer). The server
+// does not accept a locking read inside the branches of a union, hence one read per kind.
+class TOpenLayers {
+public:
+    TOpenLayers(TMyConnection& conn, QString partNumber, QString warehouseCode, QString positionCode);
+    ~TOpenLayers();
+    TOpenLayers(TOpenLayers&&) noexcept;
+    // Reads, in the fixed order opening stock, stock-in, purchase receipt, transfer, enough
+    // layers to cover `quantity` when there are that many, so that the draws of a posting
+    // normally lock all their layers before the first draw.
+    void Reserve(double quantity);
+    // The oldest open layer; nullptr when none is left. Valid until the next call.
+    TCostLayer* Front();
+
+private:
+    struct TCursor;
+    TMyConnection* m_conn;
+    QString m_part, m_wh, m_pos;
+    bool m_openingRead = false;
+    double m_openingFree = 0;
+    std::deque<TCostLayer> m_layers;  // merged, in drawing order
+    std::vector<std::unique_ptr<TCursor>> m_cursors;
+    void ReadOpening();
+    void Fetch(TCursor& cursor, int rows);
+    bool PullReceipt();
 };
 
 // The oldest open layer of the goods at the position, locked; nullopt when none is open.
-// The server does not accept a locking read inside the branches of a union, so the three
-// receipt kinds are read one by one and merged by posting date, ties in the order stock-in,
-// purchase receipt, transfer.
 std::optional<TCostLayer> FindOpenLayer(TMyConnection& conn, const QString& partNumber,
                                         const QString& warehouseCode, const QString& positionCode);
 // The layer is drawn empty.

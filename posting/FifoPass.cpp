@@ -6,6 +6,9 @@
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
 
+#include <map>
+#include <vector>
+
 namespace posting {
 
 namespace {
@@ -19,6 +22,16 @@ void TakeLayer(TOutLine& line, const TFifoPassColumns& cols, const TCostLayer& l
     line.Set(QStringLiteral("F_NO"), layer.NO);
 }
 
+// Goods and position as the server compares them: letter case and trailing blanks do not count.
+QString LayerKey(const QString& part, const QString& wh, const QString& pos) {
+    const auto norm = [](const QString& v) {
+        QString t = v.toUpper();
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        return t;
+    };
+    return norm(part) + QLatin1Char('\n') + norm(wh) + QLatin1Char('\n') + norm(pos);
+}
+
 }  // namespace
 
 bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet& lines,
@@ -27,6 +40,29 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
                  QString& ErrorMessage) {
     auto& conn = ctx.Conn;
     const int qp = ctx.Settings.FormatQtyFloat;
+    // The pieces a split appends take their costing method from the line they come from.
+    std::vector<bool> fifo;
+    for (const auto& line : lines)
+        fifo.push_back(priceMode(line.Str(cols.WarehouseColumn), line.Str(cols.PositionColumn)) == TPriceMode::pmFIFO);
+
+    // The layers of every goods and position are read before the first draw, a key at a time
+    // in a fixed order, so that postings of several goods lock their layers in the same order.
+    std::map<QString, TOpenLayers> layersOf;
+    if (offseted.isEmpty()) {
+        std::map<QString, double> demand;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!fifo[i]) continue;
+            const QString key = LayerKey(lines[i].Str(QStringLiteral("PartNumber")), lines[i].Str(cols.WarehouseColumn),
+                                         lines[i].Str(cols.PositionColumn));
+            if (!layersOf.count(key))
+                layersOf.emplace(key, TOpenLayers(conn, lines[i].Str(QStringLiteral("PartNumber")),
+                                                  lines[i].Str(cols.WarehouseColumn), lines[i].Str(cols.PositionColumn)));
+            demand[key] += lines[i].Num(QStringLiteral("Quantity"));
+        }
+        for (auto& [key, layers] : layersOf) layers.Reserve(demand[key]);
+    }
+    TLayerDraws draws;
+
     // Indexes, not references: a split appends to the set.
     for (size_t i = 0; i < lines.size(); ++i) {
         const QString right = lines[i].Str(cols.RightColumn);
@@ -34,8 +70,9 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
             ErrorMessage = FormatLang(QStringLiteral("nowarehouseright"), {right});
             return false;
         }
+        if (i >= fifo.size()) fifo.push_back(true);
+        if (!fifo[i]) continue;
         const QString wh = lines[i].Str(cols.WarehouseColumn), pos = lines[i].Str(cols.PositionColumn);
-        if (priceMode(wh, pos) != TPriceMode::pmFIFO) continue;
         const QString part = lines[i].Str(QStringLiteral("PartNumber"));
         const int no = lines[i].Int(QStringLiteral("NO"));
         const double quantity = lines[i].Num(QStringLiteral("Quantity"));
@@ -53,7 +90,7 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
             }
             continue;
         }
-        const auto layer = FindOpenLayer(conn, part, wh, pos);
+        TCostLayer* layer = layersOf.at(LayerKey(part, wh, pos)).Front();
         if (!layer) {
             ErrorMessage = GetLangString(QStringLiteral("FirstNotFount")) + GetLangString(QStringLiteral("NO")) +
                            QStringLiteral(":") + QString::number(no) + QStringLiteral(" ") + part +
@@ -62,13 +99,13 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
         }
         const double free = layer->Free();
         if (!IsLessFloat(qp, free, quantity)) {
-            DrawFromLayer(conn, *layer, quantity, qp);
             TakeLayer(lines[i], cols, *layer, quantity);
+            draws.Draw(*layer, quantity, qp);
             continue;
         }
         TOutLine rest = lines[i];
         TakeLayer(lines[i], cols, *layer, free);
-        CloseLayer(conn, *layer);
+        draws.Close(*layer);
         rest.Set(QStringLiteral("NO"), lines.back().Int(QStringLiteral("NO")) + 1);
         rest.Set(QStringLiteral("Quantity"), quantity - free);
         rest.Set(QStringLiteral("Memo"), GetLangString(QStringLiteral("SplitFrom")) + QString::number(no));
@@ -78,6 +115,7 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
         }
         lines.push_back(std::move(rest));
     }
+    draws.Write(conn);
     return true;
 }
 
