@@ -119,6 +119,7 @@ const Width kWidths[] = {
     {"batchtrace", "OutVoucherNO", "varchar(12)"}, {"pdate", "VoucherNO_Profit", "varchar(12)"},
     {"bom", "PartNumberList", "varchar(13)"},   {"scpgd", "PartNumber", "varchar(13)"},
     {"user", "PassWord", "varchar(255)"},
+    {"batchreturn", "ReturnVoucherNO", "varchar(12)"}, {"batchreturn", "OutVoucherNO", "varchar(12)"},
 };
 
 TEST_P(CreationScript, ColumnsHaveTheirDefaultWidths) {
