@@ -130,6 +130,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
     // The idle handler runs whenever the event loop has nothing left to do.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { ApplicationEventsIdle(); });
+    InstallHintHandler();
     resize(1024, 720);
     // The window is created without a title bar when the settings hide both bars.
     ApplyBarsSwitches();

@@ -64,6 +64,9 @@ public:
     // The idle handler: the message panel shows the record position of the selected tab's
     // master-data list, the hint of a document editor's focused control, or the welcome text.
     void ApplicationEventsIdle();
+    // The hint handler: the message panel shows the application's current hint, the hint of
+    // the control the mouse has entered. It stays until the idle text changes.
+    void ApplicationEventsHint(const QString& AHint);
 
     // Caption-less mode (both bars hidden): no title bar, the window is moved by dragging
     // the empty part of the tab panel and has its own minimise, maximise and close pictures.
@@ -126,6 +129,8 @@ private:
     void CreateWindowPanels(QHBoxLayout* ATabLayout);
     void ApplyBarsSwitches();
     QString IdleStatusText() const;
+    QString FLastIdleText;
+    void InstallHintHandler();
     // Caption-less mode: a press on the empty tab panel starts a move, a double click toggles
     // maximised and normal; true when the event was taken.
     bool TabPanelMouse(QObject* watched, QEvent* event);

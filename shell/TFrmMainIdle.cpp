@@ -8,9 +8,42 @@
 #include "foundation/lists/TBaseDataForm.h"
 #include "shell/FormatText.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 
-void TFrmMain::ApplicationEventsIdle() { SetStatusMessage(IdleStatusText()); }
+namespace {
+
+// Watches the whole application for the mouse entering a control that carries a hint.
+class THintWatcher : public QObject {
+public:
+    explicit THintWatcher(TFrmMain* main) : QObject(main), FMain(main) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Enter && watched->isWidgetType())
+            if (const QString hint = static_cast<QWidget*>(watched)->toolTip(); !hint.isEmpty())
+                FMain->ApplicationEventsHint(hint);
+        return false;
+    }
+
+private:
+    TFrmMain* FMain;
+};
+
+} // namespace
+
+void TFrmMain::InstallHintHandler() { new THintWatcher(this); }
+
+void TFrmMain::ApplicationEventsIdle() {
+    // Written only when the idle text changes, so a hint shown meanwhile is not wiped at once.
+    const QString text = IdleStatusText();
+    if (text == FLastIdleText) return;
+    FLastIdleText = text;
+    SetStatusMessage(text);
+}
+
+void TFrmMain::ApplicationEventsHint(const QString& AHint) { SetStatusMessage(AHint); }
 
 QString TFrmMain::IdleStatusText() const {
     QWidget* child = ChildOfTab(TabCtrlWindows->currentIndex());

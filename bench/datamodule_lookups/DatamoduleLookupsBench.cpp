@@ -5,7 +5,7 @@
 // its record cache adds to the process.
 
 #include "datamodule/DM.h"
-#include "foundation/common/CryptStr.h"
+#include "tests/support/StockIni.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/language/ProgramFolder.h"
@@ -157,12 +157,7 @@ int main(int argc, char** argv) {
                    .arg(kGoods)
                    .arg(kCustomers)
                    .replace("%%", "%"));
-    const auto server = tarvik::test::serverParams();
-    g_dir = std::make_unique<tarvik::test::TempProgramDir>(
-        QString("[Database]\nhost=%1\nport=%2\nUserName=%3\npassword=%4\nDatabaseName=%5\n")
-            .arg(server.host)
-            .arg(server.port)
-            .arg(server.user, CryptStr(server.password, CipherKey(), true), g_db->name()));
+    g_dir = std::make_unique<tarvik::test::TempProgramDir>(tarvik::test::StockIniFor(g_db->name()));
     SetExePath(g_dir->path());
     LoadLocalSettings();
     g_dm = std::make_unique<TDM>();

@@ -5,7 +5,7 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/storage/TDMStorage.h"
-#include "foundation/common/CryptStr.h"
+#include "tests/support/StockIni.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
@@ -165,12 +165,7 @@ BENCHMARK(BM_SaveAndReadSalesDelivery)->Unit(benchmark::kMillisecond)->MinTime(2
 
 void SetUpAccountSet() {
     g_db = std::make_unique<tarvik::test::TestDatabase>();
-    const auto server = tarvik::test::serverParams();
-    g_dir = std::make_unique<tarvik::test::TempProgramDir>(
-        QString("[Database]\nhost=%1\nport=%2\nUserName=%3\npassword=%4\nDatabaseName=%5\n")
-            .arg(server.host)
-            .arg(server.port)
-            .arg(server.user, CryptStr(server.password, CipherKey(), true), g_db->name()));
+    g_dir = std::make_unique<tarvik::test::TempProgramDir>(tarvik::test::StockIniFor(g_db->name()));
     SetExePath(g_dir->path());
     LoadLocalSettings();
     QString goods = "INSERT INTO wz (PartNumber,Name,Unit) VALUES ";

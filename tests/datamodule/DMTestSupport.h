@@ -4,7 +4,7 @@
 
 #include "datamodule/DM.h"
 #include "tests/support/ServerConnection.h"
-#include "foundation/common/CryptStr.h"
+#include "tests/support/StockIni.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
@@ -17,11 +17,7 @@
 namespace dmtest {
 
 inline QString StockIniFor(const QString& database, const QString& password) {
-    const auto server = tarvik::test::serverParams();
-    return QString("[Database]\nhost=%1\nport=%2\nUserName=%3\npassword=%4\nDatabaseName=%5\n")
-        .arg(server.host)
-        .arg(server.port)
-        .arg(server.user, CryptStr(password, CipherKey(), true), database);
+    return tarvik::test::StockIniFor(database, password);
 }
 
 inline tarvik::mysql::TMyConnectionParams ParamsFor(const QString& database) {

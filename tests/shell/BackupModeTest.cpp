@@ -55,11 +55,7 @@ TEST_F(BackupMode, DumpRestoresIntoAnEmptyDatabaseWithIdenticalRows) {
 }
 
 TEST_F(BackupMode, WrongPasswordExitsNonZeroWithOneLineAndNoFile) {
-    const auto s = tarvik::test::serverParams();
-    tarvik::test::TempProgramDir dir{QString("[Database]\nhost=%1\nport=%2\nUserName=%3\nPassword=%4\nDatabaseName=%5\n")
-                                         .arg(s.host)
-                                         .arg(s.port)
-                                         .arg(s.user, CryptStr("not-the-password", CipherKey(), true), db.name())};
+    tarvik::test::TempProgramDir dir{tarvik::test::StockIniFor(db.name(), QStringLiteral("not-the-password"))};
     const QString program = ProgramIn(dir);
     const QString out = dir.file("out.sql");
     QString err;

@@ -5,7 +5,7 @@
 
 #include "datamodule/DM.h"
 #include "tests/support/ServerConnection.h"
-#include "foundation/common/CryptStr.h"
+#include "tests/support/StockIni.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
@@ -27,11 +27,7 @@
 namespace shelltest {
 
 inline QString StockIniFor(const QString& database) {
-    const auto server = tarvik::test::serverParams();
-    return QString("[Database]\nhost=%1\nport=%2\nUserName=%3\nPassword=%4\nDatabaseName=%5\n")
-        .arg(server.host)
-        .arg(server.port)
-        .arg(server.user, CryptStr(server.password, CipherKey(), true), database);
+    return tarvik::test::StockIniFor(database);
 }
 
 // Connection parameters of the private server, in a database (may be empty).

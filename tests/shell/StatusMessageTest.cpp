@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -121,6 +123,23 @@ TEST_F(StatusMessage, ShowsTheHintOfTheFocusedFieldOfADocumentEditorAndTheWelcom
     ASSERT_EQ(FrmMain->TabCtrlWindows->currentIndex(), 0);
     QTest::mouseClick(editor->edtCustomer, Qt::LeftButton);
     EXPECT_EQ(PanelAfterIdle(), editor->edtCustomer->toolTip());
+}
+
+TEST_F(StatusMessage, ShowsTheHintOfTheControlTheMouseEntersUntilTheIdleTextChanges) {
+    ASSERT_EQ(PanelAfterIdle(), GetLangString("Welcome"));
+    QToolButton* button = nullptr;
+    for (QToolButton* b : FrmMain->ToolBarCommon->findChildren<QToolButton*>())
+        if (b->isVisible() && !b->toolTip().isEmpty()) button = b;
+    ASSERT_NE(button, nullptr);
+
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_EQ(PanelAfterIdle(), button->toolTip());
+
+    // Opening a list changes what the idle handler reports, which replaces the hint.
+    auto* list = Open<TBaseDataInputForm>();
+    ASSERT_NE(list, nullptr);
+    list->DoSearch();
+    EXPECT_EQ(PanelAfterIdle(), RecordText(1, 3));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "FileServiceServer.h"
 #include "datamodule/DM.h"
-#include "foundation/common/CryptStr.h"
+#include "tests/support/StockIni.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/ProgramFolder.h"
 #include "tests/support/TempProgramDir.h"
@@ -42,13 +42,7 @@ protected:
     std::unique_ptr<TDM> dm;
     FileServiceServer service;
 
-    QString StockIni() const {
-        const auto server = tarvik::test::serverParams();
-        return QString("[Database]\nhost=%1\nport=%2\nUserName=%3\npassword=%4\nDatabaseName=%5\n")
-            .arg(server.host)
-            .arg(server.port)
-            .arg(server.user, CryptStr(server.password, CipherKey(), true), db.name());
-    }
+    QString StockIni() const { return tarvik::test::StockIniFor(db.name()); }
 
     void SetUp() override {
         SetExePath(dir.path());

@@ -1,14 +1,11 @@
 #include "tests/datamodule/storage/StorageTestSupport.h"
 #include "tests/support/ServerConnection.h"
+#include "tests/support/StockIni.h"
 
 namespace storagetest {
 
 QString StockIniFor(const QString& database) {
-    const auto server = tarvik::test::serverParams();
-    return QString("[Database]\nhost=%1\nport=%2\nUserName=%3\npassword=%4\nDatabaseName=%5\n")
-        .arg(server.host)
-        .arg(server.port)
-        .arg(server.user, CryptStr(server.password, CipherKey(), true), database);
+    return tarvik::test::StockIniFor(database);
 }
 
 tarvik::mysql::TMyConnectionParams ParamsFor(const QString& database) {

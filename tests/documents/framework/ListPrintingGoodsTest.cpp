@@ -3,7 +3,7 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/RecUSER.h"
-#include "foundation/common/CryptStr.h"
+#include "tests/support/StockIni.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
@@ -45,13 +45,7 @@ protected:
     tarvik::data::TClientDataSet rows;
     std::unique_ptr<TFrmTestList> window;
 
-    QString StockIni() const {
-        const auto server = tarvik::test::serverParams();
-        return QString("[Database]\nhost=%1\nport=%2\nUserName=%3\npassword=%4\nDatabaseName=%5\n")
-            .arg(server.host)
-            .arg(server.port)
-            .arg(server.user, CryptStr(server.password, CipherKey(), true), db.name());
-    }
+    QString StockIni() const { return tarvik::test::StockIniFor(db.name()); }
 
     void SetUp() override {
         dir.writeFile(QStringLiteral("Lang/Lang.ini"), "[Default]\nLanguage=ENGLISH\n");
