@@ -250,8 +250,4 @@ bool UnPack(TPostingContext& ctx, TDM& dm, TVoucherType AVoucherType, const QStr
     }
 }
 
-TDM* DataModuleOf(tarvik::mysql::TMyConnection& conn) {
-    return DM && &DM->dmglobal == &conn ? DM : nullptr;
-}
-
 }  // namespace posting

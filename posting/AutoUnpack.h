@@ -29,8 +29,4 @@ namespace posting {
 bool UnPack(TPostingContext& ctx, TDM& dm, TVoucherType AVoucherType, const QString& AVoucherNO,
             QString& ErrorMessage);
 
-// The program's data module when the posting runs on its connection; null otherwise (a
-// posting context on a connection of its own generates no documents).
-TDM* DataModuleOf(tarvik::mysql::TMyConnection& conn);
-
 }  // namespace posting

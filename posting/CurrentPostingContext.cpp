@@ -1,5 +1,6 @@
 #include "posting/CurrentPostingContext.h"
 
+#include "datamodule/DM.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/LocalSettings.h"
 
@@ -21,5 +22,8 @@ TPostingSettings PostingSettingsFromCurrentSettings() {
 }
 
 TPostingContext PostingContextFromCurrentSettings(tarvik::mysql::TMyConnection& Conn) {
-    return TPostingContext{.Conn = Conn, .User = CurrentUser, .Settings = PostingSettingsFromCurrentSettings()};
+    return TPostingContext{.Conn = Conn,
+                           .User = CurrentUser,
+                           .Settings = PostingSettingsFromCurrentSettings(),
+                           .DataModule = DM && &DM->dmglobal == &Conn ? DM : nullptr};
 }

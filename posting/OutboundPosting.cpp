@@ -1,5 +1,6 @@
 #include "posting/OutboundPosting.h"
 
+#include "datamodule/DM.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/FloatCompare.h"
@@ -211,7 +212,7 @@ bool TOutboundRun::Run() {
     // Shortages are covered from other package levels first. Only a document that will be
     // posted gets there, and its conversions share its transaction: they stay only with it.
     // Whether they succeed is not looked at; a shortage left is met by the guards below.
-    if (TDM* dm = DataModuleOf(conn)) {
+    if (TDM* dm = ctx.DataModule; dm && &dm->dmglobal == &conn) {
         QString unpackMessage;
         UnPack(ctx, *dm, member.Type, voucherNO, unpackMessage);
     }

@@ -54,10 +54,15 @@ struct TPostingSettings {
     int UseMoney = 0, GetPoints = 0, UsePoints = 0, GetGoods = 0;
 };
 
+class TDM;
+
 struct TPostingContext {
     tarvik::mysql::TMyConnection& Conn;
     const RecUSER& User;
     TPostingSettings Settings;
     TPostingUi* Ui = nullptr;
     TLotPicker* LotPicker = nullptr;
+    // The data module whose connection is Conn: its storage saves the documents a posting
+    // generates to cover a shortage from other package levels. Without one none are generated.
+    TDM* DataModule = nullptr;
 };

@@ -34,6 +34,7 @@ protected:
         CurrentUser = user;
         dm->LoadWarehouseRights();
         ctx = std::make_unique<TPostingContext>(TPostingContext{dm->dmglobal, user, {}, nullptr});
+        ctx->DataModule = dm.get();
     }
     void TearDown() override {
         ctx.reset();
