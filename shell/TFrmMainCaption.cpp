@@ -7,10 +7,12 @@
 
 #include "foundation/common/LocalSettings.h"
 #include "foundation/controls/TDblClickTabControl.h"
+#include "foundation/forms/TImageList.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
@@ -19,11 +21,15 @@
 
 namespace {
 
-QToolButton* WindowButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture) {
+// A window button with the program's own bitmap, or the style's picture where the program
+// has none.
+QToolButton* WindowButton(QWidget* parent, const char* name, QStyle::StandardPixmap picture,
+                          const QString& bitmap = QString()) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
-    button->setIcon(parent->style()->standardIcon(picture));
+    const std::optional<QPixmap> own = bitmap.isEmpty() ? std::nullopt : LoadResourceBitmap(bitmap);
+    button->setIcon(own ? QIcon(*own) : parent->style()->standardIcon(picture));
     return button;
 }
 
@@ -37,7 +43,7 @@ void TFrmMain::CreateWindowPanels(QHBoxLayout* ATabLayout) {
     btnNav = new QToolButton(PanelWinIcon);
     btnNav->setObjectName(QStringLiteral("btnNav"));
     btnNav->setAutoRaise(true);
-    btnNav->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    LoadGlyph(btnNav, QStringLiteral("list"));
     btnNav->setToolTip(QStringLiteral("业务导航"));
     left->addWidget(btnNav);
 
@@ -46,9 +52,9 @@ void TFrmMain::CreateWindowPanels(QHBoxLayout* ATabLayout) {
     auto* right = new QHBoxLayout(PanelWin);
     right->setContentsMargins(2, 0, 2, 0);
     right->setSpacing(0);
-    ImageMin = WindowButton(PanelWin, "ImageMin", QStyle::SP_TitleBarMinButton);
+    ImageMin = WindowButton(PanelWin, "ImageMin", QStyle::SP_TitleBarMinButton, QStringLiteral("min"));
     ImageMax = WindowButton(PanelWin, "ImageMax", QStyle::SP_TitleBarMaxButton);
-    ImageClose = WindowButton(PanelWin, "ImageClose", QStyle::SP_TitleBarCloseButton);
+    ImageClose = WindowButton(PanelWin, "ImageClose", QStyle::SP_TitleBarCloseButton, QStringLiteral("winclose"));
     for (QToolButton* b : {ImageMin, ImageMax, ImageClose}) right->addWidget(b);
 
     ATabLayout->insertWidget(0, PanelWinIcon);
