@@ -43,7 +43,8 @@ void WriteWithdrawals(TPostingContext& ctx, const TBatchIssue& line, const QStri
     for (const auto& [lot, x] : takes) {
         const QString q = SqlFloat(x, qp);
         byLot[lot->id] += q.toDouble();
-        traces << QStringLiteral("(%1,%2,%3,%4,%5)").arg(SqlStr(line.VoucherNO)).arg(line.NO).arg(lot->id).arg(q, SqlStr(voucherName));
+        traces << QStringLiteral("(%1,%2,%3,%4,%5)")
+                      .arg(SqlStr(line.VoucherNO), QString::number(line.NO), QString::number(lot->id), q, SqlStr(voucherName));
     }
     QStringList cases, ids;
     for (const auto& [id, q] : byLot) {
@@ -101,11 +102,9 @@ bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QStrin
 
 void GiveBackBatches(TPostingContext& ctx, const QString& reversedNO, int NO, const QString& voucherName) {
     ctx.Conn.ExecSQL(QStringLiteral("update kcmx,batchtrace set kcmx.Quantity=kcmx.Quantity+batchtrace.Quantity where kcmx.id=batchtrace.id and batchtrace.outvoucherno=%1 and batchtrace.VoucherName=%2 and batchtrace.no=%3")
-                         .arg(SqlStr(reversedNO), SqlStr(voucherName))
-                         .arg(NO));
+                         .arg(SqlStr(reversedNO), SqlStr(voucherName), QString::number(NO)));
     ctx.Conn.ExecSQL(QStringLiteral("delete from batchtrace where batchtrace.outvoucherno=%1 and batchtrace.VoucherName=%2 and batchtrace.no=%3")
-                         .arg(SqlStr(reversedNO), SqlStr(voucherName))
-                         .arg(NO));
+                         .arg(SqlStr(reversedNO), SqlStr(voucherName), QString::number(NO)));
 }
 
 }  // namespace posting

@@ -41,7 +41,7 @@ bool IsOpening(const QString& table) { return table == QStringLiteral("qckc"); }
 // The row of a layer.
 QString LayerWhere(const QString& table, const QString& voucherNo, int no) {
     if (IsOpening(table)) return QStringLiteral("ID=%1").arg(no);
-    return QStringLiteral("VoucherNO=%1 and NO=%2").arg(SqlStr(voucherNo)).arg(no);
+    return QStringLiteral("VoucherNO=%1 and NO=%2").arg(SqlStr(voucherNo), QString::number(no));
 }
 
 void AddToQuantityOut(TMyConnection& conn, const QString& table, const QString& voucherNo, int no,
@@ -153,16 +153,18 @@ int NextChunk(int lastChunk, int read, double readFree, double missing) {
 void TOpenLayers::Fetch(TCursor& c, int rows) {
     const auto& k = *c.Kind;
     const QString t = QString::fromLatin1(k.Table), h = QString::fromLatin1(k.Header);
+    // Every value goes in with the one call of arg() that takes it, so that nothing in a value
+    // is read as a placeholder.
+    const QString at = QStringLiteral("%1.PartNumber=%2 and %1.%3=%4 and %1.%5=%6")
+                           .arg(t, SqlStr(m_part), QString::fromLatin1(k.Warehouse), SqlStr(m_wh),
+                                QString::fromLatin1(k.Position), SqlStr(m_pos));
     const QString after = c.LastDate.isEmpty()
                               ? QString()
                               : QStringLiteral(" and (%1.KeepingAccountDate,%2.VoucherNo,%2.NO)>(%3,%4,%5)")
-                                    .arg(h, t, SqlStr(c.LastDate), SqlStr(c.LastNo))
-                                    .arg(c.LastLine);
+                                    .arg(h, t, SqlStr(c.LastDate), SqlStr(c.LastNo), QString::number(c.LastLine));
     TMyQuery q(*m_conn);
-    q.Open(QStringLiteral("select %2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%3 from %1,%2 where %1.VoucherNo=%2.VoucherNo and %2.KeepingAccountDate is not null and %1.PartNumber=%4 and %1.%5=%6 and %1.%7=%8 and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0%9 order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO limit %10 for update")
-               .arg(t, h, QString::fromLatin1(k.UnitPrice), SqlStr(m_part), QString::fromLatin1(k.Warehouse), SqlStr(m_wh),
-                    QString::fromLatin1(k.Position), SqlStr(m_pos), after)
-               .arg(rows));
+    q.Open(QStringLiteral("select %2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%3 from %1,%2 where %1.VoucherNo=%2.VoucherNo and %2.KeepingAccountDate is not null and %4 and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0%5 order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO limit %6 for update")
+               .arg(t, h, QString::fromLatin1(k.UnitPrice), at, after, QString::number(rows)));
     for (int r = 0; r < q.RecordCount(); ++r) {
         c.Rows.push_back({t, q.Value(r, 1).AsString(), int(q.Value(r, 2).AsInteger()), q.Value(r, 3).AsFloat(),
                           q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat(), q.Value(r, 0).AsDateTime()});

@@ -68,6 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"PickerCancelled", 3, 5, {}, "L1:4.00,L2:10.00,L3:1.00,L0:0.00", "", "NotSelLot"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The withdrawals of one line are written before the next line reads the batches.
+TEST_F(OutboundTest, LinesOfOneGoodsTakeTheBatchesOneAfterTheOther) {
+    AddLot("L1", "G2", "A", "P4", 4, "2024-05-01");
+    AddLot("L2", "G2", "A", "P4", 10, "2024-05-03");
+    AddLot("L3", "G2", "A", "P4", 1, "2024-05-02");
+    // One call of arg() for the number: it holds a percent sign.
+    db.exec(QString("insert into ckdhz (VoucherNO,WarehouseOutDate) values ('%1','2024-05-15');"
+                    "insert into ckd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount) values "
+                    "('%1',1,'G2','A','P4',3,1,3),('%1',2,'G2','A','P4',3,1,3)").arg("C%1"));
+    QString err;
+    ASSERT_TRUE(PostCkd("C%1", err)) << err.toStdString();
+    EXPECT_EQ(Lots(), "L1:0.00,L2:9.00,L3:0.00");
+    EXPECT_EQ(Traces(), "C%1/1/L1:3.00:Out,C%1/2/L1:1.00:Out,C%1/2/L2:1.00:Out,C%1/2/L3:1.00:Out");
+}
+
 TEST_F(OutboundTest, ReversingAStockOutGivesItsBatchesBack) {
     AddLot("L1", "G2", "A", "P4", 4, "2024-05-01");
     AddLot("L2", "G2", "A", "P4", 10, "2024-05-03");

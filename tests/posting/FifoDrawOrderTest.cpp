@@ -11,15 +11,14 @@ protected:
     // (an empty time leaves it unposted).
     void Receipt(const QString& kind, const QString& no, double qty, double price, const QString& posted,
                  const QString& extra = {}) {
-        if (kind == "rkd") AddRkd(no, {{"G1", "A", "P0", qty, price, extra}});
-        else if (kind == "pur_in") AddPurIn(no, {{"G1", "A", "P0", qty, price, extra}});
-        else
-            db.exec(QString("insert into dhdhz (VoucherNO,TransferDate) values ('%1','2024-05-01');"
-                            "insert into dhd set VoucherNO='%1',NO=1,PartNumber='G1',SourceWarehouse='B',SourcePosition='P3',"
-                            "TargetWarehouse='A',TargetPosition='P0',Quantity=%2,UnitPrice=%3,Amount=%4%5")
-                        .arg(no).arg(qty).arg(price).arg(qty * price).arg(extra.isEmpty() ? QString() : "," + extra));
-        if (!posted.isEmpty())
-            db.exec(QString("update %1hz set KeepingAccountDate='%2' where VoucherNO='%3'").arg(kind, posted, no));
+        // One call of arg() for all values: a number may hold a percent sign.
+        const QString at = kind == "dhd" ? "SourceWarehouse='B',SourcePosition='P3',TargetWarehouse='A',TargetPosition='P0'"
+                                         : "WarehouseCode='A',PositionCode='P0'";
+        const QString cost = kind == "pur_in" ? "NoTaxAmount" : "UnitPrice";
+        db.exec(QString("insert into %1hz (VoucherNO,KeepingAccountDate) values ('%2',%3);"
+                        "insert into %1 set VoucherNO='%2',NO=1,PartNumber='G1',%4,Quantity=%5,%6=%7%8")
+                    .arg(kind, no, posted.isEmpty() ? "null" : "'" + posted + "'", at, QString::number(qty), cost,
+                         QString::number(kind == "pur_in" ? qty * price : price), extra.isEmpty() ? QString() : "," + extra));
     }
     // NO|Quantity|UnitPrice|F_VoucherType|F_VoucherNO|Memo of every line of the stock-out.
     QList<QStringList> Pieces(const QString& no) {
@@ -103,6 +102,18 @@ TEST_F(FifoDraw, ARestBelowThePrecisionStaysOpenForTheNextLine) {
     EXPECT_EQ(db.rows("select NO,round(Quantity,4),F_VoucherNO from ckd order by NO"),
               (QList<QStringList>{{"1", "5.0000", "R1"}, {"2", "0.0000", "R1"}, {"3", "1.0000", "R2"}}));
     EXPECT_EQ(Column("select round(QuantityOut,4) from rkd order by VoucherNO"), "5.0040,1.0000");
+}
+
+// Numbers are the operator's text: a percent sign in them is written as it stands.
+TEST_F(FifoDraw, LayerNumbersWithPercentSignsAreDrawnAsWritten) {
+    SetBalance("G1", "A", "P0", 100, 300);
+    Receipt("rkd", "R%2", 2, 3, "2024-05-02 09:00:00");
+    Receipt("pur_in", "P%1", 4, 5, "2024-05-02 10:00:00");
+    AddCkd("C1", {{"G1", "A", "P0", 3, 0}});
+    QString err;
+    ASSERT_TRUE(PostCkd("C1", err)) << err.toStdString();
+    EXPECT_EQ(Column("select concat(F_VoucherNO,':',round(Quantity,2)) from ckd order by NO"), "R%2:2.00,P%1:1.00");
+    EXPECT_EQ(Drawn("rkd") + "," + Drawn("pur_in"), "R%2:2.00,P%1:1.00");
 }
 
 using ConcurrentFifoDraw = Racing<FifoDraw>;
