@@ -34,7 +34,7 @@ constexpr int kMaxChunk = 4096;
 // Layer rows hold their quantities with eight decimals.
 constexpr int kLayerDecimals = 8;
 // Closing statements name at most this many layers each.
-constexpr int kClosePerStatement = 500;
+constexpr int kClosePerStatement = 1000;
 
 bool IsOpening(const QString& table) { return table == QStringLiteral("qckc"); }
 
