@@ -201,8 +201,7 @@ QDateTime TDM::GetServerTime() {
 
 void TDM::SaveSettings(const QString& k, int v) {
     ExecSQL(QString("insert into settings (k,v) values (\"%1\",%2) ON DUPLICATE KEY UPDATE v=%2")
-                .arg(EscapeSQLStr(k))
-                .arg(v),
+                .arg(EscapeSQLStr(k), QString::number(v)),
             false);
 }
 

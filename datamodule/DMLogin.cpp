@@ -141,7 +141,7 @@ bool TDM::Login(const QString& UserName, const QString& PassWord, QString& Error
             }
             hash = HashPassWord(PassWord);
             QString error;
-            if (!ExecSQL(QString("update user set PassWord=\"%1\" where ID=%2").arg(EscapeSQLStr(hash)).arg(id),
+            if (!ExecSQL(QString("update user set PassWord=\"%1\" where ID=%2").arg(EscapeSQLStr(hash), QString::number(id)),
                          error, false)) {
                 WriteLog("The password of operator " + UserName + " could not be stored as a hash: " + error);
                 hash = stored;

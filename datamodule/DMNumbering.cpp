@@ -66,13 +66,14 @@ QString TDM::GetNewNO(const QString& ATableName, const QString& AFieldName, int 
     QString sql;
     if (ASNLen > 0 && !AHead.isEmpty())
         sql = QString("select max(cast(substr(%1,%2,%3) as unsigned)) from %4 where %1 like \"%5%\" and length(trim(%1))=%6")
-                  .arg(AFieldName).arg(headLen + 1).arg(ASNLen).arg(ATableName, LikePrefix(AHead)).arg(ASNLen + headLen);
+                  .arg(AFieldName, QString::number(headLen + 1), QString::number(ASNLen), ATableName, LikePrefix(AHead),
+                       QString::number(ASNLen + headLen));
     else if (ASNLen > 0)
         sql = QString("select max(cast(left(%1,%2) as unsigned)) from %3 where length(trim(%1))=%2")
-                  .arg(AFieldName).arg(ASNLen).arg(ATableName);
+                  .arg(AFieldName, QString::number(ASNLen), ATableName);
     else if (!AHead.isEmpty())
         sql = QString("select max(cast(substr(%1,%2) as unsigned)) from %3 where %1 like \"%4%\"")
-                  .arg(AFieldName).arg(headLen + 1).arg(ATableName, LikePrefix(AHead));
+                  .arg(AFieldName, QString::number(headLen + 1), ATableName, LikePrefix(AHead));
     else
         sql = QString("select max(cast(%1 as unsigned)) from %2").arg(AFieldName, ATableName);
     tarvik::mysql::TMyQuery query(dmglobal);

@@ -89,8 +89,8 @@ void PutBackMovedLots(TPostingContext& ctx, const QString& reversalNO) {
         }
         ctx.Conn.ExecSQL(QStringLiteral("insert into kcmx (LotNO,ProductionDate,PartNumber,WarehouseCode,PositionCode,Quantity,StockingDate,VoucherName,InVoucherNO) "
                                         "select LotNO,date(ProductionDate),%1,%2,%3,%4,date(StockingDate),\"Move\",%5 from kcmx where id=%6")
-                             .arg(SqlStr(lot.PartNumber), SqlStr(lot.Warehouse), SqlStr(lot.Position), SqlFloat(lot.Quantity, qp), SqlStr(lot.TransferNO))
-                             .arg(lot.SourceID));
+                             .arg(SqlStr(lot.PartNumber), SqlStr(lot.Warehouse), SqlStr(lot.Position), SqlFloat(lot.Quantity, qp), SqlStr(lot.TransferNO),
+                                  QString::number(lot.SourceID)));
     }
 }
 
@@ -100,8 +100,7 @@ void ReturnBatches(TPostingContext& ctx, const QString& reversalNO, const QStrin
                    const QString& voucherName) {
     ctx.Conn.ExecSQL(QStringLiteral("insert into batchreturn (ReturnVoucherNO,OutVoucherNO,NO,ID,Quantity,VoucherName) "
                                     "select %1,OutVoucherNO,NO,ID,Quantity,VoucherName from batchtrace where outvoucherno=%2 and VoucherName=%3 and no=%4")
-                         .arg(SqlStr(reversalNO), SqlStr(reversedNO), SqlStr(voucherName))
-                         .arg(NO));
+                         .arg(SqlStr(reversalNO), SqlStr(reversedNO), SqlStr(voucherName), QString::number(NO)));
     GiveBackBatches(ctx, reversedNO, NO, voucherName);
     if (voucherName == kMove) TakeBackMovedLots(ctx, reversalNO, NO);
 }

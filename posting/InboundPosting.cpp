@@ -32,7 +32,7 @@ void ReceiveForOrderLine(TMyConnection& conn, const QString& lineTable, const QS
                          const QString& orderNO, int orderLine, double quantity, const TPostingSettings& s) {
     const QString q = SqlFloat(quantity, s.FormatQtyFloat);
     conn.ExecSQL(QStringLiteral("update %1 set InQuantity=InQuantity+%2,RemainingQuantity=RemainingQuantity-%2 where VoucherNO=%3 and NO=%4")
-                     .arg(lineTable, q, SqlStr(orderNO)).arg(orderLine));
+                     .arg(lineTable, q, SqlStr(orderNO), QString::number(orderLine)));
     conn.ExecSQL(QStringLiteral("update %1 set TotalRemainingQty=TotalRemainingQty-%2,TotalInQty=TotalInQty+%2 where VoucherNO=%3")
                      .arg(hzTable, q, SqlStr(orderNO)));
 }
@@ -51,7 +51,7 @@ void ReceiveForJobAssignment(TMyConnection& conn, const QString& orderNO, int or
                              double quantity, const TOrderLineFigures& line, const TPostingSettings& s) {
     const QString q = SqlFloat(quantity, s.FormatQtyFloat);
     conn.ExecSQL(QStringLiteral("update scpgd set InQuantity=InQuantity+%1,InAmount=InQuantity*UnitPrice where VoucherNO=%2 and NO=%3")
-                     .arg(q, SqlStr(orderNO)).arg(orderLine));
+                     .arg(q, SqlStr(orderNO), QString::number(orderLine)));
     conn.ExecSQL(QStringLiteral("update scpgdhz set TotalInQty=TotalInQty+%1,TotalInAmount=TotalInAmount+%2 where VoucherNO=%3")
                      .arg(q, SqlFloat(quantity * line.UnitPrice, s.FormatAmountFloat), SqlStr(orderNO)));
 }

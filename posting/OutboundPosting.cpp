@@ -169,8 +169,7 @@ bool TOutboundRun::DrawOnOrders() {
             return Refuse(FormatLang(member.OrderShockKey, {line.Int(QStringLiteral("NO"))}));
         const QString q = SqlFloat(quantity, qp);
         conn.ExecSQL(QStringLiteral("update %1 set OutQuantity=ifnull(OutQuantity,0)+%2,RemainingQuantity=ifnull(RemainingQuantity,0)-%2 where VoucherNO=%3 and NO=%4")
-                         .arg(orderTable, q, SqlStr(orderNO))
-                         .arg(orderLine));
+                         .arg(orderTable, q, SqlStr(orderNO), QString::number(orderLine)));
         conn.ExecSQL(QStringLiteral("update %1 set TotalRemainingQty=TotalRemainingQty-%2,TotalOutQty=TotalOutQty+%2 where VoucherNO=%3")
                          .arg(hzTable, q, SqlStr(orderNO)));
     }

@@ -57,8 +57,7 @@ double GetQuantityOut(TMyConnection& conn, TVoucherType type, const QString& vou
     if (type != vtCGRKD && type != vtRKD && type != vtDHD) return 0;
     // Locked: a reversal decides on it and a stock-out drawing on the layer must wait.
     return Scalar(conn, QStringLiteral("select QuantityOut from %1 where VoucherNO=%2 and NO=%3 for update")
-                            .arg(GetVoucherTable(type), SqlStr(voucherNO))
-                            .arg(lineNO))
+                            .arg(GetVoucherTable(type), SqlStr(voucherNO), QString::number(lineNO)))
         .value_or(QStringLiteral("0"))
         .toDouble();
 }
@@ -72,8 +71,7 @@ void GetFIFOGetPriceInfo(TMyConnection& conn, TVoucherType type, const QString& 
     TMyQuery q(conn);
     q.Open(QStringLiteral("select F_VoucherType,F_VoucherNO,F_NO,%1 from %2 where VoucherNO=%3 and NO=%4")
                .arg(type == vtXSCKD ? QStringLiteral("CostPrice") : QStringLiteral("UnitPrice"),
-                    GetVoucherTable(type), SqlStr(voucherNO))
-               .arg(lineNO));
+                    GetVoucherTable(type), SqlStr(voucherNO), QString::number(lineNO)));
     if (q.RecordCount() == 0) return;
     info.OVType = GetVoucherTypeByTable(q.Value(0, 0).AsString());
     info.OVNO = q.Value(0, 1).AsString();
@@ -85,8 +83,7 @@ bool IsValidFI(TMyConnection& conn, const TFIFOGetPrice& info) {
     QString sql;
     if (info.OVType == vtCGRKD || info.OVType == vtRKD || info.OVType == vtDHD)
         sql = QStringLiteral("select count(*) from %1 where VoucherNO=%2 and NO=%3")
-                  .arg(GetVoucherTable(info.OVType), SqlStr(info.OVNO))
-                  .arg(info.OVLNO);
+                  .arg(GetVoucherTable(info.OVType), SqlStr(info.OVNO), QString::number(info.OVLNO));
     else if (info.OVType == vtQCKC)
         sql = QStringLiteral("select count(*) from qckc where ID=%1").arg(info.OVLNO);
     else
@@ -132,8 +129,7 @@ bool GetInOutRemainQuantityLocked(TMyConnection& conn, TVoucherType type, const 
                                   const QString& partNumber, int lineNO) {
     TMyQuery q(conn);
     q.Open(QStringLiteral("select * from %1 where VoucherNO=%2 and NO=%3 for update")
-               .arg(GetVoucherTable(type), SqlStr(voucherNO))
-               .arg(lineNO));
+               .arg(GetVoucherTable(type), SqlStr(voucherNO), QString::number(lineNO)));
     if (q.RecordCount() == 0) {
         ErrorMessage = FormatLang(QStringLiteral("noorderinpo"), {voucherNO, lineNO});
         return false;

@@ -78,7 +78,7 @@ public:
         for (const int size : ProfitLossStatementSizes(q.RecordCount())) {
             QStringList tuples;
             for (const int end = r + size; r < end; ++r) {
-                QString t = QStringLiteral("(%1,%2,").arg(SqlStr(no)).arg(r + 1);
+                QString t = QStringLiteral("(%1,%2,").arg(SqlStr(no), QString::number(r + 1));
                 if (kind.WithLot) t += SqlStr(no) + u',';
                 t += QStringLiteral("%1,%2,%3,%4,%5,%6)")
                          .arg(SqlStr(q.Value(r, 0).AsString()), SqlFloat(q.Value(r, 2).AsFloat(), s.FormatPriceFloat),
@@ -132,7 +132,8 @@ bool PostUnderLock(TPostingContext& ctx, const QDateTime& B, QString& ErrorMessa
         if (!Profit.isEmpty() && !posting.KeepingAccount_RKD(Profit, ErrorMessage, true, true)) throw TRefused{ErrorMessage};
         run.Step(4, QString(), 80);
         conn.ExecSQL(QStringLiteral("update pdate set KeepingAccountDate=\"%1\",VoucherNO_Profit=%2,VoucherNO_Loss=%3 where System_Year=%4 and System_Month=%5")
-                         .arg(FixedDateTime(B), SqlStr(Profit), SqlStr(Loss)).arg(B.date().year()).arg(B.date().month()));
+                         .arg(FixedDateTime(B), SqlStr(Profit), SqlStr(Loss), QString::number(B.date().year()),
+                              QString::number(B.date().month())));
         conn.Commit();
         run.Step(5, QString(), 100);
         return true;

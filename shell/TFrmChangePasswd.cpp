@@ -21,7 +21,7 @@ bool IsEmptyPassWord(const QString& AStored) {
 void StoreNewPassWord(int AUserID, const QString& ANewPassWord) {
     const QString hash = HashPassWord(ANewPassWord);
     tarvik::mysql::TMyQuery q(DM->dmglobal);
-    q.ExecSQL(QStringLiteral("update user set PassWord=\"%1\" where ID=%2").arg(EscapeSQLStr(hash)).arg(AUserID));
+    q.ExecSQL(QStringLiteral("update user set PassWord=\"%1\" where ID=%2").arg(EscapeSQLStr(hash), QString::number(AUserID)));
     if (AUserID == CurrentUser.ID) CurrentUser.PassWord = hash;
 }
 

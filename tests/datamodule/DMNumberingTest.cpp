@@ -67,6 +67,12 @@ TEST_F(DMNumbering, TypedPrefixIsNeitherSqlNorAWildcard) {
     EXPECT_EQ(dm->GetNewNO("rkdhz", "VoucherNO", 0, "A'\"%_"), "A'\"%_8");
 }
 
+TEST_F(DMNumbering, PrefixLookingLikeAPlaceholderIsTakenAsWritten) {
+    Documents({"A%107", "A%1x9", "B%109"});
+    EXPECT_EQ(dm->GetNewNO("rkdhz", "VoucherNO", 2, "A%1"), "A%108");
+    EXPECT_EQ(dm->GetNewNO("rkdhz", "VoucherNO", 0, "A%1"), "A%18");
+}
+
 TEST_F(DMNumbering, LastNumberIncrementedTakesTheNewestWithTies) {
     Rule(2, "", "", 4, 0, 0);
     EXPECT_EQ(dm->GetNewDJBH(vtRKD), "");

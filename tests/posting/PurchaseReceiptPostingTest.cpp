@@ -53,6 +53,19 @@ TEST_F(PurchaseOrderReceipt, ReceiptAgainstAMissingOrderLineOrOtherGoodsIsRefuse
     EXPECT_EQ(err, FormatLang("nowzinpo", {"O1", 1, "G1", "G2"}));
 }
 
+// Document numbers are the operator's text: a number that looks like a placeholder is
+// written as it stands, not replaced by the line number that follows it in the statement.
+TEST_F(PostingTest, AnOrderNumberWithAPercentSignTakesItsReceipt) {
+    db.exec("insert into purchaseorderhz (VoucherNO) values ('O%1');"
+            "insert into purchaseorder (VoucherNO,NO,PartNumber,Quantity,ActualAmount) values ('O%1',3,'G1',10,100)");
+    QString err;
+    ASSERT_TRUE(ws->Posting().KeepingAccount(vtCGDHD, "O%1", err)) << err.toStdString();
+    AddPurIn("P1", {{"G1", "A", "P3", 6, 10, "PO_VoucherNO='O%1',PO_NO=3"}});
+    ASSERT_TRUE(PostPurIn("P1", err)) << err.toStdString();
+    EXPECT_EQ(Value("select concat(round(InQuantity,2),'|',round(RemainingQuantity,2)) from purchaseorder"), "6.00|4.00");
+    EXPECT_EQ(Value("select concat(round(TotalInQty,2),'|',round(TotalRemainingQty,2)) from purchaseorderhz"), "6.00|4.00");
+}
+
 TEST_F(PostingTest, PurchaseReceiptBatchesAreMarkedAndFoundByItsReversal) {
     AddPurIn("P1", {{"G2", "A", "P3", 5, 2, "LotNO='L9',ProductionDate='2024-04-01'"}});
     QString err;
