@@ -22,6 +22,7 @@
 #include "posting/StockLimitCheck.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -69,6 +70,7 @@ private:
     void LockBalances();
     bool DrawOnOrders();
     bool PostLine(TOutLine& line);
+    void ReadReservedStock();
     bool ReservedStock(const TOutLine& line);
     void AppendLineTuple(const TOutLine& line);
     void WriteCustomerPrices();
@@ -90,6 +92,7 @@ private:
     QString monthTable, writable, offseted, lineTable, qtyColumn, amountColumn;
     TOutLineSet lines;
     QHash<QString, TBalance> balances;
+    QHash<QString, double> reservedByPart;  // by the part number as the line carries it
     TPriceModeCache priceModes{conn};
     QStringList requests;
     TCustomerPoints points;
@@ -113,7 +116,7 @@ bool TOutboundRun::ReadPoints() {
     }
     points.Paid = savedPaid && s.GetGoods != 0 && s.UsePoints != 0 && points.TakesPart != 0 && totalPoints <= points.OnHand;
     if (!points.Paid) return true;
-    conn.ExecSQL(QStringLiteral("update customer set PointsOnHand=PointsOnHand-%1 where customerno=%2").arg(totalPoints).arg(SqlStr(points.CustomerNO)));
+    conn.ExecSQL(QStringLiteral("update customer set PointsOnHand=PointsOnHand-%1 where customerno=%2").arg(QString::number(totalPoints), SqlStr(points.CustomerNO)));
     points.IncPoints = -totalPoints;
     points.RemainPoints = points.OnHand - totalPoints;
     conn.ExecSQL(QStringLiteral("update xsd set SalePrice=0,NoTaxSalePrice=0,NoTaxAmount=0,DR=100,DA=0,Tax=0,ActualAmount=0 where voucherno=%1").arg(SqlStr(voucherNO)));
@@ -237,6 +240,7 @@ bool TOutboundRun::Run() {
                      [this](const QString& wh, const QString& pos) { return PriceModeOf(wh, pos); }, ErrorMessage))
         return false;
 
+    ReadReservedStock();
     for (auto& line : lines)
         if (!PostLine(line)) return false;
 
@@ -262,10 +266,8 @@ bool TOutboundRun::Run() {
     const QString who = SqlStr(ctx.User.UserName), when = SqlStr(DateTimeToStr(businessDate, FixedFormatSettings));
     if (member.Sales)
         conn.ExecSQL(QStringLiteral("update xsdhz set IncPoints=%1,RemainPoints=%2,UsePoints=%3,TotalCostAmount=%4,KAName=%5,KeepingAccountDate=%6,ServerTimeOfKA=now() where VoucherNO=%7")
-                         .arg(points.IncPoints)
-                         .arg(points.RemainPoints)
-                         .arg(points.Paid ? 1 : 0)
-                         .arg(SqlFloat(total, 8), who, when, SqlStr(voucherNO)));
+                         .arg(QString::number(points.IncPoints), QString::number(points.RemainPoints),
+                              QString::number(points.Paid ? 1 : 0), SqlFloat(total, 8), who, when, SqlStr(voucherNO)));
     else
         conn.ExecSQL(QStringLiteral("update %1 set TotalAmount=%2,KAName=%3,KeepingAccountDate=%4,ServerTimeOfKA=now() where VoucherNO=%5")
                          .arg(GetVoucherHzTable(member.Type), SqlFloat(total, 8), who, when, SqlStr(voucherNO)));
@@ -342,15 +344,24 @@ bool TOutboundRun::PostLine(TOutLine& line) {
     return true;
 }
 
+// The quantity that posted requests or orders reserve, for the goods of every line, read in
+// one statement once the lines have drawn on their own orders. The line pass changes no
+// order or request, so each line checks the figure a read of its own would give; split
+// pieces carry their line's part number.
+void TOutboundRun::ReadReservedStock() {
+    if (std::none_of(lines.begin(), lines.end(), [](const TOutLine& l) { return l.Int(QStringLiteral("lockQOH")) == 0; }))
+        return;
+    TMyQuery q(conn);
+    q.Open(QStringLiteral("select d.PartNumber,(select ifnull(sum(RemainingQuantity),0) from %1 WHERE voucherno IN (SELECT voucherno FROM %2 where KeepingAccountDate IS NOT NULL AND lockQOH=1 and TotalRemainingQty>0 AND `offset`=0) AND Partnumber=d.PartNumber AND RemainingQuantity>0) lockQty from %3 d where d.VoucherNO=%4")
+               .arg(member.ReserveLineTable, member.ReserveHzTable, lineTable, SqlStr(voucherNO)));
+    for (int r = 0; r < q.RecordCount(); ++r) reservedByPart.insert(q.Value(r, 0).AsString(), q.Value(r, 1).AsFloat());
+}
+
 // Stock that posted requests or orders reserve may not be issued for anything else: the
 // goods' balance over every position, after this line, must still cover it.
 bool TOutboundRun::ReservedStock(const TOutLine& line) {
     const QString part = line.Str(QStringLiteral("PartNumber"));
-    const double reserved =
-        Scalar(conn, QStringLiteral("select ifnull(sum(RemainingQuantity),0) lockQty from %1 WHERE voucherno IN (SELECT voucherno FROM %2 where KeepingAccountDate IS NOT NULL AND lockQOH=1 and TotalRemainingQty>0 AND `offset`=0) AND Partnumber=%3 AND RemainingQuantity>0")
-                         .arg(member.ReserveLineTable, member.ReserveHzTable, SqlStr(part)))
-            .value_or(QStringLiteral("0"))
-            .toDouble();
+    const double reserved = reservedByPart.value(part);
     if (reserved <= 0) return true;
     double T = 0;
     for (const auto& b : balances)
@@ -392,8 +403,7 @@ void TOutboundRun::EarnPoints() {
     points.IncPoints = int(std::nearbyint(E));
     points.RemainPoints = int(std::nearbyint(E + points.OnHand));
     conn.ExecSQL(QStringLiteral("update customer set PointsOnHand=PointsOnHand+%1 where customerno=%2")
-                     .arg(points.IncPoints)
-                     .arg(SqlStr(points.CustomerNO)));
+                     .arg(QString::number(points.IncPoints), SqlStr(points.CustomerNO)));
 }
 
 // Issues to a production order stay within its material quota; the lines are saved by now, so
