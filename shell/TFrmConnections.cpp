@@ -1,6 +1,7 @@
 #include "shell/TFrmConnections.h"
 
 #include "foundation/common/LocalSettings.h"
+#include "foundation/controls/TListView.h"
 #include "foundation/language/Language.h"
 #include "platform/ini/TMemIniFile.h"
 #include "platform/ui/MessageBox.h"
@@ -48,7 +49,7 @@ TFrmConnections::TFrmConnections(QWidget* parent) : TBaseModalInputForm(parent) 
     }
     tools->addStretch();
     client->addLayout(tools);
-    ConnLV = new QTreeWidget(PanelClient);
+    ConnLV = new TListView(PanelClient);
     ConnLV->setObjectName(QStringLiteral("ConnLV"));
     ConnLV->setProperty("langClass", QStringLiteral("ListView"));
     ConnLV->setRootIsDecorated(false);
@@ -75,7 +76,9 @@ TFrmConnections::TFrmConnections(QWidget* parent) : TBaseModalInputForm(parent) 
 void TFrmConnections::FormShow() {
     TBaseModalInputForm::FormShow();
     chkAsDefault->setChecked(false);
-    ConnLV->header()->resizeSection(4, 0);
+    // The user name is kept out of sight; the operator may show it from the list's menu.
+    ConnLV->SetColumnWidth(4, 0);
+    if (auto* item = ConnLV->findChild<QAction*>(QStringLiteral("ConnLV_Columns_4"))) item->setChecked(false);
     LoadConnections();
 }
 

@@ -11,14 +11,14 @@
 
 class QAction;
 class QCheckBox;
-class QTreeWidget;
+class TListView;
 
 class TFrmConnections : public TBaseModalInputForm {
     Q_OBJECT
 public:
     explicit TFrmConnections(QWidget* parent = nullptr);
 
-    QTreeWidget* ConnLV;
+    TListView* ConnLV;
     QAction* Action_New;
     QAction* Action_Edit;
     QAction* Action_Delete;

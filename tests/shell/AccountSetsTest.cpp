@@ -6,6 +6,9 @@
 #include "ShellTestSupport.h"
 #include "platform/mysql/MyConnection.h"
 
+#include "foundation/controls/TListView.h"
+
+#include <QAction>
 #include <QTreeWidget>
 
 namespace {
@@ -55,6 +58,23 @@ TEST_F(Chooser, ListsTheDefaultSetAtItsPlaceAndKeepsPasswordsOutOfTheList) {
         for (int c = 0; c < chooser.ConnLV->columnCount(); ++c)
             EXPECT_NE(chooser.ConnLV->topLevelItem(r)->text(c), secret);
     EXPECT_EQ(chooser.RowEntry(0).Password, secret);
+}
+
+TEST_F(Chooser, ShowsTheUserNameOnlyWhenTheOperatorTicksItsColumn) {
+    tarvik::test::TempProgramDir dir{QStringLiteral("[Database]\nhost=h0\nDatabaseName=db0\nUserName=sa\n")};
+    UseFolder(dir);
+    TFrmConnections chooser;
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    ASSERT_EQ(chooser.ConnLV->topLevelItemCount(), 1);
+    EXPECT_EQ(chooser.ConnLV->ColumnWidth(4), 0);
+    QAction* item = chooser.ConnLV->findChild<QAction*>(QStringLiteral("ConnLV_Columns_4"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    EXPECT_GT(chooser.ConnLV->ColumnWidth(4), 0);
+    EXPECT_EQ(chooser.ConnLV->topLevelItem(0)->text(4), "sa");
+    chooser.reject();
 }
 
 } // namespace
