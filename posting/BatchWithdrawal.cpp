@@ -15,28 +15,42 @@ namespace posting {
 
 namespace {
 
+TLotRow LotOf(const TMyQuery& q, int r) {
+    TLotRow lot;
+    lot.id = int(q.Value(r, 0).AsInteger());
+    lot.LotNO = q.Value(r, 1).AsString();
+    if (!q.Value(r, 2).IsNull()) lot.ProductionDate = q.Value(r, 2).AsDateTime();
+    if (!q.Value(r, 3).IsNull()) lot.StockingDate = q.Value(r, 3).AsDateTime();
+    lot.Quantity = q.Value(r, 4).AsFloat();
+    return lot;
+}
+
 std::vector<TLotRow> LockLots(TPostingContext& ctx, const TBatchIssue& line) {
     TMyQuery q(ctx.Conn);
     q.Open(QStringLiteral("select id,LotNO,ProductionDate,StockingDate,Quantity from kcmx where PartNumber=%1 and WarehouseCode=%2 and PositionCode=%3 and Quantity<>0 order by StockingDate,id for update")
                .arg(SqlStr(line.PartNumber), SqlStr(line.WarehouseCode), SqlStr(line.PositionCode)));
     std::vector<TLotRow> lots;
-    for (int r = 0; r < q.RecordCount(); ++r) {
-        TLotRow lot;
-        lot.id = int(q.Value(r, 0).AsInteger());
-        lot.LotNO = q.Value(r, 1).AsString();
-        if (!q.Value(r, 2).IsNull()) lot.ProductionDate = q.Value(r, 2).AsDateTime();
-        if (!q.Value(r, 3).IsNull()) lot.StockingDate = q.Value(r, 3).AsDateTime();
-        lot.Quantity = q.Value(r, 4).AsFloat();
-        lots.push_back(lot);
-    }
+    for (int r = 0; r < q.RecordCount(); ++r) lots.push_back(LotOf(q, r));
     return lots;
 }
 
+// Goods, warehouse and position as the database compares them: letter case and trailing
+// spaces do not count.
+QString LotKey(QStringList pieces) {
+    for (QString& piece : pieces)
+        while (piece.endsWith(u' ')) piece.chop(1);
+    return pieces.join(QChar(0x1f)).toUpper();
+}
+
+// Batch quantities are stored with eight decimals.
+constexpr int kLotQuantityDecimals = 8;
+
 // The batches' rows were locked by the read; the line's withdrawals go as one relative update
-// of the batches and one insert of their records.
-void WriteWithdrawals(TPostingContext& ctx, const TBatchIssue& line, const QString& voucherName,
-                      const std::vector<std::pair<const TLotRow*, double>>& takes) {
-    if (takes.empty()) return;
+// of the batches and one insert of their records. Returns what each batch lost, as written.
+std::map<int, double> WriteWithdrawals(TPostingContext& ctx, const TBatchIssue& line, const QString& voucherName,
+                                       const std::vector<std::pair<const TLotRow*, double>>& takes) {
+    std::map<int, double> lost;
+    if (takes.empty()) return lost;
     const int qp = ctx.Settings.FormatQtyFloat;
     QStringList traces;
     std::map<int, double> byLot;  // a batch the operator names twice is drawn twice
@@ -48,22 +62,25 @@ void WriteWithdrawals(TPostingContext& ctx, const TBatchIssue& line, const QStri
     }
     QStringList cases, ids;
     for (const auto& [id, q] : byLot) {
-        cases << QStringLiteral("when %1 then %2").arg(id).arg(SqlFloat(q, qp));
+        const QString written = SqlFloat(q, qp);
+        cases << QStringLiteral("when %1 then %2").arg(QString::number(id), written);
         ids << QString::number(id);
+        lost[id] = written.toDouble();
     }
     ctx.Conn.ExecSQL(QStringLiteral("update kcmx set Quantity=Quantity-case id %1 end where id in (%2)")
                          .arg(cases.join(QLatin1Char(' ')), ids.join(QLatin1Char(','))));
     ctx.Conn.ExecSQL(QStringLiteral("insert into batchtrace (OutVoucherNO,NO,ID,Quantity,VoucherName) values %1")
                          .arg(traces.join(QLatin1Char(','))));
+    return lost;
 }
 
-}  // namespace
+bool IssuedByPickMode(const TBatchIssue& line) { return line.PickMode >= 1 && line.PickMode <= 3; }
 
-bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QString& voucherName,
-                     QString& ErrorMessage, const std::function<void(const TLotRow&, double)>& taken) {
-    if (line.PickMode < 1 || line.PickMode > 3) return true;
+// Draws the line's quantity from its locked batches `lots` (oldest first) by its pick mode.
+bool Draw(TPostingContext& ctx, std::vector<TLotRow> lots, const TBatchIssue& line, const QString& voucherName,
+          QString& ErrorMessage, const std::function<void(const TLotRow&, double)>& taken,
+          std::map<int, double>& lost) {
     const int qp = ctx.Settings.FormatQtyFloat;
-    std::vector<TLotRow> lots = LockLots(ctx, line);
     if (line.PickMode == 2) std::reverse(lots.begin(), lots.end());
     if (line.PickMode == 3) {
         std::vector<int> chosen;
@@ -89,7 +106,7 @@ bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QStrin
         N -= x;
     }
     if (IsSameFloat(qp, N, 0)) {
-        WriteWithdrawals(ctx, line, voucherName, takes);
+        lost = WriteWithdrawals(ctx, line, voucherName, takes);
         if (taken)
             for (const auto& [lot, x] : takes) taken(*lot, x);
         return true;
@@ -98,6 +115,61 @@ bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QStrin
     else if (line.PickMode == 2) ErrorMessage = FormatLang(QStringLiteral("noli"), {line.PartNumber});
     else ErrorMessage = GetLangString(QStringLiteral("SelLotLack"));
     return false;
+}
+
+}  // namespace
+
+bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QString& voucherName,
+                     QString& ErrorMessage, const std::function<void(const TLotRow&, double)>& taken) {
+    if (!IssuedByPickMode(line)) return true;
+    std::map<int, double> lost;
+    return Draw(ctx, LockLots(ctx, line), line, voucherName, ErrorMessage, taken, lost);
+}
+
+// The read goes by the batch index and keeps the positions as a list: a scan of the table (the
+// server's choice for a small table or a long list) would lock every batch row, those of goods
+// the document does not issue among them.
+void TDocumentLots::Lock(TPostingContext& ctx, const std::vector<TBatchIssue>& lines) {
+    std::map<QString, QString> keys;
+    for (const auto& l : lines)
+        if (IssuedByPickMode(l))
+            keys.emplace(LotKey({l.PartNumber, l.WarehouseCode, l.PositionCode}),
+                         QStringLiteral("(%1,%2,%3)").arg(SqlStr(l.PartNumber), SqlStr(l.WarehouseCode), SqlStr(l.PositionCode)));
+    if (keys.empty()) return;
+    QStringList keyList;
+    for (const auto& [k, t] : keys) keyList << t;
+    TMyQuery q(ctx.Conn);
+    q.Open(QStringLiteral("set statement in_predicate_conversion_threshold=0 for select id,LotNO,ProductionDate,StockingDate,Quantity,PartNumber,WarehouseCode,PositionCode from kcmx force index (Stock) where (PartNumber,WarehouseCode,PositionCode) in (%1) and Quantity<>0 order by PartNumber,WarehouseCode,PositionCode,StockingDate,id for update")
+               .arg(keyList.join(u',')));
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        const TLotRow lot = LotOf(q, r);
+        byId[lot.id] = lot;
+        idsByKey[LotKey({q.Value(r, 5).AsString(), q.Value(r, 6).AsString(), q.Value(r, 7).AsString()})].push_back(lot.id);
+    }
+}
+
+std::vector<TLotRow> TDocumentLots::At(const TBatchIssue& line) const {
+    std::vector<TLotRow> lots;
+    const auto it = idsByKey.find(LotKey({line.PartNumber, line.WarehouseCode, line.PositionCode}));
+    if (it == idsByKey.end()) return lots;
+    for (int id : it->second)
+        if (const TLotRow& lot = byId.at(id); lot.Quantity != 0) lots.push_back(lot);
+    return lots;
+}
+
+// The quantity left is the stored decimal the relative update leaves.
+void TDocumentLots::Take(int id, double quantity) {
+    TLotRow& lot = byId.at(id);
+    lot.Quantity = QString::number(lot.Quantity - quantity, 'f', kLotQuantityDecimals).toDouble();
+}
+
+bool WithdrawBatches(TPostingContext& ctx, TDocumentLots& lots, const TBatchIssue& line, const QString& voucherName,
+                     QString& ErrorMessage) {
+    if (!IssuedByPickMode(line)) return true;
+    std::map<int, double> lost;
+    if (!Draw(ctx, lots.At(line), line, voucherName, ErrorMessage, {}, lost)) return false;
+    for (const auto& [id, q] : lost) lots.Take(id, q);
+    return true;
 }
 
 void GiveBackBatches(TPostingContext& ctx, const QString& reversedNO, int NO, const QString& voucherName) {

@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace posting {
 
@@ -26,6 +28,26 @@ struct TBatchIssue {
 bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QString& voucherName,
                      QString& ErrorMessage,
                      const std::function<void(const TLotRow&, double)>& taken = {});
+
+// The batches of every goods and position a document's lines draw on, read "for update" in
+// one statement in key order (goods, warehouse, position, then stocking date and id) before
+// the first line draws; the rows are kept here and follow the document's own withdrawals, so
+// every line sees what a read of its own would find.
+class TDocumentLots {
+public:
+    void Lock(TPostingContext& ctx, const std::vector<TBatchIssue>& lines);
+    // The batches of the line's goods at its position that still hold a quantity, oldest first.
+    std::vector<TLotRow> At(const TBatchIssue& line) const;
+    void Take(int id, double quantity);
+
+private:
+    std::map<int, TLotRow> byId;
+    std::map<QString, std::vector<int>> idsByKey;
+};
+
+// As above, from the rows the document locked.
+bool WithdrawBatches(TPostingContext& ctx, TDocumentLots& lots, const TBatchIssue& line, const QString& voucherName,
+                     QString& ErrorMessage);
 
 // The batches taken by line `NO` of the reversed document regain their quantities and its
 // withdrawal records go.

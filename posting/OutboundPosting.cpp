@@ -71,8 +71,10 @@ private:
     bool DrawOnOrders();
     bool PostLine(TOutLine& line);
     void ReadReservedStock();
+    void LockLots();
     bool ReservedStock(const TOutLine& line);
     void AppendLineTuple(const TOutLine& line);
+    TBatchIssue IssueOf(const TOutLine& line) const;
     void WriteCustomerPrices();
     void EarnPoints();
     bool WithinProductionQuota();
@@ -92,6 +94,7 @@ private:
     QString monthTable, writable, offseted, lineTable, qtyColumn, amountColumn;
     TOutLineSet lines;
     QHash<QString, TBalance> balances;
+    TDocumentLots lots;
     QHash<QString, double> reservedByPart;  // by the part number as the line carries it
     TPriceModeCache priceModes{conn};
     QStringList requests;
@@ -241,6 +244,7 @@ bool TOutboundRun::Run() {
         return false;
 
     ReadReservedStock();
+    LockLots();
     for (auto& line : lines)
         if (!PostLine(line)) return false;
 
@@ -337,8 +341,7 @@ bool TOutboundRun::PostLine(TOutLine& line) {
     if (pick != 0 && !offseted.isEmpty()) {
         ReturnBatches(ctx, voucherNO, offseted, no, member.BatchVoucherName);
     } else if (pick != 0) {
-        const TBatchIssue issue{voucherNO, no, part, wh, pos, quantity, pick};
-        if (!WithdrawBatches(ctx, issue, member.BatchVoucherName, ErrorMessage)) return false;
+        if (!WithdrawBatches(ctx, lots, IssueOf(line), member.BatchVoucherName, ErrorMessage)) return false;
     }
     AppendLineTuple(line);
     return true;
@@ -371,6 +374,20 @@ bool TOutboundRun::ReservedStock(const TOutLine& line) {
     return Refuse(FormatLang(QStringLiteral("lockexceedor"),
                              {line.Int(QStringLiteral("NO")), part, SqlFloat(T + quantity, s.FormatQtyFloat),
                               SqlFloat(reserved, s.FormatQtyFloat), SqlFloat(quantity, s.FormatQtyFloat)}));
+}
+
+TBatchIssue TOutboundRun::IssueOf(const TOutLine& line) const {
+    return {voucherNO, line.Int(QStringLiteral("NO")), line.Str(QStringLiteral("PartNumber")), line.Str(QStringLiteral("WarehouseCode")),
+            line.Str(QStringLiteral("PositionCode")), line.Num(QStringLiteral("Quantity")), line.Int(QStringLiteral("PickMode"))};
+}
+
+// The batches every line of the document draws on are locked together, after the cost
+// layers and before the first line draws; a reversal draws none, it gives back.
+void TOutboundRun::LockLots() {
+    if (!offseted.isEmpty()) return;
+    std::vector<TBatchIssue> issues;
+    for (const auto& l : lines) issues.push_back(IssueOf(l));
+    lots.Lock(ctx, issues);
 }
 
 void TOutboundRun::AppendLineTuple(const TOutLine& line) {
