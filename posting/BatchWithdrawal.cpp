@@ -45,41 +45,35 @@ QString LotKey(QStringList pieces) {
 // Batch quantities are stored with eight decimals.
 constexpr int kLotQuantityDecimals = 8;
 
-// The batches' rows were locked by the read; the line's withdrawals go as one relative update
-// of the batches and one insert of their records. Returns what each batch lost, as written.
-std::map<int, double> WriteWithdrawals(TPostingContext& ctx, const TBatchIssue& line, const QString& voucherName,
-                                       const std::vector<std::pair<const TLotRow*, double>>& takes) {
-    std::map<int, double> lost;
-    if (takes.empty()) return lost;
-    const int qp = ctx.Settings.FormatQtyFloat;
+// One line's withdrawals: per batch the quantity it loses (a batch the operator names twice is
+// drawn twice), at the quantity precision, and the records for batchtrace.
+struct TLineTakes {
+    std::map<int, double> byLot;
     QStringList traces;
-    std::map<int, double> byLot;  // a batch the operator names twice is drawn twice
-    for (const auto& [lot, x] : takes) {
-        const QString q = SqlFloat(x, qp);
-        byLot[lot->id] += q.toDouble();
-        traces << QStringLiteral("(%1,%2,%3,%4,%5)")
-                      .arg(SqlStr(line.VoucherNO), QString::number(line.NO), QString::number(lot->id), q, SqlStr(voucherName));
-    }
+    std::vector<std::pair<TLotRow, double>> takes;
+};
+
+// The batches' rows were locked by the read; withdrawals go as one relative update of the
+// batches and one insert of their records. The update goes by the key with the ids as a list,
+// as the read does, so that it touches no other batch row.
+void WriteWithdrawals(TPostingContext& ctx, const std::map<int, double>& byLot, const QStringList& traces) {
+    if (byLot.empty()) return;
     QStringList cases, ids;
     for (const auto& [id, q] : byLot) {
-        const QString written = SqlFloat(q, qp);
-        cases << QStringLiteral("when %1 then %2").arg(QString::number(id), written);
+        cases << QStringLiteral("when %1 then %2").arg(QString::number(id), SqlFloat(q, ctx.Settings.FormatQtyFloat));
         ids << QString::number(id);
-        lost[id] = written.toDouble();
     }
-    ctx.Conn.ExecSQL(QStringLiteral("update kcmx set Quantity=Quantity-case id %1 end where id in (%2)")
+    ctx.Conn.ExecSQL(QStringLiteral("set statement in_predicate_conversion_threshold=0 for update kcmx force index (PRIMARY) set Quantity=Quantity-case id %1 end where id in (%2)")
                          .arg(cases.join(QLatin1Char(' ')), ids.join(QLatin1Char(','))));
     ctx.Conn.ExecSQL(QStringLiteral("insert into batchtrace (OutVoucherNO,NO,ID,Quantity,VoucherName) values %1")
                          .arg(traces.join(QLatin1Char(','))));
-    return lost;
 }
 
 bool IssuedByPickMode(const TBatchIssue& line) { return line.PickMode >= 1 && line.PickMode <= 3; }
 
-// Draws the line's quantity from its locked batches `lots` (oldest first) by its pick mode.
+// Chooses what the line takes from its locked batches `lots` (oldest first) by its pick mode.
 bool Draw(TPostingContext& ctx, std::vector<TLotRow> lots, const TBatchIssue& line, const QString& voucherName,
-          QString& ErrorMessage, const std::function<void(const TLotRow&, double)>& taken,
-          std::map<int, double>& lost) {
+          QString& ErrorMessage, TLineTakes& result) {
     const int qp = ctx.Settings.FormatQtyFloat;
     if (line.PickMode == 2) std::reverse(lots.begin(), lots.end());
     if (line.PickMode == 3) {
@@ -98,17 +92,20 @@ bool Draw(TPostingContext& ctx, std::vector<TLotRow> lots, const TBatchIssue& li
         lots = std::move(picked);
     }
     double N = line.Quantity;
-    std::vector<std::pair<const TLotRow*, double>> takes;
     for (const auto& lot : lots) {
         if (IsSameFloat(qp, N, 0)) break;
         const double x = IsNegativeFloat(qp, lot.Quantity - N) ? lot.Quantity : N;
-        takes.emplace_back(&lot, x);
+        result.takes.emplace_back(lot, x);
         N -= x;
     }
     if (IsSameFloat(qp, N, 0)) {
-        lost = WriteWithdrawals(ctx, line, voucherName, takes);
-        if (taken)
-            for (const auto& [lot, x] : takes) taken(*lot, x);
+        for (const auto& [lot, x] : result.takes) {
+            const QString q = SqlFloat(x, qp);
+            result.byLot[lot.id] += q.toDouble();
+            result.traces << QStringLiteral("(%1,%2,%3,%4,%5)")
+                                 .arg(SqlStr(line.VoucherNO), QString::number(line.NO), QString::number(lot.id), q, SqlStr(voucherName));
+        }
+        for (auto& [id, q] : result.byLot) q = SqlFloat(q, qp).toDouble();
         return true;
     }
     if (line.PickMode == 1) ErrorMessage = FormatLang(QStringLiteral("nofi"), {line.PartNumber});
@@ -122,8 +119,12 @@ bool Draw(TPostingContext& ctx, std::vector<TLotRow> lots, const TBatchIssue& li
 bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QString& voucherName,
                      QString& ErrorMessage, const std::function<void(const TLotRow&, double)>& taken) {
     if (!IssuedByPickMode(line)) return true;
-    std::map<int, double> lost;
-    return Draw(ctx, LockLots(ctx, line), line, voucherName, ErrorMessage, taken, lost);
+    TLineTakes drawn;
+    if (!Draw(ctx, LockLots(ctx, line), line, voucherName, ErrorMessage, drawn)) return false;
+    WriteWithdrawals(ctx, drawn.byLot, drawn.traces);
+    if (taken)
+        for (const auto& [lot, x] : drawn.takes) taken(lot, x);
+    return true;
 }
 
 // The read goes by the batch index and keeps the positions as a list: a scan of the table (the
@@ -161,14 +162,22 @@ std::vector<TLotRow> TDocumentLots::At(const TBatchIssue& line) const {
 void TDocumentLots::Take(int id, double quantity) {
     TLotRow& lot = byId.at(id);
     lot.Quantity = QString::number(lot.Quantity - quantity, 'f', kLotQuantityDecimals).toDouble();
+    pendingByLot[id] += quantity;
+}
+
+void TDocumentLots::Write(TPostingContext& ctx) {
+    WriteWithdrawals(ctx, pendingByLot, pendingTraces);
+    pendingByLot.clear();
+    pendingTraces.clear();
 }
 
 bool WithdrawBatches(TPostingContext& ctx, TDocumentLots& lots, const TBatchIssue& line, const QString& voucherName,
                      QString& ErrorMessage) {
     if (!IssuedByPickMode(line)) return true;
-    std::map<int, double> lost;
-    if (!Draw(ctx, lots.At(line), line, voucherName, ErrorMessage, {}, lost)) return false;
-    for (const auto& [id, q] : lost) lots.Take(id, q);
+    TLineTakes taken;
+    if (!Draw(ctx, lots.At(line), line, voucherName, ErrorMessage, taken)) return false;
+    for (const auto& [id, q] : taken.byLot) lots.Take(id, q);
+    lots.pendingTraces += taken.traces;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "posting/PostingContext.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <vector>
@@ -31,21 +32,28 @@ bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QStrin
 
 // The batches of every goods and position a document's lines draw on, read "for update" in
 // one statement in key order (goods, warehouse, position, then stocking date and id) before
-// the first line draws; the rows are kept here and follow the document's own withdrawals, so
-// every line sees what a read of its own would find.
+// the first line draws. The rows are kept here and follow the document's own withdrawals, so
+// every line sees what a read of its own would find; the withdrawals are held until Write,
+// which the posting calls once its line pass is done.
 class TDocumentLots {
 public:
     void Lock(TPostingContext& ctx, const std::vector<TBatchIssue>& lines);
     // The batches of the line's goods at its position that still hold a quantity, oldest first.
     std::vector<TLotRow> At(const TBatchIssue& line) const;
-    void Take(int id, double quantity);
+    // One relative update of the batches and one insert of the withdrawal records.
+    void Write(TPostingContext& ctx);
 
 private:
+    friend bool WithdrawBatches(TPostingContext&, TDocumentLots&, const TBatchIssue&, const QString&, QString&);
+    void Take(int id, double quantity);
+
     std::map<int, TLotRow> byId;
     std::map<QString, std::vector<int>> idsByKey;
+    std::map<int, double> pendingByLot;
+    QStringList pendingTraces;
 };
 
-// As above, from the rows the document locked.
+// As above, from the rows the document locked; the withdrawals wait for the document's Write.
 bool WithdrawBatches(TPostingContext& ctx, TDocumentLots& lots, const TBatchIssue& line, const QString& voucherName,
                      QString& ErrorMessage);
 

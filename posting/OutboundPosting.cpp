@@ -247,6 +247,7 @@ bool TOutboundRun::Run() {
     LockLots();
     for (auto& line : lines)
         if (!PostLine(line)) return false;
+    lots.Write(ctx);
 
     if (member.Sales) {
         WriteCustomerPrices();
