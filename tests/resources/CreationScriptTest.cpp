@@ -281,6 +281,11 @@ TEST_P(CreationScript, LookupsHaveTheirIndexes) {
     for (const IndexCase& c : kIndexes) EXPECT_TRUE(indexes(c.table).contains(c.columns)) << c.table << " " << c.columns;
     for (const QString& t : kLineTables) EXPECT_TRUE(indexes(t).contains("partnumber")) << t.toStdString();
     for (const QString& t : kHeaderTables) EXPECT_TRUE(indexes(t).contains("operatdate")) << t.toStdString();
+    // The postings' batch read names this index.
+    EXPECT_EQ(db->scalar("select lower(group_concat(COLUMN_NAME order by SEQ_IN_INDEX)) from information_schema.STATISTICS "
+                         "where TABLE_SCHEMA=" + schema() + " and TABLE_NAME='kcmx' and INDEX_NAME='Stock'")
+                  .value_or("missing"),
+              "partnumber,warehousecode,positioncode,stockingdate");
 }
 
 TEST_P(CreationScript, GoodsReferencesCascadeRenamesAndRestrictDeletes) {
