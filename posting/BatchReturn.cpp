@@ -116,4 +116,13 @@ void RedrawReturnedBatches(TPostingContext& ctx, const QString& reversalNO, cons
     conn.ExecSQL(QStringLiteral("delete from batchreturn where %1").arg(which));
 }
 
+void CreateBatchReturnTable(tarvik::mysql::TMyConnection& conn) {
+    conn.ExecSQL(QStringLiteral(
+        "create table if not exists batchreturn (ReturnVoucherNO varchar(12) NOT NULL DEFAULT '',"
+        "OutVoucherNO varchar(12) NOT NULL DEFAULT '',NO int(11) NOT NULL DEFAULT 0,ID int(11) NOT NULL DEFAULT 0,"
+        "Quantity decimal(48,8) DEFAULT 0,VoucherName varchar(20) NOT NULL DEFAULT '',"
+        "KEY ReturnVoucherNO (ReturnVoucherNO,VoucherName)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
+        "COLLATE=utf8mb4_general_ci"));
+}
+
 }  // namespace posting

@@ -21,4 +21,8 @@ void ReturnBatches(TPostingContext& ctx, const QString& reversalNO, const QStrin
 // withdrawal records back, the moved batches back at the transfer's target; its record goes.
 void RedrawReturnedBatches(TPostingContext& ctx, const QString& reversalNO, const QString& voucherName);
 
+// Account sets created before reversals kept their returns lack batchreturn: the program
+// adds it when it connects. A statement that changes the schema, so never inside a transaction.
+void CreateBatchReturnTable(tarvik::mysql::TMyConnection& conn);
+
 }  // namespace posting

@@ -18,6 +18,9 @@
 #include "shell/TFrmLogin.h"
 #include "shell/TFrmMain.h"
 #include "shell/TFrmModiDoubleToDecimal.h"
+#include "posting/BatchReturn.h"
+#include "foundation/common/WriteLog.h"
+#include "platform/mysql/MyError.h"
 #include "shell/TTarvikApplication.h"
 #include "shell/TfrmExp.h"
 
@@ -128,6 +131,12 @@ bool TStartUp::Run() {
     DataModule->Ui = &FUi;
     DM = DataModule.get();
     if (!Connect()) return false;
+    try {
+        posting::CreateBatchReturnTable(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // Without it only the undo of a period loses track of returned batches; the rest works.
+        WriteLog(QStringLiteral("batchreturn could not be created: %1").arg(QString::fromUtf8(e.what())));
+    }
     BusinessDateTime = QDateTime::currentDateTime();
     LoadLocalSettings();
     MainWindow = std::make_unique<TFrmMain>();
