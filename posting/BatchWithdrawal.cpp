@@ -34,14 +34,6 @@ std::vector<TLotRow> LockLots(TPostingContext& ctx, const TBatchIssue& line) {
     return lots;
 }
 
-// Goods, warehouse and position as the database compares them: letter case and trailing
-// spaces do not count.
-QString LotKey(QStringList pieces) {
-    for (QString& piece : pieces)
-        while (piece.endsWith(u' ')) piece.chop(1);
-    return pieces.join(QChar(0x1f)).toUpper();
-}
-
 // Batch quantities are stored with eight decimals.
 constexpr int kLotQuantityDecimals = 8;
 
@@ -134,7 +126,7 @@ void TDocumentLots::Lock(TPostingContext& ctx, const std::vector<TBatchIssue>& l
     std::map<QString, QString> keys;
     for (const auto& l : lines)
         if (IssuedByPickMode(l))
-            keys.emplace(LotKey({l.PartNumber, l.WarehouseCode, l.PositionCode}),
+            keys.emplace(StockKey(l.PartNumber, l.WarehouseCode, l.PositionCode),
                          QStringLiteral("(%1,%2,%3)").arg(SqlStr(l.PartNumber), SqlStr(l.WarehouseCode), SqlStr(l.PositionCode)));
     if (keys.empty()) return;
     QStringList keyList;
@@ -145,13 +137,13 @@ void TDocumentLots::Lock(TPostingContext& ctx, const std::vector<TBatchIssue>& l
     for (int r = 0; r < q.RecordCount(); ++r) {
         const TLotRow lot = LotOf(q, r);
         byId[lot.id] = lot;
-        idsByKey[LotKey({q.Value(r, 5).AsString(), q.Value(r, 6).AsString(), q.Value(r, 7).AsString()})].push_back(lot.id);
+        idsByKey[StockKey(q.Value(r, 5).AsString(), q.Value(r, 6).AsString(), q.Value(r, 7).AsString())].push_back(lot.id);
     }
 }
 
 std::vector<TLotRow> TDocumentLots::At(const TBatchIssue& line) const {
     std::vector<TLotRow> lots;
-    const auto it = idsByKey.find(LotKey({line.PartNumber, line.WarehouseCode, line.PositionCode}));
+    const auto it = idsByKey.find(StockKey(line.PartNumber, line.WarehouseCode, line.PositionCode));
     if (it == idsByKey.end()) return lots;
     for (int id : it->second)
         if (const TLotRow& lot = byId.at(id); lot.Quantity != 0) lots.push_back(lot);

@@ -22,16 +22,6 @@ void TakeLayer(TOutLine& line, const TFifoPassColumns& cols, const TCostLayer& l
     line.Set(QStringLiteral("F_NO"), layer.NO);
 }
 
-// Goods and position as the server compares them: letter case and trailing blanks do not count.
-QString LayerKey(const QString& part, const QString& wh, const QString& pos) {
-    const auto norm = [](const QString& v) {
-        QString t = v.toUpper();
-        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-        return t;
-    };
-    return norm(part) + QLatin1Char('\n') + norm(wh) + QLatin1Char('\n') + norm(pos);
-}
-
 }  // namespace
 
 bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet& lines,
@@ -52,7 +42,7 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
         std::map<QString, double> demand;
         for (size_t i = 0; i < lines.size(); ++i) {
             if (!fifo[i]) continue;
-            const QString key = LayerKey(lines[i].Str(QStringLiteral("PartNumber")), lines[i].Str(cols.WarehouseColumn),
+            const QString key = StockKey(lines[i].Str(QStringLiteral("PartNumber")), lines[i].Str(cols.WarehouseColumn),
                                          lines[i].Str(cols.PositionColumn));
             if (!layersOf.count(key))
                 layersOf.emplace(key, TOpenLayers(conn, lines[i].Str(QStringLiteral("PartNumber")),
@@ -90,7 +80,7 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
             }
             continue;
         }
-        TCostLayer* layer = layersOf.at(LayerKey(part, wh, pos)).Front();
+        TCostLayer* layer = layersOf.at(StockKey(part, wh, pos)).Front();
         if (!layer) {
             ErrorMessage = GetLangString(QStringLiteral("FirstNotFount")) + GetLangString(QStringLiteral("NO")) +
                            QStringLiteral(":") + QString::number(no) + QStringLiteral(" ") + part +

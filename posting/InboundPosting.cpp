@@ -62,10 +62,6 @@ struct TBalance {
     double UnitPrice = 0, FinalQuantity = 0, FinalAmount = 0;
 };
 
-QString BalanceKey(const QString& wh, const QString& pos, const QString& part) {
-    return (wh + QChar(0x1f) + pos + QChar(0x1f) + part).toUpper();
-}
-
 // One line of the document, read once.
 struct TInLine {
     int NO = 0;
@@ -154,7 +150,7 @@ void TInboundRun::ReadLines() {
 void TInboundRun::LockBalances() {
     std::map<QString, const TInLine*> keys;  // sorted: locks are always taken in one order
     for (const auto& l : lines)
-        keys.emplace((l.PartNumber + QChar(0x1f) + l.WarehouseCode + QChar(0x1f) + l.PositionCode).toUpper(), &l);
+        keys.emplace(StockKey(l.PartNumber, l.WarehouseCode, l.PositionCode), &l);
     if (keys.empty()) return;
     QStringList tuplesList;
     for (const auto& [k, l] : keys)
@@ -169,7 +165,7 @@ void TInboundRun::LockBalances() {
     for (int r = 0; r < q.RecordCount(); ++r) {
         TBalance b{q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString(),
                    q.Value(r, 3).AsFloat(), q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()};
-        balances.insert(BalanceKey(b.WarehouseCode, b.PositionCode, b.PartNumber), b);
+        balances.insert(StockKey(b.PartNumber, b.WarehouseCode, b.PositionCode), b);
     }
 }
 
@@ -211,7 +207,7 @@ bool TInboundRun::PostLine(const TInLine& line) {
     const int qp = s.FormatQtyFloat;
     if (!writable.contains(SqlStr(line.WarehouseCode)))
         return Refuse(FormatLang(QStringLiteral("nowarehouseright"), {line.WarehouseCode}));
-    const QString key = BalanceKey(line.WarehouseCode, line.PositionCode, line.PartNumber);
+    const QString key = StockKey(line.PartNumber, line.WarehouseCode, line.PositionCode);
     auto it = balances.find(key);
     if (it == balances.end())
         it = balances.insert(key, TBalance{line.WarehouseCode, line.PositionCode, line.PartNumber});

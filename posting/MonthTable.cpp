@@ -80,9 +80,6 @@ void CreateMonthTable(TMyConnection& conn, const QString& T, int memoWidth) {
 
 void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, const std::vector<TBalanceKey>& keys) {
     if (keys.empty()) return;
-    const auto keyText = [](const QString& p, const QString& w, const QString& pos) {
-        return (p.trimmed() + QChar(0x1f) + w.trimmed() + QChar(0x1f) + pos.trimmed()).toUpper();
-    };
     QStringList tuples;
     for (const auto& k : keys)
         tuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(k.PartNumber), SqlStr(k.WarehouseCode), SqlStr(k.PositionCode));
@@ -92,10 +89,10 @@ void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, co
                .arg(monthTable, tuples.join(u',')));
     QSet<QString> present;
     for (int r = 0; r < q.RecordCount(); ++r)
-        present.insert(keyText(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));
+        present.insert(StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));
     QStringList missing;
     for (int i = 0; i < int(keys.size()); ++i)
-        if (!present.contains(keyText(keys[i].PartNumber, keys[i].WarehouseCode, keys[i].PositionCode))) missing << tuples[i];
+        if (!present.contains(StockKey(keys[i].PartNumber, keys[i].WarehouseCode, keys[i].PositionCode))) missing << tuples[i];
     if (!missing.isEmpty())
         conn.ExecSQL(QStringLiteral("insert ignore into `%1` (PartNumber,WarehouseCode,PositionCode) values %2")
                          .arg(monthTable, missing.join(u',')));

@@ -39,10 +39,6 @@ struct TBalance {
     double UnitPrice = 0, FinalQuantity = 0, FinalAmount = 0;
 };
 
-QString KeyOf(const QString& part, const QString& wh, const QString& pos) {
-    return (part + QChar(0x1f) + wh + QChar(0x1f) + pos).toUpper();
-}
-
 // The customer side of a sales delivery.
 struct TCustomerPoints {
     QString CustomerNO;
@@ -134,7 +130,7 @@ void TOutboundRun::LockBalances() {
     QStringList parts;
     for (const auto& l : lines) {
         const QString part = l.Str(QStringLiteral("PartNumber"));
-        keys.emplace(KeyOf(part, l.Str(QStringLiteral("WarehouseCode")), l.Str(QStringLiteral("PositionCode"))), &l);
+        keys.emplace(StockKey(part, l.Str(QStringLiteral("WarehouseCode")), l.Str(QStringLiteral("PositionCode"))), &l);
         if (!parts.contains(SqlStr(part))) parts << SqlStr(part);
     }
     if (keys.empty()) return;
@@ -150,7 +146,7 @@ void TOutboundRun::LockBalances() {
     for (int r = 0; r < q.RecordCount(); ++r) {
         TBalance b{q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString(),
                    q.Value(r, 3).AsFloat(), q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()};
-        balances.insert(KeyOf(b.PartNumber, b.WarehouseCode, b.PositionCode), b);
+        balances.insert(StockKey(b.PartNumber, b.WarehouseCode, b.PositionCode), b);
     }
 }
 
@@ -289,7 +285,7 @@ bool TOutboundRun::PostLine(TOutLine& line) {
                   pos = line.Str(QStringLiteral("PositionCode"));
     const int no = line.Int(QStringLiteral("NO"));
     const double quantity = line.Num(QStringLiteral("Quantity"));
-    const QString key = KeyOf(part, wh, pos);
+    const QString key = StockKey(part, wh, pos);
     auto it = balances.find(key);
     if (it == balances.end()) it = balances.insert(key, TBalance{wh, pos, part});
     const double R = it->FinalQuantity, P = it->UnitPrice, A = it->FinalAmount;

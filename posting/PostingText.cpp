@@ -4,6 +4,8 @@
 #include "foundation/common/SqlText.h"
 #include "foundation/language/Language.h"
 
+#include <QStringList>
+
 QString FormatText(const QString& pattern, const QVariantList& args) {
     QString out;
     int next = 0;
@@ -61,4 +63,11 @@ QString SqlFloat(double value, int decimals) { return FormatFloatFixed(value, de
 
 QString SqlStr(const QString& value) {
     return QStringLiteral("\"") + EscapeSQLStr(value) + QStringLiteral("\"");
+}
+
+QString StockKey(const QString& part, const QString& wh, const QString& pos) {
+    QStringList pieces{part, wh, pos};
+    for (QString& piece : pieces)
+        while (piece.endsWith(u' ')) piece.chop(1);
+    return pieces.join(QChar(0x1f)).toUpper();
 }

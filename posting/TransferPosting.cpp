@@ -36,10 +36,6 @@ struct TRow {
     double UnitPrice = 0, FinalQuantity = 0, FinalAmount = 0;
 };
 
-QString KeyOf(const QString& part, const QString& wh, const QString& pos) {
-    return (part + QChar(0x1f) + wh + QChar(0x1f) + pos).toUpper();
-}
-
 class TTransferRun {
 public:
     TTransferRun(TPostingContext& c, const QString& no, QString& err, const QDateTime& biz)
@@ -80,8 +76,8 @@ void TTransferRun::LockBalances() {
         for (const auto& side : {std::pair{QStringLiteral("SourceWarehouse"), QStringLiteral("SourcePosition")},
                                  std::pair{QStringLiteral("TargetWarehouse"), QStringLiteral("TargetPosition")}}) {
             const QString wh = l.Str(side.first), pos = l.Str(side.second);
-            tuples.emplace(KeyOf(part, wh, pos), QStringLiteral("(%1,%2,%3,%4)").arg(SqlStr(part), price, SqlStr(wh), SqlStr(pos)));
-            keyTuples.emplace(KeyOf(part, wh, pos), QStringLiteral("(%1,%2,%3)").arg(SqlStr(part), SqlStr(wh), SqlStr(pos)));
+            tuples.emplace(StockKey(part, wh, pos), QStringLiteral("(%1,%2,%3,%4)").arg(SqlStr(part), price, SqlStr(wh), SqlStr(pos)));
+            keyTuples.emplace(StockKey(part, wh, pos), QStringLiteral("(%1,%2,%3)").arg(SqlStr(part), SqlStr(wh), SqlStr(pos)));
         }
     }
     if (tuples.empty()) return;
@@ -93,7 +89,7 @@ void TTransferRun::LockBalances() {
     q.Open(QStringLiteral("select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `%1` where (PartNumber,WarehouseCode,PositionCode) in (%2) order by PartNumber,WarehouseCode,PositionCode for update")
                .arg(monthTable, keys.join(u',')));
     for (int r = 0; r < q.RecordCount(); ++r)
-        rows[KeyOf(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString())] =
+        rows[StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString())] =
             TRow{q.Value(r, 3).AsFloat(), q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()};
 }
 
@@ -113,7 +109,7 @@ bool TTransferRun::MoveLine(TOutLine& line) {
     const QString tw = line.Str(QStringLiteral("TargetWarehouse")), tp = line.Str(QStringLiteral("TargetPosition"));
     const int no = line.Int(QStringLiteral("NO"));
     const double q = line.Num(QStringLiteral("Quantity"));
-    TRow& src = rows[KeyOf(part, sw, sp)];
+    TRow& src = rows[StockKey(part, sw, sp)];
     const double Ps = src.UnitPrice;
     if (ModeOf(sw, sp) == TPriceMode::pmMWA) {
         line.Set(QStringLiteral("UnitPrice"), Ps);
@@ -149,7 +145,7 @@ bool TTransferRun::MoveLine(TOutLine& line) {
     line.Set(QStringLiteral("SourceRemainingAmount"), src.FinalAmount);
     line.Set(QStringLiteral("QuantityOut"), 0);
 
-    TRow& dst = rows[KeyOf(part, tw, tp)];
+    TRow& dst = rows[StockKey(part, tw, tp)];
     const double Qg = dst.FinalQuantity;
     dst.FinalQuantity += q;
     dst.FinalAmount += a;

@@ -78,7 +78,6 @@ void TFrmConnections::FormShow() {
     chkAsDefault->setChecked(false);
     // The user name is kept out of sight; the operator may show it from the list's menu.
     ConnLV->SetColumnWidth(4, 0);
-    if (auto* item = ConnLV->findChild<QAction*>(QStringLiteral("ConnLV_Columns_4"))) item->setChecked(false);
     LoadConnections();
 }
 

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,11 @@ void TBaseForm::AddListViewPopupItems(TListView* AListView) {
             item->setProperty("ListView", QVariant::fromValue<QObject*>(AListView));
             connect(item, &QAction::triggered, this, [this, item] { MenuItemClick(item); });
         }
+        // A width set later, by the window or by dragging, keeps its tick right.
+        connect(AListView->header(), &QHeaderView::sectionResized, sub, [sub, prefix, AListView](int logicalIndex) {
+            if (QAction* item = sub->findChild<QAction*>(prefix + QString::number(logicalIndex)))
+                item->setChecked(AListView->ColumnWidth(logicalIndex) > 0);
+        });
     }
     const auto* menu = AListView->property(kPopupProperty).value<QMenu*>();
     for (QAction* item : menu->findChildren<QAction*>())
