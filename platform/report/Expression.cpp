@@ -16,6 +16,7 @@ struct Expression::Node {
     QString name;  // variable, field, function or operator
     QString dataSet;
     std::vector<std::shared_ptr<const Node>> args;
+    bool aggregate = false;  // a call of the form of an aggregate (Expression::AggregateCall)
 };
 
 namespace {
@@ -228,7 +229,7 @@ private:
                 }
             }
             Expect(")");
-            return Make(Node::Kind::Call, t.text, std::move(args));
+            return MakeCall(t.text, std::move(args));
         }
         case Token::Kind::Symbol:
             if (t.text == QLatin1String("(")) {
@@ -243,9 +244,53 @@ private:
         throw SyntaxError(QStringLiteral("unexpected '%1'").arg(t.text).toStdString());
     }
 
+    // SUM, AVG, MIN, MAX (argument, optional band name) and COUNT (optional band name) are
+    // marked as aggregates; the running report decides whether it keeps them.
+    static NodePtr MakeCall(const QString& name, std::vector<NodePtr> args)
+    {
+        const auto is = [&name](const char* f) { return name.compare(QLatin1String(f), Qt::CaseInsensitive) == 0; };
+        const auto bandName = [](const NodePtr& a) { return a->kind == Node::Kind::Variable; };
+        const bool count = is("COUNT");
+        const bool valued = is("SUM") || is("AVG") || is("MIN") || is("MAX");
+        const size_t valueArgs = valued ? 1 : 0;
+        auto n = std::make_shared<Node>();
+        n->kind = Node::Kind::Call;
+        n->name = name;
+        n->aggregate = (count || valued) && args.size() >= valueArgs && args.size() <= valueArgs + 1
+                       && (args.size() == valueArgs || bandName(args.back()));
+        n->args = std::move(args);
+        return n;
+    }
+
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
 };
+
+bool IsAggregateOf(const Node& n, const char* function)
+{
+    return n.name.compare(QLatin1String(function), Qt::CaseInsensitive) == 0;
+}
+
+void CollectAggregates(const NodePtr& n, std::vector<Expression::AggregateCall>& out)
+{
+    if (n->kind == Node::Kind::Call && n->aggregate) {
+        Expression::AggregateCall call;
+        call.call = n.get();
+        call.function = n->name;
+        const bool count = IsAggregateOf(*n, "COUNT");
+        if (!count)
+            call.argument = n->args.front();
+        const size_t bandIndex = count ? 0 : 1;
+        if (n->args.size() > bandIndex) {
+            call.band = n->args[bandIndex]->name;
+            call.bandNamed = true;
+        }
+        out.push_back(std::move(call));
+        return;
+    }
+    for (const NodePtr& a : n->args)
+        CollectAggregates(a, out);
+}
 
 QVariant Call(const ReportFunction& f, const QVariantList& args)
 {
@@ -253,23 +298,6 @@ QVariant Call(const ReportFunction& f, const QVariantList& args)
         throw ExpressionError(Text(QStringLiteral("ReportWrongArguments"), QStringLiteral("Wrong number of arguments for %1"))
                                   .arg(f.name));
     return f.call(args);
-}
-
-int Compare(const QVariant& a, const QVariant& b)
-{
-    if ((IsNumber(a) || a.typeId() == QMetaType::Bool) && (IsNumber(b) || b.typeId() == QMetaType::Bool)) {
-        const double x = ToNumber(a), y = ToNumber(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (IsDateTime(a) && IsDateTime(b)) {
-        const QDateTime x = ToDateTime(a), y = ToDateTime(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (IsNumber(a) || IsNumber(b)) {
-        const double x = ToNumber(a), y = ToNumber(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    return ToText(a).compare(ToText(b));
 }
 
 QVariant Arithmetic(const QString& op, const QVariant& a, const QVariant& b)
@@ -329,20 +357,23 @@ QVariant Eval(const Node& n, ExpressionContext& ctx)
         const QVariant b = Eval(*n.args[1], ctx);
         const QString& op = n.name;
         if (op == QLatin1String("="))
-            return Compare(a, b) == 0;
+            return CompareValues(a, b) == 0;
         if (op == QLatin1String("<>"))
-            return Compare(a, b) != 0;
+            return CompareValues(a, b) != 0;
         if (op == QLatin1String("<"))
-            return Compare(a, b) < 0;
+            return CompareValues(a, b) < 0;
         if (op == QLatin1String(">"))
-            return Compare(a, b) > 0;
+            return CompareValues(a, b) > 0;
         if (op == QLatin1String("<="))
-            return Compare(a, b) <= 0;
+            return CompareValues(a, b) <= 0;
         if (op == QLatin1String(">="))
-            return Compare(a, b) >= 0;
+            return CompareValues(a, b) >= 0;
         return Arithmetic(op, a, b);
     }
     case Node::Kind::Call: {
+        if (n.aggregate)
+            if (std::optional<QVariant> kept = ctx.AggregateValue(&n))
+                return *kept;
         if (n.name.compare(QLatin1String("IIF"), Qt::CaseInsensitive) == 0) {
             if (n.args.size() != 3)
                 throw ExpressionError(Text(QStringLiteral("ReportWrongArguments"),
@@ -382,6 +413,24 @@ Expression Expression::Parse(const QString& source, QString& errorMessage)
 QVariant Expression::Evaluate(ExpressionContext& context) const
 {
     return m_root ? Eval(*m_root, context) : QVariant();
+}
+
+QString Expression::VariableName() const
+{
+    return m_root && m_root->kind == Node::Kind::Variable ? m_root->name : QString();
+}
+
+std::vector<Expression::AggregateCall> Expression::AggregateCalls() const
+{
+    std::vector<AggregateCall> out;
+    if (m_root)
+        CollectAggregates(m_root, out);
+    return out;
+}
+
+QVariant Expression::EvaluateArgument(const AggregateCall& call, ExpressionContext& context)
+{
+    return call.argument ? Eval(*call.argument, context) : QVariant();
 }
 
 TextTemplate TextTemplate::Parse(const QString& text, QString& errorMessage)
@@ -439,6 +488,32 @@ QString TextTemplate::Evaluate(ExpressionContext& context, const QString& format
     QString out;
     for (const Part& p : m_parts)
         out += p.expression.IsValid() ? FormatValue(p.expression.Evaluate(context), format) : p.literal;
+    return out;
+}
+
+QString TextTemplate::Evaluate(ExpressionContext& context, const QString& format,
+                               const std::function<QString(const QString& variable)>& late) const
+{
+    QString out;
+    for (const Part& p : m_parts) {
+        if (!p.expression.IsValid()) {
+            out += p.literal;
+            continue;
+        }
+        const QString variable = p.expression.VariableName();
+        const QString stand = variable.isEmpty() ? QString() : late(variable);
+        out += stand.isNull() ? FormatValue(p.expression.Evaluate(context), format) : stand;
+    }
+    return out;
+}
+
+std::vector<Expression::AggregateCall> TextTemplate::AggregateCalls() const
+{
+    std::vector<Expression::AggregateCall> out;
+    for (const Part& p : m_parts) {
+        std::vector<Expression::AggregateCall> calls = p.expression.AggregateCalls();
+        out.insert(out.end(), std::make_move_iterator(calls.begin()), std::make_move_iterator(calls.end()));
+    }
     return out;
 }
 

@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -20,6 +22,13 @@ public:
     virtual QVariant Variable(const QString& name) = 0;
     virtual QVariant Field(const QString& dataSet, const QString& field) = 0;
     virtual const FunctionRegistry& Functions() const = 0;
+    // The value a running report keeps for an aggregate call (Expression::AggregateCalls);
+    // nothing when the call is not one of its aggregates: it is then an ordinary call.
+    virtual std::optional<QVariant> AggregateValue(const void* call)
+    {
+        Q_UNUSED(call);
+        return std::nullopt;
+    }
 };
 
 // Raised by evaluation (unknown function, wrong argument count, division by zero).
@@ -33,12 +42,29 @@ class Expression {
 public:
     struct Node;
 
+    // A call of SUM, AVG, MIN or MAX (one argument and an optional band name) or of COUNT
+    // (an optional band name): SUM(<Lines."Quantity">, MasterData1).
+    struct AggregateCall {
+        const void* call = nullptr;  // the key of ExpressionContext::AggregateValue
+        QString function;            // as written
+        std::shared_ptr<const Node> argument;  // none for COUNT
+        QString band;                // empty when not named
+        bool bandNamed = false;
+    };
+
     // Empty on a syntax error, with the message set.
     static Expression Parse(const QString& source, QString& errorMessage);
 
     bool IsValid() const { return m_root != nullptr; }
     QString Source() const { return m_source; }
     QVariant Evaluate(ExpressionContext& context) const;
+
+    // The expression is nothing but a variable: its name; otherwise empty.
+    QString VariableName() const;
+    // The aggregate calls, leaving out those inside another one's argument.
+    std::vector<AggregateCall> AggregateCalls() const;
+    // The value of an aggregate call's argument for the current record.
+    static QVariant EvaluateArgument(const AggregateCall& call, ExpressionContext& context);
 
 private:
     QString m_source;
@@ -52,6 +78,12 @@ public:
     bool HasExpressions() const;
     // Each expression part's value passes through the display format.
     QString Evaluate(ExpressionContext& context, const QString& format) const;
+    // As above; a part that is nothing but a variable for which `late` gives a text (not a
+    // null one) is not evaluated: that text stands in its place.
+    QString Evaluate(ExpressionContext& context, const QString& format,
+                     const std::function<QString(const QString& variable)>& late) const;
+    // The aggregate calls of all parts.
+    std::vector<Expression::AggregateCall> AggregateCalls() const;
 
 private:
     struct Part {

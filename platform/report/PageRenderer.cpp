@@ -45,7 +45,15 @@ void RenderPage(QPainter& painter, const PreparedPage& page, double dpi, const Q
                 painter.fillRect(rect, QColor(255, 255, 0, 128));
             painter.setFont(Font(o, dpi));
             painter.setPen(Qt::black);
-            painter.drawText(rect, Alignment(o), o.text);
+            if (item.lines.empty()) {
+                painter.drawText(rect, Alignment(o), o.text);
+                break;
+            }
+            for (const PreparedLine& line : item.lines)
+                painter.drawText(QRectF(rect.left(), rect.top() + line.top * k, rect.width(), line.height * k),
+                                 (Alignment(o) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine
+                                     | Qt::TextDontClip,
+                                 line.text);
             break;
         case ObjectType::Picture:
             if (!item.picture.isNull()) {

@@ -9,9 +9,19 @@
 
 namespace tarvik::report {
 
+// One line of a text the engine laid out itself: its top and height within the object (mm).
+struct PreparedLine {
+    QString text;
+    double top = 0;
+    double height = 0;
+};
+
 struct PreparedItem {
     ReportObject object;  // position on the page (mm) and the text as evaluated
     QImage picture;       // pictures only
+    // A growing, shrinking or split text: the lines as laid out, drawn where they stand
+    // (object.text holds them joined by line breaks). Empty for every other object.
+    std::vector<PreparedLine> lines;
 };
 
 struct PreparedPage {

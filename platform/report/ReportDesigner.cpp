@@ -82,7 +82,8 @@ QWidget* ReportDesigner::BuildToolBar()
     QToolButton* addBand = button("btnAddBand", QStringLiteral("ReportAddBand"), QStringLiteral("Add band"));
     auto* bandMenu = new QMenu(addBand);
     for (BandType type : {BandType::ReportTitle, BandType::PageHeader, BandType::ColumnHeader, BandType::MasterData,
-                          BandType::PageFooter, BandType::ReportSummary})
+                          BandType::PageFooter, BandType::ReportSummary, BandType::GroupHeader, BandType::GroupFooter,
+                          BandType::DetailData, BandType::Child})
         bandMenu->addAction(ItemCaption(BandTypeName(type), QString()),
                             [this, type] { AddBand(static_cast<int>(type)); });
     addBand->setMenu(bandMenu);
@@ -96,6 +97,12 @@ QWidget* ReportDesigner::BuildToolBar()
     addObject->setPopupMode(QToolButton::InstantPopup);
     connect(button("btnDelete", QStringLiteral("ReportDelete"), QStringLiteral("Delete")), &QToolButton::clicked, this,
             &ReportDesigner::DeleteSelected);
+    // The order of the bands is the report's structure (groups around their master band,
+    // children after their band).
+    connect(button("btnMoveUp", QStringLiteral("ReportMoveUp"), QStringLiteral("Move up")), &QToolButton::clicked, this,
+            [this] { MoveSelected(-1); });
+    connect(button("btnMoveDown", QStringLiteral("ReportMoveDown"), QStringLiteral("Move down")), &QToolButton::clicked,
+            this, [this] { MoveSelected(1); });
     row->addStretch();
     connect(button("btnSave", QStringLiteral("ReportSave"), QStringLiteral("Save")), &QToolButton::clicked, this,
             &ReportDesigner::Save);
@@ -122,14 +129,20 @@ QWidget* ReportDesigner::BuildSidePanel()
     functions->setObjectName(QStringLiteral("tvFunctions"));
     functions->setHeaderHidden(true);
     const FunctionRegistry& registry = m_report.Functions();
-    for (const QString& category : registry.Categories()) {
+    const auto addCategory = [functions](const QString& category, const std::vector<const ReportFunction*>& list) {
         auto* top = new QTreeWidgetItem(functions, {Text(QStringLiteral("Report_") + category, category)});
-        for (const ReportFunction* f : registry.InCategory(category)) {
+        for (const ReportFunction* f : list) {
             auto* item = new QTreeWidgetItem(top, {f->name});
             item->setData(0, Qt::UserRole, f->declaration + QLatin1Char('\n')
                                                 + Text(QStringLiteral("ReportFunc_") + f->name, f->description));
         }
-    }
+    };
+    for (const QString& category : registry.Categories())
+        addCategory(category, registry.InCategory(category));
+    std::vector<const ReportFunction*> aggregates;
+    for (const ReportFunction& f : AggregateFunctions())
+        aggregates.push_back(&f);
+    addCategory(aggregates.front()->category, aggregates);
     m_declaration = new QLabel(functionsPage);
     m_declaration->setObjectName(QStringLiteral("lblDeclaration"));
     m_declaration->setWordWrap(true);
@@ -253,12 +266,27 @@ void ReportDesigner::PropertyEdited(int row, int column)
     UpdatePreview();
 }
 
+// A new band goes after the selected one (at the end when the page is selected).
 void ReportDesigner::AddBand(int type)
 {
     ReportBand band;
     band.type = static_cast<BandType>(type);
-    m_report.Template().bands.push_back(band);
-    FillStructure({static_cast<int>(m_report.Template().bands.size()) - 1, -1});
+    auto& bands = m_report.Template().bands;
+    const int selected = Selected().band;
+    const int at = selected < 0 ? static_cast<int>(bands.size()) : selected + 1;
+    bands.insert(bands.begin() + at, band);
+    FillStructure({at, -1});
+}
+
+void ReportDesigner::MoveSelected(int step)
+{
+    const Selection s = Selected();
+    auto& bands = m_report.Template().bands;
+    const int to = s.band + step;
+    if (s.band < 0 || s.object >= 0 || to < 0 || to >= static_cast<int>(bands.size()))
+        return;
+    std::swap(bands[static_cast<size_t>(s.band)], bands[static_cast<size_t>(to)]);
+    FillStructure({to, -1});
 }
 
 void ReportDesigner::AddObject(int type)

@@ -33,6 +33,7 @@ private:
     void AddBand(int type);
     void AddObject(int type);
     void DeleteSelected();
+    void MoveSelected(int step);  // the selected band: -1 up, 1 down
     void Save();
     void UpdatePreview();
     Selection Selected() const;

@@ -2,23 +2,185 @@
 
 #include "platform/report/Barcode.h"
 #include "platform/report/Expression.h"
-#include "platform/report/FunctionRegistry.h"
 #include "platform/report/ReportDataSet.h"
 #include "platform/report/ReportTexts.h"
+#include "platform/report/TemplateProperties.h"
+#include "platform/report/Values.h"
 
+#include <QFont>
 #include <QPixmap>
+#include <QTextLayout>
+#include <limits>
+#include <optional>
+#include <unordered_map>
 
 namespace tarvik::report {
 
 namespace {
 
+constexpr double kEpsilon = 1e-9;
+constexpr double kNoBody = std::numeric_limits<double>::max();  // the body top while no body prints
+// Texts are measured at this resolution, fine enough that the lines hold at any output's.
+constexpr double kMeasureDpi = 720.0;
+// A page number not known while its text is evaluated: the mark and a letter stand in the
+// text until the page is (PageNo in a growing band) or the last page is (TotalPages).
+constexpr char16_t kMark = 0xE000;
+constexpr char16_t kPageNo = u'P';
+constexpr char16_t kTotalPages = u'T';
+
+QString Mark(char16_t which) { return QString(QChar(kMark)) + QChar(which); }
+
+QString ExpressionMessage(const QString& source, const QString& message)
+{
+    return Text(QStringLiteral("ReportExpressionError"), QStringLiteral("Error in expression \"%1\": %2"))
+        .arg(source, message);
+}
+
+enum class AggregateKind { Sum, Count, Avg, Min, Max };
+
+std::optional<AggregateKind> AggregateKindOf(const QString& function)
+{
+    static const std::vector<std::pair<QString, AggregateKind>> kinds = {
+        {QStringLiteral("SUM"), AggregateKind::Sum}, {QStringLiteral("COUNT"), AggregateKind::Count},
+        {QStringLiteral("AVG"), AggregateKind::Avg}, {QStringLiteral("MIN"), AggregateKind::Min},
+        {QStringLiteral("MAX"), AggregateKind::Max}};
+    for (const auto& [name, kind] : kinds)
+        if (name.compare(function, Qt::CaseInsensitive) == 0)
+            return kind;
+    return std::nullopt;
+}
+
+// One aggregate call of a report text and its figures since its last reset.
+struct Aggregate {
+    AggregateKind kind = AggregateKind::Sum;
+    Expression::AggregateCall call;
+    QString source;  // the text it stands in, for messages
+
+    qlonglong records = 0;
+    qlonglong values = 0;  // records with a value (empty values do not count)
+    double sum = 0;
+    qlonglong wholeSum = 0;
+    bool whole = true;  // every value so far a whole number: the sum stays one
+    QVariant minimum, maximum;
+
+    void Reset()
+    {
+        records = values = 0;
+        sum = 0;
+        wholeSum = 0;
+        whole = true;
+        minimum = maximum = QVariant();
+    }
+
+    void Add(const QVariant& v)
+    {
+        ++records;
+        if (kind == AggregateKind::Count || !v.isValid() || v.isNull())
+            return;
+        ++values;
+        if (kind == AggregateKind::Min || kind == AggregateKind::Max) {
+            QVariant& kept = kind == AggregateKind::Min ? minimum : maximum;
+            const int order = kept.isValid() ? CompareValues(v, kept) : 0;
+            if (!kept.isValid() || (kind == AggregateKind::Min ? order < 0 : order > 0))
+                kept = v;
+            return;
+        }
+        sum += ToNumber(v);
+        whole = whole && IsInteger(v);
+        if (whole)
+            wholeSum += v.toLongLong();
+    }
+
+    QVariant Value() const
+    {
+        switch (kind) {
+        case AggregateKind::Sum: return whole ? QVariant(wholeSum) : QVariant(sum);
+        case AggregateKind::Count: return records;
+        case AggregateKind::Avg: return values == 0 ? QVariant(0.0) : QVariant(sum / static_cast<double>(values));
+        case AggregateKind::Min: return minimum;
+        case AggregateKind::Max: return maximum;
+        }
+        return {};
+    }
+};
+
 // A band with its texts split into [expression] parts once, before the run.
 struct CompiledBand {
     const ReportBand* band = nullptr;
-    std::vector<TextTemplate> texts;        // text and barcode objects
-    std::vector<Expression> pictures;       // picture objects
-    ReportDataSet* dataSet = nullptr;       // master data
+    const CompiledBand* root = nullptr;      // the band a chain of child bands hangs from
+    std::vector<TextTemplate> texts;         // text and barcode objects
+    std::vector<Expression> pictures;        // picture objects
+    std::vector<std::optional<QFont>> fonts; // growing and shrinking texts: the measuring font
+    ReportDataSet* dataSet = nullptr;        // master and detail data
+    Expression condition;                    // group header
+    std::vector<CompiledBand*> children;
+    std::vector<size_t> aggregates;          // data bands: the aggregates over their records
+    bool growing = false;
+
+    BandType Type() const { return band->type; }
+    // The height with its children as designed (the page footer's reserve).
+    double ChainHeight() const
+    {
+        double h = band->height;
+        for (const CompiledBand* child : children)
+            h += child->ChainHeight();
+        return h;
+    }
 };
+
+struct Group {
+    CompiledBand* header = nullptr;
+    CompiledBand* footer = nullptr;
+    std::vector<size_t> aggregates;  // reset when the group starts
+};
+
+// A master band with the groups around it and the detail bands under it.
+struct Block {
+    std::vector<Group> groups;  // outer first
+    CompiledBand* master = nullptr;
+    std::vector<CompiledBand*> details;
+    size_t footers = 0;  // group footers paired so far (inner first)
+};
+
+QFont MeasuringFont(const ReportObject& o)
+{
+    QFont font(o.fontName);
+    font.setPixelSize(std::max(1, static_cast<int>(o.fontSize * kMeasureDpi / 72.0 + 0.5)));
+    font.setBold(o.bold);
+    font.setItalic(o.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// The lines of a text in its object's width (wrapped with word wrap, else only at line
+// breaks), tops and heights in millimetres from the first line's top. An empty text has none.
+std::vector<PreparedLine> LayOut(const QString& text, const ReportObject& o, const QFont& font)
+{
+    std::vector<PreparedLine> lines;
+    if (text.isEmpty())
+        return lines;
+    const double pxPerMm = kMeasureDpi / 25.4;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(o.width * pxPerMm);
+        line.setPosition(QPointF(0, y));
+        QString part = shown.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back().isSpace()))
+            part.chop(1);
+        lines.push_back({part, y / pxPerMm, line.height() / pxPerMm});
+        y += line.height();
+    }
+    layout.endLayout();
+    return lines;
+}
 
 class Runner : public ExpressionContext {
 public:
@@ -26,6 +188,15 @@ public:
            const ValueCallback& onGetValue)
         : m_dataSets(dataSets), m_functions(functions), m_onGetValue(onGetValue)
     {
+        m_late = [this](const QString& variable) {
+            if (variable.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0) {
+                m_totalPagesUsed = true;
+                return Mark(kTotalPages);
+            }
+            if (m_markPageNo && variable.compare(QLatin1String("PageNo"), Qt::CaseInsensitive) == 0)
+                return Mark(kPageNo);
+            return QString();
+        };
     }
 
     QVariant Variable(const QString& name) override
@@ -34,6 +205,10 @@ public:
             return static_cast<qlonglong>(m_result->pages.size());
         if (name.compare(QLatin1String("LineNo"), Qt::CaseInsensitive) == 0)
             return static_cast<qlonglong>(m_line);
+        if (name.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0)
+            throw ExpressionError(Text(QStringLiteral("ReportTotalPagesAlone"),
+                                       QStringLiteral("TotalPages is known only after the last page: it can be "
+                                                      "printed on its own, as [TotalPages], not computed with")));
         QVariant value;
         if (m_onGetValue)
             m_onGetValue(name, value);
@@ -48,6 +223,14 @@ public:
     }
 
     const FunctionRegistry& Functions() const override { return m_functions; }
+
+    std::optional<QVariant> AggregateValue(const void* call) override
+    {
+        const auto it = m_aggregateOf.find(call);
+        if (it == m_aggregateOf.end())
+            return std::nullopt;
+        return m_aggregates[it->second].Value();
+    }
 
     bool Run(const ReportTemplate& tpl, PreparedReport& result, QString& errorMessage)
     {
@@ -73,6 +256,11 @@ private:
         return Text(QStringLiteral("ReportUnknownDataSet"), QStringLiteral("Unknown data set \"%1\"")).arg(name);
     }
 
+    static QString BandCaption(const ReportBand& band)
+    {
+        return band.name.isEmpty() ? BandTypeName(band.type) : band.name;
+    }
+
     ReportDataSet* Find(const QString& name) const
     {
         for (ReportDataSet* ds : m_dataSets)
@@ -81,17 +269,25 @@ private:
         return nullptr;
     }
 
+    // ---- Compiling: expressions, the bands' structure and the aggregates -----------------
+
     void Compile(const ReportTemplate& tpl, QString& errorMessage)
     {
+        m_bands.reserve(tpl.bands.size());  // the structure points into it
         for (const ReportBand& band : tpl.bands) {
             CompiledBand c;
             c.band = &band;
-            if (band.type == BandType::MasterData) {
+            if (band.IsDataBand()) {
                 c.dataSet = Find(band.dataSet);
                 if (!c.dataSet) {
                     errorMessage = UnknownDataSet(band.dataSet);
                     return;
                 }
+            }
+            if (band.type == BandType::GroupHeader) {
+                c.condition = Expression::Parse(band.condition, errorMessage);
+                if (!errorMessage.isEmpty())
+                    return;
             }
             for (const ReportObject& o : band.objects) {
                 c.texts.push_back(o.type == ObjectType::Text || o.type == ObjectType::Barcode
@@ -102,25 +298,157 @@ private:
                                          : Expression());
                 if (!errorMessage.isEmpty())
                     return;
+                const bool measured = o.type == ObjectType::Text && (o.canGrow || o.canShrink);
+                c.fonts.push_back(measured ? std::optional<QFont>(MeasuringFont(o)) : std::nullopt);
             }
             m_bands.push_back(std::move(c));
         }
+        if (!CompileStructure(errorMessage))
+            return;
+        for (CompiledBand& c : m_bands)
+            c.growing = c.band->IsGrowing() && c.root->Type() != BandType::PageFooter;
+        m_footerHeight = m_pageFooter ? m_pageFooter->ChainHeight() : 0;
+        CompileAggregates(errorMessage);
     }
 
-    const CompiledBand* FirstOf(BandType type) const
+    // Child bands hang from the band before them; group headers open groups around the next
+    // master band; detail bands and group footers (inner first) follow their master band.
+    bool CompileStructure(QString& errorMessage)
     {
-        for (const CompiledBand& c : m_bands)
-            if (c.band->type == type)
+        CompiledBand* previous = nullptr;
+        std::vector<CompiledBand*> headers;
+        Block* open = nullptr;
+        const auto fail = [&errorMessage](const char* key, const char* fallback, const ReportBand& band) {
+            errorMessage = Text(QLatin1String(key), QLatin1String(fallback)).arg(BandCaption(band));
+            return false;
+        };
+        m_blocks.reserve(m_bands.size());
+        for (CompiledBand& c : m_bands) {
+            if (c.Type() == BandType::Child) {
+                if (!previous)
+                    return fail("ReportChildWithoutBand", "The child band \"%1\" has no band before it", *c.band);
+                previous->children.push_back(&c);
+                c.root = previous->root;
+                previous = &c;
+                continue;
+            }
+            c.root = &c;
+            previous = &c;
+            switch (c.Type()) {
+            case BandType::GroupHeader:
+                headers.push_back(&c);
+                open = nullptr;
+                break;
+            case BandType::MasterData: {
+                Block block;
+                block.master = &c;
+                for (CompiledBand* header : headers)
+                    block.groups.push_back({header, nullptr, {}});
+                headers.clear();
+                m_blocks.push_back(std::move(block));
+                open = &m_blocks.back();
+                break;
+            }
+            case BandType::DetailData:
+                if (!open || open->footers > 0)
+                    return fail("ReportDetailWithoutMaster", "The detail band \"%1\" has no master data band before it",
+                                *c.band);
+                open->details.push_back(&c);
+                break;
+            case BandType::GroupFooter:
+                if (!open || open->footers >= open->groups.size())
+                    return fail("ReportFooterWithoutGroup", "The group footer \"%1\" has no group header", *c.band);
+                open->groups[open->groups.size() - 1 - open->footers++].footer = &c;
+                break;
+            case BandType::ReportTitle: SetOnce(m_title, c); break;
+            case BandType::PageHeader: SetOnce(m_pageHeader, c); break;
+            case BandType::ColumnHeader: SetOnce(m_columnHeader, c); break;
+            case BandType::PageFooter: SetOnce(m_pageFooter, c); break;
+            case BandType::ReportSummary: SetOnce(m_summary, c); break;
+            case BandType::Child: break;
+            }
+        }
+        if (!headers.empty())
+            return fail("ReportGroupWithoutData", "The group header \"%1\" has no master data band after it",
+                        *headers.front()->band);
+        return true;
+    }
+
+    static void SetOnce(CompiledBand*& slot, CompiledBand& band)
+    {
+        if (!slot)
+            slot = &band;
+    }
+
+    CompiledBand* DataBand(const QString& name)
+    {
+        for (CompiledBand& c : m_bands)
+            if (c.band->IsDataBand() && !c.band->name.isEmpty() && c.band->name.compare(name, Qt::CaseInsensitive) == 0)
                 return &c;
         return nullptr;
     }
 
-    double Bottom() const { return m_tpl->page.height - m_tpl->page.bottomMargin; }
-    double Limit() const
+    Group* GroupOf(const CompiledBand* band, Block** blockOf)
     {
-        const CompiledBand* footer = FirstOf(BandType::PageFooter);
-        return Bottom() - (footer ? footer->band->height : 0);
+        for (Block& block : m_blocks)
+            for (Group& group : block.groups)
+                if (group.header == band || group.footer == band) {
+                    *blockOf = &block;
+                    return &group;
+                }
+        return nullptr;
     }
+
+    // Each aggregate accumulates over its data band's records and is reset by the band it
+    // stands in: its group (group header or footer), the page (page footer) or never.
+    void CompileAggregates(QString& errorMessage)
+    {
+        for (CompiledBand& c : m_bands) {
+            Block* block = nullptr;
+            Group* group = GroupOf(c.root, &block);
+            for (size_t i = 0; i < c.texts.size(); ++i)
+                for (Expression::AggregateCall& call : c.texts[i].AggregateCalls()) {
+                    const AggregateKind kind = *AggregateKindOf(call.function);
+                    CompiledBand* data = call.bandNamed ? DataBand(call.band)
+                                         : block        ? block->master
+                                         : m_blocks.empty() ? nullptr
+                                                            : m_blocks.front().master;
+                    if (!data) {
+                        if (call.bandNamed && (kind == AggregateKind::Min || kind == AggregateKind::Max))
+                            continue;  // Min(a, b) of two values
+                        errorMessage = ExpressionMessage(
+                            c.band->objects[i].text,
+                            Text(QStringLiteral("ReportUnknownBand"), QStringLiteral("Unknown data band \"%1\""))
+                                .arg(call.bandNamed ? call.band : BandTypeName(BandType::MasterData)));
+                        return;
+                    }
+                    const size_t slot = m_aggregates.size();
+                    m_aggregateOf[call.call] = slot;
+                    Aggregate aggregate;
+                    aggregate.kind = kind;
+                    aggregate.call = std::move(call);
+                    aggregate.source = c.band->objects[i].text;
+                    m_aggregates.push_back(std::move(aggregate));
+                    data->aggregates.push_back(slot);
+                    if (group)
+                        group->aggregates.push_back(slot);
+                    else if (c.root->Type() == BandType::PageFooter)
+                        m_pageAggregates.push_back(slot);
+                }
+        }
+    }
+
+    // ---- Pages ------------------------------------------------------------------------------
+
+    double Bottom() const { return m_tpl->page.height - m_tpl->page.bottomMargin; }
+    double Limit() const { return Bottom() - m_footerHeight; }
+    double Left() const { return m_tpl->page.leftMargin; }
+    bool Fits(double height) const { return m_y + height <= Limit() + kEpsilon; }
+    bool PageEmpty() const { return m_y <= m_bodyTop + kEpsilon; }
+    // False while the top bands or the page footer print: they stand where they are put.
+    bool InBody() const { return m_bodyTop != kNoBody; }
+    // The free height of the next page (no title, the headers as on this page).
+    double NextFree() const { return Limit() - m_tpl->page.topMargin - m_headerHeight; }
 
     void StartPage()
     {
@@ -130,90 +458,413 @@ private:
         page.landscape = m_tpl->page.landscape;
         m_result->pages.push_back(std::move(page));
         m_y = m_tpl->page.topMargin;
-        if (m_result->pages.size() == 1)
-            if (const CompiledBand* title = FirstOf(BandType::ReportTitle))
-                Print(*title, m_tpl->page.leftMargin);
-        for (BandType type : {BandType::PageHeader, BandType::ColumnHeader})
-            if (const CompiledBand* band = FirstOf(type))
-                Print(*band, m_tpl->page.leftMargin);
+        m_bodyTop = kNoBody;
+        if (m_result->pages.size() == 1 && m_title)
+            PrintBand(*m_title, Left());
+        const double headersTop = m_y;
+        for (CompiledBand* band : {m_pageHeader, m_columnHeader})
+            if (band)
+                PrintBand(*band, Left());
+        m_headerHeight = m_y - headersTop;
         m_bodyTop = m_y;
     }
 
-    // The one evaluation of the page footer of the page being finished.
+    // The one evaluation of the page footer of the page being finished, with the data set on
+    // the first record not yet printed (also while a group footer has stepped back).
     void EndPage()
     {
-        if (const CompiledBand* footer = FirstOf(BandType::PageFooter)) {
-            m_y = Bottom() - footer->band->height;
-            Print(*footer, m_tpl->page.leftMargin);
+        if (m_pageFooter) {
+            if (m_steppedBack)
+                m_steppedBack->Next();
+            m_y = Bottom() - m_footerHeight;
+            m_bodyTop = kNoBody;
+            PrintBand(*m_pageFooter, Left());
+            if (m_steppedBack)
+                m_steppedBack->Prior();
         }
+        for (size_t slot : m_pageAggregates)
+            m_aggregates[slot].Reset();
     }
+
+    void NewPage()
+    {
+        EndPage();
+        StartPage();
+    }
+
+    // ---- The data -----------------------------------------------------------------------
 
     void Layout()
     {
-        const ReportPage& page = m_tpl->page;
-        const int columns = std::max(1, page.columns);
-        const double columnWidth =
-            (page.width - page.leftMargin - page.rightMargin - (columns - 1) * page.columnGap) / columns;
         StartPage();
-        for (const CompiledBand& band : m_bands) {
-            if (band.band->type != BandType::MasterData)
-                continue;
-            ReportDataSet& ds = *band.dataSet;
-            const double height = band.band->height;
-            int column = 0;
-            m_line = 0;
-            for (ds.First(); !ds.Eof(); ds.Next()) {
-                ++m_line;
-                if (column == 0 && m_y + height > Limit() + 1e-9 && m_y > m_bodyTop) {
-                    EndPage();
-                    StartPage();
-                }
-                Print(band, page.leftMargin + column * (columnWidth + page.columnGap), false);
-                if (++column == columns) {
-                    column = 0;
-                    m_y += height;
-                }
-            }
-            if (column != 0)
-                m_y += height;
+        for (Block& block : m_blocks)
+            RunBlock(block);
+        if (m_summary) {
+            FinishRow();
+            PrintBand(*m_summary, Left());
         }
-        if (const CompiledBand* summary = FirstOf(BandType::ReportSummary)) {
-            if (m_y + summary->band->height > Limit() + 1e-9 && m_y > m_bodyTop) {
-                EndPage();
-                StartPage();
-            }
-            Print(*summary, page.leftMargin);
-        }
+        FinishRow();
         EndPage();
+        if (m_totalPagesUsed)
+            FillTotalPages();
     }
 
-    void Print(const CompiledBand& band, double x, bool advance = true)
+    std::vector<QString> Conditions(const Block& block)
+    {
+        std::vector<QString> values;
+        values.reserve(block.groups.size());
+        for (const Group& group : block.groups) {
+            try {
+                values.push_back(ToText(group.header->condition.Evaluate(*this)));
+            } catch (const ExpressionError& error) {
+                throw ExpressionError(ExpressionMessage(group.header->band->condition, error.Message()));
+            }
+        }
+        return values;
+    }
+
+    // A new group starts where its condition's value (as text) changes, and with it every
+    // group inside it. The footers of the groups that end print before the data set moves
+    // on: it looks one record ahead and steps back.
+    void RunBlock(Block& block)
+    {
+        ReportDataSet& ds = *block.master->dataSet;
+        const size_t groups = block.groups.size();
+        const bool footers = std::any_of(block.groups.begin(), block.groups.end(),
+                                         [](const Group& g) { return g.footer != nullptr; });
+        m_line = 0;
+        ds.First();
+        std::vector<QString> values;
+        if (groups > 0 && !ds.Eof())
+            values = Conditions(block);
+        size_t starting = 0;  // the outermost group that starts at this record
+        while (!ds.Eof()) {
+            ++m_line;
+            for (size_t g = starting; g < groups; ++g) {
+                for (size_t slot : block.groups[g].aggregates)
+                    m_aggregates[slot].Reset();
+                FinishRow();
+                PrintBand(*block.groups[g].header, Left());
+            }
+            PrintMaster(*block.master);
+            for (CompiledBand* detail : block.details)
+                RunDetail(*detail);
+            ds.Next();
+            if (groups == 0)
+                continue;
+            size_t ending = 0;  // the outermost group that ends at the record just printed
+            if (!ds.Eof()) {
+                std::vector<QString> next = Conditions(block);
+                ending = static_cast<size_t>(std::mismatch(values.begin(), values.end(), next.begin()).first
+                                             - values.begin());
+                values = std::move(next);
+            }
+            if (footers && ending < groups) {
+                ds.Prior();
+                m_steppedBack = &ds;
+                for (size_t g = groups; g-- > ending;)
+                    if (block.groups[g].footer) {
+                        FinishRow();
+                        PrintBand(*block.groups[g].footer, Left());
+                    }
+                m_steppedBack = nullptr;
+                ds.Next();
+            }
+            starting = ending;
+        }
+        FinishRow();
+    }
+
+    // The detail data set walks from its first record again for every master record.
+    void RunDetail(CompiledBand& detail)
+    {
+        FinishRow();
+        ReportDataSet& ds = *detail.dataSet;
+        const int masterLine = m_line;
+        m_line = 0;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            ++m_line;
+            PrintBand(detail, Left());
+        }
+        m_line = masterLine;
+    }
+
+    // Label sheets place master records across the page's columns, at the band's height.
+    void PrintMaster(CompiledBand& master)
+    {
+        const ReportPage& page = m_tpl->page;
+        const int columns = std::max(1, page.columns);
+        if (columns == 1) {
+            PrintBand(master, Left());
+            return;
+        }
+        const double height = master.band->height;
+        if (m_column == 0 && !Fits(height) && !PageEmpty())
+            NewPage();
+        const double columnWidth =
+            (page.width - page.leftMargin - page.rightMargin - (columns - 1) * page.columnGap) / columns;
+        const std::vector<QVariant> record = RecordValues(master);
+        Evaluate(master, Left() + m_column * (columnWidth + page.columnGap), m_y, m_result->pages.back().items);
+        Commit(master, record);
+        m_rowHeight = height;
+        if (++m_column == columns) {
+            m_column = 0;
+            m_y += height;
+        }
+        for (CompiledBand* child : master.children) {  // across the page, after the row
+            FinishRow();
+            PrintBand(*child, Left());
+        }
+    }
+
+    void FinishRow()
+    {
+        if (m_column != 0) {
+            m_column = 0;
+            m_y += m_rowHeight;
+        }
+    }
+
+    // ---- Bands ----------------------------------------------------------------------------
+
+    // A band and its children. In the page body a band that does not fit moves to the next
+    // page; a growing band taller than an empty page is split. The top bands and the page
+    // footer print where they stand.
+    void PrintBand(CompiledBand& band, double x)
+    {
+        if (band.growing)
+            PrintGrowing(band, x);
+        else
+            PrintFixed(band, x);
+        for (CompiledBand* child : band.children)
+            PrintBand(*child, x);
+    }
+
+    void PrintFixed(CompiledBand& band, double x)
+    {
+        const double height = band.band->height;
+        if (!Fits(height) && !PageEmpty())
+            NewPage();
+        const std::vector<QVariant> record = RecordValues(band);
+        Evaluate(band, x, m_y, m_result->pages.back().items);
+        Commit(band, record);
+        m_y += height;
+    }
+
+    void PrintGrowing(CompiledBand& band, double x)
+    {
+        const std::vector<QVariant> record = RecordValues(band);
+        std::vector<PreparedItem> items;
+        m_markPageNo = true;
+        Evaluate(band, 0, 0, items);
+        m_markPageNo = false;
+        const double height = GrownHeight(*band.band, items);
+        if (!Fits(height) && !PageEmpty() && height <= NextFree() + kEpsilon)
+            NewPage();
+        Commit(band, record);  // a record split over pages counts on the page it begins on
+        double from = 0;
+        for (;;) {
+            const double room = Limit() - m_y;
+            if (height - from <= room + kEpsilon || !InBody()) {
+                Place(items, from, height, x, true);
+                m_y += height - from;
+                return;
+            }
+            double cut = CutBelow(items, from, from + room);
+            if (cut <= from + kEpsilon) {
+                if (!PageEmpty()) {
+                    NewPage();
+                    continue;
+                }
+                if (room <= kEpsilon) {  // the headers fill the page: nothing can be split off
+                    Place(items, from, height, x, true);
+                    m_y += height - from;
+                    return;
+                }
+                cut = from + room;  // a line taller than a page is cut where the page ends
+            }
+            Place(items, from, cut, x, false);
+            m_y += cut - from;
+            from = cut;
+            NewPage();
+        }
+    }
+
+    // A growing band reaches its lowest object, a shrinking band no further.
+    static double GrownHeight(const ReportBand& band, const std::vector<PreparedItem>& items)
+    {
+        double lowest = 0;
+        for (const PreparedItem& item : items)
+            lowest = std::max(lowest, item.object.top + item.object.height);
+        double height = band.height;
+        if (band.canGrow)
+            height = std::max(height, lowest);
+        if (band.canShrink)
+            height = std::min(height, lowest);
+        if (band.canGrow && band.canShrink)
+            height = lowest;
+        return std::max(0.0, height);
+    }
+
+    // The lowest place at or above `limit` where the band can be cut: between two lines of
+    // its texts and above every other object that would be cut through.
+    static double CutBelow(const std::vector<PreparedItem>& items, double from, double limit)
+    {
+        double cut = limit;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const PreparedItem& item : items) {
+                const double top = item.object.top;
+                if (item.lines.empty()) {
+                    if (top >= from - kEpsilon && top < cut - kEpsilon && top + item.object.height > cut + kEpsilon) {
+                        cut = std::max(from, top);
+                        moved = true;
+                    }
+                    continue;
+                }
+                for (const PreparedLine& line : item.lines) {
+                    const double lineTop = top + line.top;
+                    if (lineTop >= from - kEpsilon && lineTop < cut - kEpsilon && lineTop + line.height > cut + kEpsilon) {
+                        cut = lineTop;
+                        moved = true;
+                    }
+                }
+            }
+        }
+        return cut;
+    }
+
+    // Puts the part [from, to) of a band's items (tops relative to the band) on the page at
+    // the current height: objects whose top lies in it, and the lines of split texts whose
+    // top lies in it. The first part also takes what stands above the band's top, the last
+    // what stands below its bottom.
+    void Place(std::vector<PreparedItem>& items, double from, double to, double x, bool last)
     {
         PreparedPage& page = m_result->pages.back();
-        for (size_t i = 0; i < band.band->objects.size(); ++i) {
+        const size_t firstPlaced = page.items.size();
+        const auto inPart = [from, to, last](double top) {
+            return (from <= 0 || top >= from - kEpsilon) && (last || top < to - kEpsilon);
+        };
+        for (PreparedItem& item : items) {
+            const double top = item.object.top;
+            const double bottom = top + item.object.height;
+            const bool whole = inPart(top) && (last || bottom <= to + kEpsilon);
+            if (item.lines.empty() || whole) {
+                if (!inPart(top))
+                    continue;
+                PreparedItem placed = std::move(item);  // it belongs to this part alone
+                placed.object.left += x;
+                placed.object.top = m_y + top - from;
+                page.items.push_back(std::move(placed));
+                continue;
+            }
+            PreparedItem part;
+            part.object = item.object;
+            QStringList texts;
+            double partTop = std::numeric_limits<double>::max();
+            for (const PreparedLine& line : item.lines)
+                if (inPart(top + line.top))
+                    partTop = std::min(partTop, std::max(from, top + line.top));
+            if (partTop == std::numeric_limits<double>::max())
+                continue;
+            partTop = std::min(partTop, std::max(from, top));
+            for (const PreparedLine& line : item.lines)
+                if (inPart(top + line.top)) {
+                    part.lines.push_back({line.text, top + line.top - partTop, line.height});
+                    texts << line.text;
+                }
+            part.object.text = texts.join(QLatin1Char('\n'));
+            part.object.left += x;
+            part.object.top = m_y + partTop - from;
+            part.object.height = std::min(bottom, last ? bottom : to) - partTop;
+            page.items.push_back(std::move(part));
+        }
+        for (size_t i = firstPlaced; i < page.items.size(); ++i)
+            FillMark(page.items[i], kPageNo, static_cast<qlonglong>(m_result->pages.size()));
+    }
+
+    static void FillMark(PreparedItem& item, char16_t which, qlonglong value)
+    {
+        ReportObject& o = item.object;
+        if (!o.text.contains(QChar(kMark)))
+            return;
+        const QString mark = Mark(which);
+        const QString text = FormatValue(value, o.format);
+        o.text.replace(mark, text);
+        for (PreparedLine& line : item.lines)
+            line.text.replace(mark, text);
+    }
+
+    void FillTotalPages()
+    {
+        const auto total = static_cast<qlonglong>(m_result->pages.size());
+        for (PreparedPage& page : m_result->pages)
+            for (PreparedItem& item : page.items)
+                FillMark(item, kTotalPages, total);
+    }
+
+    // The values a data band's record adds to its aggregates, taken before its objects.
+    std::vector<QVariant> RecordValues(const CompiledBand& band)
+    {
+        std::vector<QVariant> values;
+        values.reserve(band.aggregates.size());
+        for (size_t slot : band.aggregates) {
+            const Aggregate& a = m_aggregates[slot];
+            try {
+                values.push_back(Expression::EvaluateArgument(a.call, *this));
+            } catch (const ExpressionError& error) {
+                throw ExpressionError(ExpressionMessage(a.source, error.Message()));
+            }
+        }
+        return values;
+    }
+
+    void Commit(const CompiledBand& band, const std::vector<QVariant>& values)
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+            m_aggregates[band.aggregates[i]].Add(values[i]);
+    }
+
+    // Evaluates the band's objects into `target`, placed at (x, y); growing and shrinking
+    // texts are laid out in lines and take their height.
+    void Evaluate(const CompiledBand& band, double x, double y, std::vector<PreparedItem>& target)
+    {
+        const std::vector<ReportObject>& objects = band.band->objects;
+        for (size_t i = 0; i < objects.size(); ++i) {
             PreparedItem item;
-            item.object = band.band->objects[i];
+            item.object = objects[i];
             ReportObject& o = item.object;
             o.left += x;
-            o.top += m_y;
+            o.top += y;
             try {
                 if (o.type == ObjectType::Text)
-                    o.text = band.texts[i].Evaluate(*this, o.format);
+                    o.text = band.texts[i].Evaluate(*this, o.format, m_late);
                 else if (o.type == ObjectType::Barcode)
-                    o.text = band.texts[i].Evaluate(*this, QString());
+                    o.text = band.texts[i].Evaluate(*this, QString(), m_late);
                 else if (o.type == ObjectType::Picture)
                     item.picture = Picture(band.pictures[i].IsValid() ? band.pictures[i].Evaluate(*this) : QVariant());
             } catch (const ExpressionError& error) {
-                throw ExpressionError(Text(QStringLiteral("ReportExpressionError"),
-                                           QStringLiteral("Error in expression \"%1\": %2"))
-                                          .arg(band.band->objects[i].text, error.Message()));
+                throw ExpressionError(ExpressionMessage(objects[i].text, error.Message()));
             }
             if (o.type == ObjectType::Barcode)
                 MakeSquare(o);
-            page.items.push_back(std::move(item));
+            if (band.fonts[i])
+                Measure(item, *band.fonts[i]);
+            target.push_back(std::move(item));
         }
-        if (advance)
-            m_y += band.band->height;
+    }
+
+    static void Measure(PreparedItem& item, const QFont& font)
+    {
+        ReportObject& o = item.object;
+        item.lines = LayOut(o.text, o, font);
+        const double textHeight = item.lines.empty() ? 0 : item.lines.back().top + item.lines.back().height;
+        if ((o.canGrow && textHeight > o.height) || (o.canShrink && textHeight < o.height))
+            o.height = textHeight;
+        const double spare = std::max(0.0, o.height - textHeight);
+        const double offset = o.vAlign == VAlign::Top ? 0 : (o.vAlign == VAlign::Center ? spare / 2 : spare);
+        for (PreparedLine& line : item.lines)
+            line.top += offset;
     }
 
     // A QR symbol is square: its width follows its height, keeping the aligned edge.
@@ -246,9 +897,26 @@ private:
     const ReportTemplate* m_tpl = nullptr;
     PreparedReport* m_result = nullptr;
     std::vector<CompiledBand> m_bands;
+    std::vector<Block> m_blocks;
+    CompiledBand* m_title = nullptr;
+    CompiledBand* m_pageHeader = nullptr;
+    CompiledBand* m_columnHeader = nullptr;
+    CompiledBand* m_pageFooter = nullptr;
+    CompiledBand* m_summary = nullptr;
+    std::vector<Aggregate> m_aggregates;
+    std::unordered_map<const void*, size_t> m_aggregateOf;
+    std::vector<size_t> m_pageAggregates;
+    std::function<QString(const QString&)> m_late;
+    ReportDataSet* m_steppedBack = nullptr;  // a group footer's data set, one record back
+    double m_footerHeight = 0;
+    double m_headerHeight = 0;
     double m_y = 0;
     double m_bodyTop = 0;
+    double m_rowHeight = 0;
+    int m_column = 0;
     int m_line = 0;
+    bool m_markPageNo = false;
+    bool m_totalPagesUsed = false;
 };
 
 } // namespace
@@ -259,6 +927,30 @@ bool RunReport(const ReportTemplate& tpl, const std::vector<ReportDataSet*>& dat
 {
     errorMessage.clear();
     return Runner(dataSets, functions, onGetValue).Run(tpl, result, errorMessage);
+}
+
+const std::vector<ReportFunction>& AggregateFunctions()
+{
+    static const std::vector<ReportFunction> functions = [] {
+        const auto make = [](const char* name, const char* declaration, const char* description, int minArgs,
+                             int maxArgs) {
+            return ReportFunction{QLatin1String(name), QStringLiteral("ctAggregate"), QLatin1String(declaration),
+                                  QLatin1String(description), minArgs, maxArgs, {}};
+        };
+        return std::vector<ReportFunction>{
+            make("SUM", "function SUM(Expr: Variant; Band: TfrxDataBand): Variant",
+                 "The sum of Expr over the records Band prints in the group, page or report of the band it stands in",
+                 1, 2),
+            make("COUNT", "function COUNT(Band: TfrxDataBand): Integer",
+                 "The number of records Band prints in the group, page or report of the band it stands in", 0, 1),
+            make("AVG", "function AVG(Expr: Variant; Band: TfrxDataBand): Variant",
+                 "The average of Expr over the records Band prints, leaving out empty values", 1, 2),
+            make("MIN", "function MIN(Expr: Variant; Band: TfrxDataBand): Variant",
+                 "The least value of Expr over the records Band prints", 1, 2),
+            make("MAX", "function MAX(Expr: Variant; Band: TfrxDataBand): Variant",
+                 "The greatest value of Expr over the records Band prints", 1, 2)};
+    }();
+    return functions;
 }
 
 } // namespace tarvik::report

@@ -7,7 +7,21 @@
 
 namespace tarvik::report {
 
-enum class BandType { ReportTitle, PageHeader, ColumnHeader, MasterData, PageFooter, ReportSummary };
+// Bands in file order make the report's structure: group headers stand before their master
+// band (outer groups first), detail bands and group footers after it (inner footers first),
+// and a child band right after the band it follows.
+enum class BandType {
+    ReportTitle,
+    PageHeader,
+    ColumnHeader,
+    MasterData,
+    PageFooter,
+    ReportSummary,
+    GroupHeader,
+    GroupFooter,
+    DetailData,
+    Child
+};
 enum class ObjectType { Text, Picture, Barcode, Line, Frame };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
@@ -26,6 +40,8 @@ struct ReportObject {
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wordWrap = false;
+    bool canGrow = false;     // text: taller than its height when its lines need it
+    bool canShrink = false;   // text: lower than its height when its lines need less
     bool frame = false;       // text and picture: draw a border
     double lineWidth = 0.2;   // line, frame and borders
     QString barcodeType = QStringLiteral("bcCode128");
@@ -36,8 +52,15 @@ struct ReportBand {
     BandType type = BandType::MasterData;
     QString name;
     double height = 10;
-    QString dataSet;          // master data only: user name of the data set it walks
+    QString dataSet;          // master and detail data: user name of the data set it walks
+    QString condition;        // group header: the expression whose change starts a new group
+    bool canGrow = false;     // the band grows to its lowest object
+    bool canShrink = false;   // the band shrinks to its lowest object
     std::vector<ReportObject> objects;
+
+    bool IsDataBand() const { return type == BandType::MasterData || type == BandType::DetailData; }
+    // Its height is known only once its objects are evaluated.
+    bool IsGrowing() const { return (canGrow || canShrink) && type != BandType::PageFooter; }
 };
 
 struct ReportPage {

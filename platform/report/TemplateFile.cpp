@@ -13,7 +13,23 @@ namespace tarvik::report {
 namespace {
 
 const QString kRoot = QStringLiteral("TarvikReport");
-constexpr int kVersion = 1;
+// Version 2 added group, detail and child bands and growing and shrinking; a template that
+// uses none of them is still written as version 1, which older installations read.
+constexpr int kFirstVersion = 1;
+constexpr int kVersion = 2;
+
+int VersionNeeded(const ReportTemplate& tpl)
+{
+    for (const ReportBand& band : tpl.bands) {
+        if (band.type == BandType::GroupHeader || band.type == BandType::GroupFooter
+            || band.type == BandType::DetailData || band.type == BandType::Child || band.canGrow || band.canShrink)
+            return kVersion;
+        for (const ReportObject& object : band.objects)
+            if (object.canGrow || object.canShrink)
+                return kVersion;
+    }
+    return kFirstVersion;
+}
 
 QString ForeignMessage(const QString& path)
 {
@@ -67,8 +83,10 @@ bool ReadBand(QXmlStreamReader& xml, ReportTemplate& tpl)
 
 bool ReadReport(QXmlStreamReader& xml, ReportTemplate& tpl)
 {
-    if (!xml.readNextStartElement() || xml.name() != kRoot
-        || xml.attributes().value(QStringLiteral("version")).toInt() != kVersion)
+    if (!xml.readNextStartElement() || xml.name() != kRoot)
+        return false;
+    const int version = xml.attributes().value(QStringLiteral("version")).toInt();
+    if (version < kFirstVersion || version > kVersion)
         return false;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("Page")) {
@@ -138,7 +156,7 @@ bool SaveTemplate(const QString& path, const ReportTemplate& tpl, QString& error
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(kRoot);
-    xml.writeAttribute(QStringLiteral("version"), QString::number(kVersion));
+    xml.writeAttribute(QStringLiteral("version"), QString::number(VersionNeeded(tpl)));
     xml.writeStartElement(QStringLiteral("Page"));
     WriteAttributes(xml, PageProperties(tpl.page));
     xml.writeEndElement();

@@ -109,7 +109,11 @@ const std::vector<std::pair<BandType, QString>>& BandTypeNames()
         {BandType::ColumnHeader, QStringLiteral("ColumnHeader")},
         {BandType::MasterData, QStringLiteral("MasterData")},
         {BandType::PageFooter, QStringLiteral("PageFooter")},
-        {BandType::ReportSummary, QStringLiteral("ReportSummary")}};
+        {BandType::ReportSummary, QStringLiteral("ReportSummary")},
+        {BandType::GroupHeader, QStringLiteral("GroupHeader")},
+        {BandType::GroupFooter, QStringLiteral("GroupFooter")},
+        {BandType::DetailData, QStringLiteral("DetailData")},
+        {BandType::Child, QStringLiteral("Child")}};
     return names;
 }
 
@@ -141,12 +145,19 @@ const std::vector<PropertyDef<ReportPage>>& PageDefs()
 
 const std::vector<PropertyDef<ReportBand>>& BandDefs()
 {
+    // The page footer's height is reserved on every page before its values are known.
+    const auto canResize =
+        std::function<bool(const ReportBand&)>([](const ReportBand& b) { return b.type != BandType::PageFooter; });
     static const std::vector<PropertyDef<ReportBand>> defs = {
         Choice(QStringLiteral("type"), &ReportBand::type, BandTypeNames()),
         String(QStringLiteral("name"), &ReportBand::name),
         Number(QStringLiteral("height"), &ReportBand::height),
         Only(String(QStringLiteral("dataSet"), &ReportBand::dataSet),
-             std::function<bool(const ReportBand&)>([](const ReportBand& b) { return b.type == BandType::MasterData; }))};
+             std::function<bool(const ReportBand&)>([](const ReportBand& b) { return b.IsDataBand(); })),
+        Only(String(QStringLiteral("condition"), &ReportBand::condition),
+             std::function<bool(const ReportBand&)>([](const ReportBand& b) { return b.type == BandType::GroupHeader; })),
+        Only(Flag(QStringLiteral("canGrow"), &ReportBand::canGrow), canResize),
+        Only(Flag(QStringLiteral("canShrink"), &ReportBand::canShrink), canResize)};
     return defs;
 }
 
@@ -181,6 +192,8 @@ const std::vector<PropertyDef<ReportObject>>& ObjectDefs()
                      {VAlign::Bottom, QStringLiteral("bottom")}}),
              textual),
         Only(Flag(QStringLiteral("wordWrap"), &O::wordWrap), textual),
+        Only(Flag(QStringLiteral("canGrow"), &O::canGrow), textual),
+        Only(Flag(QStringLiteral("canShrink"), &O::canShrink), textual),
         Only(Flag(QStringLiteral("frame"), &O::frame), is({ObjectType::Text, ObjectType::Picture})),
         Only(Number(QStringLiteral("lineWidth"), &O::lineWidth), is({ObjectType::Text, ObjectType::Picture,
                                                                     ObjectType::Line, ObjectType::Frame})),

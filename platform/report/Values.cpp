@@ -83,6 +83,23 @@ QString ToText(const QVariant& v)
     }
 }
 
+int CompareValues(const QVariant& a, const QVariant& b)
+{
+    if ((IsNumber(a) || a.typeId() == QMetaType::Bool) && (IsNumber(b) || b.typeId() == QMetaType::Bool)) {
+        const double x = ToNumber(a), y = ToNumber(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (IsDateTime(a) && IsDateTime(b)) {
+        const QDateTime x = ToDateTime(a), y = ToDateTime(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (IsNumber(a) || IsNumber(b)) {
+        const double x = ToNumber(a), y = ToNumber(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return ToText(a).compare(ToText(b));
+}
+
 QString FixedText(double v, int decimals, bool thousands)
 {
     if (!std::isfinite(v))

@@ -14,6 +14,9 @@ double ToNumber(const QVariant& v);  // texts are read as numbers; unreadable: 0
 bool ToBool(const QVariant& v);
 QString ToText(const QVariant& v);
 QDateTime ToDateTime(const QVariant& v);
+// The order of two values as expressions compare them: numbers (and Booleans) by value,
+// dates by time, a number and a text as numbers, texts by their characters.
+int CompareValues(const QVariant& a, const QVariant& b);
 
 // The decimal text of v with exactly `decimals` decimals, rounded half away from zero on
 // its decimal value (2.675 gives 2.68), with "," between thousands when asked.

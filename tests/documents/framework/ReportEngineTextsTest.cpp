@@ -12,6 +12,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportTexts.h"
 #include "platform/report/TemplateFile.h"
+#include "platform/report/UserDataSet.h"
 #include "tests/support/TempProgramDir.h"
 
 #include <QLineEdit>
@@ -63,6 +64,20 @@ void ExerciseEngine(const QString& folder) {
                           "StrToBool('x')", "<NoSuchSet.\"Field\">", "(1 +"})
         RunExpression(QString::fromLatin1(e));
     RunExpression(QStringLiteral("ABC"), QStringLiteral("bcEAN13"));
+    for (const char* e : {"TotalPages + 1", "COUNT(NoSuchBand)"})
+        RunExpression(QString::fromLatin1(e));
+    UserDataSet lines(QStringLiteral("Lines"));
+    for (BandType type : {BandType::Child, BandType::DetailData, BandType::GroupFooter, BandType::GroupHeader}) {
+        Report misplaced;
+        misplaced.OnMessage = [](const QString&) {};
+        misplaced.AddDataSet(&lines);
+        ReportBand band;
+        band.type = type;
+        band.dataSet = lines.UserName();
+        band.condition = QStringLiteral("1");
+        misplaced.Template().bands.push_back(band);
+        misplaced.PrepareReport();
+    }
 
     const QString foreign = folder + QStringLiteral("/foreign.fr3");
     QFile f(foreign);
@@ -94,7 +109,8 @@ void ExerciseEngine(const QString& folder) {
     }
     ReportTemplate& t = report.Template();
     for (BandType type : {BandType::ReportTitle, BandType::PageHeader, BandType::ColumnHeader, BandType::MasterData,
-                          BandType::PageFooter, BandType::ReportSummary}) {
+                          BandType::PageFooter, BandType::ReportSummary, BandType::GroupHeader, BandType::GroupFooter,
+                          BandType::DetailData, BandType::Child}) {
         ReportBand band;
         band.type = type;
         t.bands.push_back(band);

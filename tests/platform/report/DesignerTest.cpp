@@ -101,6 +101,91 @@ TEST(Designer, BuildsATemplateAndSavesItToTheLoadedPath)
     EXPECT_EQ(prepared->pages[0].items[0].object.text, QStringLiteral("Part Bolt"));
 }
 
+// Clicks the entry of a tool button's menu whose text is `caption`.
+void ChooseFromMenu(QWidget* designer, const char* button, const QString& caption)
+{
+    for (QAction* action : designer->findChild<QToolButton*>(QLatin1String(button))->menu()->actions())
+        if (action->text() == caption) {
+            action->trigger();
+            return;
+        }
+    FAIL() << caption.toStdString();
+}
+
+TEST(Designer, BuildsAGroupedReportWithAnAggregateAndPreviewsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Grouped.fr3"));
+    test::RowsDataSet lines(QStringLiteral("Lines"), {{{QStringLiteral("Kind"), QStringLiteral("A")}, {QStringLiteral("Qty"), 2}},
+                                                      {{QStringLiteral("Kind"), QStringLiteral("A")}, {QStringLiteral("Qty"), 3}},
+                                                      {{QStringLiteral("Kind"), QStringLiteral("B")}, {QStringLiteral("Qty"), 4}}});
+    Report report;
+    ASSERT_TRUE(report.LoadFromFile(path));
+    report.AddDataSet(&lines);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* designer = qobject_cast<ReportDesigner*>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        auto* tree = designer->findChild<QTreeWidget*>(QStringLiteral("tvStructure"));
+        auto* table = designer->findChild<QTableWidget*>(QStringLiteral("tblProperties"));
+        auto* preview = designer->findChild<QLabel*>(QStringLiteral("lblLivePreview"));
+
+        ChooseFromMenu(designer, "btnAddBand", QStringLiteral("MasterData"));
+        EditProperty(table, QStringLiteral("dataSet"), QStringLiteral("Lines"));
+        EditProperty(table, QStringLiteral("name"), QStringLiteral("Rows"));
+        ChooseFromMenu(designer, "btnAddObject", QStringLiteral("Text"));
+        EditProperty(table, QStringLiteral("text"), QStringLiteral("[<Lines.\"Qty\">]"));
+
+        // A group header goes after the selected band and is moved above it.
+        tree->setCurrentItem(FindItem(tree, QStringLiteral("MasterData: Rows")));
+        ChooseFromMenu(designer, "btnAddBand", QStringLiteral("GroupHeader"));
+        EditProperty(table, QStringLiteral("condition"), QStringLiteral("<Lines.\"Kind\">"));
+        EditProperty(table, QStringLiteral("canGrow"), QStringLiteral("true"));
+        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnMoveUp")), Qt::LeftButton);
+        ChooseFromMenu(designer, "btnAddObject", QStringLiteral("Text"));
+        EditProperty(table, QStringLiteral("text"), QStringLiteral("Kind [<Lines.\"Kind\">]"));
+
+        tree->setCurrentItem(FindItem(tree, QStringLiteral("MasterData: Rows")));
+        ChooseFromMenu(designer, "btnAddBand", QStringLiteral("GroupFooter"));
+        ChooseFromMenu(designer, "btnAddObject", QStringLiteral("Text"));
+        EditProperty(table, QStringLiteral("text"), QStringLiteral("Sum [SUM(<Lines.\"Qty\">, Rows)]"));
+        EditProperty(table, QStringLiteral("canGrow"), QStringLiteral("true"));
+        EXPECT_TRUE(preview->text().isEmpty()) << preview->text().toStdString();
+        EXPECT_FALSE(preview->pixmap().isNull());
+
+        auto* functions = designer->findChild<QTreeWidget*>(QStringLiteral("tvFunctions"));
+        functions->setCurrentItem(FindItem(functions, QStringLiteral("SUM")));
+        EXPECT_TRUE(designer->findChild<QLabel*>(QStringLiteral("lblDeclaration"))
+                        ->text()
+                        .startsWith(QStringLiteral("function SUM(Expr: Variant; Band: TfrxDataBand): Variant")));
+
+        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+        ran = true;
+        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    report.DesignReport();
+    ASSERT_TRUE(ran);
+
+    Report reloaded;
+    ASSERT_TRUE(reloaded.LoadFromFile(path));
+    const auto& bands = reloaded.Template().bands;
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_EQ(bands[0].type, BandType::GroupHeader);
+    EXPECT_EQ(bands[0].condition, QStringLiteral("<Lines.\"Kind\">"));
+    EXPECT_TRUE(bands[0].canGrow);
+    EXPECT_EQ(bands[1].type, BandType::MasterData);
+    EXPECT_EQ(bands[2].type, BandType::GroupFooter);
+    EXPECT_TRUE(bands[2].objects.at(0).canGrow);
+    reloaded.AddDataSet(&lines);
+    const auto prepared = reloaded.PrepareReport();
+    ASSERT_TRUE(prepared);
+    QStringList texts;
+    for (const PreparedItem& item : prepared->pages[0].items)
+        texts << item.object.text;
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Kind A"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("Sum 5"),
+                                  QStringLiteral("Kind B"), QStringLiteral("4"), QStringLiteral("Sum 4")}));
+}
+
 TEST(Designer, DoesNotOpenOnAForeignTemplate)
 {
     QTemporaryDir dir;

@@ -14,6 +14,7 @@ namespace {
 
 using test::PdfPages;
 using test::RowsDataSet;
+using test::RunningSubtotal;
 using test::WriteText;
 
 std::vector<QVariantMap> Lines(int count)
@@ -45,34 +46,6 @@ class ReportOutput : public ::testing::Test {
 protected:
     QString File(const QString& name) const { return m_dir.filePath(name); }
     QTemporaryDir m_dir;
-};
-
-// The program's running subtotal: each evaluation gives the quantity of the lines before
-// the current row less what it gave before, so it relies on one evaluation per page taken
-// with the data set on the first row not yet printed.
-struct RunningSubtotal {
-    RowsDataSet& lines;
-    double given = 0;
-    int evaluations = 0;
-
-    void Answer(const QString& name, QVariant& value)
-    {
-        if (name == QLatin1String("SubTotalQty")) {
-            ++evaluations;
-            double before = 0;
-            for (int i = 0; i < lines.Row() && i < static_cast<int>(lines.Rows().size()); ++i)
-                before += lines.Rows()[static_cast<size_t>(i)].value(QStringLiteral("Quantity")).toDouble();
-            value = before - given;
-            given = before;
-        } else if (name == QLatin1String("Total")) {
-            double total = 0;
-            for (const QVariantMap& row : lines.Rows())
-                total += row.value(QStringLiteral("Quantity")).toDouble();
-            value = total;
-        } else if (name == QLatin1String("DocNo")) {
-            value = QStringLiteral("D-0001");
-        }
-    }
 };
 
 TEST_F(ReportOutput, PageFooterSubtotalsOfThreePagesAddUpToTheTotal)

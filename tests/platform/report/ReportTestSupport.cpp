@@ -21,6 +21,25 @@ RowsDataSet::RowsDataSet(const QString& userName, std::vector<QVariantMap> rows)
         Fields = m_rows.front().keys();
 }
 
+void RunningSubtotal::Answer(const QString& name, QVariant& value)
+{
+    if (name == QLatin1String("SubTotalQty")) {
+        ++evaluations;
+        double before = 0;
+        for (int i = 0; i < lines.Row() && i < static_cast<int>(lines.Rows().size()); ++i)
+            before += lines.Rows()[static_cast<size_t>(i)].value(QStringLiteral("Quantity")).toDouble();
+        value = before - given;
+        given = before;
+    } else if (name == QLatin1String("Total")) {
+        double total = 0;
+        for (const QVariantMap& row : lines.Rows())
+            total += row.value(QStringLiteral("Quantity")).toDouble();
+        value = total;
+    } else if (name == QLatin1String("DocNo")) {
+        value = QStringLiteral("D-0001");
+    }
+}
+
 QStringList PdfPages(const QString& path)
 {
     QProcess p;

@@ -24,6 +24,17 @@ private:
     int m_row = 0;
 };
 
+// The program's running subtotal: each evaluation gives the quantity of the lines before
+// the current row less what it gave before, so it relies on one evaluation per page taken
+// with the data set on the first row not yet printed. It also answers Total and DocNo.
+struct RunningSubtotal {
+    RowsDataSet& lines;
+    double given = 0;
+    int evaluations = 0;
+
+    void Answer(const QString& name, QVariant& value);
+};
+
 // The text of each page of a PDF file (pdftotext -layout).
 QStringList PdfPages(const QString& path);
 
