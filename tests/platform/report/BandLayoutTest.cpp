@@ -14,6 +14,7 @@
 namespace tarvik::report {
 namespace {
 
+using test::NumberedLines;
 using test::PdfPages;
 using test::RowsDataSet;
 using test::RunningSubtotal;
@@ -37,15 +38,6 @@ std::vector<QVariantMap> SalesLines()
                                     {QStringLiteral("No"), no},
                                     {QStringLiteral("Quantity"), no * 7 % 23 + 1}});
                 }
-    return rows;
-}
-
-std::vector<QVariantMap> NumberedLines(int count)
-{
-    std::vector<QVariantMap> rows;
-    for (int i = 1; i <= count; ++i)
-        rows.push_back({{QStringLiteral("Name"), QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0'))},
-                        {QStringLiteral("Quantity"), i}});
     return rows;
 }
 
@@ -311,19 +303,9 @@ const QByteArray kMasterDetail = R"(<TarvikReport version="2">
   </Band>
 </TarvikReport>)";
 
-const QByteArray kPageOfPages = R"(<?xml version="1.0" encoding="UTF-8"?>
-<TarvikReport version="1">
-  <Page width="150" height="100" leftMargin="10" topMargin="10" rightMargin="10" bottomMargin="10"/>
-  <Band type="ReportTitle" height="10"><Text width="120" height="8">Delivery note [DocNo]</Text></Band>
-  <Band type="PageHeader" height="10"><Text width="120" height="8">Name Qty</Text></Band>
-  <Band type="MasterData" height="10" dataSet="Lines">
-    <Text width="60" height="8">[&lt;Lines."Name"&gt;]</Text>
-    <Text left="70" width="30" height="8" hAlign="right">[&lt;Lines."Quantity"&gt;]</Text>
-  </Band>
-  <Band type="ReportSummary" height="10"><Text width="120" height="8">Total [Total]</Text></Band>
-  <Band type="PageFooter" height="10"><Text width="130" height="8">page [PageNo] of [TotalPages] subtotal [SubTotalQty]</Text></Band>
-</TarvikReport>
-)";
+// The page-subtotal template with the number of pages in its footer.
+const QByteArray kPageOfPages = QByteArray(test::kSubtotalTemplate)
+                                    .replace("Page [PageNo] subtotal", "page [PageNo] of [TotalPages] subtotal");
 
 const LayoutCase kCases[] = {
     {"ThreeLevelGroupsAddUpAcrossPageBreaks", kGrouped,
@@ -369,7 +351,7 @@ const LayoutCase kCases[] = {
      }},
     {"PageNOfMOnThreePagesWithOneFooterEvaluationEach", kPageOfPages,
      [](ReportRun& run) {
-         run.subtotal = std::make_unique<RunningSubtotal>(RunningSubtotal{run.Rows(QStringLiteral("Lines"), NumberedLines(14))});
+         run.subtotal = std::make_unique<RunningSubtotal>(RunningSubtotal{run.Rows(QStringLiteral("frxUserDataSet1"), NumberedLines(14))});
      },
      3,
      [](const QStringList& pages, const ReportRun& run) {

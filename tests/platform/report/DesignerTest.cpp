@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
@@ -46,6 +47,30 @@ void EditProperty(QTableWidget* table, const QString& name, const QString& value
     FAIL() << name.toStdString();
 }
 
+// Selects a function in the designer's function list; the declaration shown starts so.
+void ExpectDeclaration(QWidget* designer, const QString& function, const QString& declaration)
+{
+    auto* functions = designer->findChild<QTreeWidget*>(QStringLiteral("tvFunctions"));
+    functions->setCurrentItem(FindItem(functions, function));
+    EXPECT_TRUE(designer->findChild<QLabel*>(QStringLiteral("lblDeclaration"))->text().startsWith(declaration));
+}
+
+// Opens the report's designer, works in it, saves and closes it.
+void Design(Report& report, const std::function<void(ReportDesigner* designer)>& steps)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* designer = qobject_cast<ReportDesigner*>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        steps(designer);
+        ran = true;
+        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    report.DesignReport();
+    ASSERT_TRUE(ran);
+}
+
 TEST(Designer, BuildsATemplateAndSavesItToTheLoadedPath)
 {
     QTemporaryDir dir;
@@ -54,10 +79,7 @@ TEST(Designer, BuildsATemplateAndSavesItToTheLoadedPath)
     Report report;
     ASSERT_TRUE(report.LoadFromFile(path));  // missing: an empty template
     report.AddDataSet(&lines);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* designer = qobject_cast<ReportDesigner*>(QApplication::activeModalWidget());
-        ASSERT_NE(designer, nullptr);
+    Design(report, [&](ReportDesigner* designer) {
         auto* tree = designer->findChild<QTreeWidget*>(QStringLiteral("tvStructure"));
         auto* table = designer->findChild<QTableWidget*>(QStringLiteral("tblProperties"));
         EditProperty(table, QStringLiteral("height"), QStringLiteral("148"));
@@ -72,18 +94,9 @@ TEST(Designer, BuildsATemplateAndSavesItToTheLoadedPath)
 
         auto* fields = designer->findChild<QTreeWidget*>(QStringLiteral("tvFields"));
         EXPECT_NE(FindItem(fields, QStringLiteral("<Lines.\"Name\">")), nullptr);
-        auto* functions = designer->findChild<QTreeWidget*>(QStringLiteral("tvFunctions"));
-        functions->setCurrentItem(FindItem(functions, QStringLiteral("DaysBetween")));
-        EXPECT_TRUE(designer->findChild<QLabel*>(QStringLiteral("lblDeclaration"))
-                        ->text()
-                        .startsWith(QStringLiteral("function DaysBetween(ANow, AThen: TDateTime): Integer")));
-
-        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
-        ran = true;
-        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+        ExpectDeclaration(designer, QStringLiteral("DaysBetween"),
+                          QStringLiteral("function DaysBetween(ANow, AThen: TDateTime): Integer"));
     });
-    report.DesignReport();
-    ASSERT_TRUE(ran);
 
     Report reloaded;
     ASSERT_TRUE(reloaded.LoadFromFile(path));
@@ -122,10 +135,7 @@ TEST(Designer, BuildsAGroupedReportWithAnAggregateAndPreviewsIt)
     Report report;
     ASSERT_TRUE(report.LoadFromFile(path));
     report.AddDataSet(&lines);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* designer = qobject_cast<ReportDesigner*>(QApplication::activeModalWidget());
-        ASSERT_NE(designer, nullptr);
+    Design(report, [&](ReportDesigner* designer) {
         auto* tree = designer->findChild<QTreeWidget*>(QStringLiteral("tvStructure"));
         auto* table = designer->findChild<QTableWidget*>(QStringLiteral("tblProperties"));
         auto* preview = designer->findChild<QLabel*>(QStringLiteral("lblLivePreview"));
@@ -153,18 +163,9 @@ TEST(Designer, BuildsAGroupedReportWithAnAggregateAndPreviewsIt)
         EXPECT_TRUE(preview->text().isEmpty()) << preview->text().toStdString();
         EXPECT_FALSE(preview->pixmap().isNull());
 
-        auto* functions = designer->findChild<QTreeWidget*>(QStringLiteral("tvFunctions"));
-        functions->setCurrentItem(FindItem(functions, QStringLiteral("SUM")));
-        EXPECT_TRUE(designer->findChild<QLabel*>(QStringLiteral("lblDeclaration"))
-                        ->text()
-                        .startsWith(QStringLiteral("function SUM(Expr: Variant; Band: TfrxDataBand): Variant")));
-
-        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
-        ran = true;
-        QTest::mouseClick(designer->findChild<QToolButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+        ExpectDeclaration(designer, QStringLiteral("SUM"),
+                          QStringLiteral("function SUM(Expr: Variant; Band: TfrxDataBand): Variant"));
     });
-    report.DesignReport();
-    ASSERT_TRUE(ran);
 
     Report reloaded;
     ASSERT_TRUE(reloaded.LoadFromFile(path));

@@ -15,32 +15,10 @@ namespace {
 using test::PdfPages;
 using test::RowsDataSet;
 using test::RunningSubtotal;
+using test::kSubtotalTemplate;
+using test::NumberedLines;
 using test::WriteText;
 
-std::vector<QVariantMap> Lines(int count)
-{
-    std::vector<QVariantMap> rows;
-    for (int i = 1; i <= count; ++i)
-        rows.push_back({{QStringLiteral("Name"), QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0'))},
-                        {QStringLiteral("Quantity"), i}});
-    return rows;
-}
-
-// A 100 mm page with 10 mm margins: the title, the header and the footer take 10 mm each,
-// so page 1 holds five 10 mm lines and later pages six.
-const QByteArray kSubtotalTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
-<TarvikReport version="1">
-  <Page width="150" height="100" leftMargin="10" topMargin="10" rightMargin="10" bottomMargin="10"/>
-  <Band type="ReportTitle" height="10"><Text width="120" height="8">Delivery note [DocNo]</Text></Band>
-  <Band type="PageHeader" height="10"><Text width="120" height="8">Name Qty</Text></Band>
-  <Band type="MasterData" height="10" dataSet="frxUserDataSet1">
-    <Text width="60" height="8">[&lt;frxUserDataSet1."Name"&gt;]</Text>
-    <Text left="70" width="30" height="8" hAlign="right">[&lt;frxUserDataSet1."Quantity"&gt;]</Text>
-  </Band>
-  <Band type="ReportSummary" height="10"><Text width="120" height="8">Total [Total]</Text></Band>
-  <Band type="PageFooter" height="10"><Text width="120" height="8">Page [PageNo] subtotal [SubTotalQty]</Text></Band>
-</TarvikReport>
-)";
 
 class ReportOutput : public ::testing::Test {
 protected:
@@ -51,7 +29,7 @@ protected:
 TEST_F(ReportOutput, PageFooterSubtotalsOfThreePagesAddUpToTheTotal)
 {
     WriteText(File("Lines.fr3"), kSubtotalTemplate);
-    RowsDataSet lines(QStringLiteral("frxUserDataSet1"), Lines(14));
+    RowsDataSet lines(QStringLiteral("frxUserDataSet1"), NumberedLines(14));
     RunningSubtotal subtotal{lines};
     lines.OnFirst = [&lines, &subtotal, first = lines.OnFirst] {
         first();
@@ -81,7 +59,7 @@ TEST_F(ReportOutput, PageFooterSubtotalsOfThreePagesAddUpToTheTotal)
 TEST_F(ReportOutput, TitleAndSummaryShareASinglePageWhenTheyFit)
 {
     WriteText(File("Lines.fr3"), kSubtotalTemplate);
-    RowsDataSet lines(QStringLiteral("frxUserDataSet1"), Lines(2));
+    RowsDataSet lines(QStringLiteral("frxUserDataSet1"), NumberedLines(2));
     RunningSubtotal subtotal{lines};
     Report report;
     report.LoadFromFile(File("Lines.fr3"));
@@ -134,7 +112,7 @@ TEST_F(ReportOutput, ForeignTemplateIsRefusedWithAMessageAndLeftUnchanged)
 TEST_F(ReportOutput, BeforePrintCancelLeavesNoOutputAndSkipsAfterPrint)
 {
     WriteText(File("Lines.fr3"), kSubtotalTemplate);
-    RowsDataSet lines(QStringLiteral("frxUserDataSet1"), Lines(3));
+    RowsDataSet lines(QStringLiteral("frxUserDataSet1"), NumberedLines(3));
     Report report;
     report.LoadFromFile(File("Lines.fr3"));
     report.AddDataSet(&lines);
@@ -189,8 +167,8 @@ TEST_F(ReportOutput, MasterBandsRunInSequenceAndLabelSheetsFillColumnsAcross)
     <Text width="30" height="8">Lot [&lt;Batches."Name"&gt;]</Text>
   </Band>
 </TarvikReport>)");
-    RowsDataSet goods(QStringLiteral("Goods"), Lines(10));
-    RowsDataSet batches(QStringLiteral("Batches"), Lines(2));
+    RowsDataSet goods(QStringLiteral("Goods"), NumberedLines(10));
+    RowsDataSet batches(QStringLiteral("Batches"), NumberedLines(2));
     Report report;
     ASSERT_TRUE(report.LoadFromFile(File("Labels.fr3")));
     report.AddDataSet(&goods);

@@ -21,6 +21,15 @@ RowsDataSet::RowsDataSet(const QString& userName, std::vector<QVariantMap> rows)
         Fields = m_rows.front().keys();
 }
 
+std::vector<QVariantMap> NumberedLines(int count)
+{
+    std::vector<QVariantMap> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.push_back({{QStringLiteral("Name"), QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0'))},
+                        {QStringLiteral("Quantity"), i}});
+    return rows;
+}
+
 void RunningSubtotal::Answer(const QString& name, QVariant& value)
 {
     if (name == QLatin1String("SubTotalQty")) {
