@@ -1,0 +1,71 @@
+#include "platform/export/ExportFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tarvik::exporting {
+
+ExportFile::ExportFile(QString target) : m_target(std::move(target)) {}
+
+ExportFile::ExportFile(ExportFile&& other) noexcept
+    : m_target(std::move(other.m_target)), m_temp(std::move(other.m_temp)), m_error(std::move(other.m_error))
+{
+    other.m_temp.clear();
+}
+
+ExportFile::~ExportFile() { Discard(); }
+
+bool ExportFile::Create()
+{
+    Discard();
+    const QFileInfo info(m_target);
+    if (m_target.isEmpty() || info.isDir()) {
+        m_error = QStringLiteral("%1: not a file name").arg(m_target);
+        return false;
+    }
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(false);
+    if (!temp.open()) {
+        m_error = QStringLiteral("%1: %2").arg(info.absolutePath(), temp.errorString());
+        return false;
+    }
+    m_temp = temp.fileName();
+    temp.close();
+    return true;
+}
+
+bool ExportFile::Commit()
+{
+    if (m_temp.isEmpty()) {
+        m_error = QStringLiteral("%1: nothing written").arg(m_target);
+        return false;
+    }
+    // A new file gets the usual permissions; a replaced one keeps its own.
+    const QFileInfo old(m_target);
+    const QFile::Permissions permissions = old.exists() ? old.permissions()
+                                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                              QFile::ReadOther;
+    QFile::setPermissions(m_temp, permissions);
+    if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        m_error = QStringLiteral("%1: %2").arg(m_target, QString::fromLocal8Bit(std::strerror(errno)));
+        Discard();
+        return false;
+    }
+    m_temp.clear();
+    return true;
+}
+
+void ExportFile::Discard()
+{
+    if (!m_temp.isEmpty())
+        QFile::remove(m_temp);
+    m_temp.clear();
+}
+
+} // namespace tarvik::exporting

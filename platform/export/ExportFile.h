@@ -1,0 +1,35 @@
+#pragma once
+// A file written under a temporary name beside its target and renamed over the target only
+// when it is complete: a failed or cancelled export leaves no partial file, and a file it
+// would replace stays as it was until the new one is whole.
+
+#include <QString>
+
+namespace tarvik::exporting {
+
+class ExportFile {
+public:
+    explicit ExportFile(QString target);
+    ~ExportFile();  // removes the temporary file unless it was committed
+    ExportFile(const ExportFile&) = delete;
+    ExportFile& operator=(const ExportFile&) = delete;
+    ExportFile(ExportFile&& other) noexcept;
+    ExportFile& operator=(ExportFile&&) = delete;
+
+    // Creates the (empty) temporary file in the target's folder; false when the folder
+    // cannot be written, with ErrorString() saying why.
+    bool Create();
+    QString TempPath() const { return m_temp; }
+    QString Target() const { return m_target; }
+    // Renames the temporary file over the target, replacing an existing file at once.
+    bool Commit();
+    void Discard();
+    QString ErrorString() const { return m_error; }
+
+private:
+    QString m_target;
+    QString m_temp;
+    QString m_error;
+};
+
+} // namespace tarvik::exporting

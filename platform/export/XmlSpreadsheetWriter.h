@@ -1,0 +1,36 @@
+#pragma once
+// The XML spreadsheet format of 2003 (".xml") that office programs open: one worksheet,
+// streamed to the file row by row.
+
+#include "platform/export/ExportFile.h"
+#include "platform/export/SheetWriter.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <memory>
+
+namespace tarvik::exporting {
+
+class XmlSpreadsheetWriter : public SheetWriter {
+public:
+    explicit XmlSpreadsheetWriter(QString sheetName = QStringLiteral("Sheet1"));
+    ~XmlSpreadsheetWriter() override;
+
+    bool Open(const QString& path, int columns = 0) override;
+    void WriteText(int row, int column, const QString& text) override;
+    void WriteNumber(int row, int column, double value) override;
+    bool Finish() override;
+
+private:
+    void Cell(int row, int column, const char* type);
+    void Flush();
+
+    QString m_sheetName;
+    std::unique_ptr<ExportFile> m_target;
+    QFile m_file;
+    QByteArray m_buffer;
+    int m_row = -1, m_column = -1;
+    bool m_failed = false;
+};
+
+} // namespace tarvik::exporting

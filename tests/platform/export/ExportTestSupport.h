@@ -1,0 +1,42 @@
+#pragma once
+// Small readers of the exported files for the tests: zip entries, BIFF records, dBASE tables.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace tarvik::exporting::test {
+
+QByteArray ReadAll(const QString& path);
+
+// The names of a zip package's entries in their order, and one entry's data (empty when
+// missing); `stored` tells whether the entry was stored without compression.
+QStringList ZipEntries(const QString& path);
+QByteArray ZipEntry(const QString& path, const QString& name, bool* stored = nullptr);
+
+struct BiffRecord {
+    std::uint16_t id = 0;
+    QByteArray body;
+};
+// Splits a BIFF stream into its records; a record cut short ends the list with id 0xFFFF.
+std::vector<BiffRecord> BiffRecords(const QByteArray& data);
+std::uint16_t Word(const QByteArray& bytes, int offset);
+
+struct DbfTable {
+    std::uint8_t version = 0;
+    std::uint8_t languageDriver = 0;
+    QList<QByteArray> fieldNames;
+    QList<int> fieldLengths;
+    QList<char> fieldTypes;
+    std::vector<QList<QByteArray>> records;  // values with the padding blanks removed
+    bool valid = false;
+};
+DbfTable ReadDbf(const QString& path);
+
+// The files in a folder, hidden ones too (temporary files of an export would show here).
+QStringList FilesIn(const QString& folder);
+
+} // namespace tarvik::exporting::test
