@@ -84,4 +84,12 @@ void RenderPage(QPainter& painter, const PreparedPage& page, double dpi, const Q
     }
 }
 
+QPageLayout PageLayoutOf(const PreparedPage& page)
+{
+    const QSizeF portrait(std::min(page.width, page.height), std::max(page.width, page.height));
+    const bool landscape = page.width > page.height;
+    return QPageLayout(QPageSize(landscape ? portrait : QSizeF(page.width, page.height), QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
 } // namespace tarvik::report

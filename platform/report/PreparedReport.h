@@ -22,6 +22,11 @@ struct PreparedItem {
     // A growing, shrinking or split text: the lines as laid out, drawn where they stand
     // (object.text holds them joined by line breaks). Empty for every other object.
     std::vector<PreparedLine> lines;
+    // The printed band the item belongs to: its number in printing order over the whole
+    // report (the items of one band printing share it) and the band's kind. The data
+    // exports make one table row of each printed band.
+    int band = -1;
+    BandType bandType = BandType::MasterData;
 };
 
 struct PreparedPage {

@@ -1,6 +1,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/MailExport.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
@@ -10,12 +11,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QTemporaryDir>
 
 namespace tarvik::report {
 
@@ -36,26 +40,18 @@ private:
 
 namespace {
 
-QPageLayout LayoutOf(const PreparedPage& page)
-{
-    const QSizeF portrait(std::min(page.width, page.height), std::max(page.width, page.height));
-    const bool landscape = page.width > page.height;
-    return QPageLayout(QPageSize(landscape ? portrait : QSizeF(page.width, page.height), QPageSize::Millimeter),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-}
-
 // Draws every page through one painter; the device takes each page's size before its page.
 template <class Device>
 bool RenderAll(Device& device, const PreparedReport& prepared)
 {
     if (!prepared.pages.empty())
-        device.setPageLayout(LayoutOf(prepared.pages.front()));
+        device.setPageLayout(PageLayoutOf(prepared.pages.front()));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     for (size_t i = 0; i < prepared.pages.size(); ++i) {
         if (i > 0) {
-            device.setPageLayout(LayoutOf(prepared.pages[i]));
+            device.setPageLayout(PageLayoutOf(prepared.pages[i]));
             device.newPage();
         }
         RenderPage(painter, prepared.pages[i], device.resolution());
@@ -133,7 +129,7 @@ bool Report::PrintPrepared(const PreparedReport& prepared, QWidget* parent)
     QPrinter& printer = Printer();
     printer.setFullPage(true);
     if (!prepared.pages.empty())
-        printer.setPageLayout(LayoutOf(prepared.pages.front()));
+        printer.setPageLayout(PageLayoutOf(prepared.pages.front()));
     if (ShowPrintDialog) {
         QPrintDialog dialog(&printer, parent);
         if (dialog.exec() != QDialog::Accepted)
@@ -150,25 +146,83 @@ bool Report::PrintPrepared(const PreparedReport& prepared, QWidget* parent)
 
 bool Report::ExportPrepared(const PreparedReport& prepared, QString path, QWidget* parent)
 {
+    return ExportPreparedAs(prepared, ExportFormat::Pdf, std::move(path), parent);
+}
+
+bool Report::ExportPreparedAs(const PreparedReport& prepared, ExportFormat format, QString path, QWidget* parent,
+                              const MailSettings* mail)
+{
     if (!BeforePrint())
         return false;
-    if (path.isEmpty())
-        path = QFileDialog::getSaveFileName(parent, Text(QStringLiteral("ReportExportPdf"), QStringLiteral("Export to PDF")),
-                                            QString(), Text(QStringLiteral("ReportPdfFilter"), QStringLiteral("PDF file (*.pdf)")),
-                                            nullptr, QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
-        return false;
-    bool written = false;
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(300);
-        writer.setCreator(QStringLiteral("Tarvik"));
-        written = RenderAll(writer, prepared);
+    MailSettings mailSettings = mail ? *mail : MailSettings();
+    QTemporaryDir mailFolder;
+    if (format == ExportFormat::Mail) {
+        if (!mail) {
+            mailSettings = LoadMailSettings();
+            if (!AskMailSettings(mailSettings, parent))
+                return false;
+            SaveMailSettings(mailSettings);
+        }
+        path = mailFolder.filePath(QStringLiteral("report.pdf"));
+    } else if (path.isEmpty()) {
+        const QString title = format == ExportFormat::Pdf
+                                  ? Text(QStringLiteral("ReportExportPdf"), QStringLiteral("Export to PDF"))
+                                  : ExportFormatName(format);
+        path = QFileDialog::getSaveFileName(parent, title, QString(), ExportFormatFilter(format), nullptr,
+                                            QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty())
+            return false;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + ExportFormatExtension(format);
     }
-    if (!written) {
-        ShowMessage(Text(QStringLiteral("ReportPdfFailed"), QStringLiteral("The PDF file \"%1\" could not be written."))
-                        .arg(path));
+
+    ExportOptions options;
+    options.codePage = ExportCodePage();
+    std::unique_ptr<QProgressDialog> progress;
+    if (parent) {
+        progress = std::make_unique<QProgressDialog>(Text(QStringLiteral("ReportExporting"), QStringLiteral("Exporting...")),
+                                                     Text(QStringLiteral("ReportCancel"), QStringLiteral("Cancel")), 0,
+                                                     static_cast<int>(prepared.pages.size()), parent);
+        progress->setObjectName(QStringLiteral("ExportProgress"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setValue(0);
+    }
+    options.progress = [this, &progress](int done, int total) {
+        if (progress) {
+            progress->setMaximum(total);
+            progress->setValue(done);
+            QCoreApplication::processEvents();
+            if (progress->wasCanceled())
+                return false;
+        }
+        return !OnExportProgress || OnExportProgress(done, total);
+    };
+    const ExportResult result =
+        WritePreparedReport(prepared, format == ExportFormat::Mail ? ExportFormat::Pdf : format, path, options);
+    progress.reset();
+    if (!result.ok) {
+        if (!result.cancelled)
+            ShowMessage(format == ExportFormat::Pdf
+                            ? Text(QStringLiteral("ReportPdfFailed"), QStringLiteral("The PDF file \"%1\" could not be written."))
+                                  .arg(path)
+                            : Text(QStringLiteral("ReportExportFailed"), QStringLiteral("The file \"%1\" could not be written: %2"))
+                                  .arg(path, result.error));
         return false;
+    }
+    if (format == ExportFormat::Mail) {
+        QString error;
+        const QString name = (m_fileName.isEmpty() ? QStringLiteral("report") : QFileInfo(m_fileName).completeBaseName()) +
+                             QStringLiteral(".pdf");
+        if (!SendMailWithAttachment(mailSettings, path, name, error)) {
+            ShowMessage(error);
+            return false;
+        }
+        m_lastExportFiles.clear();
+    } else {
+        m_lastExportFiles = result.files;
     }
     if (OnAfterPrintReport)
         OnAfterPrintReport();
@@ -184,13 +238,24 @@ bool Report::Print(QWidget* parent)
     return prepared && PrintPrepared(*prepared, parent);
 }
 
-bool Report::ExportToPdf(const QString& path)
+bool Report::ExportToPdf(const QString& path) { return Export(ExportFormat::Pdf, path); }
+
+bool Report::Export(ExportFormat format, const QString& path)
 {
     BusyGuard busy(*this);
     if (!busy.Acquired())
         return false;
     const std::optional<PreparedReport> prepared = PrepareReport();
-    return prepared && ExportPrepared(*prepared, path);
+    return prepared && ExportPreparedAs(*prepared, format, path);
+}
+
+bool Report::ExportToMail(const MailSettings& settings)
+{
+    BusyGuard busy(*this);
+    if (!busy.Acquired())
+        return false;
+    const std::optional<PreparedReport> prepared = PrepareReport();
+    return prepared && ExportPreparedAs(*prepared, ExportFormat::Mail, QString(), nullptr, &settings);
 }
 
 void Report::ShowPreview(QWidget* parent)

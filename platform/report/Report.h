@@ -4,7 +4,9 @@
 // printer, PDF file, designer).
 
 #include "platform/report/FunctionRegistry.h"
+#include "platform/report/MailExport.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/ReportExport.h"
 #include "platform/report/ReportTemplate.h"
 
 #include <QString>
@@ -58,6 +60,9 @@ public:
     std::function<void()> OnAfterPrintReport;
     // Shows an engine message (refused template, expression error); default: a message box.
     std::function<void(const QString& message)> OnMessage;
+    // Called while an export writes, after each page or block of rows; false cancels it
+    // (nothing is written then). The preview adds its own progress window.
+    ExportProgress OnExportProgress;
 
     bool ShowPrintDialog = true;
     QPrinter& Printer();
@@ -68,6 +73,27 @@ public:
     std::optional<PreparedReport> PrepareReport();
     bool Print(QWidget* parent = nullptr);
     bool ExportToPdf(const QString& path);
+    // The other export formats; each asks the before-print check first and raises the
+    // after-print event once it succeeded. Images are written one file per page.
+    bool Export(ExportFormat format, const QString& path);
+    bool ExportToHtml(const QString& path) { return Export(ExportFormat::Html, path); }
+    bool ExportToXls(const QString& path) { return Export(ExportFormat::Xls, path); }
+    bool ExportToXlsx(const QString& path) { return Export(ExportFormat::Xlsx, path); }
+    bool ExportToXml(const QString& path) { return Export(ExportFormat::Xml, path); }
+    bool ExportToRtf(const QString& path) { return Export(ExportFormat::Rtf, path); }
+    bool ExportToBmp(const QString& path) { return Export(ExportFormat::Bmp, path); }
+    bool ExportToJpeg(const QString& path) { return Export(ExportFormat::Jpeg, path); }
+    bool ExportToTiff(const QString& path) { return Export(ExportFormat::Tiff, path); }
+    bool ExportToGif(const QString& path) { return Export(ExportFormat::Gif, path); }
+    bool ExportToText(const QString& path) { return Export(ExportFormat::SimpleText, path); }
+    bool ExportToCsv(const QString& path) { return Export(ExportFormat::Csv, path); }
+    bool ExportToOds(const QString& path) { return Export(ExportFormat::Ods, path); }
+    bool ExportToOdt(const QString& path) { return Export(ExportFormat::Odt, path); }
+    bool ExportToDbf(const QString& path) { return Export(ExportFormat::Dbf, path); }
+    // Sends the report as a PDF attachment; the dialog is not shown.
+    bool ExportToMail(const MailSettings& settings);
+    // The files the last successful export wrote.
+    QStringList LastExportFiles() const { return m_lastExportFiles; }
     // Modal preview; its print and PDF export count as printing.
     void ShowPreview(QWidget* parent = nullptr);
     // Modal designer on this report's template; it saves to FileName().
@@ -77,6 +103,10 @@ public:
     bool PrintPrepared(const PreparedReport& prepared, QWidget* parent);
     // An empty path asks for the file (after the before-print check).
     bool ExportPrepared(const PreparedReport& prepared, QString path, QWidget* parent = nullptr);
+    // Any format; with a parent window a progress window with Cancel is shown. Mail asks
+    // its settings in a dialog when `mail` is not given.
+    bool ExportPreparedAs(const PreparedReport& prepared, ExportFormat format, QString path, QWidget* parent = nullptr,
+                          const MailSettings* mail = nullptr);
 
     void ShowMessage(const QString& message) const;
 
@@ -92,6 +122,7 @@ private:
     FunctionRegistry m_functions;
     std::unique_ptr<QPrinter> m_printer;
     bool m_busy = false;
+    QStringList m_lastExportFiles;
 };
 
 } // namespace tarvik::report

@@ -760,6 +760,8 @@ private:
             }
             PreparedItem part;
             part.object = item.object;
+            part.band = item.band;
+            part.bandType = item.bandType;
             QStringList texts;
             double partTop = std::numeric_limits<double>::max();
             for (const PreparedLine& line : item.lines)
@@ -833,6 +835,8 @@ private:
         for (size_t i = 0; i < objects.size(); ++i) {
             PreparedItem item;
             item.object = objects[i];
+            item.band = m_printedBands;
+            item.bandType = band.band->type;
             ReportObject& o = item.object;
             o.left += x;
             o.top += y;
@@ -852,6 +856,7 @@ private:
                 Measure(item, *band.fonts[i]);
             target.push_back(std::move(item));
         }
+        ++m_printedBands;
     }
 
     static void Measure(PreparedItem& item, const QFont& font)
@@ -917,6 +922,7 @@ private:
     int m_line = 0;
     bool m_markPageNo = false;
     bool m_totalPagesUsed = false;
+    int m_printedBands = 0;  // bands printed so far: the number the next one's items carry
 };
 
 } // namespace

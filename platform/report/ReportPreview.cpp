@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
@@ -38,6 +39,18 @@ ReportPreview::ReportPreview(Report& report, PreparedReport prepared, QWidget* p
     button("btnExportPdf", QStringLiteral("ReportExportPdf"), QStringLiteral("Export to PDF"), [this] {
         m_report.ExportPrepared(m_prepared, QString(), this);
     });
+    // Every export format, PDF and mail among them.
+    QToolButton* exportButton = button("btnExport", QStringLiteral("ReportExport"), QStringLiteral("Export"), [] {});
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    auto* exportMenu = new QMenu(exportButton);
+    exportMenu->setObjectName(QStringLiteral("ExportMenu"));
+    for (const ExportFormat format : ExportFormats()) {
+        QAction* action = exportMenu->addAction(ExportFormatName(format));
+        action->setData(static_cast<int>(format));
+        connect(action, &QAction::triggered, this,
+                [this, format] { m_report.ExportPreparedAs(m_prepared, format, QString(), this); });
+    }
+    exportButton->setMenu(exportMenu);
     button("btnFirst", QStringLiteral("ReportFirstPage"), QStringLiteral("First"), [this] { ShowPage(0); });
     button("btnPrior", QStringLiteral("ReportPriorPage"), QStringLiteral("Prior"), [this] { ShowPage(m_page - 1); });
     m_pageLabel = new QLabel(this);

@@ -1,6 +1,6 @@
 #pragma once
-// The preview window of a prepared report: page navigation, zoom, find, print and export
-// to PDF. Printing and export go through the report, so its before-print check and
+// The preview window of a prepared report: page navigation, zoom, find, print, export to
+// PDF and, through the export button's menu, to every export format. Printing and export go through the report, so its before-print check and
 // after-print event apply.
 
 #include "platform/report/PreparedReport.h"

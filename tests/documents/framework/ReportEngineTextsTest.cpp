@@ -7,7 +7,9 @@
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/ini/TMemIniFile.h"
+#include "platform/report/MailExport.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportExport.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportTexts.h"
@@ -15,7 +17,9 @@
 #include "platform/report/UserDataSet.h"
 #include "tests/support/TempProgramDir.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +101,28 @@ void ExerciseEngine(const QString& folder) {
     report.ExportToPdf(folder + QStringLiteral("/no/such/folder/out.pdf"));
     auto prepared = report.PrepareReport();
     ASSERT_TRUE(prepared.has_value());
+    // Every export format: its menu text and filter, a failing write, the progress window,
+    // and the mail dialog and its failures.
+    for (const ExportFormat format : ExportFormats()) {
+        ExportFormatFilter(format);
+        if (format != ExportFormat::Mail)
+            report.Export(format, folder + QStringLiteral("/no/such/folder/out.") + ExportFormatExtension(format));
+    }
+    {
+        QWidget parent;
+        report.ExportPreparedAs(*prepared, ExportFormat::Csv, folder + QStringLiteral("/out.csv"), &parent);
+    }
+    MailSettings mail;
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    AskMailSettings(mail, nullptr);
+    QString mailError;
+    SendMailWithAttachment(mail, folder + QStringLiteral("/out.csv"), QStringLiteral("out.csv"), mailError);
+    mail.server = QStringLiteral("127.0.0.1");
+    mail.port = 9;  // discard: nothing listens
+    mail.recipients = QStringLiteral("buyer@example.com");
+    SendMailWithAttachment(mail, folder + QStringLiteral("/out.csv"), QStringLiteral("out.csv"), mailError);
     {
         ReportPreview preview(report, *prepared);
         preview.show();

@@ -1,0 +1,560 @@
+#include "platform/report/PageExports.h"
+
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportTable.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextTable>
+#include <gif_lib.h>
+
+#include <array>
+#include <cmath>
+
+namespace tarvik::report::pages {
+
+namespace {
+
+bool Step(const ExportOptions& options, int done, int total, Outcome& outcome)
+{
+    if (options.progress && !options.progress(done, total)) {
+        outcome.cancelled = true;
+        return false;
+    }
+    return true;
+}
+
+QByteArray Mm(double value) { return QByteArray::number(value, 'f', 2) + "mm"; }
+
+void AppendEscaped(QByteArray& out, const QString& text)
+{
+    QString escaped = text.toHtmlEscaped();
+    out += escaped.toUtf8();
+}
+
+// An item alone drawn into an image of its own size (barcodes, slanted lines in HTML and RTF).
+QImage ItemImage(const PreparedItem& item, double dpi)
+{
+    PreparedPage page;
+    page.width = std::max(item.object.width, 0.5);
+    page.height = std::max(item.object.height, 0.5);
+    PreparedItem copy = item;
+    copy.object.left = 0;
+    copy.object.top = 0;
+    page.items.push_back(std::move(copy));
+    return PageImage(page, dpi);
+}
+
+// PNG data of pictures, each picture encoded once however many pages show it.
+class PngCache {
+public:
+    const QByteArray& Png(const QImage& image)
+    {
+        auto it = m_cache.find(image.cacheKey());
+        if (it == m_cache.end()) {
+            QByteArray data;
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            it = m_cache.insert(image.cacheKey(), data);
+        }
+        return *it;
+    }
+
+private:
+    QHash<qint64, QByteArray> m_cache;
+};
+
+// The image an item shows in the page formats that cannot draw it themselves.
+QImage ImageOf(const PreparedItem& item)
+{
+    return item.object.type == ObjectType::Picture ? item.picture : ItemImage(item, 192);
+}
+
+bool IsAxisLine(const ReportObject& o) { return o.width <= 0.01 || o.height <= 0.01; }
+
+} // namespace
+
+QImage PageImage(const PreparedPage& page, double dpi)
+{
+    QImage image(std::max(1, static_cast<int>(std::lround(page.width / 25.4 * dpi))),
+                 std::max(1, static_cast<int>(std::lround(page.height / 25.4 * dpi))), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    RenderPage(painter, page, dpi);
+    painter.end();
+    return image;
+}
+
+// ---- PDF ----------------------------------------------------------------------------------
+
+bool WritePdf(const PreparedReport& prepared, QIODevice& device, const ExportOptions& options, Outcome& outcome)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("Tarvik"));
+    if (!prepared.pages.empty())
+        writer.setPageLayout(PageLayoutOf(prepared.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        outcome.error = device.errorString();
+        return false;
+    }
+    const int total = static_cast<int>(prepared.pages.size());
+    for (int i = 0; i < total; ++i) {
+        if (i > 0) {
+            writer.setPageLayout(PageLayoutOf(prepared.pages[static_cast<size_t>(i)]));
+            writer.newPage();
+        }
+        RenderPage(painter, prepared.pages[static_cast<size_t>(i)], writer.resolution());
+        if (!Step(options, i + 1, total, outcome)) {
+            painter.end();
+            return false;
+        }
+    }
+    if (!painter.end()) {
+        outcome.error = device.errorString();
+        return false;
+    }
+    return true;
+}
+
+// ---- images -------------------------------------------------------------------------------
+
+namespace {
+
+// GIF holds at most 256 colours: the 216 colours of the 6x6x6 cube and 40 more greys, which
+// keep the anti-aliased edges of text smooth. Greys map to the nearest grey, every other
+// colour to the nearest cube colour.
+class GifPalette {
+public:
+    GifPalette()
+    {
+        for (int r = 0; r < 6; ++r)
+            for (int g = 0; g < 6; ++g)
+                for (int b = 0; b < 6; ++b)
+                    m_colors[static_cast<size_t>(r * 36 + g * 6 + b)] = {static_cast<GifByteType>(r * 51),
+                                                                         static_cast<GifByteType>(g * 51),
+                                                                         static_cast<GifByteType>(b * 51)};
+        for (int i = 0; i < 40; ++i) {
+            const auto level = static_cast<GifByteType>((i + 1) * 255 / 41);
+            m_colors[static_cast<size_t>(216 + i)] = {level, level, level};
+        }
+        for (int v = 0; v < 256; ++v) {
+            int best = 0, bestDistance = 1 << 30;
+            for (int i = 0; i < 256; ++i) {
+                const GifColorType& c = m_colors[static_cast<size_t>(i)];
+                if (c.Red != c.Green || c.Green != c.Blue)
+                    continue;
+                const int d = std::abs(c.Red - v);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = i;
+                }
+            }
+            m_grey[static_cast<size_t>(v)] = static_cast<GifByteType>(best);
+        }
+    }
+
+    GifByteType Index(QRgb pixel) const
+    {
+        const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+        if (std::abs(r - g) < 12 && std::abs(g - b) < 12 && std::abs(r - b) < 12)
+            return m_grey[static_cast<size_t>((r * 11 + g * 16 + b * 5) / 32)];
+        return static_cast<GifByteType>(((r + 25) / 51) * 36 + ((g + 25) / 51) * 6 + (b + 25) / 51);
+    }
+
+    GifColorType* Colors() { return m_colors.data(); }
+
+private:
+    std::array<GifColorType, 256> m_colors{};
+    std::array<GifByteType, 256> m_grey{};
+};
+
+bool WriteGif(const QImage& source, const QString& file, QString& error)
+{
+    static GifPalette palette;
+    const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    int status = 0;
+    GifFileType* gif = EGifOpenFileName(QFile::encodeName(file).constData(), false, &status);
+    if (!gif) {
+        error = QString::fromUtf8(GifErrorString(status));
+        return false;
+    }
+    ColorMapObject* map = GifMakeMapObject(256, palette.Colors());
+    bool ok = map && EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK;
+    std::vector<GifByteType> line(static_cast<size_t>(image.width()));
+    for (int y = 0; ok && y < image.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[static_cast<size_t>(x)] = palette.Index(pixels[x]);
+        ok = EGifPutLine(gif, line.data(), image.width()) == GIF_OK;
+    }
+    if (!ok)
+        error = QString::fromUtf8(GifErrorString(gif->Error));
+    GifFreeMapObject(map);
+    if (EGifCloseFile(gif, &status) != GIF_OK && ok) {
+        error = QString::fromUtf8(GifErrorString(status));
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool WritePageImage(const PreparedPage& page, ExportFormat format, const QString& file, const ExportOptions& options,
+                    QString& error)
+{
+    const QImage image = PageImage(page, options.imageDpi);
+    if (format == ExportFormat::Gif)
+        return WriteGif(image, file, error);
+    const char* name = format == ExportFormat::Bmp ? "BMP" : format == ExportFormat::Jpeg ? "JPEG" : "TIFF";
+    QImageWriter writer(file, name);
+    if (format == ExportFormat::Jpeg)
+        writer.setQuality(90);
+    if (format == ExportFormat::Tiff)
+        writer.setCompression(1);  // LZW
+    if (!writer.write(image)) {
+        error = writer.errorString();
+        return false;
+    }
+    return true;
+}
+
+// ---- HTML ---------------------------------------------------------------------------------
+
+QByteArray Html(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome)
+{
+    QByteArray out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
+           "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<meta charset=\"UTF-8\"/>\n"
+           "<title>Report</title>\n<style>\n"
+           "body { background: #808080; margin: 0; padding: 8px; }\n"
+           ".page { position: relative; overflow: hidden; background: #ffffff; margin: 0 auto 8px auto; }\n"
+           ".t { position: absolute; overflow: hidden; display: flex; color: #000000; }\n"
+           ".t span { white-space: pre; }\n.w span { white-space: pre-wrap; }\n"
+           ".i { position: absolute; object-fit: contain; }\n.l { position: absolute; border: 0 solid #000000; }\n"
+           "</style>\n</head>\n<body>\n";
+    PngCache pngs;
+    const int total = static_cast<int>(prepared.pages.size());
+    for (int p = 0; p < total; ++p) {
+        const PreparedPage& page = prepared.pages[static_cast<size_t>(p)];
+        out += "<div class=\"page\" id=\"page" + QByteArray::number(p + 1) + "\" style=\"width:" + Mm(page.width) +
+               ";height:" + Mm(page.height) + "\">\n";
+        for (const PreparedItem& item : page.items) {
+            const ReportObject& o = item.object;
+            const QByteArray box = "left:" + Mm(o.left) + ";top:" + Mm(o.top) + ";width:" + Mm(o.width) +
+                                   ";height:" + Mm(o.height);
+            const QByteArray border =
+                o.frame ? ";box-sizing:border-box;border:" + Mm(std::max(o.lineWidth, 0.1)) + " solid #000000" : "";
+            switch (o.type) {
+            case ObjectType::Text: {
+                out += "<div class=\"t" + QByteArray(o.wordWrap ? " w" : "") + "\" style=\"" + box + border +
+                       ";font-family:'";
+                AppendEscaped(out, o.fontName);
+                out += "';font-size:" + QByteArray::number(o.fontSize, 'f', 1) + "pt";
+                if (o.bold)
+                    out += ";font-weight:bold";
+                if (o.italic)
+                    out += ";font-style:italic";
+                out += o.hAlign == HAlign::Left     ? ";justify-content:flex-start;text-align:left"
+                       : o.hAlign == HAlign::Center ? ";justify-content:center;text-align:center"
+                                                    : ";justify-content:flex-end;text-align:right";
+                out += o.vAlign == VAlign::Top ? ";align-items:flex-start" : o.vAlign == VAlign::Center ? ";align-items:center" : ";align-items:flex-end";
+                out += "\"><span>";
+                AppendEscaped(out, o.text);
+                out += "</span></div>\n";
+                break;
+            }
+            case ObjectType::Line:
+                if (IsAxisLine(o)) {
+                    out += "<div class=\"l\" style=\"left:" + Mm(o.left) + ";top:" + Mm(o.top) + ";width:" +
+                           Mm(o.width) + ";height:" + Mm(o.height) + (o.height <= 0.01 ? ";border-top-width:" : ";border-left-width:") +
+                           Mm(std::max(o.lineWidth, 0.1)) + "\"></div>\n";
+                    break;
+                }
+                [[fallthrough]];
+            case ObjectType::Picture:
+            case ObjectType::Barcode: {
+                const QImage image = ImageOf(item);
+                if (image.isNull())
+                    break;
+                out += "<img class=\"i\" alt=\"\" style=\"" + box + border + "\" src=\"data:image/png;base64," +
+                       pngs.Png(image).toBase64() + "\"/>\n";
+                break;
+            }
+            case ObjectType::Frame:
+                out += "<div class=\"l\" style=\"" + box + ";box-sizing:border-box;border-width:" +
+                       Mm(std::max(o.lineWidth, 0.1)) + "\"></div>\n";
+                break;
+            }
+        }
+        out += "</div>\n";
+        if (!Step(options, p + 1, total, outcome))
+            return {};
+    }
+    out += "</body>\n</html>\n";
+    return out;
+}
+
+// ---- RTF ----------------------------------------------------------------------------------
+
+namespace {
+
+int Twips(double mm) { return static_cast<int>(std::lround(mm / 25.4 * 1440)); }
+
+void AppendRtfText(QByteArray& out, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == u'\n') {
+            out += "\\line ";
+        } else if (c == u'\r') {
+            continue;
+        } else if (c == u'\t') {
+            out += "\\tab ";
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            // Unicode as a signed 16-bit number, with "?" for readers that cannot show it.
+            out += "\\u" + QByteArray::number(static_cast<qint16>(c)) + "?";
+        }
+    }
+}
+
+} // namespace
+
+QByteArray Rtf(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome)
+{
+    // One font table for the whole document.
+    QStringList fonts;
+    for (const PreparedPage& page : prepared.pages)
+        for (const PreparedItem& item : page.items)
+            if (item.object.type == ObjectType::Text && !fonts.contains(item.object.fontName))
+                fonts << item.object.fontName;
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
+    for (int i = 0; i < fonts.size(); ++i) {
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset134 ";
+        AppendRtfText(out, fonts[i]);
+        out += ";}";
+    }
+    out += "}\n";
+    if (!prepared.pages.empty()) {
+        const PreparedPage& first = prepared.pages.front();
+        out += "\\paperw" + QByteArray::number(Twips(first.width)) + "\\paperh" + QByteArray::number(Twips(first.height)) +
+               (first.width > first.height ? "\\landscape" : "") + "\\margl0\\margr0\\margt0\\margb0\n";
+    }
+    PngCache pngs;
+    const int total = static_cast<int>(prepared.pages.size());
+    for (int p = 0; p < total; ++p) {
+        const PreparedPage& page = prepared.pages[static_cast<size_t>(p)];
+        if (p > 0)
+            out += "\\pard\\plain\\page\n";
+        for (const PreparedItem& item : page.items) {
+            const ReportObject& o = item.object;
+            if (o.type == ObjectType::Frame)
+                continue;
+            const QByteArray frame = "\\pard\\plain\\pvpg\\phpg\\posx" + QByteArray::number(Twips(o.left)) + "\\posy" +
+                                     QByteArray::number(Twips(o.top)) + "\\absw" +
+                                     QByteArray::number(std::max(1, Twips(o.width))) + "\\absh-" +
+                                     QByteArray::number(std::max(1, Twips(o.height)));
+            if (o.type == ObjectType::Text) {
+                out += "{" + frame;
+                if (o.frame)
+                    out += "\\box\\brdrs\\brdrw" + QByteArray::number(std::max(1, Twips(o.lineWidth)));
+                out += o.hAlign == HAlign::Left ? "\\ql" : o.hAlign == HAlign::Center ? "\\qc" : "\\qr";
+                out += "\\f" + QByteArray::number(fonts.indexOf(o.fontName)) + "\\fs" +
+                       QByteArray::number(static_cast<int>(std::lround(o.fontSize * 2)));
+                if (o.bold)
+                    out += "\\b";
+                if (o.italic)
+                    out += "\\i";
+                out += ' ';
+                AppendRtfText(out, o.text);
+                out += "\\par}\n";
+                continue;
+            }
+            const QImage image = ImageOf(item);
+            if (image.isNull())
+                continue;
+            out += "{" + frame + "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
+                   QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(std::max(1, Twips(o.width))) +
+                   "\\pichgoal" + QByteArray::number(std::max(1, Twips(o.height))) + "\n" + pngs.Png(image).toHex() +
+                   "}\\par}\n";
+        }
+        if (!Step(options, p + 1, total, outcome))
+            return {};
+    }
+    out += "}\n";
+    return out;
+}
+
+// ---- simple text --------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kCharWidthMm = 2.54;   // ten characters per inch
+constexpr double kLineHeightMm = 25.4 / 6;  // six lines per inch
+
+bool IsWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+int DisplayWidth(const QString& text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4())
+        width += IsWide(c) ? 2 : 1;
+    return width;
+}
+
+} // namespace
+
+QByteArray SimpleText(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome)
+{
+    QByteArray out;
+    const int total = static_cast<int>(prepared.pages.size());
+    for (int p = 0; p < total; ++p) {
+        const PreparedPage& page = prepared.pages[static_cast<size_t>(p)];
+        // Cells of the grid; a wide character takes two, the second holding 0.
+        std::vector<std::vector<char32_t>> grid;
+        for (const PreparedItem& item : page.items) {
+            const ReportObject& o = item.object;
+            if (o.type != ObjectType::Text || o.text.isEmpty())
+                continue;
+            const QStringList lines = QString(o.text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+            const int firstRow = static_cast<int>(std::lround(o.top / kLineHeightMm));
+            const int left = static_cast<int>(std::lround(o.left / kCharWidthMm));
+            const int right = static_cast<int>(std::lround((o.left + o.width) / kCharWidthMm));
+            for (int l = 0; l < lines.size(); ++l) {
+                const QString& line = lines[l];
+                const int width = DisplayWidth(line);
+                int column = o.hAlign == HAlign::Left     ? left
+                             : o.hAlign == HAlign::Right  ? right - width
+                                                          : left + (right - left - width) / 2;
+                column = std::max(column, 0);
+                const size_t row = static_cast<size_t>(firstRow + l);
+                if (grid.size() <= row)
+                    grid.resize(row + 1);
+                std::vector<char32_t>& cells = grid[row];
+                for (const char32_t c : line.toUcs4()) {
+                    const int span = IsWide(c) ? 2 : 1;
+                    if (cells.size() < static_cast<size_t>(column + span))
+                        cells.resize(static_cast<size_t>(column + span), U' ');
+                    cells[static_cast<size_t>(column)] = c;
+                    if (span == 2)
+                        cells[static_cast<size_t>(column + 1)] = 0;
+                    column += span;
+                }
+            }
+        }
+        if (p > 0)
+            out += '\f';
+        for (std::vector<char32_t>& cells : grid) {
+            while (!cells.empty() && cells.back() == U' ')
+                cells.pop_back();
+            std::u32string line;
+            for (const char32_t c : cells)
+                if (c != 0)
+                    line += c;
+            out += QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())).toUtf8();
+            out += "\r\n";
+        }
+        if (!Step(options, p + 1, total, outcome))
+            return {};
+    }
+    return out;
+}
+
+// ---- ODT ----------------------------------------------------------------------------------
+
+bool WriteOdt(const PreparedReport& prepared, const QString& file, const ExportOptions& options, Outcome& outcome)
+{
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
+    if (!prepared.pages.empty())
+        document.setPageSize(QSizeF(prepared.pages.front().width / 25.4 * 72, prepared.pages.front().height / 25.4 * 72));
+    QTextCursor cursor(&document);
+    QHash<qint64, QString> imageNames;
+    const int total = static_cast<int>(prepared.pages.size());
+    for (int p = 0; p < total; ++p) {
+        const auto bands = BandsOfPage(prepared.pages[static_cast<size_t>(p)], false);
+        int columns = 1;
+        for (const auto& band : bands)
+            columns = std::max(columns, static_cast<int>(band.size()));
+        QTextBlockFormat blockFormat;
+        if (p > 0)
+            blockFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.movePosition(QTextCursor::End);
+        if (p > 0)
+            cursor.insertBlock(blockFormat);
+        else
+            cursor.setBlockFormat(blockFormat);
+        if (bands.empty())
+            continue;
+        QTextTableFormat tableFormat;
+        tableFormat.setBorder(0);
+        tableFormat.setCellPadding(1);
+        QTextTable* table = cursor.insertTable(static_cast<int>(bands.size()), columns, tableFormat);
+        for (int r = 0; r < static_cast<int>(bands.size()); ++r) {
+            const auto& band = bands[static_cast<size_t>(r)];
+            for (int c = 0; c < static_cast<int>(band.size()); ++c) {
+                const PreparedItem& item = *band[static_cast<size_t>(c)];
+                const ReportObject& o = item.object;
+                QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+                if (o.type == ObjectType::Text) {
+                    QTextBlockFormat align;
+                    align.setAlignment(o.hAlign == HAlign::Left ? Qt::AlignLeft : o.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight);
+                    cell.setBlockFormat(align);
+                    QTextCharFormat format;
+                    format.setFontFamilies({o.fontName});
+                    format.setFontPointSize(o.fontSize);
+                    format.setFontWeight(o.bold ? QFont::Bold : QFont::Normal);
+                    format.setFontItalic(o.italic);
+                    cell.insertText(o.text, format);
+                } else if (o.type == ObjectType::Picture || o.type == ObjectType::Barcode) {
+                    const QImage image = ImageOf(item);
+                    if (image.isNull())
+                        continue;
+                    QString& name = imageNames[image.cacheKey()];
+                    if (name.isEmpty()) {
+                        name = QStringLiteral("image%1.png").arg(imageNames.size());
+                        document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+                    }
+                    QTextImageFormat format;
+                    format.setName(name);
+                    format.setWidth(o.width / 25.4 * 72);
+                    format.setHeight(o.height / 25.4 * 72);
+                    cell.insertImage(format);
+                }
+            }
+        }
+        if (!Step(options, p + 1, total, outcome))
+            return false;
+    }
+    QTextDocumentWriter writer(file, "ODF");
+    if (!writer.write(&document)) {
+        outcome.error = writer.device() ? writer.device()->errorString() : QString();
+        if (outcome.error.isEmpty())
+            outcome.error = QStringLiteral("ODF");
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarvik::report::pages

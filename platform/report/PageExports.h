@@ -1,0 +1,33 @@
+#pragma once
+// The writers of the page formats (images, HTML, RTF, ODT, simple text) and of PDF; each
+// draws or reads the prepared pages into files that are already open under temporary
+// names. Internal to the report's export.
+
+#include "platform/report/ReportExport.h"
+
+#include <QByteArray>
+
+class QIODevice;
+
+namespace tarvik::report::pages {
+
+// Each returns false with `error` set when writing failed, or false with `cancelled` set
+// when the progress callback said so.
+struct Outcome {
+    bool cancelled = false;
+    QString error;
+};
+
+bool WritePdf(const PreparedReport& prepared, QIODevice& device, const ExportOptions& options, Outcome& outcome);
+// One page as an image file in `format` (BMP, JPEG, TIFF, GIF).
+bool WritePageImage(const PreparedPage& page, ExportFormat format, const QString& file, const ExportOptions& options,
+                    QString& error);
+QByteArray Html(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome);
+QByteArray Rtf(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome);
+QByteArray SimpleText(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome);
+bool WriteOdt(const PreparedReport& prepared, const QString& file, const ExportOptions& options, Outcome& outcome);
+
+// A page drawn into an image at `dpi`, white behind.
+QImage PageImage(const PreparedPage& page, double dpi);
+
+} // namespace tarvik::report::pages

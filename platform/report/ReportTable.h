@@ -1,0 +1,26 @@
+#pragma once
+// The texts of prepared pages as a table, for the data exports: one row per printed band,
+// one cell per text object in the order of its left edge. The page header and column
+// header rows are taken once (from the first page) and the page footer once (from the
+// last page), so a long report reads as one table.
+
+#include "platform/report/PreparedReport.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace tarvik::report {
+
+struct ReportTable {
+    std::vector<QStringList> rows;
+    int columns = 0;      // the most cells of a row
+    int headerRow = -1;   // the row that names the columns (column header, else page header)
+};
+
+ReportTable TableOfPages(const PreparedReport& prepared);
+
+// The bands of one page in printing order, each with its items sorted by their left edge
+// (then their top); `textsOnly` leaves out everything but text objects.
+std::vector<std::vector<const PreparedItem*>> BandsOfPage(const PreparedPage& page, bool textsOnly);
+
+} // namespace tarvik::report
