@@ -470,17 +470,20 @@ private:
     }
 
     // The one evaluation of the page footer of the page being finished, with the data set on
-    // the first record not yet printed (also while a group footer has stepped back).
+    // the first record not yet printed: when the page ends after a master record printed
+    // (below it, among its details, in a group footer) the data set moves to the next record
+    // for the footer and back.
     void EndPage()
     {
         if (m_pageFooter) {
-            if (m_steppedBack)
-                m_steppedBack->Next();
+            ReportDataSet* printed = m_printed;
+            if (printed)
+                printed->Next();
             m_y = Bottom() - m_footerHeight;
             m_bodyTop = kNoBody;
             PrintBand(*m_pageFooter, Left());
-            if (m_steppedBack)
-                m_steppedBack->Prior();
+            if (printed)
+                printed->Prior();
         }
         for (size_t slot : m_pageAggregates)
             m_aggregates[slot].Reset();
@@ -549,6 +552,7 @@ private:
             PrintMaster(*block.master);
             for (CompiledBand* detail : block.details)
                 RunDetail(*detail);
+            m_printed = nullptr;
             ds.Next();
             if (groups == 0)
                 continue;
@@ -561,13 +565,13 @@ private:
             }
             if (footers && ending < groups) {
                 ds.Prior();
-                m_steppedBack = &ds;
+                m_printed = &ds;
                 for (size_t g = groups; g-- > ending;)
                     if (block.groups[g].footer) {
                         FinishRow();
                         PrintBand(*block.groups[g].footer, Left());
                     }
-                m_steppedBack = nullptr;
+                m_printed = nullptr;
                 ds.Next();
             }
             starting = ending;
@@ -661,31 +665,30 @@ private:
         const double height = GrownHeight(*band.band, items);
         if (!Fits(height) && !PageEmpty() && height <= NextFree() + kEpsilon)
             NewPage();
-        Commit(band, record);  // a record split over pages counts on the page it begins on
         double from = 0;
+        // A record split over pages counts on the page it begins on.
+        const auto place = [&](double to, bool last) {
+            if (from == 0)
+                Commit(band, record);
+            Place(items, from, to, x, last);
+            m_y += to - from;
+            from = to;
+        };
         for (;;) {
             const double room = Limit() - m_y;
-            if (height - from <= room + kEpsilon || !InBody()) {
-                Place(items, from, height, x, true);
-                m_y += height - from;
-                return;
-            }
+            if (height - from <= room + kEpsilon || !InBody())
+                return place(height, true);
             double cut = CutBelow(items, from, from + room);
             if (cut <= from + kEpsilon) {
                 if (!PageEmpty()) {
                     NewPage();
                     continue;
                 }
-                if (room <= kEpsilon) {  // the headers fill the page: nothing can be split off
-                    Place(items, from, height, x, true);
-                    m_y += height - from;
-                    return;
-                }
+                if (room <= kEpsilon)  // the headers fill the page: nothing can be split off
+                    return place(height, true);
                 cut = from + room;  // a line taller than a page is cut where the page ends
             }
-            Place(items, from, cut, x, false);
-            m_y += cut - from;
-            from = cut;
+            place(cut, false);
             NewPage();
         }
     }
@@ -821,10 +824,14 @@ private:
         return values;
     }
 
+    // The record is printed: its values go into the aggregates, and from now on a page that
+    // ends sees the master data set on its next record.
     void Commit(const CompiledBand& band, const std::vector<QVariant>& values)
     {
         for (size_t i = 0; i < values.size(); ++i)
             m_aggregates[band.aggregates[i]].Add(values[i]);
+        if (band.Type() == BandType::MasterData)
+            m_printed = band.dataSet;
     }
 
     // Evaluates the band's objects into `target`, placed at (x, y); growing and shrinking
@@ -912,7 +919,7 @@ private:
     std::unordered_map<const void*, size_t> m_aggregateOf;
     std::vector<size_t> m_pageAggregates;
     std::function<QString(const QString&)> m_late;
-    ReportDataSet* m_steppedBack = nullptr;  // a group footer's data set, one record back
+    ReportDataSet* m_printed = nullptr;  // a master data set whose current record has printed
     double m_footerHeight = 0;
     double m_headerHeight = 0;
     double m_y = 0;

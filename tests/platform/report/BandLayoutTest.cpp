@@ -307,10 +307,54 @@ const QByteArray kMasterDetail = R"(<TarvikReport version="2">
 const QByteArray kPageOfPages = QByteArray(test::kSubtotalTemplate)
                                     .replace("Page [PageNo] subtotal", "page [PageNo] of [TotalPages] subtotal");
 
+// Master records with notes of their own that grow: a page may end between a record and
+// its note, and its footer still sees the first record not yet printed.
+const QByteArray kNotes = R"(<TarvikReport version="2">
+  <Page width="150" height="100"/>
+  <Band type="MasterData" height="5" dataSet="Lines">
+    <Text width="60" height="5">[&lt;Lines."Name"&gt;] qty [&lt;Lines."Quantity"&gt;]</Text>
+  </Band>
+  <Band type="Child" height="0" canGrow="true">
+    <Text left="10" width="110" height="0" wordWrap="true" canGrow="true">[&lt;Lines."Note"&gt;]</Text>
+  </Band>
+  <Band type="PageFooter" height="6">
+    <Text width="130" height="5">Page [PageNo] qty [SUM(&lt;Lines."Quantity"&gt;)] running [SubTotalQty]</Text>
+  </Band>
+</TarvikReport>)";
+
+std::vector<QVariantMap> NotedLines()
+{
+    std::vector<QVariantMap> rows = NumberedLines(30);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i][QStringLiteral("Note")] = Memo(static_cast<int>(i * 37 % 140));
+    return rows;
+}
+
+void CheckNotes(const QStringList& pages, const ReportRun& run)
+{
+    const auto footers = FindAll(pages, QStringLiteral("Page (\\d+) qty (\\d+) running (\\d+)"));
+    ASSERT_EQ(footers.size(), static_cast<size_t>(pages.size()));
+    int sum = 0;
+    for (const Found& f : footers) {
+        EXPECT_EQ(Number(f, 2), Number(f, 3)) << "page " << Number(f, 1);
+        sum += Number(f, 2);
+    }
+    EXPECT_EQ(sum, 30 * 31 / 2);
+    EXPECT_EQ(run.subtotal->evaluations, pages.size());
+    // Some page ends between a record and its note.
+    bool split = false;
+    for (int p = 1; p < pages.size(); ++p)
+        split = split || !BodyLines(pages[p]).value(0).startsWith(QLatin1String("Item"));
+    EXPECT_TRUE(split);
+}
+
 const LayoutCase kCases[] = {
     {"ThreeLevelGroupsAddUpAcrossPageBreaks", kGrouped,
      [](ReportRun& run) { run.subtotal = std::make_unique<RunningSubtotal>(RunningSubtotal{run.Rows(QStringLiteral("Lines"), SalesLines())}); },
      6, CheckGrouped},
+    {"GrowingNotesOfMasterRecordsKeepThePageFooterRule", kNotes,
+     [](ReportRun& run) { run.subtotal = std::make_unique<RunningSubtotal>(RunningSubtotal{run.Rows(QStringLiteral("Lines"), NotedLines())}); },
+     5, CheckNotes},
     {"MemoOf2000CharactersGrowsItsBandOntoTheNextPage", kMemo,
      [](ReportRun& run) { MemoData(run, 40, 2000); }, 2,
      [](const QStringList& pages, const ReportRun& run) {
