@@ -3,6 +3,7 @@
 #include "documents/framework/ListPrinting.h"
 #include "documents/framework/ReportEngineTexts.h"
 #include "foundation/language/Language.h"
+#include "masterdata/MasterDataModule.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/PeriodActions.h"
 
@@ -11,4 +12,5 @@ void InitProgramModules() {
     InitReportEngineTexts();
     InstallListReporting();
     InstallPeriodActions();
+    InstallMasterData();
 }

@@ -9,6 +9,7 @@
 #include "foundation/forms/TImageList.h"
 #include "foundation/forms/TMainFormLink.h"
 #include "foundation/language/Language.h"
+#include "foundation/lists/DataExchange.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/data/Field.h"
 #include "platform/ini/TMemIniFile.h"
@@ -176,7 +177,7 @@ void TBaseDataForm::CreateComponents() {
     btnRefresh = Button(EditBtnsPanel, "btnRefresh", GetLangString(QStringLiteral("ListRefresh")));
     static_cast<QHBoxLayout*>(EditBtnsPanel->layout())->addStretch(1);
     btnClose = Button(EditBtnsPanel, "btnClose", GetLangString(QStringLiteral("ListClose")));
-    // Printing, preview, design and export come with the report engine, which shows them.
+    // Printing, preview and design come with the report engine, which shows them.
     for (QPushButton* b : {BtnPrint, btnRepSetup, BtnPreview, BtnReportDesign, BtnSaveAs}) b->hide();
     client->addWidget(EditBtnsPanel);
 
@@ -197,6 +198,9 @@ void TBaseDataForm::CreateComponents() {
     connect(Action_Print, &QAction::triggered, this, [this] { PrintReport(0, QString()); });
     connect(Action_Preview, &QAction::triggered, this, [this] { PrintReport(1, QString()); });
     connect(Action_Design, &QAction::triggered, this, [this] { PrintReport(2, QString()); });
+    connect(Action_SaveAs, &QAction::triggered, this, [this] {
+        if (DataExchange().ExportGridsToFile) DataExchange().ExportGridsToFile({DBGrid1}, sgTotal);
+    });
     connect(Action_Refresh, &QAction::triggered, this, &TBaseDataForm::DoSearch);
     connect(Action_Exit, &QAction::triggered, this, &QWidget::close);
     connect(BtnSearch, &QPushButton::clicked, Action_Search, &QAction::trigger);
@@ -273,6 +277,8 @@ void TBaseDataForm::FormCreate() {
     }
     BindColumns();
     FSection = Section();
+    // Export is offered once the data-exchange module has installed it.
+    if (DataExchange().ExportGridsToFile) BtnSaveAs->show();
     TBaseMDIChildForm::FormCreate();
     BuildReportMenu();
     TMemIniFile ini(LayoutFile());

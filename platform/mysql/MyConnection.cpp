@@ -29,6 +29,19 @@ void RunHooks(std::vector<std::function<void()>>& hooks) {
     if (first) std::rethrow_exception(first);
 }
 
+// An UPDATE's information text reads "Rows matched: 1  Changed: 0  Warnings: 0".
+quint64 MatchedRowsOf(const char* info, quint64 affected) {
+    static const QByteArray kMatched("Rows matched: ");
+    const QByteArray text(info ? info : "");
+    const qsizetype at = text.indexOf(kMatched);
+    if (at < 0) return affected;
+    qsizetype end = at + kMatched.size();
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return text.mid(at + kMatched.size(), end - at - kMatched.size()).toULongLong();
+}
+
+quint64 gNextSessionId = 1;
+
 } // namespace
 
 // The session rules every statement of the system is written for.
@@ -66,6 +79,7 @@ void TMyConnection::Private::Send(const QByteArray& sql, bool counted) {
         Fail(sql);
     affectedRows = mysql_affected_rows(mysql);
     lastInsertId = mysql_insert_id(mysql);
+    if (counted) matchedRows = MatchedRowsOf(mysql_info(mysql), affectedRows);
 }
 
 void TMyConnection::Private::Disconnect() {
@@ -125,7 +139,8 @@ void TMyConnection::Open(const TMyConnectionParams& params) {
         throw EMyError(code, message);
     }
     d->mysql = m;
-    d->affectedRows = d->lastInsertId = 0;
+    d->affectedRows = d->lastInsertId = d->matchedRows = 0;
+    d->sessionId = gNextSessionId++;
     try {
         d->Send(kSessionSqlMode, false);
         d->Send(kIsolation, false);
@@ -210,5 +225,7 @@ QString TMyConnection::ServerVersion() const {
     return d->mysql ? FromUtf8(mysql_get_server_info(d->mysql)) : QString();
 }
 quint64 TMyConnection::StatementCount() const { return d->statementCount; }
+quint64 TMyConnection::MatchedRows() const { return d->matchedRows; }
+quint64 TMyConnection::SessionId() const { return d->sessionId; }
 
 } // namespace tarvik::mysql

@@ -65,6 +65,13 @@ public:
     // Statements sent for callers (ExecSQL, queries, scripts, dumps); session set-up and
     // transaction control are not counted.
     quint64 StatementCount() const;
+    // Rows the WHERE of the last caller's UPDATE matched, also those it left unchanged because
+    // they already held the values; for other statements their affected rows. Transaction
+    // control after the statement leaves it as it was.
+    quint64 MatchedRows() const;
+    // A number of its own for every successful Open in this program run: what a caller keeps
+    // per session (such as the columns it read of a table) is read again on a new connection.
+    quint64 SessionId() const;
 
     // The inside, known only to this folder's query, script and dump classes.
     struct Private;

@@ -19,6 +19,8 @@ struct TMyConnection::Private {
     quint64 affectedRows = 0;
     quint64 lastInsertId = 0;
     quint64 statementCount = 0;
+    quint64 matchedRows = 0;
+    quint64 sessionId = 0;
     std::vector<std::function<void()>> afterCommit;
     std::vector<std::function<void()>> onRollback;
 

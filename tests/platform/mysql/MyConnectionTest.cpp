@@ -222,4 +222,27 @@ TEST_F(MyConnectionTest, AffectedRowsLastInsertIdAndStatementCount) {
     EXPECT_EQ(a.StatementCount() - before, 2u);
 }
 
+// An update that writes the values already stored still matched its row; one whose condition
+// names no row matched none. Transaction control afterwards leaves the count alone.
+TEST_F(MyConnectionTest, MatchedRowsCountRowsTheConditionFound) {
+    a.ExecSQL(QStringLiteral("UPDATE acc SET v = 10 WHERE id = 1"));
+    EXPECT_EQ(a.AffectedRows(), 0u);
+    EXPECT_EQ(a.MatchedRows(), 1u);
+    a.StartTransaction();
+    a.ExecSQL(QStringLiteral("UPDATE acc SET v = v WHERE id IN (1, 2)"));
+    a.Commit();
+    EXPECT_EQ(a.MatchedRows(), 2u);
+    a.ExecSQL(QStringLiteral("UPDATE acc SET v = 5 WHERE id = 99"));
+    EXPECT_EQ(a.MatchedRows(), 0u);
+    a.ExecSQL(QStringLiteral("DELETE FROM acc WHERE id = 99"));
+    EXPECT_EQ(a.MatchedRows(), 0u);
+}
+
+TEST_F(MyConnectionTest, EveryOpenGivesANewSessionId) {
+    const quint64 first = a.SessionId();
+    EXPECT_NE(first, b.SessionId());
+    a.Open(ParamsFor(db.name()));
+    EXPECT_GT(a.SessionId(), first);
+}
+
 } // namespace

@@ -1,0 +1,6 @@
+#include "foundation/lists/DataExchange.h"
+
+TDataExchange& DataExchange() {
+    static TDataExchange exchange;
+    return exchange;
+}
