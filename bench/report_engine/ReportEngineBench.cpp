@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <map>
+#include <optional>
 #include <vector>
 
 using namespace tarvik::report;
@@ -119,45 +120,57 @@ QByteArray Template(bool grouped)
     return xml + "</TarvikReport>\n";
 }
 
-struct Measured {
-    std::vector<double> seconds;
-    double megabytes = 0;
-    size_t pages = 0;
-};
-std::map<bool, Measured> g_measured;
-
 size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// A report on the rows with one of the two templates.
+class Prepared {
+public:
+    explicit Prepared(bool grouped) : m_data(Rows()), m_grouped(grouped)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("t.fr3"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(Template(grouped));
+        file.close();
+        m_report.OnMessage = [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); };
+        m_report.LoadFromFile(path);
+        m_report.AddDataSet(&m_data);
+        m_report.PrepareReport();  // fonts and glyph caches loaded once, for both alike
+    }
+
+    // Seconds for one preparation; the pages and the heap the prepared report holds.
+    double Run(size_t& pages, double& megabytes)
+    {
+        const size_t before = HeapInUse();
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<PreparedReport> prepared = m_report.PrepareReport();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        megabytes = static_cast<double>(HeapInUse() - before) / (1024.0 * 1024.0);
+        pages = prepared ? prepared->pages.size() : 0;
+        return seconds;
+    }
+
+private:
+    static const std::vector<Row>& Rows()
+    {
+        static const std::vector<Row> rows = MakeRows();
+        return rows;
+    }
+    QTemporaryDir m_dir;
+    ::Rows m_data;
+    bool m_grouped;
+    Report m_report;
+};
 
 void Prepare(benchmark::State& state, bool grouped)
 {
-    static const std::vector<Row> rows = MakeRows();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("t.fr3"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(Template(grouped));
-    file.close();
-    Report report;
-    report.OnMessage = [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); };
-    report.LoadFromFile(path);
-    Rows data(rows);
-    report.AddDataSet(&data);
-    Measured& m = g_measured[grouped];
-    report.PrepareReport();  // fonts and glyph caches loaded once, for both alike
-    for (auto _ : state) {
-        const size_t before = HeapInUse();
-        const auto start = std::chrono::steady_clock::now();
-        std::optional<PreparedReport> prepared = report.PrepareReport();
-        m.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!prepared) {
-            state.SkipWithError("the report did not prepare");
-            return;
-        }
-        m.megabytes = static_cast<double>(HeapInUse() - before) / (1024.0 * 1024.0);
-        m.pages = prepared->pages.size();
-    }
-    state.counters["pages"] = static_cast<double>(m.pages);
-    state.counters["prepared_MB"] = m.megabytes;
+    Prepared report(grouped);
+    size_t pages = 0;
+    double megabytes = 0;
+    for (auto _ : state)
+        state.SetIterationTime(report.Run(pages, megabytes));
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["prepared_MB"] = megabytes;
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(kRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -172,8 +185,8 @@ double Median(std::vector<double> v)
 
 } // namespace
 
-BENCHMARK(BM_FixedBandsNoGroups)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
-BENCHMARK(BM_ThreeGroupLevelsGrowingMemos)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_FixedBandsNoGroups)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(BM_ThreeGroupLevelsGrowingMemos)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
@@ -181,14 +194,20 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const Measured& fixed = g_measured[false];
-    const Measured& grouped = g_measured[true];
-    if (!fixed.seconds.empty() && !grouped.seconds.empty()) {
-        std::printf("median fixed bands, no groups:          %.3f s, %zu pages, prepared report %.1f MB\n",
-                    Median(fixed.seconds), fixed.pages, fixed.megabytes);
-        std::printf("median three group levels, growing memo: %.3f s, %zu pages, prepared report %.1f MB\n",
-                    Median(grouped.seconds), grouped.pages, grouped.megabytes);
-        std::printf("ratio grouped / fixed (medians): %.2f\n", Median(grouped.seconds) / Median(fixed.seconds));
+    // The ratio: both preparations in turn, so that both see the same load of the machine.
+    Prepared fixed(false), grouped(true);
+    std::vector<double> fixedSeconds, groupedSeconds;
+    size_t fixedPages = 0, groupedPages = 0;
+    double fixedMB = 0, groupedMB = 0;
+    for (int i = 0; i < 15; ++i) {
+        fixedSeconds.push_back(fixed.Run(fixedPages, fixedMB));
+        groupedSeconds.push_back(grouped.Run(groupedPages, groupedMB));
     }
+    std::printf("fixed bands, no groups:           median %.3f s, %zu pages, prepared report %.1f MB\n",
+                Median(fixedSeconds), fixedPages, fixedMB);
+    std::printf("three group levels, growing memo: median %.3f s, %zu pages, prepared report %.1f MB\n",
+                Median(groupedSeconds), groupedPages, groupedMB);
+    std::printf("grouped / fixed (medians of 15 alternating runs): %.2f\n",
+                Median(groupedSeconds) / Median(fixedSeconds));
     return 0;
 }

@@ -271,6 +271,19 @@ bool IsAggregateOf(const Node& n, const char* function)
     return n.name.compare(QLatin1String(function), Qt::CaseInsensitive) == 0;
 }
 
+bool SameNode(const Node* a, const Node* b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->kind != b->kind || a->value != b->value || a->name.compare(b->name, Qt::CaseInsensitive) != 0
+        || a->dataSet.compare(b->dataSet, Qt::CaseInsensitive) != 0 || a->args.size() != b->args.size())
+        return false;
+    for (size_t i = 0; i < a->args.size(); ++i)
+        if (!SameNode(a->args[i].get(), b->args[i].get()))
+            return false;
+    return true;
+}
+
 void CollectAggregates(const NodePtr& n, std::vector<Expression::AggregateCall>& out)
 {
     if (n->kind == Node::Kind::Call && n->aggregate) {
@@ -431,6 +444,11 @@ std::vector<Expression::AggregateCall> Expression::AggregateCalls() const
 QVariant Expression::EvaluateArgument(const AggregateCall& call, ExpressionContext& context)
 {
     return call.argument ? Eval(*call.argument, context) : QVariant();
+}
+
+bool Expression::SameArgument(const AggregateCall& a, const AggregateCall& b)
+{
+    return SameNode(a.argument.get(), b.argument.get());
 }
 
 TextTemplate TextTemplate::Parse(const QString& text, QString& errorMessage)

@@ -65,6 +65,8 @@ public:
     std::vector<AggregateCall> AggregateCalls() const;
     // The value of an aggregate call's argument for the current record.
     static QVariant EvaluateArgument(const AggregateCall& call, ExpressionContext& context);
+    // The two calls take the same argument (the same expression; none for both).
+    static bool SameArgument(const AggregateCall& a, const AggregateCall& b);
 
 private:
     QString m_source;

@@ -5,12 +5,13 @@
 #include "platform/report/ReportDataSet.h"
 #include "platform/report/ReportTexts.h"
 #include "platform/report/TemplateProperties.h"
+#include "platform/report/TextLines.h"
 #include "platform/report/Values.h"
 
-#include <QFont>
 #include <QPixmap>
-#include <QTextLayout>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr double kEpsilon = 1e-9;
 constexpr double kNoBody = std::numeric_limits<double>::max();  // the body top while no body prints
-// Texts are measured at this resolution, fine enough that the lines hold at any output's.
-constexpr double kMeasureDpi = 720.0;
 // A page number not known while its text is evaluated: the mark and a letter stand in the
 // text until the page is (PageNo in a growing band) or the last page is (TotalPages).
 constexpr char16_t kMark = 0xE000;
@@ -110,11 +109,13 @@ struct CompiledBand {
     const CompiledBand* root = nullptr;      // the band a chain of child bands hangs from
     std::vector<TextTemplate> texts;         // text and barcode objects
     std::vector<Expression> pictures;        // picture objects
-    std::vector<std::optional<QFont>> fonts; // growing and shrinking texts: the measuring font
+    std::vector<const TextLines*> lines;     // growing and shrinking texts: their font's lines
     ReportDataSet* dataSet = nullptr;        // master and detail data
     Expression condition;                    // group header
     std::vector<CompiledBand*> children;
     std::vector<size_t> aggregates;          // data bands: the aggregates over their records
+    std::vector<size_t> arguments;           // the first of the aggregates with each distinct argument
+    std::vector<size_t> argumentOf;          // by aggregate: its argument (evaluated once per record)
     bool growing = false;
 
     BandType Type() const { return band->type; }
@@ -141,46 +142,6 @@ struct Block {
     std::vector<CompiledBand*> details;
     size_t footers = 0;  // group footers paired so far (inner first)
 };
-
-QFont MeasuringFont(const ReportObject& o)
-{
-    QFont font(o.fontName);
-    font.setPixelSize(std::max(1, static_cast<int>(o.fontSize * kMeasureDpi / 72.0 + 0.5)));
-    font.setBold(o.bold);
-    font.setItalic(o.italic);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
-// The lines of a text in its object's width (wrapped with word wrap, else only at line
-// breaks), tops and heights in millimetres from the first line's top. An empty text has none.
-std::vector<PreparedLine> LayOut(const QString& text, const ReportObject& o, const QFont& font)
-{
-    std::vector<PreparedLine> lines;
-    if (text.isEmpty())
-        return lines;
-    const double pxPerMm = kMeasureDpi / 25.4;
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(shown, font);
-    QTextOption option;
-    option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLeadingIncluded(true);
-        line.setLineWidth(o.width * pxPerMm);
-        line.setPosition(QPointF(0, y));
-        QString part = shown.mid(line.textStart(), line.textLength());
-        while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back().isSpace()))
-            part.chop(1);
-        lines.push_back({part, y / pxPerMm, line.height() / pxPerMm});
-        y += line.height();
-    }
-    layout.endLayout();
-    return lines;
-}
 
 class Runner : public ExpressionContext {
 public:
@@ -261,6 +222,16 @@ private:
         return band.name.isEmpty() ? BandTypeName(band.type) : band.name;
     }
 
+    // One measurer per font, shared by the texts in it.
+    const TextLines& LinesOf(const ReportObject& o)
+    {
+        const QString key = QStringLiteral("%1|%2|%3|%4").arg(o.fontName).arg(o.fontSize).arg(o.bold).arg(o.italic);
+        std::unique_ptr<TextLines>& lines = m_textLines[key];
+        if (!lines)
+            lines = std::make_unique<TextLines>(o);
+        return *lines;
+    }
+
     ReportDataSet* Find(const QString& name) const
     {
         for (ReportDataSet* ds : m_dataSets)
@@ -299,7 +270,7 @@ private:
                 if (!errorMessage.isEmpty())
                     return;
                 const bool measured = o.type == ObjectType::Text && (o.canGrow || o.canShrink);
-                c.fonts.push_back(measured ? std::optional<QFont>(MeasuringFont(o)) : std::nullopt);
+                c.lines.push_back(measured ? &LinesOf(o) : nullptr);
             }
             m_bands.push_back(std::move(c));
         }
@@ -428,8 +399,15 @@ private:
                     aggregate.kind = kind;
                     aggregate.call = std::move(call);
                     aggregate.source = c.band->objects[i].text;
-                    m_aggregates.push_back(std::move(aggregate));
                     data->aggregates.push_back(slot);
+                    size_t argument = 0;
+                    while (argument < data->arguments.size()
+                           && !Expression::SameArgument(m_aggregates[data->arguments[argument]].call, aggregate.call))
+                        ++argument;
+                    if (argument == data->arguments.size())
+                        data->arguments.push_back(slot);
+                    data->argumentOf.push_back(argument);
+                    m_aggregates.push_back(std::move(aggregate));
                     if (group)
                         group->aggregates.push_back(slot);
                     else if (c.root->Type() == BandType::PageFooter)
@@ -456,6 +434,8 @@ private:
         page.width = m_tpl->page.width;
         page.height = m_tpl->page.height;
         page.landscape = m_tpl->page.landscape;
+        if (!m_result->pages.empty())  // as many objects as the page before, most likely
+            page.items.reserve(m_result->pages.back().items.size());
         m_result->pages.push_back(std::move(page));
         m_y = m_tpl->page.topMargin;
         m_bodyTop = kNoBody;
@@ -658,12 +638,28 @@ private:
     void PrintGrowing(CompiledBand& band, double x)
     {
         const std::vector<QVariant> record = RecordValues(band);
-        std::vector<PreparedItem> items;
+        // Evaluated onto the page at the band's corner and measured; where it fits it only
+        // takes its place.
+        std::vector<PreparedItem>& onPage = m_result->pages.back().items;
+        const size_t first = onPage.size();
         m_markPageNo = true;
-        Evaluate(band, 0, 0, items);
+        Evaluate(band, 0, 0, onPage);
         m_markPageNo = false;
-        const double height = GrownHeight(*band.band, items);
-        if (!Fits(height) && !PageEmpty() && height <= NextFree() + kEpsilon)
+        const double height = GrownHeight(*band.band, onPage.begin() + static_cast<std::ptrdiff_t>(first), onPage.end());
+        if (Fits(height) || !InBody()) {
+            Commit(band, record);
+            for (size_t i = first; i < onPage.size(); ++i) {
+                onPage[i].object.left += x;
+                onPage[i].object.top += m_y;
+                FillMark(onPage[i], kPageNo, static_cast<qlonglong>(m_result->pages.size()));
+            }
+            m_y += height;
+            return;
+        }
+        std::vector<PreparedItem> items(std::make_move_iterator(onPage.begin() + static_cast<std::ptrdiff_t>(first)),
+                                        std::make_move_iterator(onPage.end()));
+        onPage.resize(first);
+        if (!PageEmpty() && height <= NextFree() + kEpsilon)
             NewPage();
         double from = 0;
         // A record split over pages counts on the page it begins on.
@@ -694,11 +690,12 @@ private:
     }
 
     // A growing band reaches its lowest object, a shrinking band no further.
-    static double GrownHeight(const ReportBand& band, const std::vector<PreparedItem>& items)
+    template <class It>
+    static double GrownHeight(const ReportBand& band, It begin, It end)
     {
         double lowest = 0;
-        for (const PreparedItem& item : items)
-            lowest = std::max(lowest, item.object.top + item.object.height);
+        for (It item = begin; item != end; ++item)
+            lowest = std::max(lowest, item->object.top + item->object.height);
         double height = band.height;
         if (band.canGrow)
             height = std::max(height, lowest);
@@ -808,12 +805,13 @@ private:
                 FillMark(item, kTotalPages, total);
     }
 
-    // The values a data band's record adds to its aggregates, taken before its objects.
+    // The values a data band's record adds to its aggregates, taken before its objects: each
+    // distinct argument once.
     std::vector<QVariant> RecordValues(const CompiledBand& band)
     {
         std::vector<QVariant> values;
-        values.reserve(band.aggregates.size());
-        for (size_t slot : band.aggregates) {
+        values.reserve(band.arguments.size());
+        for (size_t slot : band.arguments) {
             const Aggregate& a = m_aggregates[slot];
             try {
                 values.push_back(Expression::EvaluateArgument(a.call, *this));
@@ -828,8 +826,8 @@ private:
     // ends sees the master data set on its next record.
     void Commit(const CompiledBand& band, const std::vector<QVariant>& values)
     {
-        for (size_t i = 0; i < values.size(); ++i)
-            m_aggregates[band.aggregates[i]].Add(values[i]);
+        for (size_t i = 0; i < band.aggregates.size(); ++i)
+            m_aggregates[band.aggregates[i]].Add(values[band.argumentOf[i]]);
         if (band.Type() == BandType::MasterData)
             m_printed = band.dataSet;
     }
@@ -859,17 +857,17 @@ private:
             }
             if (o.type == ObjectType::Barcode)
                 MakeSquare(o);
-            if (band.fonts[i])
-                Measure(item, *band.fonts[i]);
+            if (band.lines[i])
+                Measure(item, *band.lines[i]);
             target.push_back(std::move(item));
         }
         ++m_printedBands;
     }
 
-    static void Measure(PreparedItem& item, const QFont& font)
+    static void Measure(PreparedItem& item, const TextLines& lines)
     {
         ReportObject& o = item.object;
-        item.lines = LayOut(o.text, o, font);
+        item.lines = lines.Lines(o.text, o.width, o.wordWrap);
         const double textHeight = item.lines.empty() ? 0 : item.lines.back().top + item.lines.back().height;
         if ((o.canGrow && textHeight > o.height) || (o.canShrink && textHeight < o.height))
             o.height = textHeight;
@@ -915,6 +913,7 @@ private:
     CompiledBand* m_columnHeader = nullptr;
     CompiledBand* m_pageFooter = nullptr;
     CompiledBand* m_summary = nullptr;
+    std::map<QString, std::unique_ptr<TextLines>> m_textLines;
     std::vector<Aggregate> m_aggregates;
     std::unordered_map<const void*, size_t> m_aggregateOf;
     std::vector<size_t> m_pageAggregates;

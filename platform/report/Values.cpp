@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace tarvik::report {
@@ -140,7 +140,8 @@ QString FixedText(double v, int decimals, bool thousands)
         for (int i = whole.size() - 3; i > 0; i -= 3)
             whole.insert(i, QLatin1Char(','));
     const QString fraction = kept.mid(point);
-    const bool zero = !kept.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero =
+        std::none_of(kept.cbegin(), kept.cend(), [](QChar c) { return c > QLatin1Char('0') && c <= QLatin1Char('9'); });
     return (v < 0 && !zero ? QStringLiteral("-") : QString()) + whole
         + (decimals > 0 ? QLatin1Char('.') + fraction : QString());
 }
