@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kLines = 10000;
 constexpr int kPasses = 3;
+constexpr int kQuickPasses = 7;  // the data formats take milliseconds: more passes steady their medians
 
 // A4 with a header, a footer and 6 mm lines: about 43 lines and so some 230 pages.
 const QByteArray kTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -197,7 +198,7 @@ void BM_WriterAlone(benchmark::State& state, ExportFormat format)
 {
     const bool dbf = format == ExportFormat::Dbf;
     QStringList header;
-    const std::vector<Cell> cells = Cells(!dbf, dbf, &header);
+    const std::vector<Cell> cells = Cells(!dbf && format != ExportFormat::Csv, dbf, &header);
     const QString path = TheFixture().dir.filePath(QStringLiteral("alone.") + ExportFormatExtension(format));
     Measure(state, "writer_" + Key(format), [&] {
         auto writer = WriterFor(format);
@@ -242,12 +243,15 @@ void Register()
     benchmark::RegisterBenchmark("RenderPagesToImages", BM_RenderImages)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
     for (ExportFormat format : kDataFormats)
         benchmark::RegisterBenchmark(("WriterAlone/" + Key(format)).c_str(), BM_WriterAlone, format)
-            ->Iterations(kPasses)
+            ->Iterations(kQuickPasses)
             ->Unit(benchmark::kMillisecond);
     for (ExportFormat format : ExportFormats())
         if (format != ExportFormat::Mail)
             benchmark::RegisterBenchmark(("Export/" + Key(format)).c_str(), BM_Export, format)
-                ->Iterations(kPasses)
+                ->Iterations(std::find(kDataFormats.begin(), kDataFormats.end(), format) != kDataFormats.end() ||
+                                     format == ExportFormat::SimpleText
+                                 ? kQuickPasses
+                                 : kPasses)
                 ->Unit(benchmark::kMillisecond);
 }
 
@@ -276,8 +280,11 @@ void Summary()
             otherLimit = 2;
         }
         const bool ok = IsImageFormat(format) ? other <= otherLimit : (t / prepare <= limit && (otherLimit == 0 || other <= otherLimit));
-        std::printf("%-8s %10.1f %10.2f %10.2f  %s %s\n", key.c_str(), t * 1000, t / prepare, other,
-                    IsImageFormat(format) ? "x_render<=1.5" : (otherLimit ? "x_prepare<=0.5, x_writer<=2" : (limit == 3 ? "x_prepare<=3" : "x_prepare<=1.5")),
+        const std::string limits = IsImageFormat(format)
+                                       ? "x_render<=1.5"
+                                       : "x_prepare<=" + QString::number(limit).toStdString() +
+                                             (otherLimit > 0 ? ", x_writer<=2" : "");
+        std::printf("%-8s %10.1f %10.2f %10.2f  %s %s\n", key.c_str(), t * 1000, t / prepare, other, limits.c_str(),
                     ok ? "ok" : "OVER");
     }
     std::printf("prepare %.1f ms, %zu pages; drawing the pages into images %.1f ms\n", prepare * 1000,

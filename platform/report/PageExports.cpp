@@ -172,17 +172,46 @@ public:
         return static_cast<GifByteType>(((r + 25) / 51) * 36 + ((g + 25) / 51) * 6 + (b + 25) / 51);
     }
 
-    GifColorType* Colors() { return m_colors.data(); }
+    const GifColorType* Colors() const { return m_colors.data(); }
 
 private:
     std::array<GifColorType, 256> m_colors{};
     std::array<GifByteType, 256> m_grey{};
 };
 
-bool WriteGif(const QImage& source, const QString& file, QString& error)
+const GifPalette& Palette()
 {
-    static GifPalette palette;
+    static const GifPalette palette;
+    return palette;
+}
+
+// The page in the 256 colours above, one byte a pixel: BMP, TIFF and GIF files a quarter
+// of the size, written in a fraction of the time.
+QImage Indexed(const QImage& source)
+{
+    const GifPalette& palette = Palette();
     const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    QList<QRgb> colors;
+    for (int i = 0; i < 256; ++i) {
+        const GifColorType& c = palette.Colors()[i];
+        colors << qRgb(c.Red, c.Green, c.Blue);
+    }
+    indexed.setColorTable(colors);
+    indexed.setDotsPerMeterX(image.dotsPerMeterX());
+    indexed.setDotsPerMeterY(image.dotsPerMeterY());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* line = indexed.scanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = palette.Index(pixels[x]);
+    }
+    return indexed;
+}
+
+bool WriteGif(const QImage& image, const QString& file, QString& error)
+{
+    const GifPalette& palette = Palette();
     int status = 0;
     GifFileType* gif = EGifOpenFileName(QFile::encodeName(file).constData(), false, &status);
     if (!gif) {
@@ -192,13 +221,8 @@ bool WriteGif(const QImage& source, const QString& file, QString& error)
     ColorMapObject* map = GifMakeMapObject(256, palette.Colors());
     bool ok = map && EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) == GIF_OK &&
               EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK;
-    std::vector<GifByteType> line(static_cast<size_t>(image.width()));
-    for (int y = 0; ok && y < image.height(); ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[static_cast<size_t>(x)] = palette.Index(pixels[x]);
-        ok = EGifPutLine(gif, line.data(), image.width()) == GIF_OK;
-    }
+    for (int y = 0; ok && y < image.height(); ++y)
+        ok = EGifPutLine(gif, const_cast<GifByteType*>(image.constScanLine(y)), image.width()) == GIF_OK;
     if (!ok)
         error = QString::fromUtf8(GifErrorString(gif->Error));
     GifFreeMapObject(map);
@@ -211,10 +235,10 @@ bool WriteGif(const QImage& source, const QString& file, QString& error)
 
 } // namespace
 
-bool WritePageImage(const PreparedPage& page, ExportFormat format, const QString& file, const ExportOptions& options,
-                    QString& error)
+bool WritePageImage(const QImage& drawn, ExportFormat format, const QString& file, QString& error)
 {
-    const QImage image = PageImage(page, options.imageDpi);
+    // JPEG keeps every colour; the others take the page in 256 colours.
+    const QImage image = format == ExportFormat::Jpeg ? drawn : Indexed(drawn);
     if (format == ExportFormat::Gif)
         return WriteGif(image, file, error);
     const char* name = format == ExportFormat::Bmp ? "BMP" : format == ExportFormat::Jpeg ? "JPEG" : "TIFF";

@@ -19,9 +19,8 @@ struct Outcome {
 };
 
 bool WritePdf(const PreparedReport& prepared, QIODevice& device, const ExportOptions& options, Outcome& outcome);
-// One page as an image file in `format` (BMP, JPEG, TIFF, GIF).
-bool WritePageImage(const PreparedPage& page, ExportFormat format, const QString& file, const ExportOptions& options,
-                    QString& error);
+// A drawn page as an image file in `format` (BMP, JPEG, TIFF, GIF); safe on any thread.
+bool WritePageImage(const QImage& drawn, ExportFormat format, const QString& file, QString& error);
 QByteArray Html(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome);
 QByteArray Rtf(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome);
 QByteArray SimpleText(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome);

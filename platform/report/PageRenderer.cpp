@@ -35,9 +35,26 @@ void RenderPage(QPainter& painter, const PreparedPage& page, double dpi, const Q
         p.setWidthF(std::max(1.0, widthMm * k));
         return p;
     };
+    // Consecutive texts mostly share their font: it is made and set once for them.
+    const ReportObject* fontOf = nullptr;
+    const auto sameFont = [](const ReportObject& a, const ReportObject& b) {
+        return a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic && a.fontName == b.fontName;
+    };
     for (const PreparedItem& item : page.items) {
         const ReportObject& o = item.object;
         const QRectF rect = rectOf(o);
+        const bool plainText = o.type == ObjectType::Text && item.lines.empty() && !o.frame &&
+                               (highlight.isEmpty() || !o.text.contains(highlight, Qt::CaseInsensitive));
+        if (plainText) {
+            if (!fontOf || !sameFont(*fontOf, o)) {
+                painter.setFont(Font(o, dpi));
+                painter.setPen(Qt::black);
+                fontOf = &o;
+            }
+            painter.drawText(rect, Alignment(o), o.text);
+            continue;
+        }
+        fontOf = nullptr;  // the state below is restored to what it was before the texts
         painter.save();
         switch (o.type) {
         case ObjectType::Text:

@@ -13,6 +13,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <deque>
+#include <future>
 
 namespace tarvik::report {
 
@@ -110,6 +115,8 @@ ExportResult WriteTable(const PreparedReport& prepared, ExportFormat format, con
     const ReportTable table = TableOfPages(prepared);
     auto writer = SheetWriterFor(format, options.codePage);
     const bool dbf = format == ExportFormat::Dbf;
+    // Text formats hold a number as the text it already is.
+    const bool numbers = format != ExportFormat::Dbf && format != ExportFormat::Csv;
     if (!writer->Open(path, table.columns)) {
         result.error = writer->ErrorString();
         return result;
@@ -125,7 +132,7 @@ ExportResult WriteTable(const PreparedReport& prepared, ExportFormat format, con
         for (int c = 0; c < cells.size(); ++c) {
             if (cells[c].isEmpty())
                 continue;
-            if (!dbf && IsPlainNumber(cells[c]))
+            if (numbers && IsPlainNumber(cells[c]))
                 writer->WriteNumber(row, c, cells[c].toDouble());
             else
                 writer->WriteText(row, c, cells[c]);
@@ -180,27 +187,57 @@ bool WriteBytes(const QString& file, const QByteArray& data, pages::Outcome& out
     return true;
 }
 
+// Pages are drawn one after the other on the caller's thread (fonts are per thread) and
+// encoded on several threads at once, a few pages behind; progress and Cancel follow the
+// pages as their files are complete.
 ExportResult WriteImages(const PreparedReport& prepared, ExportFormat format, const QString& path,
                          const ExportOptions& options)
 {
     ExportResult result;
     std::vector<ExportFile> files;
     const int total = static_cast<int>(prepared.pages.size());
+    const size_t inFlight = static_cast<size_t>(std::clamp(QThread::idealThreadCount(), 1, 8));
+    files.reserve(static_cast<size_t>(total));
+    std::deque<std::future<QString>> jobs;
+    int done = 0;
+    // Waits for the oldest page's file; false when it failed or the operator cancelled.
+    const auto finishOne = [&] {
+        const QString error = jobs.front().get();
+        jobs.pop_front();
+        if (!error.isEmpty()) {
+            result.error = error;
+            return false;
+        }
+        ++done;
+        if (options.progress && !options.progress(done, total)) {
+            result.cancelled = true;
+            return false;
+        }
+        return true;
+    };
+    const auto abandon = [&] {
+        for (auto& job : jobs)
+            job.wait();
+        return result;
+    };
     for (int p = 0; p < total; ++p) {
         files.emplace_back(PageFileName(path, p + 1));
-        ExportFile& file = files.back();
-        if (!file.Create()) {
-            result.error = file.ErrorString();
-            return result;
+        if (!files.back().Create()) {
+            result.error = files.back().ErrorString();
+            return abandon();
         }
-        if (!pages::WritePageImage(prepared.pages[static_cast<size_t>(p)], format, file.TempPath(), options,
-                                   result.error))
-            return result;
-        if (options.progress && !options.progress(p + 1, total)) {
-            result.cancelled = true;
-            return result;
-        }
+        QImage drawn = pages::PageImage(prepared.pages[static_cast<size_t>(p)], options.imageDpi);
+        jobs.push_back(std::async(std::launch::async, [format, image = std::move(drawn), file = files.back().TempPath()] {
+            QString error;
+            pages::WritePageImage(image, format, file, error);
+            return error;
+        }));
+        if (jobs.size() >= inFlight && !finishOne())
+            return abandon();
     }
+    while (!jobs.empty())
+        if (!finishOne())
+            return abandon();
     for (ExportFile& file : files) {
         if (!file.Commit()) {
             result.error = file.ErrorString();

@@ -4,25 +4,45 @@
 
 namespace tarvik::report {
 
-std::vector<std::vector<const PreparedItem*>> BandsOfPage(const PreparedPage& page, bool textsOnly)
+namespace {
+
+bool LeftToRight(const PreparedItem* a, const PreparedItem* b)
 {
-    std::vector<std::vector<const PreparedItem*>> bands;
-    int current = -2;
+    if (a->object.left != b->object.left)
+        return a->object.left < b->object.left;
+    return a->object.top < b->object.top;
+}
+
+// Calls `take` with the items of each printed band of the page in turn, sorted by their
+// left edge; one buffer serves every band.
+template <class Take>
+void ForEachBand(const PreparedPage& page, bool textsOnly, Take take)
+{
+    std::vector<const PreparedItem*> band;
+    const auto flush = [&] {
+        if (band.empty())
+            return;
+        if (!std::is_sorted(band.begin(), band.end(), LeftToRight))
+            std::stable_sort(band.begin(), band.end(), LeftToRight);
+        take(band);
+        band.clear();
+    };
     for (const PreparedItem& item : page.items) {
         if (textsOnly && item.object.type != ObjectType::Text)
             continue;
-        if (bands.empty() || item.band != current || item.band < 0) {
-            bands.emplace_back();
-            current = item.band;
-        }
-        bands.back().push_back(&item);
+        if (!band.empty() && (item.band != band.front()->band || item.band < 0))
+            flush();
+        band.push_back(&item);
     }
-    for (auto& band : bands)
-        std::stable_sort(band.begin(), band.end(), [](const PreparedItem* a, const PreparedItem* b) {
-            if (a->object.left != b->object.left)
-                return a->object.left < b->object.left;
-            return a->object.top < b->object.top;
-        });
+    flush();
+}
+
+} // namespace
+
+std::vector<std::vector<const PreparedItem*>> BandsOfPage(const PreparedPage& page, bool textsOnly)
+{
+    std::vector<std::vector<const PreparedItem*>> bands;
+    ForEachBand(page, textsOnly, [&bands](const std::vector<const PreparedItem*>& band) { bands.push_back(band); });
     return bands;
 }
 
@@ -32,11 +52,11 @@ ReportTable TableOfPages(const PreparedReport& prepared)
     int columnHeaderRow = -1, pageHeaderRow = -1;
     const size_t last = prepared.pages.empty() ? 0 : prepared.pages.size() - 1;
     for (size_t p = 0; p < prepared.pages.size(); ++p) {
-        for (const auto& band : BandsOfPage(prepared.pages[p], true)) {
+        ForEachBand(prepared.pages[p], true, [&](const std::vector<const PreparedItem*>& band) {
             const BandType type = band.front()->bandType;
             const bool repeated = type == BandType::PageHeader || type == BandType::ColumnHeader;
             if ((repeated && p > 0) || (type == BandType::PageFooter && p != last))
-                continue;
+                return;
             QStringList row;
             row.reserve(static_cast<qsizetype>(band.size()));
             for (const PreparedItem* item : band)
@@ -47,7 +67,7 @@ ReportTable TableOfPages(const PreparedReport& prepared)
                 pageHeaderRow = static_cast<int>(table.rows.size());
             table.columns = std::max(table.columns, static_cast<int>(row.size()));
             table.rows.push_back(std::move(row));
-        }
+        });
     }
     table.headerRow = columnHeaderRow >= 0 ? columnHeaderRow : pageHeaderRow;
     return table;
