@@ -153,14 +153,9 @@ bool DbfWriter::Finish()
     QFile file(m_target->TempPath());
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(out) == out.size() &&
                          file.flush();
-    if (!written) {
-        m_error = file.errorString();
-        file.close();
-        m_target->Discard();
-        return false;
-    }
+    const QString writeError = file.errorString();
     file.close();
-    if (!m_target->Commit()) {
+    if (!m_target->Finish(written, writeError)) {
         m_error = m_target->ErrorString();
         return false;
     }

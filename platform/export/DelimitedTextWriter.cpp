@@ -24,13 +24,8 @@ bool DelimitedTextWriter::Open(const QString& path, int)
         m_error = QStringLiteral("code page %1 is not available").arg(m_options.codePage);
         return false;
     }
-    if (!m_target->Create()) {
+    if (!m_target->Open(m_file)) {
         m_error = m_target->ErrorString();
-        return false;
-    }
-    m_file.setFileName(m_target->TempPath());
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_error = m_file.errorString();
         return false;
     }
     if (m_options.byteOrderMark && m_options.codePage == 65001)
@@ -99,14 +94,10 @@ bool DelimitedTextWriter::Finish()
     if (m_row >= 0)
         m_buffer.append(m_lineEnd);
     Flush();
-    if (m_failed || !m_file.flush()) {
-        m_error = m_file.errorString();
-        m_file.close();
-        m_target->Discard();
-        return false;
-    }
+    const bool written = !m_failed && m_file.flush();
+    const QString writeError = m_file.errorString();
     m_file.close();
-    if (!m_target->Commit()) {
+    if (!m_target->Finish(written, writeError)) {
         m_error = m_target->ErrorString();
         return false;
     }

@@ -40,6 +40,27 @@ bool ExportFile::Create()
     return true;
 }
 
+bool ExportFile::Open(QFile& file)
+{
+    if (!Create())
+        return false;
+    file.setFileName(m_temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ExportFile::Finish(bool written, const QString& writeError)
+{
+    if (written)
+        return Commit();
+    m_error = writeError.isEmpty() ? QStringLiteral("%1: not written").arg(m_target) : writeError;
+    Discard();
+    return false;
+}
+
 bool ExportFile::Commit()
 {
     if (m_temp.isEmpty()) {

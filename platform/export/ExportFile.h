@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QFile;
+
 namespace tarvik::exporting {
 
 class ExportFile {
@@ -21,8 +23,12 @@ public:
     bool Create();
     QString TempPath() const { return m_temp; }
     QString Target() const { return m_target; }
+    // Create, then opens the temporary file for writing.
+    bool Open(QFile& file);
     // Renames the temporary file over the target, replacing an existing file at once.
     bool Commit();
+    // The end of a writer: commits what was `written`, or discards it and keeps `writeError`.
+    bool Finish(bool written, const QString& writeError);
     void Discard();
     QString ErrorString() const { return m_error; }
 

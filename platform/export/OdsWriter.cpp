@@ -106,12 +106,7 @@ bool OdsWriter::Finish()
         written = zipClose(zip, nullptr) == ZIP_OK && written;
     }
     m_content.clear();
-    if (!written) {
-        m_error = QStringLiteral("%1: the spreadsheet package cannot be written").arg(m_target->Target());
-        m_target->Discard();
-        return false;
-    }
-    if (!m_target->Commit()) {
+    if (!m_target->Finish(written, QStringLiteral("%1: the spreadsheet package cannot be written").arg(m_target->Target()))) {
         m_error = m_target->ErrorString();
         return false;
     }

@@ -13,13 +13,8 @@ constexpr qsizetype kFlushSize = 1 << 20;
 
 TXLSWriter::TXLSWriter(const QString& fileName, int codePage) : m_encoder(codePage), m_target(fileName)
 {
-    if (!m_target.Create()) {
+    if (!m_target.Open(m_file))
         m_error = m_target.ErrorString();
-        return;
-    }
-    m_file.setFileName(m_target.TempPath());
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        m_error = m_file.errorString();
 }
 
 TXLSWriter::~TXLSWriter() = default;
@@ -150,15 +145,10 @@ bool TXLSWriter::Finish()
     if (!m_file.isOpen())
         return false;
     const bool written = !m_failed && m_file.write(m_buffer) == m_buffer.size() && m_file.flush();
+    const QString writeError = m_file.errorString();
     m_buffer.clear();
-    if (!written)
-        m_error = m_file.errorString();
     m_file.close();
-    if (!written) {
-        m_target.Discard();
-        return false;
-    }
-    if (!m_target.Commit()) {
+    if (!m_target.Finish(written, writeError)) {
         m_error = m_target.ErrorString();
         return false;
     }

@@ -90,13 +90,9 @@ bool WorkbookWriter::Finish()
     const lxw_error result = workbook_close(m_workbook);
     m_workbook = nullptr;
     m_sheet = nullptr;
-    if (m_failed || result != LXW_NO_ERROR) {
-        m_error = QStringLiteral("%1: %2").arg(
-            m_target->Target(), QString::fromUtf8(lxw_strerror(result != LXW_NO_ERROR ? result : LXW_ERROR_MEMORY_MALLOC_FAILED)));
-        m_target->Discard();
-        return false;
-    }
-    if (!m_target->Commit()) {
+    const QString writeError = QStringLiteral("%1: %2").arg(
+        m_target->Target(), QString::fromUtf8(lxw_strerror(result != LXW_NO_ERROR ? result : LXW_ERROR_MEMORY_MALLOC_FAILED)));
+    if (!m_target->Finish(!m_failed && result == LXW_NO_ERROR, writeError)) {
         m_error = m_target->ErrorString();
         return false;
     }

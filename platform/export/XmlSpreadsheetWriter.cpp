@@ -17,13 +17,8 @@ XmlSpreadsheetWriter::~XmlSpreadsheetWriter() = default;
 bool XmlSpreadsheetWriter::Open(const QString& path, int)
 {
     m_target = std::make_unique<ExportFile>(path);
-    if (!m_target->Create()) {
+    if (!m_target->Open(m_file)) {
         m_error = m_target->ErrorString();
-        return false;
-    }
-    m_file.setFileName(m_target->TempPath());
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_error = m_file.errorString();
         return false;
     }
     m_buffer = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?mso-application progid=\"Excel.Sheet\"?>\r\n"
@@ -88,14 +83,9 @@ bool XmlSpreadsheetWriter::Finish()
     m_buffer += "</Table>\r\n</Worksheet>\r\n</Workbook>\r\n";
     Flush();
     const bool written = !m_failed && m_file.flush();
-    if (!written)
-        m_error = m_file.errorString();
+    const QString writeError = m_file.errorString();
     m_file.close();
-    if (!written) {
-        m_target->Discard();
-        return false;
-    }
-    if (!m_target->Commit()) {
+    if (!m_target->Finish(written, writeError)) {
         m_error = m_target->ErrorString();
         return false;
     }

@@ -52,14 +52,6 @@ sys.stdin.read()
 controller.stop()
 )";
 
-const QByteArray kTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
-<TarvikReport version="1">
-  <Page width="150" height="100" leftMargin="10" topMargin="10" rightMargin="10" bottomMargin="10"/>
-  <Band type="MasterData" height="10" dataSet="Lines">
-    <Text width="60" height="8">[&lt;Lines."Name"&gt;]</Text>
-  </Band>
-</TarvikReport>)";
-
 std::vector<QVariantMap> Rows(int count)
 {
     std::vector<QVariantMap> rows;
@@ -93,7 +85,7 @@ class MailExport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::WriteText(m_dir.filePath(QStringLiteral("Lines.fr3")), kTemplate);
+        test::WriteText(m_dir.filePath(QStringLiteral("Lines.fr3")), test::kNamedLinesTemplate);
         ASSERT_TRUE(m_report.LoadFromFile(m_dir.filePath(QStringLiteral("Lines.fr3"))));
         m_report.AddDataSet(&m_lines);
         m_report.OnMessage = [this](const QString& message) { m_messages << message; };

@@ -18,13 +18,6 @@
 namespace tarvik::report {
 namespace {
 
-const QByteArray kLines = R"(<TarvikReport version="1">
-  <Page width="150" height="100" leftMargin="10" topMargin="10" rightMargin="10" bottomMargin="10"/>
-  <Band type="MasterData" height="10" dataSet="Lines">
-    <Text width="60" height="8">[&lt;Lines."Name"&gt;]</Text>
-  </Band>
-</TarvikReport>)";
-
 std::vector<QVariantMap> Rows(int count)
 {
     std::vector<QVariantMap> rows;
@@ -37,7 +30,7 @@ class PreviewWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::WriteText(File("Lines.fr3"), kLines);
+        test::WriteText(File("Lines.fr3"), test::kNamedLinesTemplate);
         ASSERT_TRUE(report.LoadFromFile(File("Lines.fr3")));
         report.AddDataSet(&lines);
         report.ShowPrintDialog = false;

@@ -27,6 +27,14 @@ private:
 // Rows "Item01" … with the quantities 1, 2, …
 std::vector<QVariantMap> NumberedLines(int count);
 
+// One text per line of the data set "Lines" (its field Name), 10 mm a line on a 100 mm page.
+inline const QByteArray kNamedLinesTemplate = R"(<TarvikReport version="1">
+  <Page width="150" height="100" leftMargin="10" topMargin="10" rightMargin="10" bottomMargin="10"/>
+  <Band type="MasterData" height="10" dataSet="Lines">
+    <Text width="60" height="8">[&lt;Lines."Name"&gt;]</Text>
+  </Band>
+</TarvikReport>)";
+
 // A 100 mm page with 10 mm margins: the title, the header and the footer take 10 mm each,
 // so page 1 holds five 10 mm lines and later pages six.
 inline const QByteArray kSubtotalTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
