@@ -1,0 +1,28 @@
+#pragma once
+// The attachment lists of master-data windows and of the attachments frame: the rows of an
+// attachment table as list items (caption the file name; columns ID, digest and address; the
+// desktop's icon of the file type) and the opening of one item through the file layer, which
+// fetches it from the cache, the file service or the database and moves a file still held in
+// the database to the service.
+
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+struct TStoredFileTable;
+
+// The columns of an attachment item.
+enum TAttachmentColumn { atcFileName = 0, atcID = 1, atcFileMd5 = 2, atcFileURL = 3 };
+
+// Sets up the list's four columns (file name and ID shown, digest and address hidden).
+void SetupAttachmentList(QTreeWidget* AList);
+// Replaces the items by the attachments of Table where AKeyField = AKeyValue; the number of
+// items. Database errors propagate.
+int LoadAttachmentItems(QTreeWidget* AList, const QString& ATable, const QString& AKeyField, const QString& AKeyValue);
+// The stored-file description of an attachment table ("attachments", "attachments_supplier",
+// "attachments_customer", "attachments_person", "attachments_voucher"); nullptr for others.
+const TStoredFileTable* AttachmentTableOf(const QString& ATable);
+// Fetches the item's file and opens it with the desktop; the item then names the file as
+// stored (a file moved to the service has an address and no digest). False when the item has
+// no ID, the table is unknown or no file was found.
+bool OpenAttachmentItem(QTreeWidgetItem* AItem, const QString& ATable);
