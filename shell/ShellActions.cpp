@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "shell/ActionRegistry.h"
 #include "shell/HelpRouter.h"
+#include "shell/OperatorActions.h"
 #include "shell/PeriodServices.h"
 #include "shell/StartUp.h"
 #include "shell/SupportAddresses.h"
@@ -65,4 +66,5 @@ void RegisterShellActions() {
     RegisterActionTarget("EditCopy1", [] { OnFocusedEdit([](auto* e) { e->copy(); }); });
     RegisterActionTarget("EditPaste1", [] { OnFocusedEdit([](auto* e) { e->paste(); }); });
     RegisterActionTarget("EditSelectAll1", [] { OnFocusedEdit([](auto* e) { e->selectAll(); }); });
+    RegisterOperatorActions();
 }

@@ -357,6 +357,7 @@ void TFrmMain::ShowSignedIn() {
     btnLogout->show();
     btnPeriod->show();
     RefreshPeriod();
+    emit OperatorSignedIn();
 }
 
 void TFrmMain::RefreshMessagePlatform() {

@@ -43,6 +43,9 @@ public:
     int ShowModalForm(const TDialogFactory& ACreate);
     // Shows or hides the top menus for the signed-in operator and re-applies the update rule.
     void HideMenu();
+    // The signed-in operator's own row was saved: his rights are read again into CurrentUser
+    // and the rights table, and the menus and open pages follow at once.
+    void RightsChanged();
     // The update rule of every action (visible, enabled) for the signed-in operator.
     void UpdateActions();
     // The message button's caption from the count of unread messages.
@@ -113,6 +116,10 @@ public:
     void SelectChildTab(quint64 AChildId) override;
     void RemoveChildTab(quint64 AChildId) override;
     QList<QAction*> EditActions() const override;
+
+signals:
+    // An operator signed in (also a later sign-in of another operator).
+    void OperatorSignedIn();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

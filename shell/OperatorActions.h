@@ -1,0 +1,5 @@
+#pragma once
+// The targets of the operators window (optinfo), the online users (usermanagement) and the
+// settings dialog (setup).
+
+void RegisterOperatorActions();
