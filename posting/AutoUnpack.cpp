@@ -91,9 +91,12 @@ private:
 
 std::vector<TPackLine> TUnpackRun::ReadLines(TVoucherType type, const QString& voucherNO) {
     const QString t = GetVoucherTable(type);
+    // A transfer unpacks at each line's source.
+    const bool transfer = type == vtDHD;
     TMyQuery q(conn);
-    q.Open(QStringLiteral("select %1.partnumber,wz.ParentPartNumber,wz.PackageQty,%1.quantity,%1.warehousecode,%1.positioncode from %1 inner join wz on %1.partnumber=wz.partnumber where %1.voucherno=%2 and ((wz.ParentPartNumber is not null and wz.ParentPartNumber<>\"\") or exists (select 1 from wz where ParentPartNumber=%1.partnumber))")
-               .arg(t, SqlStr(voucherNO)));
+    q.Open(QStringLiteral("select %1.partnumber,wz.ParentPartNumber,wz.PackageQty,%1.quantity,%1.%3 warehousecode,%1.%4 positioncode from %1 inner join wz on %1.partnumber=wz.partnumber where %1.voucherno=%2 and ((wz.ParentPartNumber is not null and wz.ParentPartNumber<>\"\") or exists (select 1 from wz where ParentPartNumber=%1.partnumber))")
+               .arg(t, SqlStr(voucherNO), transfer ? QStringLiteral("sourcewarehouse") : QStringLiteral("warehousecode"),
+                    transfer ? QStringLiteral("sourceposition") : QStringLiteral("positioncode")));
     std::vector<TPackLine> lines;
     for (int r = 0; r < q.RecordCount(); ++r)
         lines.push_back({q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsFloat(),

@@ -1,6 +1,6 @@
 #pragma once
-// Automatic unpacking: before a stock-out or a sales delivery takes more of a goods item than
-// its position holds, the shortage is covered from the same position by converting stock
+// Automatic unpacking: before a stock-out, a sales delivery or a transfer takes more of a goods
+// item than its position (a transfer's source) holds, the shortage is covered from the same position by converting stock
 // between package levels. Parent packages are broken into their units (a carton into its
 // bottles), or loose units are packed into the package the line asks for. Each conversion is a
 // pair of ordinary documents, a stock-out of what is consumed and a stock-in of what is
@@ -21,8 +21,9 @@ class TDM;
 
 namespace posting {
 
-// Unpacks for the lines of a stock-out (vtCKD) or a sales delivery (vtXSCKD). `dm` is the data
-// module whose connection the posting runs on; its storage saves the generated documents.
+// Unpacks for the lines of a stock-out (vtCKD), a sales delivery (vtXSCKD) or, at each line's
+// source, a transfer (vtDHD). `dm` is the data module whose connection the posting runs on; its
+// storage saves the generated documents.
 // True when every conversion that was needed succeeded; false with the reason in ErrorMessage
 // at the first that failed (it is undone; the ones before it stay in the transaction). A
 // database error that ends the transaction propagates.

@@ -162,14 +162,14 @@ void TOpenLayers::Fetch(TCursor& c, int rows) {
                               ? QString()
                               : QStringLiteral(" and (%1.KeepingAccountDate,%2.VoucherNo,%2.NO)>(%3,%4,%5)")
                                     .arg(h, t, SqlStr(c.LastDate), SqlStr(c.LastNo), QString::number(c.LastLine));
+    // The candidates through the posted condition, by a plain read: a locking read would lock
+    // the lines and headers of every document of the goods at the position, those not yet
+    // posted among them, and so wait for a posting of one of them that waits for this posting's
+    // balance rows. The balance rows this posting holds keep every layer of its keys from
+    // moving, and at READ COMMITTED the read sees all that the postings before it committed.
     TMyQuery q(*m_conn);
-    q.Open(QStringLiteral("select %2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%3 from %1,%2 where %1.VoucherNo=%2.VoucherNo and %2.KeepingAccountDate is not null and %4 and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0%5 order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO limit %6 for update")
+    q.Open(QStringLiteral("select %2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%3 from %1,%2 where %1.VoucherNo=%2.VoucherNo and %2.KeepingAccountDate is not null and %4 and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0%5 order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO limit %6")
                .arg(t, h, QString::fromLatin1(k.UnitPrice), at, after, QString::number(rows)));
-    for (int r = 0; r < q.RecordCount(); ++r) {
-        c.Rows.push_back({t, q.Value(r, 1).AsString(), int(q.Value(r, 2).AsInteger()), q.Value(r, 3).AsFloat(),
-                          q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat(), q.Value(r, 0).AsDateTime()});
-        c.ReadFree += c.Rows.back().Free();
-    }
     const int n = q.RecordCount();
     if (n > 0) {
         c.LastDate = q.Value(n - 1, 0).AsString();
@@ -179,6 +179,29 @@ void TOpenLayers::Fetch(TCursor& c, int rows) {
     c.Read += n;
     c.LastChunk = rows;
     c.Exhausted = n < rows;
+    if (n == 0) return;
+    // Then the layer rows found, locked by their primary key and read again: what they hold
+    // now is what the draws start from.
+    QStringList keys;
+    for (int r = 0; r < n; ++r)
+        keys << QStringLiteral("(%1,%2)").arg(SqlStr(q.Value(r, 1).AsString()), QString::number(q.Value(r, 2).AsInteger()));
+    TMyQuery locked(*m_conn);
+    locked.Open(QStringLiteral("set statement in_predicate_conversion_threshold=0 for select VoucherNo,NO,Quantity,QuantityOut,NoGettingPrice from %1 force index (PRIMARY) where (VoucherNo,NO) in (%2) for update")
+                    .arg(t, keys.join(u',')));
+    std::map<QString, int> lockedRow;
+    const auto rowKey = [](const QString& voucherNo, qint64 no) { return voucherNo.toUpper() + u'\n' + QString::number(no); };
+    for (int r = 0; r < locked.RecordCount(); ++r)
+        lockedRow[rowKey(locked.Value(r, 0).AsString(), locked.Value(r, 1).AsInteger())] = r;
+    for (int r = 0; r < n; ++r) {
+        const auto it = lockedRow.find(rowKey(q.Value(r, 1).AsString(), q.Value(r, 2).AsInteger()));
+        if (it == lockedRow.end()) continue;
+        const int l = it->second;
+        const double quantity = locked.Value(l, 2).AsFloat(), out = locked.Value(l, 3).AsFloat();
+        if (!(quantity > out) || locked.Value(l, 4).AsInteger() != 0) continue;
+        c.Rows.push_back({t, q.Value(r, 1).AsString(), int(q.Value(r, 2).AsInteger()), quantity, out,
+                          q.Value(r, 5).AsFloat(), q.Value(r, 0).AsDateTime()});
+        c.ReadFree += c.Rows.back().Free();
+    }
 }
 
 void TOpenLayers::Reserve(double quantity) {

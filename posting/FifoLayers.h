@@ -1,8 +1,11 @@
 #pragma once
 // First-in-first-out cost layers: opening stock rows first, then the lines of posted
 // stock-ins, purchase receipts and transfers (at their target) in the order of their posting
-// date. Every read locks the layer rows it looks at, so two workstations issuing the same
-// goods at the same position draw the layers one after the other.
+// date. The layers are found by a plain read through the posted condition and the rows found
+// are then locked by their primary key, so the lines and headers of documents not yet posted
+// are never locked; a posting reads them while it holds the balance rows of the goods at the
+// position, so two workstations issuing the same goods there draw the layers one after the
+// other.
 
 #include "foundation/common/StockRecords.h"
 #include "platform/mysql/MyConnection.h"
@@ -55,9 +58,9 @@ private:
 };
 
 // The open layers of one goods at one position in the order they are drawn. The opening stock
-// is read at once; each receipt kind is read in growing chunks, each chunk locked, and the
-// kinds are merged by posting date (ties: stock-in, purchase receipt, transfer). The server
-// does not accept a locking read inside the branches of a union, hence one read per kind.
+// is read at once; each receipt kind is read in growing chunks, each chunk locked by key, and
+// the kinds are merged by posting date (ties: stock-in, purchase receipt, transfer). One read
+// per kind: each kind's chunk is locked in its own table.
 class TOpenLayers {
 public:
     TOpenLayers(TMyConnection& conn, QString partNumber, QString warehouseCode, QString positionCode);

@@ -3,10 +3,11 @@
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/FloatCompare.h"
-#include "foundation/common/WriteLog.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
+#include "posting/GoodsCostPrice.h"
+#include "posting/LockOrder.h"
 #include "posting/MonthTable.h"
 #include "posting/PeriodCheck.h"
 #include "posting/PostingText.h"
@@ -18,7 +19,6 @@
 #include <cmath>
 #include <map>
 
-using tarvik::mysql::EMyError;
 using tarvik::mysql::EMyException;
 using tarvik::mysql::TMyQuery;
 
@@ -93,7 +93,6 @@ private:
     bool LineWork(const TInLine& line, TPriceMode mode, double newQuantity);
     bool ReceiveForOrders(const TInLine& line);
     bool RecordBatch(const TInLine& line);
-    void UpdateGoodsCostPrice(const TInLine& line);
 
     TPostingContext& ctx;
     TMyConnection& conn;
@@ -110,6 +109,7 @@ private:
     TPriceModeCache priceModes{conn};
     double lastUnitPrice = 0;
     QString tuples, snapQ, snapP, snapA;
+    TGoodsCostPrices costPrices;
 };
 
 void TInboundRun::ReadLines() {
@@ -184,6 +184,9 @@ bool TInboundRun::Run() {
     qtyColumn = bInStockTaking ? QStringLiteral("ProfitAndLossQuantity") : QStringLiteral("InStockingQuantity");
     amountColumn = bInStockTaking ? QStringLiteral("ProfitAndLossAmount") : QStringLiteral("InStockingAmount");
     ReadLines();
+    QStringList parts;
+    for (const auto& l : lines) parts << l.PartNumber;
+    LockGoodsRows(conn, parts, s.bchangeprice);
     LockBalances();
     for (const auto& line : lines)
         if (!PostLine(line)) return false;
@@ -200,6 +203,7 @@ bool TInboundRun::Run() {
                      .arg(monthTable, Q, A, tuples) +
                  QStringLiteral(" on duplicate key update UnitPrice=if( ifnull(FinalQuantity,0)+values(%1)=0,UnitPrice,(ifnull(FinalAmount,0)+values(%2))/(ifnull(FinalQuantity,0)+values(%1))),%1=ifnull(%1,0)+values(%1),%2=ifnull(%2,0)+values(%2),FinalQuantity=ifnull(FinalQuantity,0)+values(%1),FinalAmount=ifnull(FinalAmount,0)+values(%2)")
                      .arg(Q, A));
+    costPrices.Write(conn, s.FormatPriceFloat);
     return true;
 }
 
@@ -239,7 +243,7 @@ bool TInboundRun::PostLine(const TInLine& line) {
     }
     if (mode != TPriceMode::pmPP && std::fabs(Q1) > 1e-12 && s.bchangeprice &&
         !IsSameFloat(qp, line.Quantity, 0))
-        UpdateGoodsCostPrice(line);
+        costPrices.Add(line.PartNumber, line.CostPrice);
     const QString when = QStringLiteral("when %1 then %2 ").arg(line.NO);
     snapQ += when.arg(SqlFloat(Q1, qp));
     snapP += when.arg(SqlFloat(P1, s.FormatPriceFloat));
@@ -247,20 +251,6 @@ bool TInboundRun::PostLine(const TInLine& line) {
     if (!ReceiveForOrders(line)) return false;
     if (line.PickMode >= 1 && line.PickMode <= 3) return RecordBatch(line);
     return true;
-}
-
-// The goods' cost price follows the receipt. The profit rate is computed from the new cost
-// price against the selling price without tax; with no selling price there is no rate to
-// compute and the old one stays, so the cost price is still written.
-void TInboundRun::UpdateGoodsCostPrice(const TInLine& line) {
-    try {
-        conn.ExecSQL(QStringLiteral("update wz set UnitPrice=%1 ,ProfitRate=if(SellingPrice=0 or 1+TaxRate=0,ProfitRate,Round((1-UnitPrice/(SellingPrice/(1+TaxRate)))*100,2)) where PartNumber=%2")
-                         .arg(SqlFloat(line.CostPrice, s.FormatPriceFloat), SqlStr(line.PartNumber)));
-    } catch (const EMyError& e) {
-        if (conn.Aborted()) throw;
-        // The cost price is a convenience for the goods list; the posting stands without it.
-        WriteLog(QStringLiteral("goods cost price of %1 not updated: %2").arg(line.PartNumber, e.Message()));
-    }
 }
 
 bool TInboundRun::ReceiveForOrders(const TInLine& line) {
@@ -322,7 +312,7 @@ bool CheckRightAndExistence(TPostingContext& ctx, bool allowed, TVoucherType typ
         if (IsVoucherExist(ctx.Conn, type, voucherNO)) return true;
         ErrorMessage = VoucherMsg(voucherNO, QStringLiteral("VoucherNotExist"));
     } catch (const EMyException& e) {
-        ErrorMessage = DbErrorText(e);
+        ErrorMessage = PostingErrorText(ctx, e);
     }
     return false;
 }

@@ -39,8 +39,8 @@ const TInboundMember& StockInMember();
 const TInboundMember& PurchaseReceiptMember();
 
 // Runs the frame; with bTransactionOutSide it neither opens, commits nor rolls back. A
-// posting that the server ends with a deadlock is rolled back and run again once from the
-// start (only in a transaction of its own).
+// posting that the server ends with a deadlock is rolled back and run again from the start, a
+// few times (only in a transaction of its own; PostingTransaction.h).
 bool PostInbound(TPostingContext& ctx, const TInboundMember& member, const QString& voucherNO,
                  QString& ErrorMessage, bool bInStockTaking, bool bTransactionOutSide);
 

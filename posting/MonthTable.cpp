@@ -78,7 +78,8 @@ void CreateMonthTable(TMyConnection& conn, const QString& T, int memoWidth) {
     conn.ExecSQL(sql);
 }
 
-void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, const std::vector<TBalanceKey>& keys) {
+void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, const std::vector<TBalanceKey>& keys,
+                              int priceDecimals) {
     if (keys.empty()) return;
     QStringList tuples;
     for (const auto& k : keys)
@@ -90,12 +91,23 @@ void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, co
     QSet<QString> present;
     for (int r = 0; r < q.RecordCount(); ++r)
         present.insert(StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));
-    QStringList missing;
-    for (int i = 0; i < int(keys.size()); ++i)
-        if (!present.contains(StockKey(keys[i].PartNumber, keys[i].WarehouseCode, keys[i].PositionCode))) missing << tuples[i];
+    QStringList missing, priced;
+    for (const auto& k : keys) {
+        const QString key = StockKey(k.PartNumber, k.WarehouseCode, k.PositionCode);
+        if (present.contains(key)) continue;
+        present.insert(key);  // a key named twice is created once
+        if (k.UnitPrice)
+            priced << QStringLiteral("(%1,%2,%3,%4)").arg(SqlStr(k.PartNumber), SqlFloat(*k.UnitPrice, priceDecimals),
+                                                        SqlStr(k.WarehouseCode), SqlStr(k.PositionCode));
+        else
+            missing << QStringLiteral("(%1,%2,%3)").arg(SqlStr(k.PartNumber), SqlStr(k.WarehouseCode), SqlStr(k.PositionCode));
+    }
     if (!missing.isEmpty())
         conn.ExecSQL(QStringLiteral("insert ignore into `%1` (PartNumber,WarehouseCode,PositionCode) values %2")
                          .arg(monthTable, missing.join(u',')));
+    if (!priced.isEmpty())
+        conn.ExecSQL(QStringLiteral("insert ignore into `%1` (PartNumber,UnitPrice,WarehouseCode,PositionCode) values %2")
+                         .arg(monthTable, priced.join(u',')));
 }
 
 }  // namespace posting

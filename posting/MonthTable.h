@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace posting {
@@ -21,14 +22,17 @@ bool IsTableExist(TMyConnection& conn, const QString& tableName);
 // statements commit on their own.
 void CreateMonthTable(TMyConnection& conn, const QString& tableName, int memoWidth);
 
-// One balance row's key: goods code, warehouse code, position code.
+// One balance row's key: goods code, warehouse code, position code; and the unit cost a row
+// created for it starts with (the table's default when none).
 struct TBalanceKey {
     QString PartNumber, WarehouseCode, PositionCode;
+    std::optional<double> UnitPrice = std::nullopt;
 };
 // Creates zero balance rows for the keys that have none yet, so that a posting's locking
-// preload finds every row it needs. Keys whose row exists are left out of the insert: an
+// preload finds every row it needs. A unit cost is written at `priceDecimals`. Keys whose row exists are left out of the insert: an
 // INSERT IGNORE over an existing row takes a shared lock on it, and two postings of one goods
 // item each holding that shared lock would deadlock when both ask for the row FOR UPDATE.
-void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, const std::vector<TBalanceKey>& keys);
+void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, const std::vector<TBalanceKey>& keys,
+                              int priceDecimals = 2);
 
 }  // namespace posting

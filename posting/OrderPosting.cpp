@@ -12,10 +12,10 @@
 #include "posting/Posting.h"
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
+#include "posting/PostingTransaction.h"
 
 #include <functional>
 
-using tarvik::mysql::EMyException;
 using tarvik::mysql::TMyConnection;
 using tarvik::mysql::TMyQuery;
 using namespace posting;
@@ -39,26 +39,9 @@ bool RunOrderFrame(TPostingContext& ctx, TVoucherType type, quint8 RecUSER::*rig
                    const QString& voucherNO, QString& ErrorMessage,
                    const std::function<bool(const TOrderStamp&, QString&)>& body) {
     if (!CheckRightAndExistence(ctx, ctx.User.*right, type, voucherNO, ErrorMessage)) return false;
-    TMyConnection& conn = ctx.Conn;
-    if (conn.InTransaction()) {
-        ErrorMessage = GetLangString(QStringLiteral("InTransaction"));
-        return false;
-    }
     const TOrderStamp stamp{SqlStr(voucherNO), SqlStr(ctx.User.UserName),
                             SqlStr(DateTimeToStr(BusinessDateTime, FixedFormatSettings))};
-    try {
-        conn.StartTransaction();
-        if (!body(stamp, ErrorMessage)) {
-            conn.Rollback();
-            return false;
-        }
-        conn.Commit();
-        return true;
-    } catch (const EMyException& e) {
-        if (conn.InTransaction()) conn.Rollback();
-        ErrorMessage = DbErrorText(e);
-        return false;
-    }
+    return RunPostingTransaction(ctx, false, ErrorMessage, [&] { return body(stamp, ErrorMessage); });
 }
 
 bool PostOrder(TPostingContext& ctx, TVoucherType type, quint8 RecUSER::*right,

@@ -11,6 +11,7 @@
 #include "posting/BatchWithdrawal.h"
 #include "posting/FifoPass.h"
 #include "posting/InboundPosting.h"
+#include "posting/LockOrder.h"
 #include "posting/MonthTable.h"
 #include "posting/OutLineSet.h"
 #include "posting/PeriodCheck.h"
@@ -228,6 +229,10 @@ bool TOutboundRun::Run() {
         amountColumn = bInStockTaking ? QStringLiteral("ProfitAndLossAmount") : QStringLiteral("OutStockingAmount");
     }
     lines = LoadOutLines(conn, member.LinesSql.arg(SqlStr(voucherNO)));
+    QStringList parts;
+    for (const auto& l : lines) parts << l.Str(QStringLiteral("PartNumber"));
+    // Shared: a split line inserted later names its goods row.
+    LockGoodsRows(conn, parts, false);
     LockBalances();
     if (!DrawOnOrders()) return false;
 

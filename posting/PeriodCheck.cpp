@@ -27,12 +27,44 @@ bool StockTakingOpen(const TMyQuery& q) {
     return IsSet(q, "StocktakingDate") && !IsSet(q, "KeepingAccountDate");
 }
 
+// The period columns that decide whether posting is admitted.
+QString PeriodState(const TMyQuery& q) {
+    QString state;
+    for (const char* field : {"System_Year", "System_Month", "StocktakingDate", "KeepingAccountDate", "CarryoverDate"}) {
+        const auto v = q.Value(0, q.FieldByName(QString::fromLatin1(field)));
+        state += (v.IsNull() ? QStringLiteral("-") : v.AsString()) + u'|';
+    }
+    return state;
+}
+
+// Inside a transaction the current period's row is locked in share mode by its key, so that no
+// period operation (they lock it for update) changes the period until the posting ends. The key
+// alone is locked, not the gap after the row, where the carry-over adds the next month: a
+// posting waiting for a carry-over must not keep it from finishing. After such a wait the
+// period the posting read is no longer the current one, so it reads the newest period again.
+constexpr int kPeriodReads = 8;
+
 }  // namespace
 
 bool CanKeepingAccount(TMyConnection& conn, const QDateTime& businessDate, QString& ErrorMessage,
                        bool bInStockTaking) {
-    TMyQuery q(conn);
-    q.Open(conn.InTransaction() ? kCurrentPeriod + QStringLiteral(" lock in share mode") : kCurrentPeriod);
+    TMyQuery newest(conn), locked(conn);
+    const TMyQuery* judged = &newest;
+    for (int read = 1;; ++read) {
+        newest.Open(kCurrentPeriod);
+        if (newest.RecordCount() == 0 || !conn.InTransaction()) break;
+        locked.Open(QStringLiteral("select * from pdate where system_year=%1 and system_month=%2 lock in share mode")
+                        .arg(newest.Value(0, newest.FieldByName(QStringLiteral("System_Year"))).AsString(),
+                             newest.Value(0, newest.FieldByName(QStringLiteral("System_Month"))).AsString()));
+        if (locked.RecordCount() > 0 && PeriodState(locked) == PeriodState(newest)) break;
+        // A plain read in a transaction at REPEATABLE READ goes on seeing the state before the
+        // wait; the locked row is then the one to judge by.
+        if (read == kPeriodReads) {
+            if (locked.RecordCount() > 0) judged = &locked;
+            break;
+        }
+    }
+    const TMyQuery& q = *judged;
     if (q.RecordCount() == 0) {
         ErrorMessage = FormatLang(QStringLiteral("NotMakedBill"));
         return false;

@@ -11,9 +11,10 @@ namespace posting {
 using tarvik::mysql::TMyConnection;
 
 // The current period admits posting at the business date; otherwise false with the reason.
-// Inside a transaction the newest pdate row is read with a shared lock, so the period cannot
-// be frozen for stock-taking or carried over (those lock the row exclusively first) until the
-// posting ends; a period operation under way makes the posting wait for it.
+// Inside a transaction the newest pdate row is then locked in share mode by its key (not the
+// gap after it), so the period cannot be frozen for stock-taking or carried over (those lock the
+// row for update first) until the posting ends; a period operation under way makes the posting
+// wait for it, after which the posting reads the newest period again and judges by that.
 // `bInStockTaking`: the stock-take's own result posting, admitted in a period in stock-taking.
 bool CanKeepingAccount(TMyConnection& conn, const QDateTime& businessDate, QString& ErrorMessage,
                        bool bInStockTaking);

@@ -7,6 +7,7 @@
 #include "posting/OutboundPosting.h"
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
+#include "posting/PostingTransaction.h"
 
 #include <QLocale>
 
@@ -37,7 +38,7 @@ bool TPosting::KeepingAccount(TVoucherType AVoucherType, const QString& AVoucher
         try {
             later = IsKATimeBeforeVoucherTime(ctx.Conn, AVoucherType, AVoucherNO, BusinessDateTime, voucherDate);
         } catch (const tarvik::mysql::EMyException& e) {
-            ErrorMessage = DbErrorText(e);
+            ErrorMessage = PostingErrorText(ctx, e);
             return false;
         }
         if (later && !ctx.Ui->ConfirmPostingAfterBusinessDate(

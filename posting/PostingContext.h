@@ -63,6 +63,10 @@ struct TPostingContext {
     TPostingUi* Ui = nullptr;
     TLotPicker* LotPicker = nullptr;
     // The data module whose connection is Conn: its storage saves the documents a posting
-    // generates to cover a shortage from other package levels. Without one none are generated.
+    // generates to cover a shortage from other package levels, and its error translator gives
+    // the text of a database failure. Without one no documents are generated.
     TDM* DataModule = nullptr;
+    // Postings of this workstation run again from the start after the server chose them as the
+    // victim of a deadlock (counted for the statistics of the concurrency tests).
+    int DeadlockRetries = 0;
 };

@@ -1,19 +1,29 @@
 #pragma once
-// The transaction every stock posting runs in: its own one (refused while another is open),
-// or the caller's with bTransactionOutSide. A refusal or a database error rolls back what the
-// posting did; a posting that the server ends with a deadlock is run once more from the start
-// (only in a transaction of its own, where nothing of the first attempt remains).
+// The transaction every posting runs in: its own one (refused while another is open), or the
+// caller's with bTransactionOutSide. A refusal or a database error rolls back what the posting
+// did. Its own transaction runs at READ COMMITTED (LockOrder.h gives the order of its locks); a
+// posting that the server ends as the victim of a deadlock is rolled back and run again from
+// the start after a short random pause, a few times, within the one operator action. Only
+// when every run ended so does the operator see the error.
 
 #include "posting/PostingContext.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace posting {
+
+// How often a posting is run at most when the server keeps ending it with a deadlock.
+constexpr int kPostingAttempts = 6;
 
 // `run` answers false with ErrorMessage on a refusal; database errors (EMyException) become
 // the message of the failure.
 bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QString& ErrorMessage,
                            const std::function<bool()>& run);
+
+// The text the operator sees for a database failure of a posting: the data module's error
+// translator when the context names one, else the error's own text.
+QString PostingErrorText(const TPostingContext& ctx, const std::exception& e);
 
 }  // namespace posting

@@ -1,18 +1,23 @@
-// Transfer posting: each line leaves its source position at the source's cost and arrives at
-// its target position, where it becomes a cost layer of its own. Both balance rows of every
-// line are locked, in one key order, before anything is read from them, and are moved by
-// relative statements, so a stock-in or another transfer on the same rows adds its own effect.
+// Transfer posting: shortages at the sources are first covered from other package levels;
+// then each line leaves its source position at the source's cost and arrives at its target
+// position, where it becomes a cost layer of its own. Both balance rows of every line are
+// locked, in one key order, before anything is read from them, and are moved by relative
+// statements, so a stock-in or another transfer on the same rows adds its own effect.
 
+#include "datamodule/DM.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/FloatCompare.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
+#include "posting/AutoUnpack.h"
 #include "posting/BatchReturn.h"
 #include "posting/BatchWithdrawal.h"
 #include "posting/FifoPass.h"
 #include "posting/InboundPosting.h"
+#include "posting/GoodsCostPrice.h"
+#include "posting/LockOrder.h"
 #include "posting/MonthTable.h"
 #include "posting/OutLineSet.h"
 #include "posting/PeriodCheck.h"
@@ -26,7 +31,6 @@
 #include <cmath>
 #include <map>
 
-using tarvik::mysql::EMyError;
 using tarvik::mysql::TMyQuery;
 using namespace posting;
 
@@ -62,32 +66,35 @@ private:
     TOutLineSet lines;
     std::map<QString, TRow> rows;
     TPriceModeCache modes{conn};
+    TGoodsCostPrices costPrices;
     double total = 0;
 };
 
-// Missing rows are created with the goods' cost price, then every row of the document is
-// locked in key order: a transfer A to B and one B to A wait for each other instead of
-// each holding one row.
+// Missing rows are created with the goods' cost price (only those: an insert over an existing
+// row would take a shared lock on it, and two transfers each holding one would both wait to
+// lock it for update), then every row of the document is locked in key order: a transfer A to
+// B and one B to A wait for each other instead of each holding one row.
 void TTransferRun::LockBalances() {
-    std::map<QString, QString> tuples, keyTuples;
+    std::map<QString, TBalanceKey> keys;
     for (const auto& l : lines) {
         const QString part = l.Str(QStringLiteral("PartNumber"));
-        const QString price = SqlFloat(l.Num(QStringLiteral("UnitPrice_wz")), s.FormatPriceFloat);
         for (const auto& side : {std::pair{QStringLiteral("SourceWarehouse"), QStringLiteral("SourcePosition")},
                                  std::pair{QStringLiteral("TargetWarehouse"), QStringLiteral("TargetPosition")}}) {
             const QString wh = l.Str(side.first), pos = l.Str(side.second);
-            tuples.emplace(StockKey(part, wh, pos), QStringLiteral("(%1,%2,%3,%4)").arg(SqlStr(part), price, SqlStr(wh), SqlStr(pos)));
-            keyTuples.emplace(StockKey(part, wh, pos), QStringLiteral("(%1,%2,%3)").arg(SqlStr(part), SqlStr(wh), SqlStr(pos)));
+            keys.emplace(StockKey(part, wh, pos), TBalanceKey{part, wh, pos, l.Num(QStringLiteral("UnitPrice_wz"))});
         }
     }
-    if (tuples.empty()) return;
-    QStringList values, keys;
-    for (const auto& [k, t] : tuples) values << t;
-    conn.ExecSQL(QStringLiteral("insert ignore into `%1` (PartNumber,UnitPrice,WarehouseCode,PositionCode) values %2").arg(monthTable, values.join(u',')));
-    for (const auto& [k, t] : keyTuples) keys << t;
+    if (keys.empty()) return;
+    std::vector<TBalanceKey> missing;
+    QStringList keyTuples;
+    for (const auto& [k, key] : keys) {
+        missing.push_back(key);
+        keyTuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(key.PartNumber), SqlStr(key.WarehouseCode), SqlStr(key.PositionCode));
+    }
+    CreateMissingBalanceRows(conn, monthTable, missing, s.FormatPriceFloat);
     TMyQuery q(conn);
     q.Open(QStringLiteral("select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `%1` where (PartNumber,WarehouseCode,PositionCode) in (%2) order by PartNumber,WarehouseCode,PositionCode for update")
-               .arg(monthTable, keys.join(u',')));
+               .arg(monthTable, keyTuples.join(u',')));
     for (int r = 0; r < q.RecordCount(); ++r)
         rows[StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString())] =
             TRow{q.Value(r, 3).AsFloat(), q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()};
@@ -160,14 +167,8 @@ bool TTransferRun::MoveLine(TOutLine& line) {
             return Refuse(FormatLang(QStringLiteral("befifo"), {no, offseted}));
         conn.ExecSQL(QStringLiteral("update dhd set NoGettingPrice=1 where VoucherNO in (%1,%2)").arg(SqlStr(offseted), SqlStr(voucherNO)));
     }
-    if (targetMode != TPriceMode::pmPP && std::fabs(dst.FinalQuantity) > 1e-12 && s.bchangeprice) {
-        try {
-            conn.ExecSQL(QStringLiteral("update wz set UnitPrice=%1 ,ProfitRate=if(SellingPrice=0 or 1+TaxRate=0,ProfitRate,Round((1-UnitPrice/(SellingPrice/(1+TaxRate)))*100,2)) where PartNumber=%2")
-                             .arg(SqlFloat(line.Num(QStringLiteral("UnitPrice")), s.FormatPriceFloat), SqlStr(part)));
-        } catch (const EMyError&) {
-            if (conn.Aborted()) throw;  // the goods' cost price is a convenience; the transfer stands
-        }
-    }
+    if (targetMode != TPriceMode::pmPP && std::fabs(dst.FinalQuantity) > 1e-12 && s.bchangeprice)
+        costPrices.Add(part, line.Num(QStringLiteral("UnitPrice")));
     line.Set(QStringLiteral("TargetRemainingQuantity"), dst.FinalQuantity);
     line.Set(QStringLiteral("TargetRemainingUnitPrice"), dst.UnitPrice);
     line.Set(QStringLiteral("TargetRemainingAmount"), dst.FinalAmount);
@@ -184,7 +185,19 @@ bool TTransferRun::Run() {
     offseted = GetOffsetedVoucherNO(conn, vtDHD, voucherNO);
     if (!offseted.isEmpty() && !IsVoucherKeepedAccount(conn, vtDHD, offseted))
         return Refuse(FormatLang(QStringLiteral("beoffsetvnotka"), {offseted}));
+    // Shortages at the sources are covered from other package levels first, inside this
+    // transaction: a conversion that cannot be saved or posted ends the transfer with its
+    // message, and nothing of either remains.
+    if (TDM* dm = ctx.DataModule; dm && &dm->dmglobal == &conn) {
+        QString unpackMessage;
+        if (!UnPack(ctx, *dm, vtDHD, voucherNO, unpackMessage)) return Refuse(unpackMessage);
+    }
     lines = LoadOutLines(conn, QStringLiteral("select dhd.*,wz.UnitPrice as UnitPrice_wz,wz.PickMode,wz.LowerLimit from dhd,wz where dhd.PartNumber=wz.PartNumber and VoucherNO=%1 order by dhd.NO").arg(SqlStr(voucherNO)));
+    QStringList parts;
+    for (const auto& l : lines) parts << l.Str(QStringLiteral("PartNumber"));
+    // For update when the transfer will write the goods' cost price; shared otherwise, as the
+    // batches it moves name the goods.
+    LockGoodsRows(conn, parts, s.bchangeprice);
     LockBalances();
     // Each line is a cost layer at its target from this posting on, whatever an earlier posting
     // of the transfer and a reversal of it (both undone since) left in it.
@@ -214,6 +227,7 @@ bool TTransferRun::Run() {
     if (!tuples.isEmpty())
         conn.ExecSQL(QStringLiteral("insert into dhd (%1) values %2 on duplicate key update %3")
                          .arg((texts + ints + numbers).join(u','), tuples.join(u','), updates.join(u',')));
+    costPrices.Write(conn, s.FormatPriceFloat);
     return true;
 }
 

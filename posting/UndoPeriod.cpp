@@ -126,6 +126,25 @@ private:
     int steps = 0;
 };
 
+// An issue that left open only lines of goods of kind code 1 closed its request as fully
+// issued: those lines were marked issued although nothing was issued on them. When such an issue
+// is undone, the kind-1 lines of its requests get back what the issues that stay posted (before
+// month index F) left them, unless those issues had closed the request already themselves
+// (every other line issued, and one of them drew on the request).
+void ReopenClosedRequestLines(TUndo& u, int F) {
+    const QString undone = PostedFrom(QStringLiteral("b"), F);
+    const QString kept = QStringLiteral("b.KeepingAccountDate is not null and not (%1)").arg(undone);
+    u.Exec(QStringLiteral(
+               "update outreq o join wz on o.PartNumber=wz.PartNumber "
+               "join (select distinct a.OR_VoucherNo from ckd a,ckdhz b where a.voucherno=b.voucherno and ifnull(a.OR_VoucherNo,\"\")<>\"\" and %1) u on o.VoucherNO=u.OR_VoucherNo "
+               "join (select r.VoucherNO,sum(if(w.step<>1 and r.RemainingQuantity>0,1,0)) as Open from outreq r join wz w on r.PartNumber=w.PartNumber group by r.VoucherNO) r on o.VoucherNO=r.VoucherNO "
+               "left join (select a.OR_VoucherNo,count(*) as Issues from ckd a,ckdhz b where a.voucherno=b.voucherno and ifnull(a.OR_VoucherNo,\"\")<>\"\" and %2 group by a.OR_VoucherNo) i on o.VoucherNO=i.OR_VoucherNo "
+               "left join (select a.OR_VoucherNo,a.OR_No,sum(a.Quantity) as Quantity from ckd a,ckdhz b where a.voucherno=b.voucherno and ifnull(a.OR_VoucherNo,\"\")<>\"\" and %2 group by a.OR_VoucherNo,a.OR_No) k on o.VoucherNO=k.OR_VoucherNo and o.NO=k.OR_No "
+               "set o.OutQuantity=ifnull(k.Quantity,0),o.RemainingQuantity=o.Quantity-ifnull(k.Quantity,0) "
+               "where wz.step=1 and (r.Open>0 or i.Issues is null)")
+               .arg(undone, kept));
+}
+
 // The order remainders of documents posted from month index F, and the totals of every
 // header they touch.
 void RestoreOrders(TUndo& u, int F) {
@@ -134,6 +153,7 @@ void RestoreOrders(TUndo& u, int F) {
     u.Exec(QStringLiteral("update productionorderhz h,(select voucherno,sum(InQuantity) as InQuantity,sum(RemainingQuantity) as RemainingQuantity from productionorder group by voucherno) o set h.TotalInQty=o.InQuantity,h.TotalRemainingQty=o.RemainingQuantity where h.voucherno=o.voucherno and h.voucherno in (select a.mo_voucherno from rkd a,rkdhz b where a.voucherno=b.voucherno and ifnull(a.mo_voucherno,\"\")<>\"\" and %1)").arg(b));
     u.TakeBackJobAssignmentReceipts(b);
     u.Exec(QStringLiteral("update outreq o,(select a.OR_VoucherNo,a.OR_No,sum(a.Quantity) as Quantity from ckd a,ckdhz b where a.voucherno=b.voucherno and ifnull(a.OR_VoucherNo,\"\")<>\"\" and %1 group by a.or_voucherno,a.or_no) s set o.OutQuantity=o.OutQuantity-s.Quantity,o.RemainingQuantity=o.RemainingQuantity+s.Quantity where o.voucherno=s.OR_VoucherNo and o.no=s.or_no").arg(b));
+    ReopenClosedRequestLines(u, F);
     u.Exec(QStringLiteral("update outreqhz h,(select voucherno,sum(OutQuantity) as OutQuantity,sum(RemainingQuantity) as RemainingQuantity from outreq group by voucherno) o set h.TotalOutQty=o.OutQuantity,h.TotalRemainingQty=o.RemainingQuantity where h.voucherno=o.voucherno and h.voucherno in (select a.or_voucherno from ckd a,ckdhz b where a.voucherno=b.voucherno and ifnull(a.or_voucherno,\"\")<>\"\" and %1)").arg(b));
     u.Exec(QStringLiteral("update `order` o,(select a.SO_VoucherNo,a.SO_No,sum(a.Quantity) as Quantity from xsd a,xsdhz b where a.voucherno=b.voucherno and ifnull(a.SO_VoucherNo,\"\")<>\"\" and %1 group by a.so_voucherno,a.so_no) s set o.OutQuantity=o.OutQuantity-s.Quantity,o.RemainingQuantity=o.RemainingQuantity+s.Quantity where o.voucherno=s.SO_VoucherNo and o.no=s.so_no").arg(b));
     u.Exec(QStringLiteral("update orderhz h,(select voucherno,sum(OutQuantity) as OutQuantity,sum(RemainingQuantity) as RemainingQuantity from `order` group by voucherno) o set h.TotalOutQty=o.OutQuantity,h.TotalRemainingQty=o.RemainingQuantity where h.voucherno=o.voucherno and h.voucherno in (select so_voucherno from xsd a,xsdhz b where a.voucherno=b.voucherno and ifnull(a.so_voucherno,\"\")<>\"\" and %1)").arg(b));

@@ -220,4 +220,52 @@ TEST_F(AutoUnpackTest, CartonBrokenOnOneWorkstationIsNotIssuedOnAnother) {
     EXPECT_EQ(Generated(), ok[0] ? "CAR:1.00 => BOT:12.00" : " => ");
 }
 
+// A transfer unpacks at its source (moving average W1/P1): bottles BT, 6 to a box BX, 4 boxes
+// to a carton CT; 2 bottles worth 1.00, 1 box worth 3.60 and 2 cartons worth 12.00 each in
+// stock; 20 bottles go to W1/A. The box gives 6 bottles at 0.60, one carton 24 at 0.50: the
+// source then holds 32 bottles worth 16.60 and moves 20 of them at 0.51875.
+TEST_F(AutoUnpackTest, TransferUnpacksAtItsSource) {
+    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Depot');"
+            "insert into hw (WarehouseCode,PositionCode,PriceMode) values ('W1','P1',3),('W1','A',3);"
+            "insert into wz (PartNumber,Name,ParentPartNumber,PackageQty) values ('BT','Bottle','BX',6),"
+            "('BX','Box','CT',4),('CT','Carton',NULL,0);"
+            "insert into dhdhz (VoucherNO,TransferDate) values ('T1','2024-05-15');"
+            "insert into dhd (VoucherNO,NO,PartNumber,Quantity,SourceWarehouse,SourcePosition,TargetWarehouse,TargetPosition) "
+            "values ('T1',1,'BT',20,'W1','P1','W1','A')");
+    SetBalance("BT", "W1", "P1", 2, 1);
+    SetBalance("BX", "W1", "P1", 1, 3.6);
+    SetBalance("CT", "W1", "P1", 2, 24);
+    QString err;
+    ASSERT_TRUE(TPosting(*ctx).KeepingAccount_DHD("T1", err)) << err.toStdString();
+    EXPECT_EQ(Generated(), "BX:1.00,CT:1.00 => BT:6.00,BT:24.00");
+    EXPECT_EQ(Column("select concat(round(UnitPrice,2),'|',round(Amount,2)) from rkd order by VoucherNO"), "0.60|3.60,0.50|12.00");
+    const auto month = [&](const QString& part, const QString& pos) {
+        return Value(QString("select concat(round(UnitPrice,5),'|',round(FinalQuantity,2),'|',round(FinalAmount,3)) from `202405` "
+                             "where PartNumber='%1' and WarehouseCode='W1' and PositionCode='%2'").arg(part, pos));
+    };
+    EXPECT_EQ(month("BT", "P1"), "0.51875|12.00|6.225");
+    EXPECT_EQ(month("BT", "A"), "0.51875|20.00|10.375");
+    EXPECT_EQ(month("CT", "P1"), "12.00000|1.00|12.000");
+    EXPECT_EQ(month("BX", "P1"), "3.60000|0.00|0.000");
+    EXPECT_EQ(Value("select concat(round(UnitPrice,5),'|',round(Amount,3)) from dhd where VoucherNO='T1'"), "0.51875|10.375");
+    EXPECT_EQ(Value("select count(*) from ckdhz where KeepingAccountDate is null") + "/" +
+                  Value("select count(*) from rkdhz where KeepingAccountDate is null"),
+              "0/0");
+}
+
+// A conversion that cannot be posted ends the transfer: nothing of either remains.
+TEST_F(AutoUnpackTest, TransferWhoseUnpackingFailsLeavesNothing) {
+    user.KeepingAccountsOfInBill = 0;
+    Stock(5, 2, 0, 0);
+    db.exec("insert into dhdhz (VoucherNO,TransferDate) values ('T1','2024-05-15');"
+            "insert into dhd (VoucherNO,NO,PartNumber,Quantity,SourceWarehouse,SourcePosition,TargetWarehouse,TargetPosition) "
+            "values ('T1',1,'BOT',20,'A','P3','B','P3')");
+    QString err;
+    EXPECT_FALSE(TPosting(*ctx).KeepingAccount_DHD("T1", err));
+    EXPECT_EQ(err, GetLangString("NoRightPlsContactAdmin"));
+    EXPECT_EQ(Generated(), " => ");
+    EXPECT_EQ(Balances(), "BOT:5.00,CAR:2.00,HLF:0.00,PAL:0.00");
+    EXPECT_EQ(Value("select ifnull(KeepingAccountDate,'-') from dhdhz where VoucherNO='T1'"), "-");
+}
+
 }  // namespace
