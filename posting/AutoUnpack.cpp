@@ -188,6 +188,7 @@ bool TUnpackRun::Convert(const TPackLine& line, const QString& from, double cons
     try {
         ok = ConvertInside(line, from, consumed, to, produced, message);
     } catch (const EMyException& e) {
+        if (conn.Aborted()) throw;  // a deadlock: the posting runs again from the start
         message = DbErrorText(e);
     }
     // After the server ended the transaction there is nothing to go back to: the posting fails.

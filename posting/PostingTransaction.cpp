@@ -44,6 +44,9 @@ bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QStri
         try {
             return run();
         } catch (const EMyException& e) {
+            // The server ended the caller's transaction (a deadlock): only the caller can run
+            // its work again, so the error goes on to it.
+            if (conn.Aborted()) throw;
             ErrorMessage = PostingErrorText(ctx, e);
             return false;
         }
