@@ -5,20 +5,30 @@ using namespace posting;
 
 namespace {
 
+// Books opened in April 2024 with G1 and S1 (goods of kind code 1) at A/P3, and out request
+// OR3 posted on April 10: 5 of G1 and 2 of S1.
+class UndoRequestTest : public PeriodsTest {
+protected:
+    void OpenAprilWithRequest() {
+        db.exec("insert into wz (PartNumber,Name,step) values ('S1','Fitting',1)");
+        AddOpening("G1", "A", "P3", 20, 2);
+        AddOpening("S1", "A", "P3", 20, 1);
+        QString err;
+        ASSERT_TRUE(MakeBill(Ctx(), 2024, 4, err)) << err.toStdString();
+        At(2024, 4, 10);
+        db.exec("insert into outreqhz (VoucherNO,OutReqDate) values ('OR3','2024-04-10');"
+                "insert into outreq (VoucherNO,NO,PartNumber,Quantity) values ('OR3',1,'G1',5),('OR3',2,'S1',2)");
+        ASSERT_TRUE(ws->Posting().KeepingAccount_CKSQD("OR3", err)) << err.toStdString();
+    }
+};
+
 // Out request OR3, posted in April: 5 of a goods item and 2 of a goods item of kind code 1. A
 // May issue of the 5 leaves only the kind-1 line open and so closes the request as fully
 // issued. Undone back to the beginning of May, the request is open again with all it asked
 // for: the kind-1 line can be issued alone, and the goods line after it.
-TEST_F(PeriodsTest, UndoReopensRequestLinesThatTheUndoneIssueClosed) {
-    db.exec("insert into wz (PartNumber,Name,step) values ('S1','Fitting',1)");
-    AddOpening("G1", "A", "P3", 20, 2);
-    AddOpening("S1", "A", "P3", 20, 1);
+TEST_F(UndoRequestTest, UndoReopensRequestLinesThatTheUndoneIssueClosed) {
+    ASSERT_NO_FATAL_FAILURE(OpenAprilWithRequest());
     QString err;
-    ASSERT_TRUE(MakeBill(Ctx(), 2024, 4, err)) << err.toStdString();
-    At(2024, 4, 10);
-    db.exec("insert into outreqhz (VoucherNO,OutReqDate) values ('OR3','2024-04-10');"
-            "insert into outreq (VoucherNO,NO,PartNumber,Quantity) values ('OR3',1,'G1',5),('OR3',2,'S1',2)");
-    ASSERT_TRUE(ws->Posting().KeepingAccount_CKSQD("OR3", err)) << err.toStdString();
     At(2024, 4, 30, 22);
     ASSERT_TRUE(GenStockTakeTable(Ctx(), BusinessDateTime, true, err) && CarryOver(Ctx(), err)) << err.toStdString();
 
@@ -43,15 +53,9 @@ TEST_F(PeriodsTest, UndoReopensRequestLinesThatTheUndoneIssueClosed) {
 }
 
 // Undone to the end of May, a request that an April issue had already closed stays closed.
-TEST_F(PeriodsTest, UndoLeavesARequestClosedByAnIssueThatStaysPosted) {
-    db.exec("insert into wz (PartNumber,Name,step) values ('S1','Fitting',1)");
-    AddOpening("G1", "A", "P3", 20, 2);
+TEST_F(UndoRequestTest, UndoLeavesARequestClosedByAnIssueThatStaysPosted) {
+    ASSERT_NO_FATAL_FAILURE(OpenAprilWithRequest());
     QString err;
-    ASSERT_TRUE(MakeBill(Ctx(), 2024, 4, err)) << err.toStdString();
-    At(2024, 4, 10);
-    db.exec("insert into outreqhz (VoucherNO,OutReqDate) values ('OR3','2024-04-10');"
-            "insert into outreq (VoucherNO,NO,PartNumber,Quantity) values ('OR3',1,'G1',5),('OR3',2,'S1',2)");
-    ASSERT_TRUE(ws->Posting().KeepingAccount_CKSQD("OR3", err)) << err.toStdString();
     AddStockOut("C1", "2024-04-10", {{"G1", "A", "P3", 5, 0, "OR_VoucherNo='OR3',OR_No=1"}});
     ASSERT_TRUE(ws->Posting().KeepingAccount_CKD("C1", err)) << err.toStdString();
     At(2024, 4, 30, 22);
