@@ -23,10 +23,10 @@
 //  7. Statements that write what was locked above; the goods' cost price last, in one
 //     statement.
 //
-// A posting runs at READ COMMITTED in a transaction of its own, so that every plain read sees
-// what the postings it waited for committed, and a locking read locks only the rows it
-// returns; the balance rows it holds keep the layers and batches of its keys from moving under
-// it. Should the server still end it as the victim of a deadlock, the posting is run again
+// A posting runs at READ COMMITTED in a transaction of its own (unless the server logs
+// statements for replication), so that every plain read sees what the postings it waited for
+// committed, and a locking read locks only the rows it returns; the balance rows it holds keep
+// the layers and batches of its keys from moving under it. Should the server still end it as the victim of a deadlock, the posting is run again
 // from the start (PostingTransaction.h).
 
 #include "platform/mysql/MyConnection.h"

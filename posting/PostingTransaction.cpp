@@ -4,6 +4,7 @@
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyError.h"
 #include "posting/InboundPosting.h"
+#include "posting/PostingLookups.h"
 
 #include <chrono>
 #include <random>
@@ -58,8 +59,11 @@ bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QStri
     for (int attempt = 1;; ++attempt) {
         try {
             // For the next transaction only: every plain read sees what was committed before it
-            // and locking reads lock only the rows they return.
-            conn.ExecSQL(QStringLiteral("set transaction isolation level read committed"));
+            // and locking reads lock only the rows they return. A server that logs statements
+            // for replication refuses that level for InnoDB; there the posting keeps the
+            // connection's REPEATABLE READ.
+            if (Scalar(conn, QStringLiteral("select @@log_bin=1 and @@binlog_format='STATEMENT'")) != QStringLiteral("1"))
+                conn.ExecSQL(QStringLiteral("set transaction isolation level read committed"));
             conn.StartTransaction();
             if (!run()) {
                 conn.Rollback();

@@ -75,7 +75,8 @@ std::vector<TDoc> DocumentsOf(int station) {
             }
             if (pick(2) || d.Lines.empty()) d.Lines.push_back({"L1", "A", "P3", "B", "P3", {}, double(1 + pick(2)), 0});
         }
-        std::shuffle(d.Lines.begin(), d.Lines.end(), random);
+        // A reversal matches its lines with the reversed document's by line number.
+        if (d.Reverses.isEmpty()) std::shuffle(d.Lines.begin(), d.Lines.end(), random);
         docs.push_back(std::move(d));
     }
     return docs;
@@ -249,7 +250,6 @@ TEST_F(MultiWorkstationTest, EightWorkstationsPostAtOnceAndEqualASerialReplay) {
     EXPECT_TRUE(CarryOver(Ctx(), err)) << err.toStdString();
 
     int retries = 0, postedCount = 0, refused = 0;
-    std::map<QString, int> refusals;
     for (auto& [pid, fd] : children) {
         QByteArray out;
         char buf[4096];
@@ -274,15 +274,16 @@ TEST_F(MultiWorkstationTest, EightWorkstationsPostAtOnceAndEqualASerialReplay) {
             // document) are the business's; a database error is not.
             EXPECT_FALSE(message.startsWith("ERROR") || message.contains("Deadlock") || message.contains("Lock wait"))
                 << f.value(0).toStdString() << ": " << message.toStdString();
-            ++refusals[message.left(40)];
+            std::printf("[ workstations ] %s refused: %s\n", qPrintable(f.value(0)), qPrintable(message));
         }
     }
     const qint64 elapsed = clock.elapsed();
     const qint64 deadlocks = ServerDeadlocks(db) - deadlocksBefore;
-    std::printf("[ workstations ] %d processes x %d documents: %d posted, %d refused for stock, in %lld ms; "
+    const int afterCarryOver = Value("select count(*) from poslog where kind in ('rkd','ckd','dhd') and month(biz)=6").toInt();
+    std::printf("[ workstations ] %d processes x %d documents: %d posted (%d after the carry-over), %d refused for stock, in %lld ms; "
                 "deadlocks the server logged (server-wide): %lld; retries used: %d\n",
-                kWorkstations, kDocuments, postedCount, refused, elapsed, deadlocks, retries);
-    for (const auto& [message, count] : refusals) std::printf("[ workstations ] refused %d x: %s\n", count, qPrintable(message));
+                kWorkstations, kDocuments, postedCount, afterCarryOver, refused, elapsed, deadlocks, retries);
+    EXPECT_GT(afterCarryOver, 0);
     EXPECT_GT(postedCount, kWorkstations * kDocuments / 2);
 
     // The serial replay in commit order.
