@@ -200,11 +200,20 @@ QImage Indexed(const QImage& source)
     indexed.setColorTable(colors);
     indexed.setDotsPerMeterX(image.dotsPerMeterX());
     indexed.setDotsPerMeterY(image.dotsPerMeterY());
-    for (int y = 0; y < image.height(); ++y) {
+    // A page is mostly runs of one colour (the paper): a pixel like the one before takes its index.
+    QRgb last = qRgb(255, 255, 255);
+    uchar lastIndex = palette.Index(last);
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uchar* line = indexed.scanLine(y);
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = palette.Index(pixels[x]);
+        for (int x = 0; x < width; ++x) {
+            if (pixels[x] != last) {
+                last = pixels[x];
+                lastIndex = palette.Index(last);
+            }
+            line[x] = lastIndex;
+        }
     }
     return indexed;
 }
