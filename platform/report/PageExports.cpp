@@ -12,7 +12,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
-#include <QTextTable>
 #include <gif_lib.h>
 
 #include <array>
@@ -516,52 +515,61 @@ QByteArray SimpleText(const PreparedReport& prepared, const ExportOptions& optio
 
 // ---- ODT ----------------------------------------------------------------------------------
 
+// Each printed band is one paragraph whose objects stand at tab stops on their own left edge
+// (right-aligned texts at their right edge, centred ones at their middle), so the page keeps
+// its columns; a page break stands before every page but the first.
 bool WriteOdt(const PreparedReport& prepared, const QString& file, const ExportOptions& options, Outcome& outcome)
 {
+    constexpr double kPoints = 72 / 25.4;
     QTextDocument document;
     document.setUndoRedoEnabled(false);
+    document.setDocumentMargin(0);
     if (!prepared.pages.empty())
-        document.setPageSize(QSizeF(prepared.pages.front().width / 25.4 * 72, prepared.pages.front().height / 25.4 * 72));
+        document.setPageSize(QSizeF(prepared.pages.front().width * kPoints, prepared.pages.front().height * kPoints));
     QTextCursor cursor(&document);
     QHash<qint64, QString> imageNames;
+    bool firstBlock = true;
+    const ReportObject* formatOf = nullptr;
+    QTextCharFormat charFormat;
     const int total = static_cast<int>(prepared.pages.size());
     for (int p = 0; p < total; ++p) {
         const auto bands = BandsOfPage(prepared.pages[static_cast<size_t>(p)], false);
-        int columns = 1;
-        for (const auto& band : bands)
-            columns = std::max(columns, static_cast<int>(band.size()));
-        QTextBlockFormat blockFormat;
-        if (p > 0)
-            blockFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        cursor.movePosition(QTextCursor::End);
-        if (p > 0)
-            cursor.insertBlock(blockFormat);
-        else
-            cursor.setBlockFormat(blockFormat);
-        if (bands.empty())
-            continue;
-        QTextTableFormat tableFormat;
-        tableFormat.setBorder(0);
-        tableFormat.setCellPadding(1);
-        QTextTable* table = cursor.insertTable(static_cast<int>(bands.size()), columns, tableFormat);
-        for (int r = 0; r < static_cast<int>(bands.size()); ++r) {
-            const auto& band = bands[static_cast<size_t>(r)];
-            for (int c = 0; c < static_cast<int>(band.size()); ++c) {
-                const PreparedItem& item = *band[static_cast<size_t>(c)];
-                const ReportObject& o = item.object;
-                QTextCursor cell = table->cellAt(r, c).firstCursorPosition();
+        for (size_t b = 0; b < bands.size(); ++b) {
+            QTextBlockFormat blockFormat;
+            if (p > 0 && b == 0)
+                blockFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QList<QTextOption::Tab> tabs;
+            for (const PreparedItem* item : bands[b]) {
+                const ReportObject& o = item->object;
+                if (o.type == ObjectType::Text && o.hAlign == HAlign::Right)
+                    tabs << QTextOption::Tab((o.left + o.width) * kPoints, QTextOption::RightTab);
+                else if (o.type == ObjectType::Text && o.hAlign == HAlign::Center)
+                    tabs << QTextOption::Tab((o.left + o.width / 2) * kPoints, QTextOption::CenterTab);
+                else
+                    tabs << QTextOption::Tab(o.left * kPoints, QTextOption::LeftTab);
+            }
+            blockFormat.setTabPositions(tabs);
+            if (firstBlock)
+                cursor.setBlockFormat(blockFormat);
+            else
+                cursor.insertBlock(blockFormat);
+            firstBlock = false;
+            for (const PreparedItem* item : bands[b]) {
+                const ReportObject& o = item->object;
+                cursor.insertText(QStringLiteral("\t"));
                 if (o.type == ObjectType::Text) {
-                    QTextBlockFormat align;
-                    align.setAlignment(o.hAlign == HAlign::Left ? Qt::AlignLeft : o.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight);
-                    cell.setBlockFormat(align);
-                    QTextCharFormat format;
-                    format.setFontFamilies({o.fontName});
-                    format.setFontPointSize(o.fontSize);
-                    format.setFontWeight(o.bold ? QFont::Bold : QFont::Normal);
-                    format.setFontItalic(o.italic);
-                    cell.insertText(o.text, format);
+                    if (!formatOf || formatOf->fontName != o.fontName || formatOf->fontSize != o.fontSize ||
+                        formatOf->bold != o.bold || formatOf->italic != o.italic) {
+                        charFormat = QTextCharFormat();
+                        charFormat.setFontFamilies({o.fontName});
+                        charFormat.setFontPointSize(o.fontSize);
+                        charFormat.setFontWeight(o.bold ? QFont::Bold : QFont::Normal);
+                        charFormat.setFontItalic(o.italic);
+                        formatOf = &o;
+                    }
+                    cursor.insertText(QString(o.text).replace(QLatin1Char('\n'), QChar::LineSeparator), charFormat);
                 } else if (o.type == ObjectType::Picture || o.type == ObjectType::Barcode) {
-                    const QImage image = ImageOf(item);
+                    const QImage image = ImageOf(*item);
                     if (image.isNull())
                         continue;
                     QString& name = imageNames[image.cacheKey()];
@@ -571,9 +579,9 @@ bool WriteOdt(const PreparedReport& prepared, const QString& file, const ExportO
                     }
                     QTextImageFormat format;
                     format.setName(name);
-                    format.setWidth(o.width / 25.4 * 72);
-                    format.setHeight(o.height / 25.4 * 72);
-                    cell.insertImage(format);
+                    format.setWidth(o.width * kPoints);
+                    format.setHeight(o.height * kPoints);
+                    cursor.insertImage(format);
                 }
             }
         }

@@ -340,18 +340,28 @@ const std::vector<FormatCase>& Cases()
          [](Export&, const QString& path) {
              EXPECT_EQ(ZipEntry(path, QStringLiteral("mimetype")), "application/vnd.oasis.opendocument.text");
              const QByteArray content = ZipEntry(path, QStringLiteral("content.xml"));
+             // One paragraph per printed band, its texts at tab stops.
              QXmlStreamReader reader(content);
              QStringList texts;
+             int depth = 0;
              while (!reader.atEnd()) {
                  reader.readNext();
-                 if (reader.isStartElement() && reader.name() == QLatin1String("p"))
-                     texts << reader.readElementText(QXmlStreamReader::IncludeChildElements);
+                 if (reader.isStartElement() && reader.name() == QLatin1String("p") && depth++ == 0)
+                     texts << QString();
+                 else if (reader.isEndElement() && reader.name() == QLatin1String("p"))
+                     --depth;
+                 else if (depth > 0 && reader.isStartElement() && reader.name() == QLatin1String("tab"))
+                     texts.last() += QLatin1Char('\t');
+                 else if (depth > 0 && reader.isCharacters() && !reader.isWhitespace())
+                     texts.last() += reader.text();
              }
              EXPECT_FALSE(reader.hasError());
              const int images = static_cast<int>(content.count("<draw:image "));
-             EXPECT_TRUE(texts.contains(QStringLiteral("送货单 Delivery")));
-             EXPECT_TRUE(texts.contains(QStringLiteral("螺丝钉12")));
-             EXPECT_TRUE(texts.contains(QStringLiteral("Page 3")));
+             EXPECT_TRUE(texts.contains(QStringLiteral("\t送货单 Delivery\t")));  // and the picture
+             EXPECT_TRUE(texts.contains(QStringLiteral("\t螺丝钉12\t18\t2026-12-12")));
+             EXPECT_EQ(texts.count(QStringLiteral("\tName\tQty\tDate")), 3);
+             EXPECT_TRUE(texts.contains(QStringLiteral("\tPage 3")));
+             EXPECT_EQ(content.count("fo:break-before=\"page\""), 1);  // one style, used before pages 2 and 3
              EXPECT_EQ(images, 1);
              EXPECT_TRUE(ZipEntries(path).filter(QStringLiteral("Pictures/")).size() == 1);
          }},
