@@ -4,10 +4,6 @@
 
 namespace tarvik::exporting {
 
-namespace {
-constexpr qsizetype kFlushSize = 1 << 20;
-}
-
 DelimitedTextWriter::DelimitedTextWriter(DelimitedTextOptions options)
     : m_options(std::move(options)), m_encoder(m_options.codePage)
 {
@@ -19,19 +15,19 @@ DelimitedTextWriter::~DelimitedTextWriter() = default;
 
 bool DelimitedTextWriter::Open(const QString& path, int)
 {
-    m_target = std::make_unique<ExportFile>(path);
+    m_out = std::make_unique<ExportStream>(path);
     if (!m_encoder.IsValid()) {
         m_error = QStringLiteral("code page %1 is not available").arg(m_options.codePage);
         return false;
     }
-    if (!m_target->Open(m_file)) {
-        m_error = m_target->ErrorString();
+    if (!m_out->Open()) {
+        m_error = m_out->ErrorString();
         return false;
     }
     if (m_options.byteOrderMark && m_options.codePage == 65001)
-        m_buffer.append("\xEF\xBB\xBF");
+        m_out->data.append("\xEF\xBB\xBF");
     else if (m_options.byteOrderMark && m_options.codePage == 1200)
-        m_buffer.append("\xFF\xFE");
+        m_out->data.append("\xFF\xFE");
     m_row = -1;
     m_column = -1;
     return true;
@@ -43,16 +39,15 @@ void DelimitedTextWriter::MoveTo(int row, int column)
         // Ends the current line and writes the rows left out as empty lines.
         const int lineEnds = m_row < 0 ? row : row - m_row;
         for (int i = 0; i < lineEnds; ++i)
-            m_buffer.append(m_lineEnd);
+            m_out->data.append(m_lineEnd);
         m_row = row;
         m_column = -1;
     }
     const int separators = m_column < 0 ? column : column - m_column;
     for (int i = 0; i < separators; ++i)
-        m_buffer.append(m_separator);
+        m_out->data.append(m_separator);
     m_column = column;
-    if (m_buffer.size() >= kFlushSize)
-        Flush();
+    m_out->Spill();
 }
 
 void DelimitedTextWriter::WriteText(int row, int column, const QString& text)
@@ -65,12 +60,12 @@ void DelimitedTextWriter::WriteText(int row, int column, const QString& text)
             break;
         }
     if (!quote) {
-        m_buffer.append(m_encoder.Encode(text));
+        m_out->data.append(m_encoder.Encode(text));
         return;
     }
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    m_buffer.append(m_encoder.Encode(QLatin1Char('"') + quoted + QLatin1Char('"')));
+    m_out->data.append(m_encoder.Encode(QLatin1Char('"') + quoted + QLatin1Char('"')));
 }
 
 void DelimitedTextWriter::WriteNumber(int row, int column, double value)
@@ -78,27 +73,16 @@ void DelimitedTextWriter::WriteNumber(int row, int column, double value)
     WriteText(row, column, QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
-void DelimitedTextWriter::Flush()
-{
-    if (!m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
-        m_failed = true;
-    m_buffer.clear();
-}
-
 bool DelimitedTextWriter::Finish()
 {
-    if (!m_target || !m_file.isOpen()) {
+    if (!m_out) {
         m_error = QStringLiteral("not open");
         return false;
     }
     if (m_row >= 0)
-        m_buffer.append(m_lineEnd);
-    Flush();
-    const bool written = !m_failed && m_file.flush();
-    const QString writeError = m_file.errorString();
-    m_file.close();
-    if (!m_target->Finish(written, writeError)) {
-        m_error = m_target->ErrorString();
+        m_out->data.append(m_lineEnd);
+    if (!m_out->Finish()) {
+        m_error = m_out->ErrorString();
         return false;
     }
     return true;

@@ -9,7 +9,6 @@
 #include "platform/export/SheetWriter.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <memory>
 
 namespace tarvik::exporting {
@@ -33,16 +32,12 @@ public:
 
 private:
     void MoveTo(int row, int column);
-    void Flush();
 
     DelimitedTextOptions m_options;
     CodePageEncoder m_encoder;
-    std::unique_ptr<ExportFile> m_target;
-    QFile m_file;
-    QByteArray m_buffer;
+    std::unique_ptr<ExportStream> m_out;
     QByteArray m_separator, m_lineEnd;
     int m_row = -1, m_column = -1;
-    bool m_failed = false;
 };
 
 } // namespace tarvik::exporting

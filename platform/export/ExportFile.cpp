@@ -89,4 +89,49 @@ void ExportFile::Discard()
     m_temp.clear();
 }
 
+ExportStream::ExportStream(QString target) : m_target(std::move(target)), m_file(std::make_unique<QFile>()) {}
+
+ExportStream::~ExportStream() = default;
+
+bool ExportStream::Open()
+{
+    if (!m_target.Open(*m_file)) {
+        m_error = m_target.ErrorString();
+        return false;
+    }
+    return true;
+}
+
+bool ExportStream::IsOpen() const { return m_file->isOpen(); }
+
+void ExportStream::Write()
+{
+    if (!data.isEmpty() && (!m_file->isOpen() || m_file->write(data) != data.size()))
+        m_failed = true;
+    data.clear();
+}
+
+void ExportStream::Spill()
+{
+    if (data.size() >= (1 << 20))
+        Write();
+}
+
+bool ExportStream::Finish()
+{
+    if (!m_file->isOpen()) {
+        m_error = m_error.isEmpty() ? QStringLiteral("%1: not open").arg(m_target.Target()) : m_error;
+        return false;
+    }
+    Write();
+    const bool written = !m_failed && m_file->flush();
+    const QString writeError = m_file->errorString();
+    m_file->close();
+    if (!m_target.Finish(written, writeError)) {
+        m_error = m_target.ErrorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace tarvik::exporting

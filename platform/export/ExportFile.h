@@ -3,7 +3,9 @@
 // when it is complete: a failed or cancelled export leaves no partial file, and a file it
 // would replace stays as it was until the new one is whole.
 
+#include <QByteArray>
 #include <QString>
+#include <memory>
 
 class QFile;
 
@@ -35,6 +37,29 @@ public:
 private:
     QString m_target;
     QString m_temp;
+    QString m_error;
+};
+
+// A file written in pieces through a memory buffer: the writer appends to `data`, calls
+// Spill() now and then, and Finish() puts the whole file under its name.
+class ExportStream {
+public:
+    explicit ExportStream(QString target);
+    ~ExportStream();
+
+    bool Open();  // false with ErrorString() when the file cannot be made
+    bool IsOpen() const;
+    QByteArray data;
+    void Spill();  // writes the buffer once it holds a megabyte
+    bool Finish();
+    QString ErrorString() const { return m_error; }
+
+private:
+    void Write();
+
+    ExportFile m_target;
+    std::unique_ptr<QFile> m_file;
+    bool m_failed = false;
     QString m_error;
 };
 

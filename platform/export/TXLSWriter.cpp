@@ -8,13 +8,13 @@ namespace tarvik::exporting {
 namespace {
 constexpr std::uint16_t kBOF = 0x0809, kCodePage = 0x0042, kDimensions = 0x0000, kInteger = 0x0002,
                         kNumber = 0x0003, kLabel = 0x0004, kEOF = 0x000A;
-constexpr qsizetype kFlushSize = 1 << 20;
 } // namespace
 
-TXLSWriter::TXLSWriter(const QString& fileName, int codePage) : m_encoder(codePage), m_target(fileName)
+TXLSWriter::TXLSWriter(const QString& fileName, int codePage)
+    : m_encoder(codePage), m_out(fileName), m_buffer(m_out.data)
 {
-    if (!m_target.Open(m_file))
-        m_error = m_target.ErrorString();
+    if (!m_out.Open())
+        m_error = m_out.ErrorString();
 }
 
 TXLSWriter::~TXLSWriter() = default;
@@ -107,7 +107,7 @@ void TXLSWriter::CellWord(int row, int column, std::uint16_t value, TSetOfAtribu
 {
     if (CellStart(kInteger, 9, row, column, attributes))
         WriteWord(value);
-    Flush();
+    m_out.Spill();
 }
 
 void TXLSWriter::CellDouble(int row, int column, double value, TSetOfAtribut attributes)
@@ -118,7 +118,7 @@ void TXLSWriter::CellDouble(int row, int column, double value, TSetOfAtribut att
         std::memcpy(bytes, &value, 8);  // IEEE 754, little-endian on every machine we build for
         m_buffer.append(bytes, 8);
     }
-    Flush();
+    m_out.Spill();
 }
 
 void TXLSWriter::CellStr(int row, int column, const QString& value, TSetOfAtribut attributes)
@@ -128,28 +128,13 @@ void TXLSWriter::CellStr(int row, int column, const QString& value, TSetOfAtribu
         m_buffer.append(static_cast<char>(text.size()));
         m_buffer.append(text);
     }
-    Flush();
-}
-
-void TXLSWriter::Flush()
-{
-    if (m_buffer.size() < kFlushSize)
-        return;
-    if (!m_file.isOpen() || m_file.write(m_buffer) != m_buffer.size())
-        m_failed = true;
-    m_buffer.clear();
+    m_out.Spill();
 }
 
 bool TXLSWriter::Finish()
 {
-    if (!m_file.isOpen())
-        return false;
-    const bool written = !m_failed && m_file.write(m_buffer) == m_buffer.size() && m_file.flush();
-    const QString writeError = m_file.errorString();
-    m_buffer.clear();
-    m_file.close();
-    if (!m_target.Finish(written, writeError)) {
-        m_error = m_target.ErrorString();
+    if (!m_out.Finish()) {
+        m_error = m_out.ErrorString();
         return false;
     }
     return true;

@@ -15,7 +15,6 @@
 #include "platform/export/SheetWriter.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QFlags>
 #include <array>
 #include <cstdint>
@@ -47,7 +46,7 @@ public:
     TXLSWriter(const TXLSWriter&) = delete;
     TXLSWriter& operator=(const TXLSWriter&) = delete;
 
-    bool IsOpen() const { return m_file.isOpen(); }
+    bool IsOpen() const { return m_out.IsOpen(); }
     QString ErrorString() const { return m_error; }
 
     std::uint16_t maxCols = 100;
@@ -73,14 +72,11 @@ public:
 
 private:
     bool CellStart(std::uint16_t id, std::uint16_t length, int row, int column, TSetOfAtribut attributes);
-    void Flush();
 
     CodePageEncoder m_encoder;
-    ExportFile m_target;
-    QFile m_file;
-    QByteArray m_buffer;
+    ExportStream m_out;
+    QByteArray& m_buffer;
     QString m_error;
-    bool m_failed = false;
     int m_skippedRows = 0;
     int m_lastSkipped = -1;
 };

@@ -6,7 +6,6 @@
 #include "platform/export/SheetWriter.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <memory>
 
 namespace tarvik::exporting {
@@ -23,14 +22,10 @@ public:
 
 private:
     void Cell(int row, int column, const char* type);
-    void Flush();
 
     QString m_sheetName;
-    std::unique_ptr<ExportFile> m_target;
-    QFile m_file;
-    QByteArray m_buffer;
+    std::unique_ptr<ExportStream> m_out;
     int m_row = -1, m_column = -1;
-    bool m_failed = false;
 };
 
 } // namespace tarvik::exporting
