@@ -1,6 +1,7 @@
 #include "posting/BatchReturn.h"
 
 #include "foundation/common/FloatCompare.h"
+#include "foundation/common/ScriptWidths.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/BatchWithdrawal.h"
 #include "posting/PostingLookups.h"
@@ -117,12 +118,19 @@ void RedrawReturnedBatches(TPostingContext& ctx, const QString& reversalNO, cons
 }
 
 void CreateBatchReturnTable(tarvik::mysql::TMyConnection& conn) {
+    // The voucher columns hold document numbers: as wide as the set's own (a set whose numbers
+    // were widened records a reversal under a longer number).
+    const int width = GetFieldLength(conn, QStringLiteral("rkdhz"), QStringLiteral("VoucherNO")).value_or(12);
+    const QString voucher = QStringLiteral("varchar(%1) NOT NULL DEFAULT ''").arg(width);
     conn.ExecSQL(QStringLiteral(
-        "create table if not exists batchreturn (ReturnVoucherNO varchar(12) NOT NULL DEFAULT '',"
-        "OutVoucherNO varchar(12) NOT NULL DEFAULT '',NO int(11) NOT NULL DEFAULT 0,ID int(11) NOT NULL DEFAULT 0,"
+        "create table if not exists batchreturn (ReturnVoucherNO %1,"
+        "OutVoucherNO %1,NO int(11) NOT NULL DEFAULT 0,ID int(11) NOT NULL DEFAULT 0,"
         "Quantity decimal(48,8) DEFAULT 0,VoucherName varchar(20) NOT NULL DEFAULT '',"
         "KEY ReturnVoucherNO (ReturnVoucherNO,VoucherName)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
-        "COLLATE=utf8mb4_general_ci"));
+        "COLLATE=utf8mb4_general_ci").arg(voucher));
+    // Earlier releases created it with 12 whatever the width of the numbers.
+    if (GetFieldLength(conn, QStringLiteral("batchreturn"), QStringLiteral("ReturnVoucherNO")).value_or(width) < width)
+        conn.ExecSQL(QStringLiteral("alter table batchreturn modify ReturnVoucherNO %1, modify OutVoucherNO %1").arg(voucher));
 }
 
 }  // namespace posting

@@ -1,20 +1,9 @@
 #include "shell/AccountSets.h"
 
-#include "foundation/common/CryptStr.h"
 #include "foundation/common/SqlText.h"
 #include "platform/ini/TMemIniFile.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyQuery.h"
-
-TConnEntry ReadConnEntry(const TMemIniFile& ini, const QString& section, const QString& defaultUser) {
-    TConnEntry e;
-    e.host = ini.ReadString(section, "host", QString());
-    e.port = ini.ReadString(section, "port", QStringLiteral("3306"));
-    e.UserName = ini.ReadString(section, "UserName", defaultUser);
-    e.Password = ini.ReadString(section, "Password", QString());
-    e.DatabaseName = ini.ReadString(section, "DatabaseName", QString());
-    return e;
-}
 
 void WriteConnEntry(TMemIniFile& ini, const QString& section, const TConnEntry& entry) {
     ini.WriteString(section, "host", entry.host);
@@ -27,22 +16,6 @@ void WriteConnEntry(TMemIniFile& ini, const QString& section, const TConnEntry& 
 bool SaveStockIni(TMemIniFile& ini) {
     ini.SetOwnerOnly(true);
     return ini.UpdateFile();
-}
-
-int PortOf(const QString& portText) {
-    bool ok = false;
-    const int port = portText.trimmed().toInt(&ok);
-    return ok ? port : 3306;
-}
-
-tarvik::mysql::TMyConnectionParams ParamsOf(const TConnEntry& entry, bool withDatabase) {
-    tarvik::mysql::TMyConnectionParams p;
-    p.Server = HostToServer(entry.host);
-    p.Port = PortOf(entry.port);
-    p.Username = entry.UserName;
-    p.Password = CryptStr(entry.Password, CipherKey(), false);
-    if (withDatabase) p.Database = entry.DatabaseName;
-    return p;
 }
 
 QString QuoteIdent(const QString& AName) {

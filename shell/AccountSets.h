@@ -3,32 +3,18 @@
 // "Database1" … "Database<ConnCount>" the further ones. Passwords stay enciphered in the file
 // and in these records; they are deciphered only to open a connection.
 
+#include "foundation/common/ConnEntry.h"
+
 #include <QString>
 
 class TMemIniFile;
 namespace tarvik::mysql {
 class TMyConnection;
-struct TMyConnectionParams;
 }
 
-struct TConnEntry {
-    QString host;
-    QString port = QStringLiteral("3306");
-    QString UserName;
-    QString Password;  // enciphered with CryptStr under CipherKey()
-    QString DatabaseName;
-};
-
-// The entry of a section; a missing user name reads as `defaultUser`.
-TConnEntry ReadConnEntry(const TMemIniFile& ini, const QString& section, const QString& defaultUser);
 void WriteConnEntry(TMemIniFile& ini, const QString& section, const TConnEntry& entry);
 // stock.ini of the program folder; written with owner-only permissions (it holds passwords).
 bool SaveStockIni(TMemIniFile& ini);
-
-// The port text as a number; 3306 when it is none.
-int PortOf(const QString& portText);
-// Connection parameters of an entry (password deciphered, host through HostToServer).
-tarvik::mysql::TMyConnectionParams ParamsOf(const TConnEntry& entry, bool withDatabase);
 
 // A database name in back-quotes for a statement, every back-quote doubled.
 QString QuoteIdent(const QString& AName);

@@ -1,0 +1,39 @@
+#include "foundation/common/ScriptWidths.h"
+
+#include "foundation/common/SqlText.h"
+#include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
+
+std::optional<int> GetFieldLength(tarvik::mysql::TMyConnection& connection, const QString& table,
+                                  const QString& field) {
+    try {
+        tarvik::mysql::TMyQuery query(connection);
+        QString quotedTable = table;
+        quotedTable.replace(QLatin1Char('`'), QLatin1String("``"));
+        query.Open(QString("SHOW COLUMNS FROM `%1` where field=\"%2\"").arg(quotedTable, EscapeSQLStr(field)));
+        if (query.RecordCount() == 0) return std::nullopt;
+        const QString type = query.Value(0, query.FieldByName("Type")).AsString();
+        const qsizetype open = type.indexOf(QLatin1Char('('));
+        const qsizetype close = type.indexOf(QLatin1Char(')'));
+        if (open < 0 || close <= open) return std::nullopt;
+        bool ok = false;
+        const int width = type.mid(open + 1, close - open - 1).toInt(&ok);
+        return ok ? std::optional<int>(width) : std::nullopt;
+    } catch (const tarvik::mysql::EMyException&) {
+        return std::nullopt;
+    }
+}
+
+TScriptWidths ProbeScriptWidths(tarvik::mysql::TMyConnection& connection) {
+    const auto width = [&](const char* table, const char* field) {
+        return GetFieldLength(connection, QString::fromLatin1(table), QString::fromLatin1(field)).value_or(0);
+    };
+    TScriptWidths w;
+    w.Voucher = width("rkdhz", "VoucherNO");
+    w.Customer = width("customer", "CustomerNO");
+    w.Supplier = width("gfdw", "SupplierNo");
+    w.Part = width("wz", "PartNumber");
+    w.Department = width("bm", "DepartmentNO");
+    w.Staff = width("person", "WorkingNO");
+    return w;
+}

@@ -1,0 +1,10 @@
+# Brings the database of an account set made by an older release to this release's schema.
+# Runs on every account set at each update, also on sets that are already current and again
+# after a run that was stopped: every statement leaves a database that already has its change
+# as it is. Widths of code columns are written as in a new database; the update program puts
+# each database's own widths in before a statement runs. Each statement ends with ; and CR LF.
+
+# Batches given back by reversals of issues.
+create table if not exists `batchreturn` (`ReturnVoucherNO` varchar(12) NOT NULL DEFAULT '', `OutVoucherNO` varchar(12) NOT NULL DEFAULT '', `NO` int(11) NOT NULL DEFAULT 0, `ID` int(11) NOT NULL DEFAULT 0, `Quantity` decimal(48,8) DEFAULT 0, `VoucherName` varchar(20) NOT NULL DEFAULT '', KEY `ReturnVoucherNO` (`ReturnVoucherNO`,`VoucherName`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+# Created at sign-in by earlier releases with voucher numbers of 12 whatever the set's width.
+alter table `batchreturn` modify `ReturnVoucherNO` varchar(12) NOT NULL DEFAULT '', modify `OutVoucherNO` varchar(12) NOT NULL DEFAULT '';

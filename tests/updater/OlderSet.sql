@@ -1,0 +1,4 @@
+# What an account set made by the oldest creation script still in use lacks: the test makes
+# such a set from a new one by running these statements. Every later addition to stock.sql
+# (which update.sql also makes) gets its undoing here.
+drop table if exists `batchreturn`;
