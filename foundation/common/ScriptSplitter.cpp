@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -30,7 +31,9 @@ constexpr std::array<TWidthRule, 20> kDataManagerRules{{
     {"DepartmentPNO` varchar(2)", &TScriptWidths::Department, 0},
 }};
 
-constexpr std::array<TWidthRule, 28> kUpdateRules{{
+// Voucher columns of attachments and of other receipts and payments hold a document number
+// and one character more.
+constexpr std::array<TWidthRule, 7> kModifyRows{{
     {"attachments_voucher modify `VoucherNO` varchar(12)", &TScriptWidths::Voucher, 1},
     {"qtskdhz modify `VoucherNO` varchar(12)", &TScriptWidths::Voucher, 1},
     {"qtskdhz modify `OffsetedVoucherNO` varchar(12)", &TScriptWidths::Voucher, 1},
@@ -38,28 +41,22 @@ constexpr std::array<TWidthRule, 28> kUpdateRules{{
     {"qtfkdhz modify `VoucherNO` varchar(12)", &TScriptWidths::Voucher, 1},
     {"qtfkdhz modify `OffsetedVoucherNO` varchar(12)", &TScriptWidths::Voucher, 1},
     {"qtfkd modify `VoucherNO` varchar(12)", &TScriptWidths::Voucher, 1},
-    {"VoucherNO` varchar(12)", &TScriptWidths::Voucher, 0},
-    {"VoucherNO varchar(12)", &TScriptWidths::Voucher, 0},
-    {"CustomerNO` varchar(6)", &TScriptWidths::Customer, 0},
-    {"CustomerNO varchar(6)", &TScriptWidths::Customer, 0},
-    {"SupplierNo` varchar(6)", &TScriptWidths::Supplier, 0},
-    {"SupplierNo varchar(6)", &TScriptWidths::Supplier, 0},
-    {"PartNumber` varchar(13)", &TScriptWidths::Part, 0},
-    {"PartNumber varchar(13)", &TScriptWidths::Part, 0},
-    {"PartNumberList` varchar(13)", &TScriptWidths::Part, 0},
-    {"PartNumberList varchar(13)", &TScriptWidths::Part, 0},
-    {"ProdEE` varchar(4)", &TScriptWidths::Staff, 0},
-    {"OfferNO` varchar(4)", &TScriptWidths::Staff, 0},
-    {"WorkingNO` varchar(4)", &TScriptWidths::Staff, 0},
-    {"Applicant` varchar(4)", &TScriptWidths::Staff, 0},
-    {"handler` varchar(4)", &TScriptWidths::Staff, 0},
-    {"OutReqEE` varchar(4)", &TScriptWidths::Staff, 0},
-    {"incharge varchar(4)", &TScriptWidths::Staff, 0},
-    {"PRODDept` varchar(4)", &TScriptWidths::Department, 0},
-    {"Dept` varchar(2)", &TScriptWidths::Department, 0},
-    {"DepartmentNO` varchar(2)", &TScriptWidths::Department, 0},
-    {"DepartmentPNO` varchar(2)", &TScriptWidths::Department, 0},
 }};
+constexpr TWidthRule kHandlerRow{"handler` varchar(4)", &TScriptWidths::Staff, 0};
+
+// The update program's table: the seven rows above, then the data manager's rows with the
+// handler's after the applicant's.
+constexpr std::array<TWidthRule, 28> MakeUpdateRules() {
+    std::array<TWidthRule, 28> rules{};
+    std::size_t n = 0;
+    for (const TWidthRule& rule : kModifyRows) rules[n++] = rule;
+    for (const TWidthRule& rule : kDataManagerRules) {
+        rules[n++] = rule;
+        if (std::string_view(rule.Pattern) == "Applicant` varchar(4)") rules[n++] = kHandlerRow;
+    }
+    return rules;
+}
+constexpr std::array<TWidthRule, 28> kUpdateRules = MakeUpdateRules();
 
 // Marks the "(" of a width a row already set, so that no later row matches that text; a
 // noncharacter, which no script holds. Removed when the table is through.

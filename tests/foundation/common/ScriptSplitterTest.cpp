@@ -88,6 +88,9 @@ TEST(ScriptSplitter, DataManagerTableHasNoHandlerAndNoModifyRows) {
               "alter table qtskd modify `VoucherNO` varchar(20), `handler` varchar(4)");
     EXPECT_EQ(DataManagerWidthRules().size(), 20u);
     EXPECT_EQ(UpdateWidthRules().size(), 28u);
+    EXPECT_EQ(std::string(UpdateWidthRules()[6].Pattern), "qtfkd modify `VoucherNO` varchar(12)");
+    EXPECT_EQ(std::string(UpdateWidthRules()[21].Pattern), "handler` varchar(4)");
+    EXPECT_EQ(std::string(UpdateWidthRules()[27].Pattern), "DepartmentPNO` varchar(2)");
 }
 
 TEST(ScriptSplitter, SplitStatementsGetTheDatabaseWidths) {
