@@ -13,12 +13,16 @@
 #include "shell/TFrmUncarryOver.h"
 #include "shell/TfrmExp.h"
 #include "platform/os/DesktopOpen.h"
+#include "platform/ui/MessageBox.h"
+#include "foundation/language/Language.h"
+#include "shell/FormatText.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QUrl>
 
 namespace {
 
@@ -32,7 +36,17 @@ void OnFocusedEdit(Fn fn) {
     else if (auto* t = qobject_cast<QTextEdit*>(w)) fn(t);
 }
 
-void Open(TSupportKind AKind) { ShellOpen(SupportAddress(AKind)); }
+// Where no browser or mail program takes the address, the operator gets it to copy.
+void ShowUnopened(const QString& AAddress) {
+    tarvik::ui::MessageBox(FrmMain, FormatText(GetLangString(QStringLiteral("CannotOpenAddress")), {AAddress}),
+                           tarvik::ui::TMsgCaption::Information, tarvik::ui::TMsgIcon::Warning);
+}
+
+void OpenOrShow(const QString& AAddress) {
+    if (!ShellOpen(AAddress)) ShowUnopened(AAddress);
+}
+
+void Open(TSupportKind AKind) { OpenOrShow(SupportAddress(AKind)); }
 
 } // namespace
 
@@ -46,7 +60,8 @@ void RegisterShellActions() {
     RegisterActionTarget("About", [] { FrmMain->ShowModalForm([](QWidget* p) { return new TFrmAbout(p); }); });
     RegisterActionTarget("LocalHelp", [] {
         QWidget* active = QApplication::activeModalWidget();
-        ShowHelp(active ? active : FrmMain);
+        if (!ShowHelp(active ? active : FrmMain))
+            ShowUnopened(QUrl::fromLocalFile(HelpFileName()).toString());
     });
     RegisterActionTarget("exitsystem", [] { FrmMain->close(); });
     RegisterActionTarget("Logout", [] {

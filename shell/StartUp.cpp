@@ -5,6 +5,8 @@
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/IniRoutines.h"
 #include "foundation/common/LocalSettings.h"
+#include "foundation/forms/LanguageLocale.h"
+#include "foundation/forms/ThemeIcons.h"
 #include "foundation/language/Language.h"
 #include "platform/ini/TMemIniFile.h"
 #include "platform/mysql/MyDump.h"
@@ -126,6 +128,8 @@ bool TStartUp::Connect() {
 
 bool TStartUp::Run() {
     QApplication::setApplicationName(ReadLangString("FrmMain", "caption", QString()));
+    InstallToolkitTranslations();
+    QApplication::setWindowIcon(ProgramIcon());
     if (!ChooseAccountSet()) return false;
     DataModule = std::make_unique<TDM>();
     DataModule->Ui = &FUi;

@@ -11,6 +11,7 @@
 #include "shell/ActionRegistry.h"
 #include "shell/BusinessClock.h"
 #include "platform/ui/MessageBox.h"
+#include "foundation/forms/LanguageLocale.h"
 #include "foundation/forms/ShowBalloonTip.h"
 #include "shell/TFrmMain.h"
 
@@ -68,7 +69,7 @@ TFrmLogin::TFrmLogin(QWidget* parent) : TBaseModalForm(parent) {
     dtpDate = new QDateEdit(this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setCalendarPopup(true);
-    dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    UseDateDisplayFormat(dtpDate);
     dtpTime = new QTimeEdit(this);
     dtpTime->setObjectName(QStringLiteral("dtpTime"));
     dtpTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -106,18 +107,18 @@ TFrmLogin::TFrmLogin(QWidget* parent) : TBaseModalForm(parent) {
     connect(dtpTime, &QTimeEdit::timeChanged, TimerT, &QTimer::stop);
     TimerD->start();
     TimerT->start();
-    resize(340, 220);
     FormCreate();
 }
 
 void TFrmLogin::FormShow() {
+    // The title is part of what the dialog sizes itself to.
+    LbTitle->setText(QApplication::applicationName());
     TBaseModalForm::FormShow();
     {
         const QSignalBlocker d(dtpDate), t(dtpTime);
         dtpDate->setDate(QDate::currentDate());
         dtpTime->setTime(QTime::currentTime());
     }
-    LbTitle->setText(QApplication::applicationName());
     cboUserName->clear();
     try {
         cboUserName->addItems(UserNames());

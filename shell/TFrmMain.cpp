@@ -11,6 +11,7 @@
 #include "foundation/language/Language.h"
 #include "platform/os/DesktopOpen.h"
 #include "platform/os/IdleInputFilter.h"
+#include "platform/ui/BalloonTip.h"
 #include "posting/PeriodCheck.h"
 #include "shell/BusinessClock.h"
 #include "shell/FormatText.h"
@@ -157,6 +158,7 @@ void TFrmMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (property("FirstShown").toBool()) return;
     setProperty("FirstShown", true);
+    LoadImages();
     ControlBar1->setVisible(!HideNavToolBar);
     ShowMenuBar(!HideMenuBar);
     PopupMenuBar->actions().at(0)->setChecked(!HideMenuBar);
@@ -309,6 +311,8 @@ void TFrmMain::CreateStatusBar(QWidget* parent) {
     static_cast<QVBoxLayout*>(parent->layout())->addWidget(bar);
     btnPeriod->hide();
     btnLogout->hide();
+    // The data manager has no window in this program: its button is not offered either.
+    if (!FActions.contains(QStringLiteral("datamanager"))) btnDatamanager->hide();
     PanelStatusPeriod->parentWidget()->hide();
     PanelStatusOperator->parentWidget()->hide();
     // A click on a panel or its button runs the panel's action.
@@ -382,6 +386,8 @@ void TFrmMain::Timer1Timer() {
     if (LockWaitMinutes == 0) return;
     if (FLock) {
         FLock->raise();
+        // The lock's own error balloon stays above it.
+        if (QWidget* balloon = tarvik::ui::ActiveBalloonTip()) balloon->raise();
         return;
     }
     if (GetIdleSeconds() >= quint32(LockWaitMinutes) * quint32(SecondsPerLockMinute)) ShowScreenLock();

@@ -4,6 +4,7 @@
 // table, the status bar with the business clock, operator, period and database, the one-second
 // timer (clock, message count, screen lock) and the exit confirmation.
 
+#include "foundation/forms/TImageList.h"
 #include "foundation/forms/TMainFormLink.h"
 
 #include <QHash>
@@ -109,6 +110,11 @@ public:
     QToolButton* ImageMax = nullptr;
     QToolButton* ImageClose = nullptr;
     TMultilanguage* Multilanguage1 = nullptr;
+    // Filled at first show; other windows address their pictures by position: the navigation
+    // page ImageListNavBas and ImageListMain, the document editors' tool bar ImageListVoucher.
+    TImageList ImageListMain;
+    TImageList ImageListVoucher;
+    TImageList ImageListNavBas;
 
     // --- TMainFormLink
     bool HasChildTab(quint64 AChildId) const override;
@@ -128,6 +134,7 @@ protected:
 
 private:
     void CreateActions();
+    void LoadImages();
     void CreateMenus();
     void CreateToolBars();
     void CreateTabStrip(QWidget* parent);

@@ -78,10 +78,11 @@ void TFrmMain::CreateToolBars() {
     layout->setContentsMargins(0, 0, 0, 0);
     ToolBarCommon = new QToolBar(ControlBar1);
     ToolBarCommon->setObjectName(QStringLiteral("ToolBarCommon"));
-    ToolBarCommon->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The common bar shows pictures, its actions' captions as hints; the support bar both.
+    ToolBarCommon->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBarSupport = new QToolBar(ControlBar1);
     ToolBarSupport->setObjectName(QStringLiteral("ToolBarSupport"));
-    ToolBarSupport->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBarSupport->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(ToolBarCommon);
     layout->addWidget(ToolBarSupport);
     layout->addStretch();
@@ -105,6 +106,8 @@ void TFrmMain::CreateToolBars() {
             lock->setObjectName(QStringLiteral("TBLOCK"));
             lock->setText(QStringLiteral("锁定"));
             lock->setProperty("langClass", QStringLiteral("Button"));
+            lock->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            lock->setAutoRaise(true);
             connect(lock, &QToolButton::clicked, this, [this] { ShowScreenLock(); });
             bar->addWidget(lock);
         }

@@ -38,7 +38,6 @@ TFrmPassword::TFrmPassword(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     (new TMultilanguage(this, QStringLiteral("TFrmPassword")))->SetActive(true);
-    resize(320, 150);
 }
 
 void TFrmPassword::OKBtnClick() {

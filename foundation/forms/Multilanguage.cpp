@@ -1,5 +1,7 @@
 #include "foundation/forms/Multilanguage.h"
 
+#include "foundation/forms/LanguageLocale.h"
+
 #include "foundation/forms/LangComponentWalk.h"
 #include "foundation/forms/LangControls.h"
 #include "foundation/language/Language.h"
@@ -208,5 +210,6 @@ void TMultilanguage::LanguageMenuItemClick(QAction* item) {
     pointer.WriteString(QStringLiteral("Default"), QStringLiteral("Language"), item->objectName());
     pointer.UpdateFile();
     LoadLanguageStrings();
+    InstallToolkitTranslations();
     UpdateLanguage();
 }

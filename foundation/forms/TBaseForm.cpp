@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -47,7 +48,10 @@ QString TBaseForm::Section() const { return QString::fromLatin1(metaObject()->cl
 void TBaseForm::FormCreate() {
     if (FCreated) return;
     FCreated = true;
-    FDesignSize = size();
+    // A form the developer sized on purpose keeps that size as part of its design; a form that
+    // was never sized is still at the toolkit's placeholder size and is measured by its layout
+    // when it is first shown.
+    if (testAttribute(Qt::WA_Resized)) FDesignSize = size();
     BevelCusLabel = new QFrame(this);
     BevelCusLabel->setFrameShape(QFrame::Box);
     BevelCusLabel->setFrameShadow(QFrame::Raised);
@@ -56,11 +60,19 @@ void TBaseForm::FormCreate() {
     edtCusLabel->hide();
     edtCusLabel->installEventFilter(this);
     connect(edtCusLabel, &QLineEdit::editingFinished, this, &TBaseForm::edtCusLabelExit);
-    if (!IsMDIChild()) setMinimumSize(FDesignSize);
     for (QLabel* l : findChildren<QLabel*>())
         if (!l->objectName().isEmpty()) l->installEventFilter(this);
     FLanguage = new TMultilanguage(this, QString::fromLatin1(metaObject()->className()));
     FLanguage->SetActive(true);
+}
+
+QSize TBaseForm::DesignSize() const {
+    if (FDesignSize.isValid()) return FDesignSize.expandedTo(LayoutMinimumSize());
+    return layout() ? layout()->totalSizeHint() : size();
+}
+
+QSize TBaseForm::LayoutMinimumSize() const {
+    return layout() ? layout()->totalMinimumSize() : minimumSize();
 }
 
 void TBaseForm::FormShow() { TFormLayout::Restore(*this); }

@@ -33,7 +33,11 @@ public:
     virtual void FormCloseQuery(bool& CanClose);
     virtual void DefineReportFields(QStringList& AList);
     virtual bool IsMDIChild() const { return false; }
-    QSize DesignSize() const { return FDesignSize; }
+    // The size the form opens at: the size the form gave itself (never below what its layout
+    // needs), else what its layout asks for with the current texts and fonts.
+    QSize DesignSize() const;
+    // The smallest size at which every control still fits.
+    QSize LayoutMinimumSize() const;
     TMultilanguage* Language() const { return FLanguage; }
 
     // Shared key handlers that forms bind to their edits (through BindNumberEdit and

@@ -10,6 +10,8 @@
 #include "platform/ini/TMemIniFile.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QKeySequence>
 
@@ -197,7 +199,28 @@ void StoreFlowPanel(const TFlowPanel& fp, Writer& w) {
     }
 }
 
+// The screen area a window of the form may cover (without panels and docks).
+QSize AvailableArea(const QWidget& AForm) {
+    const QScreen* screen = AForm.screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize();
+}
+
 } // namespace
+
+QSize TFormLayout::RestoredSize(const QSize& ADesign, const QSize& AMinimum, const QSize& AStored,
+                                const QSize& AAvailable) {
+    // A stored size smaller than the layout needs comes from other texts or fonts, or from a
+    // damaged file: the form opens at its design size instead. A stored or designed size larger
+    // than the screen would put controls out of reach.
+    const auto fit = [](int design, int minimum, int stored, int available) {
+        int v = stored >= minimum && stored > 0 ? stored : design;
+        if (available > 0) v = std::min(v, available);
+        return v;
+    };
+    return QSize(fit(ADesign.width(), AMinimum.width(), AStored.width(), AAvailable.width()),
+                 fit(ADesign.height(), AMinimum.height(), AStored.height(), AAvailable.height()));
+}
 
 void TFormLayout::Restore(TBaseForm& AForm) {
     TMemIniFile ini(LayoutFileName());
@@ -207,8 +230,8 @@ void TFormLayout::Restore(TBaseForm& AForm) {
         if (r.Int("isMaximized", 0) == 1) {
             AForm.setWindowState(AForm.windowState() | Qt::WindowMaximized);
         } else {
-            const QSize d = AForm.DesignSize();
-            AForm.resize(std::max(d.width(), r.Int("Width", 0)), std::max(d.height(), r.Int("Height", 0)));
+            AForm.resize(RestoredSize(AForm.DesignSize(), AForm.LayoutMinimumSize(),
+                                      QSize(r.Int("Width", 0), r.Int("Height", 0)), AvailableArea(AForm)));
         }
     }
     for (QObject* o : Components(AForm)) {

@@ -1,6 +1,7 @@
 #include "foundation/forms/TImageList.h"
 
 #include "foundation/forms/ResourceGlyphs.h"
+#include "foundation/forms/ThemeIcons.h"
 #include "foundation/language/Language.h"
 #include "platform/ui/MessageBox.h"
 
@@ -16,7 +17,10 @@ QPoint CentreOffset(const QSize& cell, const QSize& bitmap) {
 
 } // namespace
 
-std::optional<QPixmap> LoadResourceBitmap(const QString& AName) { return DrawResourceGlyph(AName); }
+std::optional<QPixmap> LoadResourceBitmap(const QString& AName) {
+    if (const QIcon icon = ThemeIcon(AName); !icon.isNull()) return icon.pixmap(16, 16);
+    return DrawResourceGlyph(AName);
+}
 
 void LoadGlyph(QAbstractButton* AButton, const QString& AName) {
     const std::optional<QPixmap> bitmap = LoadResourceBitmap(AName);
@@ -37,6 +41,6 @@ void LoadImageList(TImageList& AImageList, const QStringList& AResNames) {
         QPainter p(&image);
         p.drawPixmap(CentreOffset(cell, bitmap->size()), *bitmap);
         p.end();
-        AImageList.Add(image);
+        AImageList.Add(image, ThemeIcon(name));
     }
 }

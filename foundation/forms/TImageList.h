@@ -17,18 +17,28 @@ public:
     int Height() const { return FHeight; }
     int Count() const { return static_cast<int>(FImages.size()); }
     const QPixmap& Image(int AIndex) const { return FImages.at(AIndex); }
-    QIcon Icon(int AIndex) const { return QIcon(FImages.at(AIndex)); }
+    // The picture for actions and tool buttons: scalable where the picture came from the icon
+    // set, else the cell.
+    QIcon Icon(int AIndex) const {
+        const QIcon& icon = FIcons.at(AIndex);
+        return icon.isNull() ? QIcon(FImages.at(AIndex)) : icon;
+    }
     // A cell of the list's size; its transparent parts stay transparent.
-    void Add(const QPixmap& ACell) { FImages.append(ACell); }
+    void Add(const QPixmap& ACell, const QIcon& AScalable = QIcon()) {
+        FImages.append(ACell);
+        FIcons.append(AScalable);
+    }
 
 private:
     int FWidth;
     int FHeight;
     QList<QPixmap> FImages;
+    QList<QIcon> FIcons;
 };
 
-// The program's bitmap of that name ("OK", "ArrowDown", "FolderOpen" ...); none when the
-// program has no bitmap of that name.
+// The program's 16 x 16 bitmap of that name ("OK", "ArrowDown", "FolderOpen" ...): the picture
+// of the shipped icon set, else the program's own drawing; none when the program has no
+// picture of that name.
 std::optional<QPixmap> LoadResourceBitmap(const QString& AName);
 
 class QAbstractButton;

@@ -1,11 +1,13 @@
 #include "platform/ui/BalloonTip.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -22,7 +24,9 @@ public:
         : QWidget(edit, Qt::ToolTip | Qt::FramelessWindowHint), m_edit(edit) {
         setObjectName(QStringLiteral("BalloonTip"));
         setAttribute(Qt::WA_DeleteOnClose);
-        setAttribute(Qt::WA_TranslucentBackground);
+        // Without a compositing window manager a translucent window shows black where it is
+        // transparent: there the balloon is opaque and cut to its shape by a mask.
+        if (Composited()) setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::NoFocus);
         auto* grid = new QGridLayout(this);
@@ -47,6 +51,7 @@ public:
         grid->addWidget(textLabel, 1, 1);
         adjustSize();
         place();
+        if (!Composited()) setMask(QRegion(Shape().toFillPolygon().toPolygon()));
         qApp->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (!Keeps(now)) close();
@@ -68,6 +73,23 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        if (!Composited()) p.fillRect(rect(), palette().color(QPalette::ToolTipBase));
+        p.setPen(palette().color(QPalette::ToolTipText));
+        p.setBrush(palette().color(QPalette::ToolTipBase));
+        p.drawPath(Shape());
+    }
+
+private:
+    // The platforms that always composite their windows; elsewhere (X11 with or without a
+    // compositor, framebuffers, the off-screen platform) the balloon is drawn opaque.
+    static bool Composited() {
+        const QString platform = QGuiApplication::platformName();
+        return platform.startsWith(QLatin1String("wayland")) || platform == QLatin1String("cocoa") ||
+               platform == QLatin1String("windows");
+    }
+
+    // The rounded note with its pointer.
+    QPainterPath Shape() const {
         const QRectF body = QRectF(rect()).adjusted(0.5, kArrow + 0.5, -0.5, -0.5);
         QPainterPath path;
         path.addRoundedRect(body, kRadius, kRadius);
@@ -76,13 +98,9 @@ protected:
         arrow.lineTo(m_tipX, body.top() + 1);
         arrow.lineTo(m_tipX + kArrow * 1.5, body.top() + 1);
         arrow.closeSubpath();
-        path = path.united(arrow);
-        p.setPen(palette().color(QPalette::ToolTipText));
-        p.setBrush(palette().color(QPalette::ToolTipBase));
-        p.drawPath(path);
+        return path.united(arrow);
     }
 
-private:
     // The focus still rests on the edit (or on the part of it that takes the keys).
     bool Keeps(const QWidget* now) const {
         return m_edit && now &&

@@ -45,6 +45,8 @@ QMessageBox::StandardButton MessageBox(QWidget* parent, const QString& text, con
                                        QMessageBox::StandardButton defaultButton) {
     QMessageBox box(BoxIcon(icon), caption, text, buttons, parent ? parent : QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageBox"));
+    // The operator can copy what a message says (an address, an error to pass on).
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -2,11 +2,11 @@
 
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/DateGuid.h"
+#include "foundation/forms/LanguageLocale.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -15,10 +15,12 @@ TFrmAdjustDateTime::TFrmAdjustDateTime(bool& DateFollowsClock, QWidget* parent)
     setObjectName(QStringLiteral("FrmAdjustDateTime"));
     setWindowTitle(QStringLiteral("调整业务日期"));
     auto* grid = new QGridLayout(PanelClient);
-    grid->addWidget(new QLabel(QStringLiteral("业务日期"), PanelClient), 0, 0);
+    auto* dateLabel = new QLabel(QStringLiteral("业务日期"), PanelClient);
+    dateLabel->setObjectName(QStringLiteral("Label1"));
+    grid->addWidget(dateLabel, 0, 0);
     dtpDate = new QDateEdit(PanelClient);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    dtpDate->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    UseDateDisplayFormat(dtpDate);
     dtpDate->setCalendarPopup(true);
     grid->addWidget(dtpDate, 0, 1);
     dtpTime = new QTimeEdit(PanelClient);

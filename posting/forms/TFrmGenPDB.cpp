@@ -3,6 +3,7 @@
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/DateGuid.h"
 #include "foundation/forms/CheckRight.h"
+#include "foundation/forms/LanguageLocale.h"
 #include "foundation/language/Language.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/StockTake.h"
@@ -22,17 +23,23 @@ TFrmGenPDB::TFrmGenPDB(TPostingContext& Context, QWidget* parent) : TBaseModalIn
     setWindowTitle(QStringLiteral("盘点表生成"));
     auto* grid = new QGridLayout(PanelClient);
     auto* note = new QLabel(QStringLiteral("    盘点一般在月底进行,目的是将电脑帐与实际数保持一致.当您生成盘点表后,系统进入盘点状态，在此期间，不能进行记帐，反记帐操作！直到盘点结束."), PanelClient);
+    note->setObjectName(QStringLiteral("Label1"));
     note->setWordWrap(true);
+    note->setAutoFillBackground(true);
     note->setStyleSheet(QStringLiteral("background:white"));
+    note->setMargin(6);
     grid->addWidget(note, 0, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("盘点日期"), PanelClient), 1, 0);
+    auto* dateLabel = new QLabel(QStringLiteral("盘点日期"), PanelClient);
+    dateLabel->setObjectName(QStringLiteral("Label2"));
+    grid->addWidget(dateLabel, 1, 0);
     dtpDate = new QDateEdit(PanelClient);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    dtpDate->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    UseDateDisplayFormat(dtpDate);
     dtpDate->setCalendarPopup(true);
     grid->addWidget(dtpDate, 1, 1);
     dtpTime = new QTimeEdit(PanelClient);
     dtpTime->setObjectName(QStringLiteral("dtpTime"));
+    dtpTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     grid->addWidget(dtpTime, 1, 2);
     CheckBox1 = new QCheckBox(QStringLiteral("本月不盘点了"), PanelClient);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

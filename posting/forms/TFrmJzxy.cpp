@@ -20,13 +20,19 @@ TFrmJzxy::TFrmJzxy(TPostingContext& Context, QWidget* parent) : TBaseModalForm(p
     setObjectName(QStringLiteral("FrmJzxy"));
     setWindowTitle(QStringLiteral("结转下月"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("以下是本期期间，请您确认："), this), 0, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("当前期间:"), this), 1, 0);
+    const auto text = [this](const char* name, const char* caption) {
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setObjectName(QLatin1String(name));
+        l->setWordWrap(true);
+        return l;
+    };
+    grid->addWidget(text("Label1", "以下是本期期间，请您确认："), 0, 0, 1, 3);
+    grid->addWidget(text("Label2", "当前期间:"), 1, 0);
     lbdqqj = new QLabel(this);
     lbdqqj->setObjectName(QStringLiteral("lbdqqj"));
     grid->addWidget(lbdqqj, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("请将该月数据记帐结束后，进行月结。"), this), 2, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("目的是将本月各明细商品期末库存转入下月期初库存（月报库）！"), this), 3, 0, 1, 3);
+    grid->addWidget(text("Label3", "请将该月数据记帐结束后，进行月结。"), 2, 0, 1, 3);
+    grid->addWidget(text("Label4", "目的是将本月各明细商品期末库存转入下月期初库存（月报库）！"), 3, 0, 1, 3);
     LbState = new QLabel(this);
     LbState->setObjectName(QStringLiteral("LbState"));
     grid->addWidget(LbState, 4, 0, 1, 3);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -20,12 +21,21 @@ TFrmOpenAccount::TFrmOpenAccount(TPostingContext& Context, QWidget* parent) : TB
     setObjectName(QStringLiteral("FrmOpenAccount"));
     setWindowTitle(QStringLiteral("进销存系统开帐"));
     auto* grid = new QGridLayout(PanelClient);
-    auto* info = new QLabel(QStringLiteral("在<开帐>之前，请确保货品库存帐期初数录入等初始化工作已经完成。\n"
-                                           "注意：只有先<开帐>，然后才能进行单据记帐；<开帐>之后还可以选择菜单<帮助>|<环境恢复>进行反开帐操作。"),
-                            PanelClient);
-    info->setWordWrap(true);
-    info->setTextFormat(Qt::PlainText);
-    info->setStyleSheet(QStringLiteral("background:white"));
+    auto* info = new QWidget(PanelClient);
+    info->setObjectName(QStringLiteral("Panel1"));
+    info->setAutoFillBackground(true);
+    info->setStyleSheet(QStringLiteral("#Panel1 { background:white }"));
+    auto* infoLayout = new QVBoxLayout(info);
+    const char* notes[][2] = {
+        {"Label1", "在<开帐>之前，请确保货品库存帐期初数录入等初始化工作已经完成。"},
+        {"Label2", "注意：只有先<开帐>，然后才能进行单据记帐；<开帐>之后还可以选择菜单<帮助>|<环境恢复>进行反开帐操作。"}};
+    for (const auto& [name, text] : notes) {
+        auto* note = new QLabel(QString::fromUtf8(text), info);
+        note->setObjectName(QLatin1String(name));
+        note->setWordWrap(true);
+        note->setTextFormat(Qt::PlainText);
+        infoLayout->addWidget(note);
+    }
     grid->addWidget(info, 0, 0, 1, 5);
     auto* label5 = new QLabel(QStringLiteral("开帐业务期间"), PanelClient);
     label5->setObjectName(QStringLiteral("Label5"));
@@ -35,12 +45,16 @@ TFrmOpenAccount::TFrmOpenAccount(TPostingContext& Context, QWidget* parent) : TB
     edtYear->setRange(1899, 9999);
     edtYear->setGroupSeparatorShown(false);
     grid->addWidget(edtYear, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("年"), PanelClient), 1, 2);
+    auto* label6 = new QLabel(QStringLiteral("年"), PanelClient);
+    label6->setObjectName(QStringLiteral("Label6"));
+    grid->addWidget(label6, 1, 2);
     ComboBox1 = new QComboBox(PanelClient);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (int m = 1; m <= 12; ++m) ComboBox1->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));
     grid->addWidget(ComboBox1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("期"), PanelClient), 1, 4);
+    auto* label7 = new QLabel(QStringLiteral("期"), PanelClient);
+    label7->setObjectName(QStringLiteral("Label7"));
+    grid->addWidget(label7, 1, 4);
     Label3 = new QLabel(PanelClient);
     Label3->setObjectName(QStringLiteral("Label3"));
     grid->addWidget(Label3, 2, 0, 1, 5);

@@ -22,6 +22,7 @@ TFrmProfitAndLossKA::TFrmProfitAndLossKA(TPostingContext& Context, QWidget* pare
     ListView1 = new QTreeWidget(PanelClient);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setColumnCount(3);
+    ListView1->setHeaderLabels({QStringLiteral("步骤"), QStringLiteral("状态"), QStringLiteral("说明")});
     ListView1->setRootIsDecorated(false);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(ListView1);

@@ -3,12 +3,17 @@
 #include "ProbeForms.h"
 
 #include "foundation/language/ProgramFolder.h"
+#include "foundation/forms/TFormLayout.h"
 #include "platform/ini/TMemIniFile.h"
 #include "tests/support/TempProgramDir.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -85,16 +90,77 @@ TEST_F(Layout, TheShortcutOfATagOneActionIsWrittenAndRestored) {
 }
 
 TEST_F(Layout, StoredValuesBelowTheDesignAreRaised) {
-    dir.writeFile("ColWidth.ini", "[FrmLayoutProbe]\nWidth=100\nHeight=900\nsgDetail.DefaultRowHeight=10\n"
+    dir.writeFile("ColWidth.ini", "[FrmLayoutProbe]\nWidth=100\nHeight=500\nsgDetail.DefaultRowHeight=10\n"
                                   "sgDetail.ColWidths[3]=-1\n");
     Session(false, [](TFrmLayoutProbe& f) {
         EXPECT_EQ(f.width(), 400);
-        EXPECT_EQ(f.height(), 900);
+        EXPECT_EQ(f.height(), 500);
         EXPECT_EQ(f.sgDetail->DefaultRowHeight(), 24);
         EXPECT_EQ(f.sgDetail->ColWidths(3), -1);
         EXPECT_TRUE(f.sgDetail->Columns()->Items(3)->ReadOnly());
     });
     EXPECT_EQ(Value("sgDetail.ColWidths[3]"), "-1");
+}
+
+TEST(RestoredSize, StoredSizesCountBetweenTheLayoutMinimumAndTheScreen) {
+    const QSize design(400, 300), minimum(250, 200), screen(1600, 1000);
+    const struct {
+        QSize stored;
+        QSize expected;
+    } cases[] = {
+        {{0, 0}, {400, 300}},          // nothing stored: the design
+        {{100, 30}, {400, 300}},       // below the layout's minimum: the design
+        {{260, 210}, {260, 210}},      // the operator made it smaller, still fitting
+        {{900, 700}, {900, 700}},      // and larger
+        {{5000, 4000}, {1600, 1000}},  // larger than the screen: the screen
+        {{-5, 99999}, {400, 1000}},    // damaged values
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFormLayout::RestoredSize(design, minimum, c.stored, screen), c.expected)
+            << c.stored.width() << "x" << c.stored.height();
+    // A design larger than the screen is cut to the screen too.
+    EXPECT_EQ(TFormLayout::RestoredSize({2000, 1200}, minimum, {}, screen), QSize(1600, 1000));
+}
+
+// A dialog with a parent that was never sized starts as the toolkit's small placeholder.
+class TFrmUnsizedProbe : public TBaseForm {
+public:
+    explicit TFrmUnsizedProbe(QWidget* parent) : TBaseForm(parent) {
+        auto* layout = new QVBoxLayout(this);
+        auto* note = new QLabel(QString(60, QLatin1Char('x')), this);
+        note->setObjectName("Note");
+        layout->addWidget(note);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName("Edit");
+        layout->addWidget(edit);
+        FormCreate();
+    }
+};
+
+TEST_F(Layout, AnUnsizedDialogOpensAtItsLayoutSizeAndStoresThat) {
+    QWidget owner;
+    QString section;
+    {
+        TFrmUnsizedProbe form(&owner);
+        section = form.Section();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_GE(form.width(), form.layout()->totalSizeHint().width());
+        EXPECT_GE(form.height(), form.layout()->totalSizeHint().height());
+        EXPECT_GT(form.width(), 100);
+        form.close();
+    }
+    EXPECT_GT(TMemIniFile(Ini()).ReadInteger(section, "Width", 0), 100);
+}
+
+TEST_F(Layout, ALayoutLargerThanTheScreenIsClampedToTheScreen) {
+    dir.writeFile("ColWidth.ini", "[FrmLayoutProbe]\nWidth=30000\nHeight=20000\n");
+    Session(false, [](TFrmLayoutProbe& f) {
+        const QSize screen = f.screen()->availableGeometry().size();
+        EXPECT_LE(f.width(), screen.width());
+        EXPECT_LE(f.height(), screen.height());
+        EXPECT_GE(f.width(), 400);
+    });
 }
 
 TEST_F(Layout, AFirstShowWritesOnlyTheOriginalIndexesAndTheFirstCloseEveryValue) {

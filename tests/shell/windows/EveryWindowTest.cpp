@@ -1,0 +1,189 @@
+// Every window and dialog the program opens, in both languages, opened the way an operator
+// opens it: each action of the main window that has a window (its menu item or tool button),
+// the lock button, and every message box or dialog shown on the way. A window joins this test by
+// registering its action target; nothing here names the windows.
+
+#include "WindowInspector.h"
+
+#include "foundation/common/BusinessDateTime.h"
+#include "foundation/common/LocalSettings.h"
+#include "platform/ini/TMemIniFile.h"
+#include "posting/AccountOpening.h"
+#include "posting/CurrentPostingContext.h"
+#include "posting/StockTake.h"
+#include "shell/ActionRegistry.h"
+#include "shell/PeriodActions.h"
+#include "shell/ProgramModules.h"
+#include "shell/StartUp.h"
+#include "shell/TFrmLogin.h"
+#include "shell/TFrmMain.h"
+#include "shell/TFrmPassword.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/WindowShot.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+using namespace shelltest;
+
+// Actions that end the run instead of opening a window.
+const QSet<QString> kLeavesTheProgram = {QStringLiteral("update")};
+
+class EveryWindow : public ProgramFolderTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    tarvik::test::TestDatabase db;
+    tarvik::test::TempProgramDir dir{StockIniFor(db.name())};
+    std::unique_ptr<TStartUp> start;
+    std::unique_ptr<TWindowInspector> inspector;
+    QSet<QWidget*> seen;
+    int shots = 0;
+
+    void SetUp() override {
+        UseFolder(dir, QString::fromLatin1(GetParam()));
+        InitProgramModules();
+        RegisterShellActions();
+        WhenModal<TFrmLogin>([](TFrmLogin* login) { QTest::keyClick(login->EdtPassWord, Qt::Key_Return); });
+        start = std::make_unique<TStartUp>();
+        ASSERT_TRUE(start->Run());
+        bAskExit = true;  // the exit action asks, and is answered No
+        QHash<QString, QString> keys;
+        const TMemIniFile lang(GetLanguageFileName());
+        for (const QString& key : lang.ReadSection(QStringLiteral("strings")))
+            keys.insert(key, lang.ReadString(QStringLiteral("strings"), key, QString()));
+        inspector = std::make_unique<TWindowInspector>(IsChinese(), keys);
+    }
+    void TearDown() override {
+        start.reset();
+        RemovePeriodActions();
+        CurrentUser = RecUSER{};
+        ProgramFolderTest::TearDown();
+    }
+
+    bool IsChinese() const { return QString::fromLatin1(GetParam()).startsWith(QLatin1String("CHINESE")); }
+
+    void Look(QWidget* AWindow, const QString& AHow) {
+        // As the operator sees it: after the window has laid itself out.
+        QCoreApplication::sendPostedEvents();
+        inspector->Inspect(AWindow, AHow);
+        tarvik::test::SaveWindowShot(AWindow, QStringLiteral("%1-%2-%3").arg(QString::fromLatin1(GetParam()))
+                                                  .arg(++shots, 3, 10, QLatin1Char('0'))
+                                                  .arg(QString::fromLatin1(AWindow->metaObject()->className())));
+    }
+
+    // How each window is left again: the sign-in signs in once more and the screen lock is
+    // unlocked (the Administrator of a new account set has no password); everything else is
+    // cancelled.
+    static void Leave(QWidget* AWindow) {
+        if (auto* login = qobject_cast<TFrmLogin*>(AWindow)) {
+            QTest::keyClick(login->EdtPassWord, Qt::Key_Return);
+            return;
+        }
+        if (auto* lock = qobject_cast<TFrmPassword*>(AWindow)) {
+            QTest::keyClick(lock->edtPassword, Qt::Key_Return);
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(AWindow)) {
+            box->done(QMessageBox::No);  // a question is answered No, a note closed
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(AWindow)) {
+            dialog->reject();
+            return;
+        }
+        AWindow->close();
+    }
+
+    // Runs what the operator does and looks at every window that shows on the way: modal ones
+    // as they become active, the others once the action returned. Each is left again.
+    void Open(const QString& AHow, const std::function<void()>& AAct) {
+        const QSet<QWidget*> before = VisibleWindows();
+        const QList<QMdiSubWindow*> children = FrmMain->MdiArea->subWindowList();
+        QTimer poll;
+        poll.setInterval(25);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || seen.contains(modal)) return;
+            seen.insert(modal);
+            Look(modal, AHow);
+            Leave(modal);
+        });
+        poll.start();
+        AAct();
+        QTest::qWait(50);
+        poll.stop();
+        for (QMdiSubWindow* sub : FrmMain->MdiArea->subWindowList()) {
+            if (children.contains(sub) || !sub->widget()) continue;
+            Look(sub->widget(), AHow);
+            sub->close();
+        }
+        for (QWidget* w : VisibleWindows())
+            if (!before.contains(w) && !seen.contains(w)) {
+                seen.insert(w);
+                Look(w, AHow);
+                Leave(w);
+            }
+        seen.clear();
+    }
+
+    static QSet<QWidget*> VisibleWindows() {
+        QSet<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !qobject_cast<QMenu*>(w) && !(w->windowFlags() & Qt::ToolTip) && w != FrmMain)
+                windows.insert(w);
+        return windows;
+    }
+
+    // Every action the main window offers, in menu order.
+    static QStringList OfferedActions(const std::function<bool(const TActionDesc&)>& AWhich = {}) {
+        QStringList names;
+        for (const TActionDesc& d : MainActionTable())
+            if (FrmMain->Action(d.Name) && !kLeavesTheProgram.contains(d.Name) && (!AWhich || AWhich(d)))
+                names << d.Name;
+        return names;
+    }
+
+    void OpenEach(const QStringList& ANames) {
+        for (const QString& name : ANames) {
+            QAction* action = FrmMain->Action(name);
+            if (!action->isEnabled()) continue;
+            Open(QStringLiteral("action ") + name, [action] { action->trigger(); });
+            ASSERT_TRUE(FrmMain && FrmMain->isVisible()) << "the main window closed after " << name.toStdString();
+        }
+    }
+
+    void Report() {
+        const QStringList& f = inspector->Findings();
+        EXPECT_TRUE(f.isEmpty()) << f.size() << " findings under " << GetParam() << ":\n"
+                                 << f.join(QLatin1Char('\n')).toStdString();
+    }
+};
+
+TEST_P(EveryWindow, IsLargeEnoughForItsControlsAndSpeaksTheChosenLanguage) {
+    Look(FrmMain, QStringLiteral("the main window"));
+    // The books are open for the business month, so the month-end windows open.
+    TPostingContext ctx = PostingContextFromCurrentSettings(DM->dmglobal);
+    QString message;
+    ASSERT_TRUE(posting::MakeBill(ctx, BusinessDateTime.date().year(), BusinessDateTime.date().month(), message))
+        << message.toStdString();
+    OpenEach(OfferedActions());
+    auto* lock = FrmMain->findChild<QToolButton*>(QStringLiteral("TBLOCK"));
+    ASSERT_NE(lock, nullptr);
+    Open(QStringLiteral("the lock button"), [lock] { QTest::mouseClick(lock, Qt::LeftButton); });
+    // With the month counted, the stock-take windows open as well.
+    ASSERT_TRUE(posting::GenStockTakeTable(ctx, BusinessDateTime, false, message)) << message.toStdString();
+    OpenEach(OfferedActions([](const TActionDesc& d) { return d.Menu == TMenuGroup::pdgl; }));
+    Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryWindow, ::testing::Values("ENGLISH", "CHINESE_SIMPLIFIED"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
