@@ -338,6 +338,12 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// A status panel is as wide as its text, also when the text changes while the panel is hidden.
+void TFrmMain::SetPanelText(QLabel* APanel, const QString& AText) {
+    APanel->setText(AText);
+    APanel->setMinimumWidth(APanel->sizeHint().width());
+}
+
 void TFrmMain::SetStatusMessage(const QString& AText) {
     if (PanelStatusMessage->text() != AText) PanelStatusMessage->setText(AText);
 }
@@ -351,11 +357,11 @@ void TFrmMain::RefreshPeriod() {
     } catch (const std::exception& e) {
         WriteLog(DM->ShowDbError(e));
     }
-    PanelStatusPeriod->setText(FormatText(GetLangString("xtqj"), {period}));
+    SetPanelText(PanelStatusPeriod, FormatText(GetLangString("xtqj"), {period}));
 }
 
 void TFrmMain::ShowSignedIn() {
-    PanelStatusOperator->setText(CurrentUser.UserName);
+    SetPanelText(PanelStatusOperator, CurrentUser.UserName);
     PanelStatusOperator->parentWidget()->show();
     PanelStatusPeriod->parentWidget()->show();
     btnLogout->show();

@@ -158,6 +158,7 @@ private:
     void CloseTab(int AIndex);
     void CloseOtherTabs();
     void SetStatusMessage(const QString& AText);
+    void SetPanelText(QLabel* APanel, const QString& AText);
     int TabOf(quint64 AChildId) const;
     QWidget* ChildOfTab(int AIndex) const;
 

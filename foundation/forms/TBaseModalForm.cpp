@@ -30,10 +30,11 @@ TBaseModalForm::TBaseModalForm(QWidget* parent) : TBaseForm(parent) {
 void TBaseModalForm::btnHelpClick() {}
 
 void TBaseModalForm::FormShow() {
-    TBaseForm::FormShow();
+    // The glyphs first: the buttons' height is part of what the layout restores.
     const std::array<std::pair<QPushButton*, const char*>, 3> glyphs{
         {{BitBtn1, "OK"}, {BitBtn2, "Cancel"}, {btnHelp, "Help"}}};
     for (const auto& [button, name] : glyphs) LoadGlyph(button, QString::fromLatin1(name));
+    TBaseForm::FormShow();
 }
 
 // Keys typed in any control of the dialog reach the dialog first.

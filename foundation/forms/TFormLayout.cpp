@@ -230,6 +230,10 @@ void TFormLayout::Restore(TBaseForm& AForm) {
         if (r.Int("isMaximized", 0) == 1) {
             AForm.setWindowState(AForm.windowState() | Qt::WindowMaximized);
         } else {
+            // A minimum the form set itself from other texts never keeps a control out of view.
+            const QSize needed = AForm.LayoutMinimumSize();
+            if (AForm.minimumWidth() < needed.width() || AForm.minimumHeight() < needed.height())
+                AForm.setMinimumSize(AForm.minimumSize().expandedTo(needed));
             AForm.resize(RestoredSize(AForm.DesignSize(), AForm.LayoutMinimumSize(),
                                       QSize(r.Int("Width", 0), r.Int("Height", 0)), AvailableArea(AForm)));
         }

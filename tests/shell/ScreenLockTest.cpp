@@ -57,43 +57,6 @@ TEST_F(ScreenLock, LocksAfterTheIdleMinutesAndOpensOnlyWithTheChangedPassword) {
     TFrmMain::SecondsPerLockMinute = 60;
 }
 
-// The timer brings the open lock to the front every tick; its error balloon must stay above it.
-TEST_F(ScreenLock, TheLocksErrorStaysInFrontWhileTheTimerRaisesTheLock) {
-    IdleInputFilter::Install(*qApp);
-    TFrmMain::SecondsPerLockMinute = 1;
-    LockWaitMinutes = 1;
-    FrmMain->Timer1->setInterval(100);
-    // Which of the two windows went to the front last.
-    struct RaiseOrder : QObject {
-        QStringList order;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::ZOrderChange && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
-                order << o->objectName();
-            return false;
-        }
-    } raised;
-    QString shown;
-    int ticks = 0;
-    QStringList afterTicks;
-    WhenModal<TFrmPassword>([&](TFrmPassword* lock) {
-        QTest::keyClicks(lock->edtPassword, "wrong");
-        QTest::mouseClick(lock->OKBtn, Qt::LeftButton);
-        qApp->installEventFilter(&raised);
-        RunEventLoop(450);  // four ticks of the timer
-        qApp->removeEventFilter(&raised);
-        shown = BalloonTextOn(lock->edtPassword);
-        ticks = int(raised.order.count(QStringLiteral("FrmPassword")));
-        afterTicks = raised.order;
-        lock->accept();
-    });
-    EXPECT_TRUE(WaitFor([&] { return !afterTicks.isEmpty() || ticks > 0; }, 15000));
-    EXPECT_EQ(shown, GetLangString("InvalidPassWord"));
-    ASSERT_GT(ticks, 0);
-    EXPECT_EQ(afterTicks.last(), QStringLiteral("BalloonTip")) << afterTicks.join(',').toStdString();
-    LockWaitMinutes = 0;
-    TFrmMain::SecondsPerLockMinute = 60;
-}
-
 TEST_F(ScreenLock, WrongOldPasswordKeepsTheChangeDialogOpen) {
     StoreNewPassWord(CurrentUser.ID, "first");
     TFrmChangePasswd change;

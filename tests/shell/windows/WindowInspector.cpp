@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTableView>
 #include <QTextDocument>
 #include <QTreeView>
@@ -65,6 +66,15 @@ bool MayBeEmpty(const QWidget* AControl) {
     return false;
 }
 
+// A one-line text or a button narrower than its text.
+bool CutText(const QWidget* AControl) {
+    if (auto* l = qobject_cast<const QLabel*>(AControl); l && !l->wordWrap() && !l->text().isEmpty())
+        return l->width() < l->minimumSizeHint().width();
+    if (auto* b = qobject_cast<const QAbstractButton*>(AControl); b && !qobject_cast<const QToolButton*>(b))
+        return !b->text().isEmpty() && b->width() < b->minimumSizeHint().width();
+    return false;
+}
+
 } // namespace
 
 QString WindowName(const QWidget* AWindow) {
@@ -108,6 +118,9 @@ void TWindowInspector::Geometry(QWidget* AWindow, const QString& AName) {
             FFindings << AName + QStringLiteral(": control %1 at %2,%3 %4x%5 lies outside the window's %6x%7")
                                      .arg(ControlPath(c, AWindow)).arg(r.x()).arg(r.y()).arg(r.width())
                                      .arg(r.height()).arg(area.width()).arg(area.height());
+        else if (CutText(c))
+            FFindings << AName + QStringLiteral(": the text of %1 is cut: %2 wide of the %3 it needs")
+                                     .arg(ControlPath(c, AWindow)).arg(c->width()).arg(c->minimumSizeHint().width());
     }
 }
 
