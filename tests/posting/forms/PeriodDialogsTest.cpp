@@ -125,8 +125,10 @@ TEST_F(PeriodDialogs, BusinessDateDialogKeepsTheClockFlagUntilThePickersChange) 
     dlg.activateWindow();
     dlg.dtpTime->setFocus();
     dlg.dtpTime->setSelectedSection(QDateTimeEdit::HourSection);
-    QTest::keyClicks(dlg.dtpTime, "23");
+    // An hour other than the one shown, so that typing it is a change at any time of day.
+    const int hour = dlg.dtpTime->time().hour() == 23 ? 22 : 23;
+    QTest::keyClicks(dlg.dtpTime, QString::number(hour));
     EXPECT_FALSE(follows);
     QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
-    EXPECT_EQ(BusinessDateTime.time().hour(), 23);
+    EXPECT_EQ(BusinessDateTime.time().hour(), hour);
 }
