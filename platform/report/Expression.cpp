@@ -510,7 +510,8 @@ QString TextTemplate::Evaluate(ExpressionContext& context, const QString& format
 }
 
 QString TextTemplate::Evaluate(ExpressionContext& context, const QString& format,
-                               const std::function<QString(const QString& variable)>& late) const
+                               const std::function<QString(const QString& variable)>& late,
+                               const std::function<QString(const QString& value)>& escape) const
 {
     QString out;
     for (const Part& p : m_parts) {
@@ -520,7 +521,12 @@ QString TextTemplate::Evaluate(ExpressionContext& context, const QString& format
         }
         const QString variable = p.expression.VariableName();
         const QString stand = variable.isEmpty() ? QString() : late(variable);
-        out += stand.isNull() ? FormatValue(p.expression.Evaluate(context), format) : stand;
+        if (!stand.isNull())
+            out += stand;
+        else if (escape)
+            out += escape(FormatValue(p.expression.Evaluate(context), format));
+        else
+            out += FormatValue(p.expression.Evaluate(context), format);
     }
     return out;
 }

@@ -81,9 +81,11 @@ public:
     // Each expression part's value passes through the display format.
     QString Evaluate(ExpressionContext& context, const QString& format) const;
     // As above; a part that is nothing but a variable for which `late` gives a text (not a
-    // null one) is not evaluated: that text stands in its place.
+    // null one) is not evaluated: that text stands in its place. `escape`, when given, passes
+    // each formatted value before it joins the literal parts (markup of rich texts).
     QString Evaluate(ExpressionContext& context, const QString& format,
-                     const std::function<QString(const QString& variable)>& late) const;
+                     const std::function<QString(const QString& variable)>& late,
+                     const std::function<QString(const QString& value)>& escape = {}) const;
     // The aggregate calls of all parts.
     std::vector<Expression::AggregateCall> AggregateCalls() const;
 

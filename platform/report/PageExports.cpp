@@ -74,7 +74,8 @@ private:
 // The image an item shows in the page formats that cannot draw it themselves.
 QImage ImageOf(const PreparedItem& item)
 {
-    return item.object.type == ObjectType::Picture ? item.picture : ItemImage(item, 192);
+    const ObjectType type = item.object.type;
+    return type == ObjectType::Picture || type == ObjectType::OLE ? item.picture : ItemImage(item, 192);
 }
 
 bool IsAxisLine(const ReportObject& o) { return o.width <= 0.01 || o.height <= 0.01; }
@@ -316,7 +317,12 @@ QByteArray Html(const PreparedReport& prepared, const ExportOptions& options, Ou
                 }
                 [[fallthrough]];
             case ObjectType::Picture:
-            case ObjectType::Barcode: {
+            case ObjectType::Barcode:
+            case ObjectType::RichText:
+            case ObjectType::CheckBox:
+            case ObjectType::Gradient:
+            case ObjectType::OLE:
+            case ObjectType::Chart: {
                 const QImage image = ImageOf(item);
                 if (image.isNull())
                     break;
@@ -327,6 +333,8 @@ QByteArray Html(const PreparedReport& prepared, const ExportOptions& options, Ou
             case ObjectType::Frame:
                 out += "<div class=\"l\" style=\"" + box + ";box-sizing:border-box;border-width:" +
                        Mm(std::max(o.lineWidth, 0.1)) + "\"></div>\n";
+                break;
+            case ObjectType::CrossTab:  // prepared as its cells
                 break;
             }
         }

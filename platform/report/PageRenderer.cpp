@@ -1,6 +1,7 @@
 #include "platform/report/PageRenderer.h"
 
 #include "platform/report/Barcode.h"
+#include "platform/report/ReportObjects.h"
 
 #include <QPainter>
 
@@ -13,15 +14,6 @@ int Alignment(const ReportObject& o)
     int flags = o.hAlign == HAlign::Left ? Qt::AlignLeft : (o.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight);
     flags |= o.vAlign == VAlign::Top ? Qt::AlignTop : (o.vAlign == VAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom);
     return flags | (o.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-}
-
-QFont Font(const ReportObject& o, double dpi)
-{
-    QFont font(o.fontName);
-    font.setPixelSize(std::max(1, static_cast<int>(o.fontSize * dpi / 72.0 + 0.5)));
-    font.setBold(o.bold);
-    font.setItalic(o.italic);
-    return font;
 }
 
 } // namespace
@@ -47,7 +39,7 @@ void RenderPage(QPainter& painter, const PreparedPage& page, double dpi, const Q
                                (highlight.isEmpty() || !o.text.contains(highlight, Qt::CaseInsensitive));
         if (plainText) {
             if (!fontOf || !sameFont(*fontOf, o)) {
-                painter.setFont(Font(o, dpi));
+                painter.setFont(ObjectFont(o, dpi));
                 painter.setPen(Qt::black);
                 fontOf = &o;
             }
@@ -60,7 +52,7 @@ void RenderPage(QPainter& painter, const PreparedPage& page, double dpi, const Q
         case ObjectType::Text:
             if (!highlight.isEmpty() && o.text.contains(highlight, Qt::CaseInsensitive))
                 painter.fillRect(rect, QColor(255, 255, 0, 128));
-            painter.setFont(Font(o, dpi));
+            painter.setFont(ObjectFont(o, dpi));
             painter.setPen(Qt::black);
             if (item.lines.empty()) {
                 painter.drawText(rect, Alignment(o), o.text);
@@ -73,6 +65,7 @@ void RenderPage(QPainter& painter, const PreparedPage& page, double dpi, const Q
                                  line.text);
             break;
         case ObjectType::Picture:
+        case ObjectType::OLE:
             if (!item.picture.isNull()) {
                 const QSizeF size = QSizeF(item.picture.size()).scaled(rect.size(), Qt::KeepAspectRatio);
                 painter.drawImage(QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size),
@@ -81,7 +74,7 @@ void RenderPage(QPainter& painter, const PreparedPage& page, double dpi, const Q
             break;
         case ObjectType::Barcode:
             if (const auto type = BarcodeTypeFromName(o.barcodeType))
-                DrawBarcode(painter, rect, *type, o.text, o.showText, Font(o, dpi));
+                DrawBarcode(painter, rect, *type, o.text, o.showText, ObjectFont(o, dpi));
             break;
         case ObjectType::Line:
             painter.setPen(pen(o.lineWidth));
@@ -91,8 +84,24 @@ void RenderPage(QPainter& painter, const PreparedPage& page, double dpi, const Q
             painter.setPen(pen(o.lineWidth));
             painter.drawRect(rect);
             break;
+        case ObjectType::RichText:
+            DrawRichText(painter, rect, o, dpi);
+            break;
+        case ObjectType::CheckBox:
+            DrawCheckBox(painter, rect, item, dpi);
+            break;
+        case ObjectType::Gradient:
+            DrawGradient(painter, rect, o);
+            break;
+        case ObjectType::Chart:
+            DrawChart(painter, rect, item, dpi);
+            break;
+        case ObjectType::CrossTab:  // prepared as its cells
+            break;
         }
-        if (o.frame && (o.type == ObjectType::Text || o.type == ObjectType::Picture)) {
+        const bool framed = o.type == ObjectType::Text || o.type == ObjectType::Picture || o.type == ObjectType::OLE
+                            || o.type == ObjectType::RichText || o.type == ObjectType::Chart;
+        if (o.frame && framed) {
             painter.setPen(pen(o.lineWidth));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(rect);

@@ -5,6 +5,7 @@
 #include "platform/report/ReportTemplate.h"
 
 #include <QImage>
+#include <QStringList>
 #include <vector>
 
 namespace tarvik::report {
@@ -18,7 +19,11 @@ struct PreparedLine {
 
 struct PreparedItem {
     ReportObject object;  // position on the page (mm) and the text as evaluated
-    QImage picture;       // pictures only
+    QImage picture;       // pictures and OLE objects
+    bool checked = false; // check boxes
+    // Charts: the category of each point and each series' values by category.
+    QStringList categories;
+    std::vector<std::vector<double>> series;
     // A growing, shrinking or split text: the lines as laid out, drawn where they stand
     // (object.text holds them joined by line breaks). Empty for every other object.
     std::vector<PreparedLine> lines;

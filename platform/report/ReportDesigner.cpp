@@ -90,7 +90,9 @@ QWidget* ReportDesigner::BuildToolBar()
     addBand->setPopupMode(QToolButton::InstantPopup);
     QToolButton* addObject = button("btnAddObject", QStringLiteral("ReportAddObject"), QStringLiteral("Add object"));
     auto* objectMenu = new QMenu(addObject);
-    for (ObjectType type : {ObjectType::Text, ObjectType::Picture, ObjectType::Barcode, ObjectType::Line, ObjectType::Frame})
+    for (ObjectType type : {ObjectType::Text, ObjectType::Picture, ObjectType::Barcode, ObjectType::Line, ObjectType::Frame,
+                            ObjectType::RichText, ObjectType::CheckBox, ObjectType::Gradient, ObjectType::OLE,
+                            ObjectType::CrossTab, ObjectType::Chart})
         objectMenu->addAction(ItemCaption(ObjectTypeName(type), QString()),
                               [this, type] { AddObject(static_cast<int>(type)); });
     addObject->setMenu(objectMenu);

@@ -3,6 +3,7 @@
 #include "platform/report/Barcode.h"
 #include "platform/report/Expression.h"
 #include "platform/report/ReportDataSet.h"
+#include "platform/report/ReportObjects.h"
 #include "platform/report/ReportTexts.h"
 #include "platform/report/TemplateProperties.h"
 #include "platform/report/TextLines.h"
@@ -103,12 +104,24 @@ struct Aggregate {
     }
 };
 
+// The expressions of a check box, a cross tab or a chart and the data set they walk (none
+// when it is missing: the object is then drawn empty).
+struct ObjectExpressions {
+    Expression check;
+    Expression row, column, value;
+    Expression category;
+    std::vector<Expression> values;
+    std::vector<QString> sources;  // the expressions' texts, for messages
+    ReportDataSet* dataSet = nullptr;
+};
+
 // A band with its texts split into [expression] parts once, before the run.
 struct CompiledBand {
     const ReportBand* band = nullptr;
     const CompiledBand* root = nullptr;      // the band a chain of child bands hangs from
-    std::vector<TextTemplate> texts;         // text and barcode objects
+    std::vector<TextTemplate> texts;         // text, rich text and barcode objects
     std::vector<Expression> pictures;        // picture objects
+    std::vector<ObjectExpressions> extras;   // check boxes, cross tabs and charts
     std::vector<const TextLines*> lines;     // growing and shrinking texts: their font's lines
     ReportDataSet* dataSet = nullptr;        // master and detail data
     Expression condition;                    // group header
@@ -262,8 +275,12 @@ private:
             }
             for (const ReportObject& o : band.objects) {
                 c.texts.push_back(o.type == ObjectType::Text || o.type == ObjectType::Barcode
+                                          || o.type == ObjectType::RichText
                                       ? TextTemplate::Parse(o.text, errorMessage)
                                       : TextTemplate());
+                if (!errorMessage.isEmpty())
+                    return;
+                c.extras.push_back(CompileExtras(o, errorMessage));
                 c.pictures.push_back(o.type == ObjectType::Picture && !o.text.trimmed().isEmpty()
                                          ? Expression::Parse(o.text, errorMessage)
                                          : Expression());
@@ -280,6 +297,40 @@ private:
             c.growing = c.band->IsGrowing() && c.root->Type() != BandType::PageFooter;
         m_footerHeight = m_pageFooter ? m_pageFooter->ChainHeight() : 0;
         CompileAggregates(errorMessage);
+    }
+
+    ObjectExpressions CompileExtras(const ReportObject& o, QString& errorMessage)
+    {
+        ObjectExpressions x;
+        const auto parse = [&x, &errorMessage](const QString& source) {
+            if (!errorMessage.isEmpty() || source.trimmed().isEmpty())
+                return Expression();
+            Expression e = Expression::Parse(source, errorMessage);
+            if (!errorMessage.isEmpty())
+                errorMessage = ExpressionMessage(source, errorMessage);
+            x.sources.push_back(source);
+            return e;
+        };
+        switch (o.type) {
+        case ObjectType::CheckBox:
+            x.check = parse(o.text);
+            break;
+        case ObjectType::CrossTab:
+            x.row = parse(o.rowExpression);
+            x.column = parse(o.columnExpression);
+            x.value = parse(o.valueExpression);
+            x.dataSet = Find(o.dataSet);
+            break;
+        case ObjectType::Chart:
+            x.category = parse(o.categoryExpression);
+            for (const QString& source : SplitExpressions(o.valueExpressions))
+                x.values.push_back(parse(source));
+            x.dataSet = Find(o.dataSet);
+            break;
+        default:
+            break;
+        }
+        return x;
     }
 
     // Child bands hang from the band before them; group headers open groups around the next
@@ -697,7 +748,7 @@ private:
         for (It item = begin; item != end; ++item)
             lowest = std::max(lowest, item->object.top + item->object.height);
         double height = band.height;
-        if (band.canGrow)
+        if (band.canGrow || band.HasCrossTab())
             height = std::max(height, lowest);
         if (band.canShrink)
             height = std::min(height, lowest);
@@ -852,8 +903,27 @@ private:
                     o.text = band.texts[i].Evaluate(*this, QString(), m_late);
                 else if (o.type == ObjectType::Picture)
                     item.picture = Picture(band.pictures[i].IsValid() ? band.pictures[i].Evaluate(*this) : QVariant());
+                else if (o.type == ObjectType::RichText)
+                    o.text = band.texts[i].Evaluate(*this, o.format, m_late,
+                                                    [](const QString& value) { return value.toHtmlEscaped(); });
+                else if (o.type == ObjectType::CheckBox)
+                    item.checked = band.extras[i].check.IsValid() && IsChecked(band.extras[i].check.Evaluate(*this));
             } catch (const ExpressionError& error) {
                 throw ExpressionError(ExpressionMessage(objects[i].text, error.Message()));
+            }
+            if (o.type == ObjectType::OLE)
+                item.picture = StoredPicture(o.text);
+            if (o.type == ObjectType::RichText && o.canGrow)
+                o.height = std::max(o.height, RichTextHeight(o, o.text));
+            if (o.type == ObjectType::Chart)
+                ChartValues(band.extras[i], item);
+            if (o.type == ObjectType::CrossTab) {
+                for (PreparedItem& cell : CrossTabCells(band.extras[i], o)) {
+                    cell.band = item.band;
+                    cell.bandType = item.bandType;
+                    target.push_back(std::move(cell));
+                }
+                continue;
             }
             if (o.type == ObjectType::Barcode)
                 MakeSquare(o);
@@ -862,6 +932,65 @@ private:
             target.push_back(std::move(item));
         }
         ++m_printedBands;
+    }
+
+    // Walks a data set for a cross tab or chart, calling `record` on each record. A data set
+    // that a data band walks is put back on the record it stood on.
+    template <class F>
+    void Walk(ReportDataSet& dataSet, F record)
+    {
+        const bool bound = std::any_of(m_bands.begin(), m_bands.end(),
+                                       [&dataSet](const CompiledBand& c) { return c.dataSet == &dataSet; });
+        qsizetype remaining = 0;
+        if (bound)
+            for (; !dataSet.Eof(); dataSet.Next())
+                ++remaining;
+        qsizetype total = 0;
+        for (dataSet.First(); !dataSet.Eof(); dataSet.Next(), ++total)
+            record();
+        if (bound && remaining > 0)
+            for (dataSet.First(); total > remaining; --total)
+                dataSet.Next();
+    }
+
+    // Runs an expression of an object that walks its data set, naming it in an error.
+    QVariant EvaluateOf(const Expression& e, const QString& source)
+    {
+        if (!e.IsValid())
+            return {};
+        try {
+            return e.Evaluate(*this);
+        } catch (const ExpressionError& error) {
+            throw ExpressionError(ExpressionMessage(source, error.Message()));
+        }
+    }
+
+    std::vector<PreparedItem> CrossTabCells(const ObjectExpressions& x, const ReportObject& o)
+    {
+        CrossTabSums sums;
+        if (x.dataSet)
+            Walk(*x.dataSet, [&] {
+                sums.Add(EvaluateOf(x.row, o.rowExpression), EvaluateOf(x.column, o.columnExpression),
+                         EvaluateOf(x.value, o.valueExpression));
+            });
+        return sums.Cells(o, Text(QStringLiteral("ReportCrossTabTotal"), QStringLiteral("Total")));
+    }
+
+    void ChartValues(const ObjectExpressions& x, PreparedItem& item)
+    {
+        const ReportObject& o = item.object;
+        item.series.assign(x.values.size(), {});
+        if (!x.dataSet)
+            return;
+        const QStringList sources = SplitExpressions(o.valueExpressions);
+        Walk(*x.dataSet, [&] {
+            item.categories << FormatValue(EvaluateOf(x.category, o.categoryExpression), QString());
+            for (size_t s = 0; s < x.values.size(); ++s) {
+                bool ok = false;
+                const double v = EvaluateOf(x.values[s], sources.value(static_cast<qsizetype>(s))).toDouble(&ok);
+                item.series[s].push_back(ok && std::isfinite(v) ? v : 0.0);
+            }
+        });
     }
 
     static void Measure(PreparedItem& item, const TextLines& lines)

@@ -22,7 +22,10 @@ enum class BandType {
     DetailData,
     Child
 };
-enum class ObjectType { Text, Picture, Barcode, Line, Frame };
+enum class ObjectType { Text, Picture, Barcode, Line, Frame, RichText, CheckBox, Gradient, OLE, CrossTab, Chart };
+enum class CheckSymbol { Tick, Cross };
+enum class GradientDirection { Horizontal, Vertical };
+enum class ChartType { Bar, Line, Pie };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
@@ -30,7 +33,9 @@ struct ReportObject {
     ObjectType type = ObjectType::Text;
     QString name;
     double left = 0, top = 0, width = 40, height = 6;
-    // Text and barcode: literal text with [expression] parts. Picture: expression giving the file.
+    // Text, rich text (HTML) and barcode: literal text with [expression] parts. Picture and
+    // check box: an expression (the file; the checked state). OLE: the picture stored with it
+    // (PNG in Base64), or nothing.
     QString text;
     QString format;           // display format of the values of [expression] parts
     QString fontName = QStringLiteral("WenQuanYi Micro Hei");
@@ -46,6 +51,21 @@ struct ReportObject {
     double lineWidth = 0.2;   // line, frame and borders
     QString barcodeType = QStringLiteral("bcCode128");
     bool showText = true;     // linear barcodes: human-readable text under the bars
+    CheckSymbol checkedSymbol = CheckSymbol::Tick;
+    QString startColor = QStringLiteral("#ffffff");  // gradient
+    QString endColor = QStringLiteral("#000000");
+    GradientDirection direction = GradientDirection::Horizontal;
+    // Cross tab and chart: the data set they walk (user name) and their expressions.
+    QString dataSet;
+    QString rowExpression;       // cross tab
+    QString columnExpression;    // cross tab
+    QString valueExpression;     // cross tab: summed into its cell
+    ChartType chartType = ChartType::Bar;
+    QString categoryExpression;  // chart
+    QString valueExpressions;    // chart: one series each, separated by ";"
+    QString seriesNames;         // chart: the legend's names of the series, separated by ";"
+    QString title;               // chart
+    bool legend = true;          // chart
 };
 
 struct ReportBand {
@@ -54,13 +74,20 @@ struct ReportBand {
     double height = 10;
     QString dataSet;          // master and detail data: user name of the data set it walks
     QString condition;        // group header: the expression whose change starts a new group
-    bool canGrow = false;     // the band grows to its lowest object
+    bool canGrow = false;     // the band grows to its lowest object (always with a cross tab)
     bool canShrink = false;   // the band shrinks to its lowest object
     std::vector<ReportObject> objects;
 
     bool IsDataBand() const { return type == BandType::MasterData || type == BandType::DetailData; }
     // Its height is known only once its objects are evaluated.
-    bool IsGrowing() const { return (canGrow || canShrink) && type != BandType::PageFooter; }
+    bool IsGrowing() const { return (canGrow || canShrink || HasCrossTab()) && type != BandType::PageFooter; }
+    bool HasCrossTab() const
+    {
+        for (const ReportObject& o : objects)
+            if (o.type == ObjectType::CrossTab)
+                return true;
+        return false;
+    }
 };
 
 struct ReportPage {

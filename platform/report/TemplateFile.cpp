@@ -14,19 +14,31 @@ namespace {
 
 const QString kRoot = QStringLiteral("TarvikReport");
 // Version 2 added group, detail and child bands and growing and shrinking; a template that
-// uses none of them is still written as version 1, which older installations read.
+// uses none of them is still written as version 1, which older installations read. Version 3
+// added rich texts, check boxes, gradients, OLE objects, cross tabs and charts.
 constexpr int kFirstVersion = 1;
-constexpr int kVersion = 2;
+constexpr int kBandsVersion = 2;
+constexpr int kVersion = 3;
+
+bool IsExtraObject(ObjectType type)
+{
+    return type != ObjectType::Text && type != ObjectType::Picture && type != ObjectType::Barcode
+           && type != ObjectType::Line && type != ObjectType::Frame;
+}
 
 int VersionNeeded(const ReportTemplate& tpl)
 {
+    for (const ReportBand& band : tpl.bands)
+        for (const ReportObject& object : band.objects)
+            if (IsExtraObject(object.type))
+                return kVersion;
     for (const ReportBand& band : tpl.bands) {
         if (band.type == BandType::GroupHeader || band.type == BandType::GroupFooter
             || band.type == BandType::DetailData || band.type == BandType::Child || band.canGrow || band.canShrink)
-            return kVersion;
+            return kBandsVersion;
         for (const ReportObject& object : band.objects)
             if (object.canGrow || object.canShrink)
-                return kVersion;
+                return kBandsVersion;
     }
     return kFirstVersion;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/report/Barcode.h"
 
+#include <QColor>
 #include <functional>
 
 namespace tarvik::report {
@@ -95,6 +96,19 @@ PropertyDef<T> Choice(const QString& name, E T::*member, std::vector<std::pair<E
 }
 
 template <class T>
+PropertyDef<T> Color(const QString& name, QString T::*member)
+{
+    return {name, [member](const T& t) { return t.*member; },
+            [member](T& t, const QString& v) {
+                if (!QColor::isValidColorName(v.trimmed()))
+                    return false;
+                t.*member = v.trimmed();
+                return true;
+            },
+            {}};
+}
+
+template <class T>
 PropertyDef<T> Only(PropertyDef<T> def, std::function<bool(const T&)> applies)
 {
     def.applies = std::move(applies);
@@ -124,7 +138,13 @@ const std::vector<std::pair<ObjectType, QString>>& ObjectTypeNames()
         {ObjectType::Picture, QStringLiteral("Picture")},
         {ObjectType::Barcode, QStringLiteral("Barcode")},
         {ObjectType::Line, QStringLiteral("Line")},
-        {ObjectType::Frame, QStringLiteral("Frame")}};
+        {ObjectType::Frame, QStringLiteral("Frame")},
+        {ObjectType::RichText, QStringLiteral("RichText")},
+        {ObjectType::CheckBox, QStringLiteral("CheckBox")},
+        {ObjectType::Gradient, QStringLiteral("Gradient")},
+        {ObjectType::OLE, QStringLiteral("OLE")},
+        {ObjectType::CrossTab, QStringLiteral("CrossTab")},
+        {ObjectType::Chart, QStringLiteral("Chart")}};
     return names;
 }
 
@@ -171,18 +191,25 @@ const std::vector<PropertyDef<ReportObject>>& ObjectDefs()
         });
     };
     const auto textual = is({ObjectType::Text});
+    const auto overData = is({ObjectType::CrossTab, ObjectType::Chart});
+    const auto chart = is({ObjectType::Chart});
+    const auto crossTab = is({ObjectType::CrossTab});
     static const std::vector<PropertyDef<O>> defs = {
         String(QStringLiteral("name"), &O::name),
         Number(QStringLiteral("left"), &O::left, -1e6),
         Number(QStringLiteral("top"), &O::top, -1e6),
         Number(QStringLiteral("width"), &O::width, -1e6),
         Number(QStringLiteral("height"), &O::height, -1e6),
-        Only(String(QStringLiteral("text"), &O::text), is({ObjectType::Text, ObjectType::Barcode, ObjectType::Picture})),
-        Only(String(QStringLiteral("format"), &O::format), textual),
-        Only(String(QStringLiteral("fontName"), &O::fontName), is({ObjectType::Text, ObjectType::Barcode})),
-        Only(Number(QStringLiteral("fontSize"), &O::fontSize, 1), is({ObjectType::Text, ObjectType::Barcode})),
-        Only(Flag(QStringLiteral("bold"), &O::bold), textual),
-        Only(Flag(QStringLiteral("italic"), &O::italic), textual),
+        Only(String(QStringLiteral("text"), &O::text),
+             is({ObjectType::Text, ObjectType::Barcode, ObjectType::Picture, ObjectType::RichText, ObjectType::CheckBox,
+                 ObjectType::OLE})),
+        Only(String(QStringLiteral("format"), &O::format), is({ObjectType::Text, ObjectType::RichText, ObjectType::CrossTab})),
+        Only(String(QStringLiteral("fontName"), &O::fontName),
+             is({ObjectType::Text, ObjectType::Barcode, ObjectType::RichText, ObjectType::CrossTab, ObjectType::Chart})),
+        Only(Number(QStringLiteral("fontSize"), &O::fontSize, 1),
+             is({ObjectType::Text, ObjectType::Barcode, ObjectType::RichText, ObjectType::CrossTab, ObjectType::Chart})),
+        Only(Flag(QStringLiteral("bold"), &O::bold), is({ObjectType::Text, ObjectType::CrossTab})),
+        Only(Flag(QStringLiteral("italic"), &O::italic), is({ObjectType::Text, ObjectType::CrossTab})),
         Only(Choice(QStringLiteral("hAlign"), &O::hAlign,
                     {{HAlign::Left, QStringLiteral("left")}, {HAlign::Center, QStringLiteral("center")},
                      {HAlign::Right, QStringLiteral("right")}}),
@@ -192,11 +219,14 @@ const std::vector<PropertyDef<ReportObject>>& ObjectDefs()
                      {VAlign::Bottom, QStringLiteral("bottom")}}),
              textual),
         Only(Flag(QStringLiteral("wordWrap"), &O::wordWrap), textual),
-        Only(Flag(QStringLiteral("canGrow"), &O::canGrow), textual),
+        Only(Flag(QStringLiteral("canGrow"), &O::canGrow), is({ObjectType::Text, ObjectType::RichText})),
         Only(Flag(QStringLiteral("canShrink"), &O::canShrink), textual),
-        Only(Flag(QStringLiteral("frame"), &O::frame), is({ObjectType::Text, ObjectType::Picture})),
-        Only(Number(QStringLiteral("lineWidth"), &O::lineWidth), is({ObjectType::Text, ObjectType::Picture,
-                                                                    ObjectType::Line, ObjectType::Frame})),
+        Only(Flag(QStringLiteral("frame"), &O::frame),
+             is({ObjectType::Text, ObjectType::Picture, ObjectType::RichText, ObjectType::CheckBox, ObjectType::OLE,
+                 ObjectType::Chart})),
+        Only(Number(QStringLiteral("lineWidth"), &O::lineWidth),
+             is({ObjectType::Text, ObjectType::Picture, ObjectType::Line, ObjectType::Frame, ObjectType::RichText,
+                 ObjectType::CheckBox, ObjectType::OLE, ObjectType::CrossTab, ObjectType::Chart})),
         Only(PropertyDef<O>{QStringLiteral("barcodeType"), [](const O& o) { return o.barcodeType; },
                             [](O& o, const QString& v) {
                                 if (!BarcodeTypeFromName(v.trimmed()))
@@ -206,7 +236,29 @@ const std::vector<PropertyDef<ReportObject>>& ObjectDefs()
                             },
                             {}},
              is({ObjectType::Barcode})),
-        Only(Flag(QStringLiteral("showText"), &O::showText), is({ObjectType::Barcode}))};
+        Only(Flag(QStringLiteral("showText"), &O::showText), is({ObjectType::Barcode})),
+        Only(Choice(QStringLiteral("checkedSymbol"), &O::checkedSymbol,
+                    {{CheckSymbol::Tick, QStringLiteral("tick")}, {CheckSymbol::Cross, QStringLiteral("cross")}}),
+             is({ObjectType::CheckBox})),
+        Only(Color(QStringLiteral("startColor"), &O::startColor), is({ObjectType::Gradient})),
+        Only(Color(QStringLiteral("endColor"), &O::endColor), is({ObjectType::Gradient})),
+        Only(Choice(QStringLiteral("direction"), &O::direction,
+                    {{GradientDirection::Horizontal, QStringLiteral("horizontal")},
+                     {GradientDirection::Vertical, QStringLiteral("vertical")}}),
+             is({ObjectType::Gradient})),
+        Only(String(QStringLiteral("dataSet"), &O::dataSet), overData),
+        Only(String(QStringLiteral("rowExpression"), &O::rowExpression), crossTab),
+        Only(String(QStringLiteral("columnExpression"), &O::columnExpression), crossTab),
+        Only(String(QStringLiteral("valueExpression"), &O::valueExpression), crossTab),
+        Only(Choice(QStringLiteral("chartType"), &O::chartType,
+                    {{ChartType::Bar, QStringLiteral("bar")}, {ChartType::Line, QStringLiteral("line")},
+                     {ChartType::Pie, QStringLiteral("pie")}}),
+             chart),
+        Only(String(QStringLiteral("categoryExpression"), &O::categoryExpression), chart),
+        Only(String(QStringLiteral("valueExpressions"), &O::valueExpressions), chart),
+        Only(String(QStringLiteral("seriesNames"), &O::seriesNames), chart),
+        Only(String(QStringLiteral("title"), &O::title), chart),
+        Only(Flag(QStringLiteral("legend"), &O::legend), chart)};
     return defs;
 }
 

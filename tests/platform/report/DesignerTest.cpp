@@ -2,6 +2,7 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportTexts.h"
 #include "platform/report/TemplateFile.h"
 
 #include <QApplication>
@@ -202,6 +203,99 @@ TEST(Designer, DoesNotOpenOnAForeignTemplate)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), QByteArray("<TfrxReport/>"));
+}
+
+// One object of every kind, each with attributes away from their defaults.
+ReportTemplate EveryObject()
+{
+    ReportTemplate tpl;
+    ReportBand band;
+    band.type = BandType::ReportSummary;
+    band.height = 80;
+    const auto object = [&band](ObjectType type, const QString& text) {
+        ReportObject o;
+        o.type = type;
+        o.text = text;
+        o.left = static_cast<double>(band.objects.size()) * 5;
+        band.objects.push_back(o);
+        return &band.objects.back();
+    };
+    object(ObjectType::Text, QStringLiteral("Total [Total]"))->bold = true;
+    object(ObjectType::Picture, QString());
+    object(ObjectType::Barcode, QStringLiteral("[Code]"))->showText = false;
+    object(ObjectType::Line, QString());
+    object(ObjectType::Frame, QString());
+    ReportObject* rich = object(ObjectType::RichText, QStringLiteral("<b>Bold</b><br/>[Name] & more"));
+    rich->canGrow = true;
+    rich->format = QStringLiteral("#,##0.00");
+    ReportObject* check = object(ObjectType::CheckBox, QStringLiteral("<Lines.\"Done\">"));
+    check->checkedSymbol = CheckSymbol::Cross;
+    check->frame = true;
+    ReportObject* gradient = object(ObjectType::Gradient, QString());
+    gradient->startColor = QStringLiteral("#ff0000");
+    gradient->endColor = QStringLiteral("navy");
+    gradient->direction = GradientDirection::Vertical;
+    object(ObjectType::OLE, QStringLiteral("iVBORw0KGgo="))->frame = true;
+    ReportObject* cross = object(ObjectType::CrossTab, QString());
+    cross->dataSet = QStringLiteral("Lines");
+    cross->rowExpression = QStringLiteral("<Lines.\"Name\">");
+    cross->columnExpression = QStringLiteral("<Lines.\"Month\">");
+    cross->valueExpression = QStringLiteral("<Lines.\"Qty\"> * 2");
+    cross->format = QStringLiteral("0.0");
+    ReportObject* chart = object(ObjectType::Chart, QString());
+    chart->chartType = ChartType::Pie;
+    chart->dataSet = QStringLiteral("Lines");
+    chart->categoryExpression = QStringLiteral("<Lines.\"Name\">");
+    chart->valueExpressions = QStringLiteral("<Lines.\"Qty\">; <Lines.\"Price\">");
+    chart->seriesNames = QStringLiteral("Quantity; Price");
+    chart->title = QStringLiteral("Sales");
+    chart->legend = false;
+    tpl.bands.push_back(band);
+    return tpl;
+}
+
+TEST(Designer, TemplatesWithEveryObjectRoundTripThroughItsSaveUnchanged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Every.fr3"));
+    QString error;
+    ASSERT_TRUE(SaveTemplate(path, EveryObject(), error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    EXPECT_TRUE(written.contains("version=\"3\""));
+
+    test::RowsDataSet lines(QStringLiteral("Lines"), test::NumberedLines(2));
+    Report report;
+    ASSERT_TRUE(report.LoadFromFile(path));
+    report.AddDataSet(&lines);
+    QStringList offered;
+    Design(report, [&](ReportDesigner* designer) {
+        for (QAction* action : designer->findChild<QToolButton*>(QStringLiteral("btnAddObject"))->menu()->actions())
+            offered << action->text();
+        auto* tree = designer->findChild<QTreeWidget*>(QStringLiteral("tvStructure"));
+        tree->setCurrentItem(FindItem(tree, QStringLiteral("Chart")));
+        auto* table = designer->findChild<QTableWidget*>(QStringLiteral("tblProperties"));
+        QStringList names;
+        for (int row = 0; row < table->rowCount(); ++row)
+            names << table->item(row, 0)->text();
+        EXPECT_TRUE(names.contains(QStringLiteral("valueExpressions")) && names.contains(QStringLiteral("chartType")));
+    });
+    for (const char* type : {"RichText", "CheckBox", "Gradient", "OLE", "CrossTab", "Chart"})
+        EXPECT_TRUE(offered.contains(Text(QStringLiteral("Report") + QLatin1String(type), QLatin1String(type)))) << type;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8(written));
+
+    ReportTemplate loaded;
+    ASSERT_EQ(LoadTemplate(path, loaded, error), LoadResult::Loaded);
+    const ReportObject& chart = loaded.bands.at(0).objects.at(10);
+    EXPECT_EQ(chart.type, ObjectType::Chart);
+    EXPECT_EQ(chart.chartType, ChartType::Pie);
+    EXPECT_EQ(chart.valueExpressions, QStringLiteral("<Lines.\"Qty\">; <Lines.\"Price\">"));
+    EXPECT_FALSE(chart.legend);
+    EXPECT_EQ(loaded.bands[0].objects[7].endColor, QStringLiteral("navy"));
+    EXPECT_EQ(loaded.bands[0].objects[5].text, QStringLiteral("<b>Bold</b><br/>[Name] & more"));
 }
 
 TEST(TemplateFile, EveryPropertySurvivesSavingAndLoading)
