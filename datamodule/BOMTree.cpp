@@ -22,7 +22,7 @@ Goods GoodsFromWz(const RecWZ& w, const QString& DeptTitle) {
     Goods g;
     g.PartNumber = w.PartNumber;
     g.Name = w.Name;
-    g.Model = w.Model;
+    g.Specification = w.Specification;
     g.description1 = w.description1;
     g.description2 = w.description2;
     g.description3 = w.description3;
@@ -36,7 +36,7 @@ Goods GoodsFromWz(const RecWZ& w, const QString& DeptTitle) {
     return g;
 }
 
-QString RootText(const Goods& g) { return "[" + g.PartNumber + "]" + g.Name + "," + g.Model; }
+QString RootText(const Goods& g) { return "[" + g.PartNumber + "]" + g.Name + "," + g.Specification; }
 
 bool IsOnPathAbove(const TBOMNode& node, const QString& PartNumber) {
     for (const TBOMNode* a = node.Parent; a; a = a->Parent)
@@ -97,7 +97,7 @@ TBOMSource BOMSourceOn(tarvik::mysql::TMyConnection& Conn, int FormatQtyFloat) {
         auto it = cache->Goods_.find(PartNumber);
         if (it == cache->Goods_.end()) {
             TMyQuery q(cache->Conn);
-            q.Open(QStringLiteral("select w.PartNumber,w.Name,w.Model,w.description1,w.description2,w.description3,"
+            q.Open(QStringLiteral("select w.PartNumber,w.Name,w.Specification,w.description1,w.description2,w.description3,"
                                   "w.ProducingArea,w.Unit,w.UnitPrice,w.ScrapRate,w.SOQuotaLimit,w.step,"
                                   "if(bm.DepartmentNO is null,'',concat(bm.DepartmentNO,' - ',ifnull(bm.DepartmentName,''))) "
                                   "from wz w left join bm on bm.DepartmentNO=w.ProdDept where w.PartNumber=\"%1\"")
@@ -107,7 +107,7 @@ TBOMSource BOMSourceOn(tarvik::mysql::TMyConnection& Conn, int FormatQtyFloat) {
                 Goods g;
                 g.PartNumber = q.Value(0, 0).AsString();
                 g.Name = q.Value(0, 1).AsString();
-                g.Model = q.Value(0, 2).AsString();
+                g.Specification = q.Value(0, 2).AsString();
                 g.description1 = q.Value(0, 3).AsString();
                 g.description2 = q.Value(0, 4).AsString();
                 g.description3 = q.Value(0, 5).AsString();

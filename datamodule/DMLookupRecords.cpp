@@ -144,7 +144,7 @@ void TDM::OnParseWzRecord(TClientDataSet& DataSet) {
     auto record = std::make_unique<RecWZ>();
     setRecWz(DataSet, *record);
     // The goods title is what the keyword search matches: code, descriptions and initials.
-    const QString text = record->Name + " " + record->Model + " " + record->description1 + " " +
+    const QString text = record->Name + " " + record->Specification + " " + record->description1 + " " +
                          record->description2 + " " + record->description3;
     const QString title = record->PartNumber + " " + text + " " + GetPYCode(text);
     const QString key = record->PartNumber.toUpper();
@@ -157,12 +157,12 @@ void TDM::setRecWz(TDataSet& ADataSet, RecWZ& GoodsInfo) {
     const TColumns c(ADataSet);
     GoodsInfo.PartNumber = c.S("PartNumber");
     if (CurrentUser.HideEncryptGoods && c.I("encrypt") != 0) {
-        GoodsInfo.Name = GoodsInfo.Model = GoodsInfo.description1 = GoodsInfo.description2 =
+        GoodsInfo.Name = GoodsInfo.Specification = GoodsInfo.description1 = GoodsInfo.description2 =
             GoodsInfo.description3 = GoodsInfo.ProducingArea = GoodsInfo.SupplierNO = GoodsInfo.Memo =
                 GoodsInfo.PYCode = Masked;
     } else {
         GoodsInfo.Name = c.S("Name");
-        GoodsInfo.Model = c.S("Model");
+        GoodsInfo.Specification = c.S("Specification");
         GoodsInfo.description1 = c.S("description1");
         GoodsInfo.description2 = c.S("description2");
         GoodsInfo.description3 = c.S("description3");

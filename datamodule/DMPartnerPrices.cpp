@@ -67,7 +67,7 @@ bool HiddenGoods(const TMyQuery& query, int row) {
 }
 
 QString UsersStatement(const QString& part) {
-    return "SELECT partnumber,name,Model,description1,description2,description3,encrypt FROM wz WHERE "
+    return "SELECT partnumber,name,Specification,description1,description2,description3,encrypt FROM wz WHERE "
            "partnumber IN (SELECT partnumber FROM bom where partnumberlist=" +
            SQLValue(part) + ") ORDER BY partnumber";
 }
@@ -83,7 +83,7 @@ QString Label(const TMyQuery& query, int row) {
 bool GetBOMGoodsList(TDM& dm, QStringList& tsBOMGoodsList) {
     tsBOMGoodsList.clear();
     TMyQuery query(dm.dmglobal);
-    query.Open("SELECT partnumber,name,Model,description1,description2,description3,producingarea,csize,bsize,"
+    query.Open("SELECT partnumber,name,Specification,description1,description2,description3,producingarea,csize,bsize,"
                "GrossWeight,NetWeight,encrypt FROM wz WHERE partnumber IN (SELECT partnumber FROM bom) ORDER BY "
                "partnumber");
     for (int row = 0; row < query.RecordCount(); ++row) {

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_db = std::make_unique<tarvik::test::TestDatabase>();
-    g_db->exec(QString("insert into wz (PartNumber, Name, Model, description1, UnitPrice, SellingPrice, modi_time) "
+    g_db->exec(QString("insert into wz (PartNumber, Name, Specification, description1, UnitPrice, SellingPrice, modi_time) "
                        "select concat('P', lpad(seq, 8, '0')), concat('螺丝 ', seq * 7919 %% 100000), "
                        "concat('M', seq %% 40), 'steel', seq %% 997 + 0.125, seq %% 300, '2024-01-01' + interval seq minute "
                        "from seq_1_to_%1;"

@@ -25,7 +25,7 @@ double g_fetchSeconds = 0;
 
 QString Statement() {
     TListStatement s;
-    s.Base = QStringLiteral("select PartNumber, Name, Model, SalePrice, SaleQty, Amount from wz");
+    s.Base = QStringLiteral("select PartNumber, Name, Specification, SalePrice, SaleQty, Amount from wz");
     s.Conditions[2] = QStringLiteral("SaleQty>=0");
     s.OrderStr = QStringLiteral("order by PartNumber");
     return BuildListSQL(s);
@@ -81,7 +81,7 @@ void BM_SearchIntoList(benchmark::State& state) {
     Report(state, seconds);
 }
 
-// The keyword "LS 7" over the code, name and model columns: initials of 螺丝 and a digit.
+// The keyword "LS 7" over the code, name and specification columns: initials of 螺丝 and a digit.
 void BM_KeywordFilter(benchmark::State& state) {
     TOpenList open;
     TKeyWordFilter filter;
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_db = std::make_unique<tarvik::test::TestDatabase>(QStringLiteral(
-        "CREATE TABLE wz (PartNumber VARCHAR(13) PRIMARY KEY, Name VARCHAR(60), Model VARCHAR(60), "
+        "CREATE TABLE wz (PartNumber VARCHAR(13) PRIMARY KEY, Name VARCHAR(60), Specification VARCHAR(60), "
         "SalePrice DECIMAL(18,6), SaleQty DECIMAL(18,4), Amount DECIMAL(18,2)) ENGINE=InnoDB;"
         "INSERT INTO wz SELECT CONCAT('P', LPAD(seq, 8, '0')), CONCAT('螺丝 ', seq * 7919 % 100000), "
         "CONCAT('M', seq % 40), seq % 997 + 0.125, seq % 500, (seq % 997) * (seq % 500) "

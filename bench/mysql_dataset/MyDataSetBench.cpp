@@ -20,7 +20,7 @@ using tarvik::data::TDataSet;
 namespace {
 
 constexpr int kRows = 100000;
-const QString kSelect = QStringLiteral("SELECT PartNumber, Name, Model, UnitPrice, Qty, modi_time FROM wz");
+const QString kSelect = QStringLiteral("SELECT PartNumber, Name, Specification, UnitPrice, Qty, modi_time FROM wz");
 
 std::unique_ptr<tarvik::test::TestDatabase> g_db;
 double g_rawSeconds = 0; // per pass of the baseline
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_db = std::make_unique<tarvik::test::TestDatabase>(QStringLiteral(
-        "CREATE TABLE wz (PartNumber VARCHAR(13) PRIMARY KEY, Name VARCHAR(60), Model VARCHAR(60), "
+        "CREATE TABLE wz (PartNumber VARCHAR(13) PRIMARY KEY, Name VARCHAR(60), Specification VARCHAR(60), "
         "UnitPrice DECIMAL(18,6), Qty INT, modi_time DATETIME) ENGINE=InnoDB;"
         "INSERT INTO wz SELECT CONCAT('P', LPAD(seq, 8, '0')), CONCAT('螺丝 ', seq * 7919 % 100000), "
         "CONCAT('M', seq % 40), seq % 997 + 0.125, seq % 500, '2024-01-01' + INTERVAL seq MINUTE "

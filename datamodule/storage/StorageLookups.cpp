@@ -18,7 +18,7 @@ void ReadGoods(const TMyQuery& q, int row, TStorageGoods& g) {
     RecWZ& w = g.Wz;
     w.PartNumber = text("PartNumber");
     w.Name = text("Name");
-    w.Model = text("Model");
+    w.Specification = text("Specification");
     w.description1 = text("description1");
     w.description2 = text("description2");
     w.description3 = text("description3");
@@ -59,7 +59,7 @@ void TStorageLookups::PrefetchGoods(const QStringList& partNumbers) {
     if (wanted.isEmpty())
         return;
     TMyQuery q(m_connection);
-    q.Open(QStringLiteral("select PartNumber,Name,Model,description1,description2,description3,Unit,"
+    q.Open(QStringLiteral("select PartNumber,Name,Specification,description1,description2,description3,Unit,"
                           "ProducingArea,SupplierNO,PickMode,QtyDescMode,CSize,BSize,GrossWeight,NetWeight,"
                           "block,encrypt from wz where PartNumber in (%1)")
                .arg(wanted.join(QLatin1Char(','))));

@@ -41,7 +41,7 @@ void FillLineGoods(TDMStorage& storage, TVoucherLineGoods& line, const QString& 
         const bool hide = maskEncrypt && goods->Encrypt;
         const QString masked = QStringLiteral("***");
         line.Name = hide ? masked : w.Name;
-        line.Model = hide ? masked : w.Model;
+        line.Specification = hide ? masked : w.Specification;
         line.description1 = hide ? masked : w.description1;
         line.description2 = hide ? masked : w.description2;
         line.description3 = hide ? masked : w.description3;

@@ -26,7 +26,7 @@ struct TVoucherHeaderSizes {
 
 // Goods fields of a line (reader only), the quantity text and the per-line totals.
 struct TVoucherLineGoods {
-    QString Name, Model, description1, description2, description3;
+    QString Name, Specification, description1, description2, description3;
     double CSize = 0, BSize = 0, GrossWeight = 0, NetWeight = 0;
     QString producingarea, sUnit;
     QString QtyDesc;

@@ -8,7 +8,7 @@
 struct RecWZ {
     QString PartNumber;
     QString Name;
-    QString Model;
+    QString Specification;
     QString description1;
     QString description2;
     QString description3;
@@ -52,7 +52,7 @@ struct RecWZ {
 struct Goods {
     QString PartNumber;
     QString Name;
-    QString Model;
+    QString Specification;
     QString description1;
     QString description2;
     QString description3;

@@ -131,7 +131,7 @@ QString TFrmGetSer::Scalar(const QString& Sql) {
 void TFrmGetSer::FillHeader() {
     if (FListed.empty()) return;  // the header shows the goods of the current row
     TMyQuery q(FConn);
-    q.Open(QStringLiteral("select PartNumber,Name,Model,description1,description2,description3,ProducingArea,Unit,SupplierNO "
+    q.Open(QStringLiteral("select PartNumber,Name,Specification,description1,description2,description3,ProducingArea,Unit,SupplierNO "
                           "from wz where PartNumber=%1")
                .arg(Quoted(FPartNumber)));
     if (q.RecordCount() == 0) return;

@@ -28,7 +28,7 @@ public:
     QTableWidget* DBGrid1;
     QPushButton* BtnSelect;
     QPushButton* BtnClose;
-    // Header fields: part number, name, model, descriptions 1-3, producing area, unit,
+    // Header fields: part number, name, specification, descriptions 1-3, producing area, unit,
     // supplier, warehouse, position.
     QLineEdit *edtPartNumber, *edtName, *edtModel, *edtDescription1, *edtDescription2, *edtDescription3,
         *edtProducingArea, *edtUnit, *edtSupplier, *edtWarehouse, *edtPosition;

@@ -198,7 +198,7 @@ void TFrmMOBOM::RefreshMaterialGrid() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = int(i) + 1;
         const Goods& g = rows[i].Data;
-        const QString cells[kColumns] = {QString::number(r), g.PartNumber, g.Name, g.Model, g.description1,
+        const QString cells[kColumns] = {QString::number(r), g.PartNumber, g.Name, g.Specification, g.description1,
                                          g.description2, g.description3, g.sUnit,
                                          FormatFloatFixed(g.Quantity, FormatQtyFloat), BOMNumberText(g.ScrapRate),
                                          rows[i].Issued};

@@ -28,7 +28,7 @@ protected:
         SetExePath(dir.path());
         InvalidateLanguageStrings();
         db.exec("insert into bm (DepartmentNO,DepartmentName) values ('D1','Assembly');"
-                "insert into wz (PartNumber,Name,Model,description1,Unit,ScrapRate,SOQuotaLimit,step,ProdDept) values "
+                "insert into wz (PartNumber,Name,Specification,description1,Unit,ScrapRate,SOQuotaLimit,step,ProdDept) values "
                 "('X','Frame','F-1','',\"pcs\",0,0,3,'D1'),('S','Wheel','W-2','',\"pcs\",0,0,4,null),"
                 "('M','Steel','ST','rolled',\"kg\",10,1,5,null),('N','Nut','M6','',\"pcs\",0,0,5,null),"
                 "('T','Jig','J','',\"pcs\",0,0,2,null);"

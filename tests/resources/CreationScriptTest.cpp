@@ -106,7 +106,7 @@ struct Width {
 // The default widths of a fresh database, as the field-length page reads and enlarges them.
 const Width kWidths[] = {
     {"rkdhz", "VoucherNO", "varchar(12)"},      {"wz", "PartNumber", "varchar(13)"},
-    {"wz", "Name", "varchar(50)"},              {"wz", "Model", "varchar(50)"},
+    {"wz", "Name", "varchar(50)"},              {"wz", "Specification", "varchar(50)"},
     {"wz", "description1", "varchar(50)"},      {"kfm", "WarehouseCode", "char(2)"},
     {"hw", "PositionCode", "char(3)"},          {"wz", "Memo", "varchar(50)"},
     {"bm", "DepartmentNO", "varchar(2)"},       {"person", "WorkingNO", "varchar(4)"},
@@ -173,7 +173,7 @@ TEST_P(CreationScript, FieldLengthStatementsRunAtTheDefaultWidths) {
         << "alter table bom modify PartNumberList varchar(13) NOT NULL default ''"
         << "alter table scpgd modify PartNumber varchar(13) default NULL"
         << "alter table wz modify Name varchar(50) default NULL"
-        << "alter table wz modify Model varchar(50) default NULL";
+        << "alter table wz modify Specification varchar(50) default NULL";
     each({"description1", "description2", "description3"}, "alter table wz modify %1 varchar(50) default NULL");
     each({"kfm", "hw", "pur_in", "xsd", "ckd", "deridez", "kcmx", "qckc", "rkd"},
          "alter table %1 modify WarehouseCode char(2) NOT NULL default ''");

@@ -205,7 +205,7 @@ CREATE TABLE `attachments_outbox` (
 CREATE TABLE `wz` (
   `PartNumber` varchar(13) NOT NULL DEFAULT '',
   `Name` varchar(50) DEFAULT NULL,
-  `Model` varchar(50) DEFAULT NULL,
+  `Specification` varchar(50) DEFAULT NULL,
   `description1` varchar(50) DEFAULT NULL,
   `description2` varchar(50) DEFAULT NULL,
   `description3` varchar(50) DEFAULT NULL,

@@ -12,7 +12,7 @@ const QString Now = QStringLiteral("2024-03-05 9:07:08");
 void AddGoods(TVoucherLineGoods& l, const QString& part, double qty) {
     if (part == "P1") {
         l.Name = "螺丝";
-        l.Model = "M3";
+        l.Specification = "M3";
         l.sUnit = "个";
         l.CSize = 2;
         l.GrossWeight = 0.5;

@@ -21,7 +21,7 @@ const char* const MasterDataSql =
     "INSERT INTO bm (DepartmentNO,DepartmentName) VALUES ('D1','生产部'),('D2','销售部');"
     "INSERT INTO person (WorkingNO,Name,DepartmentNO,block) VALUES ('E1','张三','D1',0),('E2','李四','D1',1),"
     " ('E3','王五','D2',0);"
-    "INSERT INTO wz (PartNumber,Name,Model,Unit,PickMode,block,SupplierNO,CSize,GrossWeight) VALUES "
+    "INSERT INTO wz (PartNumber,Name,Specification,Unit,PickMode,block,SupplierNO,CSize,GrossWeight) VALUES "
     " ('P1','螺丝','M3','个',0,0,NULL,2,0.5),('P2','胶水','50ml','瓶',1,0,NULL,1,0.2),"
     " ('P3','旧件','','个',0,1,NULL,0,0),('P4','轴承','6204','个',0,0,'S1',0,0),('物料五','垫片','','片',0,0,NULL,0,0);"
     "INSERT INTO uomtrans (PartNumber,ID,MainUOM,MainDescUOM,UOMDescribe,TransRate) VALUES "

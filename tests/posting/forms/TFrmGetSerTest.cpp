@@ -37,7 +37,7 @@ class BatchPicker : public OutboundTest {
 protected:
     void SetUp() override {
         OutboundTest::SetUp();
-        db.exec("update wz set Model='M8',description1='zinc',ProducingArea='Here',Unit='pcs',SupplierNO='S1',PickMode=3 where PartNumber='G1';"
+        db.exec("update wz set Specification='M8',description1='zinc',ProducingArea='Here',Unit='pcs',SupplierNO='S1',PickMode=3 where PartNumber='G1';"
                 "insert into gfdw (SupplierNo,CropName) values ('S1','Bolts & Co');"
                 "update hw set PositionName='Shelf' where WarehouseCode='A' and PositionCode='P3'");
     }
