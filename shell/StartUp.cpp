@@ -21,6 +21,7 @@
 #include "shell/TFrmMain.h"
 #include "shell/TFrmModiDoubleToDecimal.h"
 #include "posting/BatchReturn.h"
+#include "datamodule/GoodsColumns.h"
 #include "foundation/common/WriteLog.h"
 #include "platform/mysql/MyError.h"
 #include "shell/TTarvikApplication.h"
@@ -140,6 +141,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // Without it only the undo of a period loses track of returned batches; the rest works.
         WriteLog(QStringLiteral("batchreturn could not be created: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        RenameGoodsModelColumn(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // The goods lists and readers would fail on every read: the operator learns why now.
+        tarvik::ui::MessageBox(nullptr, DM->ShowDbError(e), tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
     }
     BusinessDateTime = QDateTime::currentDateTime();
     LoadLocalSettings();
