@@ -1,6 +1,7 @@
 # Build conventions shared by every folder.
 
 set(TARVIK_WARNINGS -Wall -Wextra -Werror)
+set(TARVIK_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # tarvik_library(<name> [DEPS ...])
 # One static library per folder, from every .cpp in it; its public headers are included
@@ -44,9 +45,27 @@ function(tarvik_test name)
     set(_main tarvik_test_main_core)
   endif()
   target_link_libraries(test_${name} PRIVATE tarvik_test_support ${_main} GTest::gtest ${ARG_DEPS})
-  add_test(NAME ${name} COMMAND test_${name})
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 900
-    ENVIRONMENT "TARVIK_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARVIK_RESOURCE_DIR=${CMAKE_BINARY_DIR}/bin")
+  tarvik_add_case_tests(${name} test_${name} LABELS ${ARG_LABELS})
+endfunction()
+
+# tarvik_add_case_tests(<name> <target> LABELS ... [ENVIRONMENT ...])
+# Registers every GoogleTest case of <target> as a ctest test "<name>/<Suite>.<Case>" with the
+# given labels, listed from the binary when ctest starts (cmake/TarvikTestCases.cmake).
+function(tarvik_add_case_tests name target)
+  cmake_parse_arguments(ARG "" "" "LABELS;ENVIRONMENT" ${ARGN})
+  set(_env "TARVIK_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "TARVIK_RESOURCE_DIR=${CMAKE_BINARY_DIR}/bin" ${ARG_ENVIRONMENT})
+  string(REPLACE ";" "|" _env "${_env}")
+  string(REPLACE ";" "|" _labels "${ARG_LABELS}")
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(GENERATE OUTPUT ${_include} CONTENT
+"set(TARVIK_NAME [==[${name}]==])
+set(TARVIK_BINARY [==[$<TARGET_FILE:${target}>]==])
+set(TARVIK_LABELS [==[${_labels}]==])
+set(TARVIK_ENVIRONMENT [==[${_env}]==])
+set(TARVIK_CASES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_cases.cmake]==])
+include([==[${TARVIK_CMAKE_DIR}/TarvikTestCases.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
 # tarvik_bench(<name> DEPS ...)
