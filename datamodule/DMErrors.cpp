@@ -1,3 +1,5 @@
+#include "datamodule/DMErrors.h"
+
 #include "datamodule/DM.h"
 
 #include "foundation/common/ConvertError.h"
@@ -54,7 +56,9 @@ QString FormatS(const QString& format, const QString& value) {
 
 } // namespace
 
-QString TDM::ShowDbError(const std::exception& E) {
+QString TDM::ShowDbError(const std::exception& E) { return ::ShowDbError(E); }
+
+QString ShowDbError(const std::exception& E) {
     const QString message = MessageOf(E);
     const auto* dbError = dynamic_cast<const tarvik::mysql::EMyError*>(&E);
     if (!dbError) {

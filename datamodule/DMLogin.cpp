@@ -164,7 +164,7 @@ bool TDM::Login(const QString& UserName, const QString& PassWord, QString& Error
         bLoggedIn = true;
         return true;
     } catch (const std::exception& e) {
-        exceptMessage = QString::fromUtf8(e.what());
+        exceptMessage = ShowDbError(e);
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "posting/AccountOpening.h"
 
+#include "datamodule/DMErrors.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
@@ -77,7 +78,7 @@ bool OpenUnderLock(TMyConnection& conn, int AYear, int AMonth, QString& ErrorMes
         conn.Commit();
         return true;
     } catch (const EMyException& e) {
-        ErrorMessage = DbErrorText(e);
+        ErrorMessage = ShowDbError(e);
         try {
             if (conn.InTransaction()) conn.Rollback();
             if (tableMade) conn.ExecSQL(QStringLiteral("drop table IF EXISTS `%1`").arg(T));

@@ -1,5 +1,6 @@
 #include "posting/PeriodLock.h"
 
+#include "datamodule/DMErrors.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyQuery.h"
 #include "platform/mysql/MyError.h"
@@ -38,7 +39,7 @@ bool RunUnderPeriodLock(TMyConnection& conn, QString& ErrorMessage, const std::f
     try {
         lock = std::make_unique<TPeriodLock>(conn);
     } catch (const tarvik::mysql::EMyException& e) {
-        ErrorMessage = DbErrorText(e);
+        ErrorMessage = ShowDbError(e);
         return false;
     }
     if (!lock->Acquired()) {
@@ -70,7 +71,7 @@ TCurrentPeriod LockCurrentPeriod(TMyConnection& conn) {
 }
 
 bool FailPeriodOperation(TMyConnection& conn, const std::exception& e, QString& ErrorMessage) {
-    ErrorMessage = DbErrorText(e);
+    ErrorMessage = ShowDbError(e);
     if (conn.InTransaction()) {
         try {
             conn.Rollback();

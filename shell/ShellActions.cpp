@@ -2,6 +2,7 @@
 
 #include "datamodule/DM.h"
 #include "shell/ActionRegistry.h"
+#include "shell/ConnectionRecovery.h"
 #include "shell/HelpRouter.h"
 #include "shell/OperatorActions.h"
 #include "shell/PeriodServices.h"
@@ -23,6 +24,10 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QUrl>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgCaption;
+using tarvik::ui::TMsgIcon;
 
 namespace {
 
@@ -66,6 +71,12 @@ void RegisterShellActions() {
     RegisterActionTarget("exitsystem", [] { FrmMain->close(); });
     RegisterActionTarget("Logout", [] {
         DM->LogOut();
+        try {
+            ReopenIfLost(DM->dmglobal);
+        } catch (const std::exception& e) {
+            // The sign-in dialog tries again when the operator confirms it.
+            MessageBox(nullptr, DM->ShowDbError(e), TMsgCaption::Error, TMsgIcon::Error);
+        }
         TFrmLogin login(FrmMain);
         if (login.exec() != QDialog::Accepted) FrmMain->CloseWithoutAsking();
     });

@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
@@ -44,6 +46,20 @@ bool IsSystemSchema(const QString& name) {
         if (name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
+
+// A drop-down list that lets its owner refill it each time it is opened.
+class TDropDownComboBox : public QComboBox {
+public:
+    TDropDownComboBox(QWidget* parent, std::function<void()> onDropDown)
+        : QComboBox(parent), OnDropDown(std::move(onDropDown)) {}
+    void showPopup() override {
+        OnDropDown();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> OnDropDown;
+};
 
 QLabel* AddRow(QGridLayout* grid, int row, const char* name, const QString& text, QWidget* field) {
     auto* label = new QLabel(text, grid->parentWidget());
@@ -70,7 +86,7 @@ TFrameConnect::TFrameConnect(QWidget* parent) : QWidget(parent) {
     EdtPassword = new QLineEdit(this);
     EdtPassword->setObjectName(QStringLiteral("EdtPassword"));
     EdtPassword->setEchoMode(QLineEdit::Password);
-    cboDatabaseName = new QComboBox(this);
+    cboDatabaseName = new TDropDownComboBox(this, [this] { cboDatabaseNameDropDown(); });
     cboDatabaseName->setObjectName(QStringLiteral("cboDatabaseName"));
     BtnNewDatabase = new QPushButton(QStringLiteral("新建数据库"), this);
     BtnNewDatabase->setObjectName(QStringLiteral("BtnNewDatabase"));
@@ -132,6 +148,14 @@ void TFrameConnect::GetDBList() {
     } catch (const std::exception& e) {
         MessageBox(nullptr, ErrorText(e), TMsgCaption::Error, TMsgIcon::Error);
     }
+}
+
+void TFrameConnect::cboDatabaseNameDropDown() {
+    // Host, port or user may have been corrected since the list was read: read it again, with a
+    // new connection, and keep the chosen database when the server still has it.
+    const QString chosen = cboDatabaseName->currentIndex() >= 0 ? cboDatabaseName->currentText() : QString();
+    GetDBList();
+    if (!chosen.isEmpty()) cboDatabaseName->setCurrentIndex(cboDatabaseName->findText(chosen, Qt::MatchFixedString));
 }
 
 QString TFrameConnect::SetDBCharSet() {

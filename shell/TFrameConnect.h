@@ -39,6 +39,8 @@ public:
     QString SetDBCharSet();
 
     void cboDatabaseNameChange();
+    // Opening the database list reads it again from the server (GetDBList).
+    void cboDatabaseNameDropDown();
     void BtnNewDatabaseClick();
 
 private:

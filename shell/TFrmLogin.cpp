@@ -2,10 +2,10 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/LoadDBSettings.h"
+#include "shell/ConnectionRecovery.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/IniRoutines.h"
 #include "foundation/common/LocalSettings.h"
-#include "foundation/common/WriteLog.h"
 #include "foundation/language/Language.h"
 #include "platform/os/Processes.h"
 #include "shell/ActionRegistry.h"
@@ -123,7 +123,7 @@ void TFrmLogin::FormShow() {
     try {
         cboUserName->addItems(UserNames());
     } catch (const std::exception& e) {
-        WriteLog(DM->ShowDbError(e));
+        ShowError(e);
     }
     const QString last = IniReadString(StockIniFileName(), "style", "lastloginuser", QString());
     const int index = cboUserName->findText(last, Qt::MatchFixedString);
@@ -148,6 +148,15 @@ void TFrmLogin::BitBtn1Click() {
     DateFollowsClock = TimerD->isActive() && TimerT->isActive();
     BusinessDateTime = QDateTime(dtpDate->date(), dtpTime->time());
     const bool first = DM->RightHash.ValueOf(QStringLiteral("TFrmGfdw")) == -1;
+    if (!DM->dmglobal.Connected()) {
+        // The server was lost: each confirmation tries it again, so the operator goes on once it is back.
+        try {
+            ReopenIfLost(DM->dmglobal);
+        } catch (const std::exception& e) {
+            ShowError(e);
+            return;
+        }
+    }
     QString ErrorMessage, exceptMessage;
     const bool ok = DM->Login(cboUserName->currentText(), EdtPassWord->text(), ErrorMessage, exceptMessage);
     EdtPassWord->clear();
@@ -166,11 +175,16 @@ void TFrmLogin::BitBtn1Click() {
     MessageBox(nullptr, exceptMessage, TMsgCaption::Error, TMsgIcon::Error);
 }
 
+void TFrmLogin::ShowError(const std::exception& e) {
+    MessageBox(nullptr, DM->ShowDbError(e), TMsgCaption::Error, TMsgIcon::Error);
+}
+
 void TFrmLogin::SignedIn(bool AFirst) {
     try {
         LoadDBSettings();
     } catch (const std::exception& e) {
-        WriteLog(DM->ShowDbError(e));
+        // The operator is signed in on the local settings; the failure is the operator's to know.
+        ShowError(e);
     }
     if (FrmMain) {
         FrmMain->HideMenu();

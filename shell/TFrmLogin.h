@@ -4,6 +4,8 @@
 
 #include "foundation/forms/TBaseModalForm.h"
 
+#include <exception>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -33,4 +35,6 @@ protected:
 
 private:
     void SignedIn(bool AFirst);
+    // A database error of the sign-in, translated, in an error box.
+    void ShowError(const std::exception& e);
 };

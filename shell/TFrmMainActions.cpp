@@ -8,6 +8,7 @@
 #include "foundation/common/WriteLog.h"
 #include "foundation/language/Language.h"
 #include "shell/ActionRegistry.h"
+#include "platform/mysql/MyError.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -27,6 +28,16 @@ using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
 namespace {
+
+// A window that could not be shown: logged and shown with its own text; a database error (a
+// lost server while the window read its data) in the translator's words, as an error.
+void ShowOpenFailure(const std::exception& e) {
+    const bool database = dynamic_cast<const tarvik::mysql::EMyException*>(&e) != nullptr;
+    const QString text = database && DM ? DM->ShowDbError(e) : QString::fromUtf8(e.what());
+    WriteLog(text);
+    MessageBox(nullptr, text, database ? TMsgCaption::Error : TMsgCaption::Information, TMsgIcon::Error);
+}
+
 const TMenuGroup kTopMenus[] = {TMenuGroup::jczlsz, TMenuGroup::crkgl, TMenuGroup::cgfx, TMenuGroup::scfx,
                                 TMenuGroup::kcsjfx, TMenuGroup::xsfx,  TMenuGroup::pdgl, TMenuGroup::help};
 } // namespace
@@ -161,7 +172,8 @@ bool TFrmMain::ExecuteAction(const QString& AName) {
         try {
             ok = CheckPeriodBeforeOpen(DM->dmglobal, d->Check, BusinessDateTime, message);
         } catch (const std::exception& e) {
-            message = DM->ShowDbError(e);
+            MessageBox(nullptr, DM->ShowDbError(e), TMsgCaption::Error, TMsgIcon::Error);
+            return true;
         }
         if (!ok) {
             MessageBox(nullptr, message, TMsgCaption::Information,
@@ -189,8 +201,7 @@ void TFrmMain::ShowMDIChild(const QMetaObject* AClass, const TFormFactory& ACrea
         sub->showMaximized();
         MdiArea->setActiveSubWindow(sub);
     } catch (const std::exception& e) {
-        WriteLog(QString::fromUtf8(e.what()));
-        MessageBox(nullptr, QString::fromUtf8(e.what()), TMsgCaption::Information, TMsgIcon::Error);
+        ShowOpenFailure(e);
         if (form) form->deleteLater();
     }
 }
@@ -201,8 +212,7 @@ int TFrmMain::ShowModalForm(const TDialogFactory& ACreate) {
         form.reset(ACreate(this));
         return form->exec();
     } catch (const std::exception& e) {
-        WriteLog(QString::fromUtf8(e.what()));
-        MessageBox(nullptr, QString::fromUtf8(e.what()), TMsgCaption::Information, TMsgIcon::Error);
+        ShowOpenFailure(e);
         return 0;
     }
 }

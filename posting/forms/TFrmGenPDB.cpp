@@ -61,7 +61,7 @@ void TFrmGenPDB::BitBtn1Click() {
     const QDateTime moment = CombineDateTime(QDateTime(dtpDate->date(), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), dtpTime->time()));
     QString message;
     if (!posting::GenStockTakeTable(ctx, moment, CheckBox1->isChecked(), message)) {
-        MessageBox(this, message, TMsgCaption::Information, TMsgIcon::Error);
+        MessageBox(this, message, TMsgCaption::Error, TMsgIcon::Error);
         return;
     }
     if (!CheckBox1->isChecked()) {

@@ -69,7 +69,7 @@ void TFrmJzxy::BitBtn1Click() {
     QString message;
     if (!CheckBox1->isHidden() && CheckBox1->isChecked() &&
         !posting::GenStockTakeTable(ctx, BusinessDateTime, true, message)) {
-        MessageBox(this, message, TMsgCaption::Information, TMsgIcon::Error);
+        MessageBox(this, message, TMsgCaption::Error, TMsgIcon::Error);
         return;
     }
     LbState->setText(GetLangString(QStringLiteral("InCarry")));

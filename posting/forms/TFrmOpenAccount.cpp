@@ -92,7 +92,7 @@ void TFrmOpenAccount::BitBtn1Click() {
     const int year = edtYear->value(), month = ComboBox1->currentText().toInt();
     QString message;
     if (!posting::MakeBill(ctx, year, month, message)) {
-        MessageBox(this, message, TMsgCaption::Error, TMsgIcon::Information);
+        MessageBox(this, message, TMsgCaption::Error, TMsgIcon::Error);
         return;
     }
     ShowOpened(year, month);

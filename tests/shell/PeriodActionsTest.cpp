@@ -27,18 +27,6 @@ protected:
         SignedIn::TearDown();
         RemovePeriodActions();
     }
-
-    // Opens the top menu with the mouse and clicks the action's item.
-    void ClickMenuItem(const QString& menuName, const QString& actionName) {
-        QMenu* menu = FrmMain->TopMenu(menuName);
-        ASSERT_NE(menu, nullptr);
-        QMenuBar* bar = FrmMain->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }, 5000));
-        QAction* item = FrmMain->Action(actionName);
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    }
 };
 
 TEST_F(PeriodActions, MonthEndActionsAreOfferedToTheAdministratorInTheirMenus) {

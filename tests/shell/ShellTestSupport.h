@@ -4,6 +4,7 @@
 // mouse events once it is the active modal window).
 
 #include "datamodule/DM.h"
+#include "shell/TFrmMain.h"
 #include "tests/support/ServerConnection.h"
 #include "tests/support/StockIni.h"
 #include "foundation/common/LocalSettings.h"
@@ -18,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +79,18 @@ inline void RunEventLoop(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Opens the main window's top menu with the mouse and clicks the action's item.
+inline void ClickMenuItem(const QString& menuName, const QString& actionName) {
+    QMenu* menu = FrmMain->TopMenu(menuName);
+    ASSERT_NE(menu, nullptr);
+    QMenuBar* bar = FrmMain->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }, 5000));
+    QAction* item = FrmMain->Action(actionName);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 // A program folder in the given language pointing at a database.

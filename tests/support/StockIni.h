@@ -7,6 +7,14 @@
 
 namespace tarvik::test {
 
+// The same on another server (a test's own).
+inline QString StockIniFor(const ServerParams& server, const QString& database) {
+    return QString("[Database]\nhost=%1\nport=%2\nUserName=%3\npassword=%4\nDatabaseName=%5\n")
+        .arg(server.host)
+        .arg(server.port)
+        .arg(server.user, CryptStr(server.password, CipherKey(), true), database);
+}
+
 inline QString StockIniFor(const QString& database, const QString& password) {
     const ServerParams server = serverParams();
     return QString("[Database]\nhost=%1\nport=%2\nUserName=%3\npassword=%4\nDatabaseName=%5\n")
