@@ -8,3 +8,5 @@
 create table if not exists `batchreturn` (`ReturnVoucherNO` varchar(12) NOT NULL DEFAULT '', `OutVoucherNO` varchar(12) NOT NULL DEFAULT '', `NO` int(11) NOT NULL DEFAULT 0, `ID` int(11) NOT NULL DEFAULT 0, `Quantity` decimal(48,8) DEFAULT 0, `VoucherName` varchar(20) NOT NULL DEFAULT '', KEY `ReturnVoucherNO` (`ReturnVoucherNO`,`VoucherName`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 # Created at sign-in by earlier releases with voucher numbers of 12 whatever the set's width.
 alter table `batchreturn` modify `ReturnVoucherNO` varchar(12) NOT NULL DEFAULT '', modify `OutVoucherNO` varchar(12) NOT NULL DEFAULT '';
+# The goods column Specification was named Model by some earlier releases.
+alter table `wz` change column if exists `Model` `Specification` varchar(50) DEFAULT NULL;

@@ -2,3 +2,4 @@
 # such a set from a new one by running these statements. Every later addition to stock.sql
 # (which update.sql also makes) gets its undoing here.
 drop table if exists `batchreturn`;
+alter table `wz` rename column `Specification` to `Model`;
