@@ -8,6 +8,7 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/Rounding.h"
+#include "foundation/common/SqlText.h"
 #include "foundation/common/WriteLog.h"
 
 #include <QTextStream>
@@ -254,7 +255,7 @@ bool MatchWarehousePosition(TDM& dm, const QString& APartNumber, QString& AWareh
     if (!bAutoMatchWhse) return false;
     if (!AWarehouse.isEmpty() && !APosition.isEmpty()) return false;
     const QString writeable = dm.GetWriteableWarehouseList(false);
-    if (!AWarehouse.isEmpty() && !writeable.contains(SQLValue(AWarehouse))) return false;
+    if (!AWarehouse.isEmpty() && !IsCodeInSQLList(writeable, AWarehouse)) return false;
     RecWZ goods;
     if (!IsValidPartNumber(dm, APartNumber, goods)) return false;
     if (!dm.IsMakedBill()) {

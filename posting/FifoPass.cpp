@@ -1,6 +1,7 @@
 #include "posting/FifoPass.h"
 
 #include "foundation/common/FloatCompare.h"
+#include "foundation/common/SqlText.h"
 #include "foundation/language/Language.h"
 #include "posting/FifoLayers.h"
 #include "posting/PostingLookups.h"
@@ -56,7 +57,7 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
     // Indexes, not references: a split appends to the set.
     for (size_t i = 0; i < lines.size(); ++i) {
         const QString right = lines[i].Str(cols.RightColumn);
-        if (!writable.contains(SqlStr(right))) {
+        if (!IsCodeInSQLList(writable, right)) {
             ErrorMessage = FormatLang(QStringLiteral("nowarehouseright"), {right});
             return false;
         }

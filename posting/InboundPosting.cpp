@@ -3,6 +3,7 @@
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/FloatCompare.h"
+#include "foundation/common/SqlText.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
@@ -209,7 +210,7 @@ bool TInboundRun::Run() {
 
 bool TInboundRun::PostLine(const TInLine& line) {
     const int qp = s.FormatQtyFloat;
-    if (!writable.contains(SqlStr(line.WarehouseCode)))
+    if (!IsCodeInSQLList(writable, line.WarehouseCode))
         return Refuse(FormatLang(QStringLiteral("nowarehouseright"), {line.WarehouseCode}));
     const QString key = StockKey(line.PartNumber, line.WarehouseCode, line.PositionCode);
     auto it = balances.find(key);

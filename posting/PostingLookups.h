@@ -41,7 +41,8 @@ bool IsOffsetVoucherExist(TMyConnection& conn, TVoucherType type, const QString&
 TPriceMode ReadPriceMode(TMyConnection& conn, const QString& warehouseCode,
                          const QString& positionCode);
 // The warehouses the operator may write, each escaped in double quotes, comma-joined; all
-// warehouses when the operator has no warehouse rights recorded; "\"\"" when none.
+// warehouses when the operator has no warehouse rights recorded; "\"\"" when none. A code
+// is writable when IsCodeInSQLList finds it in the list.
 QString GetWriteableWarehouseList(TMyConnection& conn, int userID);
 
 // The figures of one order line a receipt or issue is drawn from.

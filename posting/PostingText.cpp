@@ -66,8 +66,5 @@ QString SqlStr(const QString& value) {
 }
 
 QString StockKey(const QString& part, const QString& wh, const QString& pos) {
-    QStringList pieces{part, wh, pos};
-    for (QString& piece : pieces)
-        while (piece.endsWith(u' ')) piece.chop(1);
-    return pieces.join(QChar(0x1f)).toUpper();
+    return QStringList{CodeCompareKey(part), CodeCompareKey(wh), CodeCompareKey(pos)}.join(QChar(0x1f));
 }

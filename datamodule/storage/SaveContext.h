@@ -12,7 +12,7 @@ class TDM;
 struct TSaveContext {
     TDM& dm;
     TStorageLookups& lookups;
-    QString WriteableWarehouses;       // quoted, escaped codes joined by commas
+    QString WriteableWarehouses;       // quoted, escaped codes joined by commas (a set: IsCodeInSQLList)
     QString HeaderDept;                // the department tested by the header (stock-out lines use it)
     QHash<QString, QString> OrderPartner;  // referred order number -> its supplier or customer
 

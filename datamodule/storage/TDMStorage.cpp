@@ -25,7 +25,7 @@ TDMStorage::TDMStorage(TDM& dm)
       m_lookups(dm.Connection()) {}
 
 bool TSaveContext::IsWarehouseWriteable(const QString& code) const {
-    return WriteableWarehouses.contains(QLatin1Char('"') + EscapeSQLStr(code) + QLatin1Char('"'));
+    return IsCodeInSQLList(WriteableWarehouses, code);
 }
 
 namespace storage_detail {

@@ -27,4 +27,38 @@ QString StrToHex(const QString& S) {
     return result;
 }
 
+QString CodeCompareKey(const QString& code) {
+    qsizetype end = code.size();
+    while (end > 0 && code.at(end - 1) == QLatin1Char(' ')) --end;
+    return code.left(end).toUpper();
+}
+
+bool IsCodeInSQLList(const QString& list, const QString& code) {
+    const QString wanted = CodeCompareKey(code);
+    qsizetype i = 0;
+    const qsizetype n = list.size();
+    while (i < n) {
+        if (list.at(i) != QLatin1Char('"')) return false;
+        QString item;
+        bool closed = false;
+        for (++i; i < n; ++i) {
+            const QChar ch = list.at(i);
+            if (ch == QLatin1Char('\\') && i + 1 < n) {
+                item += list.at(++i);
+            } else if (ch == QLatin1Char('"')) {
+                closed = true;
+                ++i;
+                break;
+            } else {
+                item += ch;
+            }
+        }
+        if (!closed) return false;
+        if (CodeCompareKey(item) == wanted) return true;
+        if (i < n && list.at(i) != QLatin1Char(',')) return false;
+        ++i;
+    }
+    return false;
+}
+
 QString HostToServer(const QString& host) { return host; }

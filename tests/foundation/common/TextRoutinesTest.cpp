@@ -80,3 +80,26 @@ TEST(NewGUIDStr, Gives32UpperCaseHexDigitsAndNewValues) {
 }
 
 } // namespace
+
+TEST(IsCodeInSQLList, TestsMembershipOfTheSetAsTheDatabaseComparesCodes) {
+    const struct {
+        QString list, code;
+        bool member;
+    } cases[] = {
+        {QStringLiteral("\"01\",\"02\""), QStringLiteral("02"), true},
+        {QStringLiteral("\"01\",\"02\""), QStringLiteral(","), false},  // the text between two entries
+        {QStringLiteral("\"01\",\"02\""), QStringLiteral("1"), false},
+        {QStringLiteral("\"01\",\"02\""), QStringLiteral("01\",\"02"), false},
+        {QStringLiteral("\"ab\""), QStringLiteral("AB  "), true},  // letter case and trailing blanks
+        {QStringLiteral("\"ab\""), QStringLiteral(" ab"), false},  // leading blanks count
+        {QStringLiteral("\"库一\",\"倉\""), QStringLiteral("倉"), true},
+        {QStringLiteral("\"") + EscapeSQLStr(QStringLiteral("a\"b\\'")) + QStringLiteral("\",\"c\""), QStringLiteral("a\"b\\'"), true},
+        {QStringLiteral("\"") + EscapeSQLStr(QStringLiteral(",")) + QStringLiteral("\""), QStringLiteral(","), true},
+        {QStringLiteral("\"\""), QStringLiteral("01"), false},
+        {QString(), QString(), false},
+        {QStringLiteral("\"01"), QStringLiteral("01"), false},  // damaged: no closing quote
+        {QStringLiteral("01,02"), QStringLiteral("01"), false},  // damaged: not quoted
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCodeInSQLList(c.list, c.code), c.member) << c.list.toStdString() << " / " << c.code.toStdString();
+}
