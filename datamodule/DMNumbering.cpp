@@ -61,15 +61,17 @@ QString TDM::GetNewDJBH(TVoucherType AVoucherType, int AMode) {
 }
 
 QString TDM::GetNewNO(const QString& ATableName, const QString& AFieldName, int ASNLen, const QString& AHead) {
+    // Lengths and positions in characters on both sides: the server counts characters in
+    // char_length and substr, and a Chinese prefix is several bytes but one character each.
     const int width = GetFieldLength(ATableName, AFieldName);
-    const int headLen = static_cast<int>(AHead.size());
+    const int headLen = static_cast<int>(AHead.toUcs4().size());
     QString sql;
     if (ASNLen > 0 && !AHead.isEmpty())
-        sql = QString("select max(cast(substr(%1,%2,%3) as unsigned)) from %4 where %1 like \"%5%\" and length(trim(%1))=%6")
+        sql = QString("select max(cast(substr(%1,%2,%3) as unsigned)) from %4 where %1 like \"%5%\" and char_length(trim(%1))=%6")
                   .arg(AFieldName, QString::number(headLen + 1), QString::number(ASNLen), ATableName, LikePrefix(AHead),
                        QString::number(ASNLen + headLen));
     else if (ASNLen > 0)
-        sql = QString("select max(cast(left(%1,%2) as unsigned)) from %3 where length(trim(%1))=%2")
+        sql = QString("select max(cast(left(%1,%2) as unsigned)) from %3 where char_length(trim(%1))=%2")
                   .arg(AFieldName, QString::number(ASNLen), ATableName);
     else if (!AHead.isEmpty())
         sql = QString("select max(cast(substr(%1,%2) as unsigned)) from %3 where %1 like \"%4%\"")

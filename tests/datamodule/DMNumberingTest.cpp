@@ -73,6 +73,27 @@ TEST_F(DMNumbering, PrefixLookingLikeAPlaceholderIsTakenAsWritten) {
     EXPECT_EQ(dm->GetNewNO("rkdhz", "VoucherNO", 0, "A%1"), "A%18");
 }
 
+TEST_F(DMNumbering, NonAsciiPrefixesCountInCharacters) {
+    // Chinese prefixes take three bytes a character, the last one four (outside the BMP).
+    const struct {
+        const char* Prefix;
+        const char* First;
+        const char* Second;
+    } cases[] = {{"入库", "入库0001", "入库0002"}, {"\xF0\xA0\x80\x80库", "\xF0\xA0\x80\x80库0001", "\xF0\xA0\x80\x80库0002"}};
+    const QByteArray settings = dir.readFile("stock.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Prefix);
+        db.exec("delete from rkdhz");
+        dir.writeFile("stock.ini", settings);
+        Rule(3, QString::fromUtf8(c.Prefix), "", 0, 4, 0);
+        const QString first = dm->GetNewDJBH(vtRKD);
+        EXPECT_EQ(first, QString::fromUtf8(c.First));
+        Documents({first});
+        EXPECT_EQ(dm->GetNewDJBH(vtRKD), QString::fromUtf8(c.Second));
+        EXPECT_EQ(dm->GetNewNO("rkdhz", "VoucherNO", 0, QString::fromUtf8(c.Prefix)), QString::fromUtf8(c.Prefix) + "2");
+    }
+}
+
 TEST_F(DMNumbering, LastNumberIncrementedTakesTheNewestWithTies) {
     Rule(2, "", "", 4, 0, 0);
     EXPECT_EQ(dm->GetNewDJBH(vtRKD), "");
