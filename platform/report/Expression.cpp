@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace tarvik::report {
 
@@ -17,6 +18,7 @@ struct Expression::Node {
     QString dataSet;
     std::vector<std::shared_ptr<const Node>> args;
     bool aggregate = false;  // a call of the form of an aggregate (Expression::AggregateCall)
+    int height = 1;  // levels of the tree below and including this node
 };
 
 namespace {
@@ -99,6 +101,19 @@ std::vector<Token> Tokenize(const QString& s)
     return out;
 }
 
+// The deepest nesting an expression may have, in parentheses, calls, "not" and signs as in
+// the levels of the tree it builds (a long chain "a + b + ..." is as deep as it is long).
+// Parsing, evaluating and freeing recurse once per level; a damaged or hostile template
+// must be refused as an expression error, never exhaust the stack.
+constexpr int MaxExpressionDepth = 256;
+
+SyntaxError TooDeep()
+{
+    return SyntaxError(Text(QStringLiteral("ReportNestedTooDeeply"), QStringLiteral("nested more than %1 levels deep"))
+                           .arg(MaxExpressionDepth)
+                           .toStdString());
+}
+
 class Parser {
 public:
     explicit Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
@@ -112,6 +127,23 @@ public:
     }
 
 private:
+    // One level of the parser's own recursion.
+    class Level {
+    public:
+        explicit Level(int& depth) : m_depth(depth)
+        {
+            if (m_depth >= MaxExpressionDepth)
+                throw TooDeep();
+            ++m_depth;
+        }
+        ~Level() { --m_depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        int& m_depth;
+    };
+
     const Token& Peek() const { return m_tokens[m_pos]; }
     bool IsSymbol(const char* s) const { return Peek().kind == Token::Kind::Symbol && Peek().text == QLatin1String(s); }
     bool IsWord(const char* w) const
@@ -125,6 +157,16 @@ private:
         ++m_pos;
     }
 
+    // The node's height, from those of its arguments; a tree deeper than the limit is refused.
+    static NodePtr Measured(std::shared_ptr<Node> n)
+    {
+        for (const NodePtr& arg : n->args)
+            n->height = std::max(n->height, arg->height + 1);
+        if (n->height > MaxExpressionDepth)
+            throw TooDeep();
+        return n;
+    }
+
     static NodePtr Make(Node::Kind kind, const QString& name, std::vector<NodePtr> args, QVariant value = {})
     {
         auto n = std::make_shared<Node>();
@@ -132,11 +174,12 @@ private:
         n->name = name;
         n->args = std::move(args);
         n->value = std::move(value);
-        return n;
+        return Measured(std::move(n));
     }
 
     NodePtr Or()
     {
+        const Level level(m_depth);
         NodePtr left = And();
         while (IsWord("or")) {
             ++m_pos;
@@ -156,6 +199,7 @@ private:
     NodePtr Not()
     {
         if (IsWord("not")) {
+            const Level level(m_depth);
             ++m_pos;
             return Make(Node::Kind::Unary, QStringLiteral("not"), {Not()});
         }
@@ -192,6 +236,7 @@ private:
     NodePtr Unary()
     {
         if (IsSymbol("-") || IsSymbol("+")) {
+            const Level level(m_depth);
             const QString op = m_tokens[m_pos++].text;
             return Make(Node::Kind::Unary, op, {Unary()});
         }
@@ -259,11 +304,12 @@ private:
         n->aggregate = (count || valued) && args.size() >= valueArgs && args.size() <= valueArgs + 1
                        && (args.size() == valueArgs || bandName(args.back()));
         n->args = std::move(args);
-        return n;
+        return Measured(std::move(n));
     }
 
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 bool IsAggregateOf(const Node& n, const char* function)
