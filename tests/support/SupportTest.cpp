@@ -44,3 +44,18 @@ TEST(TempProgramDir, EachTestGetsItsOwnFolder) {
     EXPECT_EQ(a.readFile(QStringLiteral("stock.ini")), QByteArray("[Database]\nhost=127.0.0.1\n"));
     EXPECT_TRUE(b.readFile(QStringLiteral("ColWidth.ini")).isEmpty());
 }
+
+// The account the program and every test use holds the rights of databases only: nothing
+// that grants rights, reads or writes the server's files, stops it or watches other sessions.
+TEST(TestDatabase, TheProgramsAccountHoldsNoServerWideRights) {
+    TestDatabase db{QString()};
+    QStringList grants;
+    for (const QStringList& row : db.rows(QStringLiteral("SHOW GRANTS"))) grants << row.value(0);
+    const QString all = grants.join(QLatin1Char('\n'));
+    ASSERT_FALSE(grants.isEmpty());
+    for (const char* right : {"ALL PRIVILEGES", "GRANT OPTION", "FILE", "SUPER", "SHUTDOWN", "PROCESS", "RELOAD",
+                              "CREATE USER", "BINLOG", "REPLICATION", "CONNECTION ADMIN", "READ_ONLY ADMIN"})
+        EXPECT_FALSE(all.contains(QLatin1String(right))) << right << "\n" << all.toStdString();
+    for (const char* right : {"CREATE", "DROP", "TRIGGER", "CREATE VIEW", "LOCK TABLES"})
+        EXPECT_TRUE(all.contains(QLatin1String(right))) << right;
+}
