@@ -13,7 +13,8 @@ public:
     // Opens empty with the field definitions in force (dropping records of an open set).
     void CreateDataSet();
     // Writes the field definitions and the current records (pending changes included) in
-    // natural order; the file is replaced only when written whole. EDataSetError on failure.
+    // natural order; the file is replaced only when written whole and only its owner may
+    // read it. EDataSetError on failure.
     void SaveToFile(const QString& fileName);
     // Replaces structure and records by the file's and opens, with an empty change log and
     // no index definitions. A file that is missing, of another version or damaged is

@@ -166,3 +166,18 @@ TEST(DataSetFileDecoder, LyingCountsWithValidChecksumAreRefused) {
     }
     EXPECT_EQ(DecodeDataSetFile(reseal(payload)).Rows.size(), 1u);
 }
+
+TEST_F(ClientDataSetFile, FilesAreOwnerOnlyAlsoWhenAnOlderOneWasReadableByAll) {
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_TRUE(QFile::permissions(path()).testFlags(ownerOnly));
+    EXPECT_FALSE(QFile::permissions(path()) & others);
+    ASSERT_TRUE(QFile::setPermissions(path(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    m_saved.SaveToFile(path());
+    EXPECT_TRUE(QFile::permissions(path()).testFlags(ownerOnly));
+    EXPECT_FALSE(QFile::permissions(path()) & others);
+    TClientDataSet loaded;
+    loaded.LoadFromFile(path());
+    EXPECT_EQ(loaded.RecordCount(), 3);
+}
