@@ -13,6 +13,11 @@ void WriteConnEntry(TMemIniFile& ini, const QString& section, const TConnEntry& 
     ini.WriteString(section, "Password", entry.Password);
 }
 
+int ReadConnCount(const TMemIniFile& ini) {
+    const int sections = static_cast<int>(ini.ReadSections().size());
+    return qBound(0, ini.ReadInteger("Database", "ConnCount", 0), sections);
+}
+
 bool SaveStockIni(TMemIniFile& ini) {
     ini.SetOwnerOnly(true);
     return ini.UpdateFile();

@@ -13,6 +13,9 @@ class TMyConnection;
 }
 
 void WriteConnEntry(TMemIniFile& ini, const QString& section, const TConnEntry& entry);
+// "ConnCount" of section "Database", 0 to the number of sections the file holds: every further
+// set has a section of its own, so a damaged count never drives a loop past the file.
+int ReadConnCount(const TMemIniFile& ini);
 // stock.ini of the program folder; written with owner-only permissions (it holds passwords).
 bool SaveStockIni(TMemIniFile& ini);
 

@@ -43,10 +43,19 @@ void ErrorLine(const QString& text) {
     std::fputs(line.constData(), stderr);
 }
 
+// stock.ini exists but cannot be read (no permission, or far too large for a settings file):
+// the program goes on as without one, and says so.
+QString UnreadableStockIni() {
+    const QString fileName = StockIniFileName();
+    return TMemIniFile(fileName).Unreadable() ? FormatText(GetLangString("stockiniunreadable"), {fileName}) : QString();
+}
+
 } // namespace
 
 bool BackupDefaultAccountSet(const QString& AFileName, QString& AError) {
     try {
+        AError = UnreadableStockIni();
+        if (!AError.isEmpty()) return false;
         const TMemIniFile ini(StockIniFileName());
         const TConnEntry entry = ReadConnEntry(ini, "Database", QStringLiteral("root"));
         if (!IsValidDatabaseName(entry.DatabaseName)) {
@@ -86,12 +95,20 @@ int TarvikQvtMain(int argc, char** argv) {
         return 1;
     }
     TTarvikApplication app(argc, argv);
-    IdleInputFilter::Install(app);
-    InitProgramModules();
-    CreateUpdateServerList();
-    RegisterShellActions();
     TStartUp start;
-    if (!start.Run()) return 0;
+    try {
+        IdleInputFilter::Install(app);
+        InitProgramModules();
+        CreateUpdateServerList();
+        RegisterShellActions();
+        if (!start.Run()) return 0;
+    } catch (const std::exception& e) {
+        // Whatever the start meets (a damaged file, a failed allocation) ends it with the
+        // reason instead of aborting the program without a word.
+        tarvik::ui::MessageBox(nullptr, FormatText(GetLangString("startfailed"), {QString::fromUtf8(e.what())}),
+                               tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
+        return 1;
+    }
     return app.exec();
 }
 
@@ -131,6 +148,9 @@ bool TStartUp::Run() {
     QApplication::setApplicationName(ReadLangString("FrmMain", "caption", QString()));
     InstallToolkitTranslations();
     QApplication::setWindowIcon(ProgramIcon());
+    const QString unreadable = UnreadableStockIni();
+    if (!unreadable.isEmpty())
+        tarvik::ui::MessageBox(nullptr, unreadable, tarvik::ui::TMsgCaption::Warning, tarvik::ui::TMsgIcon::Warning);
     if (!ChooseAccountSet()) return false;
     DataModule = std::make_unique<TDM>();
     DataModule->Ui = &FUi;

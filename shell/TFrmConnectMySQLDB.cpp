@@ -4,6 +4,7 @@
 #include "foundation/language/Language.h"
 #include "platform/ini/TMemIniFile.h"
 #include "platform/os/DesktopOpen.h"
+#include "shell/AccountSets.h"
 #include "shell/SupportAddresses.h"
 #include "shell/TFrameConnect.h"
 
@@ -59,7 +60,7 @@ void TFrmConnectMySQLDB::FormShow() {
     // The host history: the hosts of the further sets, then the default set's, each once.
     const TMemIniFile ini(StockIniFileName());
     QStringList hosts;
-    const int count = ini.ReadInteger("Database", "ConnCount", 0);
+    const int count = ReadConnCount(ini);
     for (int i = 1; i <= count + 1; ++i) {
         const QString section = i <= count ? QStringLiteral("Database%1").arg(i) : QStringLiteral("Database");
         const QString host = ini.ReadString(section, "host", QString());

@@ -111,7 +111,7 @@ void TFrmConnections::AddRow(const TConnEntry& AEntry, int APosition) {
 void TFrmConnections::LoadConnections() {
     const TMemIniFile ini(StockIniFileName());
     int defaultIndex = ini.ReadInteger(kDatabase, "DefaultConnIndex", 0);
-    const int count = ini.ReadInteger(kDatabase, "ConnCount", 0);
+    const int count = ReadConnCount(ini);
     ConnLV->clear();
     FEntries.clear();
     for (int i = 1; i <= count; ++i) {

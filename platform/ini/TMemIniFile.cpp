@@ -62,6 +62,7 @@ bool ParseInt(const QString& text, int& out) {
 struct TMemIniFile::Data {
     QString fileName;
     bool existed = false;
+    bool unreadable = false;
     bool writeBom = true;
     bool modified = false;
     bool ownerOnly = false;
@@ -143,8 +144,16 @@ TMemIniFile::TMemIniFile(const QString& fileName) : d(std::make_unique<Data>()) 
     d->sections.emplace_back();  // lines before the first section
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly)) {
+        // Read at most one byte past the limit: the size a device or pipe reports says nothing.
+        const QByteArray bytes = file.read(MaxFileSize + 1);
+        if (bytes.size() > MaxFileSize) {
+            d->unreadable = true;
+            return;
+        }
         d->existed = true;
-        d->Load(file.readAll());
+        d->Load(bytes);
+    } else {
+        d->unreadable = file.exists();
     }
 }
 
@@ -152,6 +161,7 @@ TMemIniFile::~TMemIniFile() = default;
 
 const QString& TMemIniFile::FileName() const { return d->fileName; }
 bool TMemIniFile::FileExisted() const { return d->existed; }
+bool TMemIniFile::Unreadable() const { return d->unreadable; }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& key,
                                 const QString& defaultValue) const {

@@ -19,6 +19,11 @@
 
 class TMemIniFile {
 public:
+    // Settings files are a few kilobytes. A file larger than this (damaged, or not a settings
+    // file at all) is not read, so it can neither exhaust memory nor stall the program: it
+    // reads as an unreadable file, that is as empty.
+    static constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
+
     explicit TMemIniFile(const QString& fileName);
     ~TMemIniFile();
     TMemIniFile(const TMemIniFile&) = delete;
@@ -27,6 +32,8 @@ public:
     const QString& FileName() const;
     // The file existed and could be read when this object was created.
     bool FileExisted() const;
+    // The file exists but could not be read: no permission, or larger than MaxFileSize.
+    bool Unreadable() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // Decimal text; an absent or unreadable value gives the default.

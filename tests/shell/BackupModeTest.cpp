@@ -65,6 +65,19 @@ TEST_F(BackupMode, WrongPasswordExitsNonZeroWithOneLineAndNoFile) {
     EXPECT_FALSE(err.trimmed().isEmpty());
 }
 
+TEST_F(BackupMode, ASettingsFileLargerThanAnyRealOneIsRefusedWithOneLine) {
+    QByteArray huge = StockIniFor(db.name()).toUtf8() + "\n[filler]\n";
+    huge += QByteArray(9 * 1024 * 1024, ';');
+    tarvik::test::TempProgramDir dir;
+    dir.writeFile("stock.ini", huge);
+    const QString out = dir.file("out.sql");
+    QString err;
+    EXPECT_EQ(Run(ProgramIn(dir), {"-bak", out}, err), 1);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(err.trimmed().count('\n'), 0);
+    EXPECT_TRUE(err.contains(dir.file("stock.ini"))) << err.toStdString();
+}
+
 TEST_F(BackupMode, DataManagerModeSaysItIsNotAvailable) {
     tarvik::test::TempProgramDir dir{StockIniFor(db.name())};
     QString err;

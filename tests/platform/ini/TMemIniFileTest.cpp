@@ -172,3 +172,20 @@ TEST_F(IniFileTest, AMissingFileReadsEmptyAndIsNotCreatedWithoutAWrite) {
 }
 
 } // namespace
+
+TEST_F(IniFileTest, AFileBeyondTheSizeLimitReadsAsUnreadableAndEmpty) {
+    const QByteArray head = "[Database]\r\nhost=h0\r\n;";
+    const struct {
+        qint64 size;
+        bool unreadable;
+    } cases[] = {{TMemIniFile::MaxFileSize, false}, {TMemIniFile::MaxFileSize + 1, true}, {3 * TMemIniFile::MaxFileSize, true}};
+    for (const auto& c : cases) {
+        write(head + QByteArray(c.size - head.size(), 'x'));
+        const TMemIniFile ini(file());
+        EXPECT_EQ(ini.Unreadable(), c.unreadable) << c.size;
+        EXPECT_EQ(ini.FileExisted(), !c.unreadable) << c.size;
+        EXPECT_EQ(ini.ReadString("Database", "host", "none"), c.unreadable ? "none" : "h0") << c.size;
+        EXPECT_EQ(ini.ReadSections().isEmpty(), c.unreadable) << c.size;
+    }
+    EXPECT_FALSE(TMemIniFile(file("missing.ini")).Unreadable());
+}
