@@ -185,21 +185,24 @@ void TDM::LoadDataSet(TClientDataSet& DataSet, const QString& ASQL, const QStrin
         try {
             DataSet.LoadFromFile(cacheFile);
             DataSet.SetLogChanges(false);
+            // A file that reads well may still hold other columns (another program's, another
+            // version's): every column the rows and indexes need must be there.
+            for (const QString& fields : IndexFields)
+                for (const QString& field : fields.split(';', Qt::SkipEmptyParts)) DataSet.FieldByName(field);
+            if (OnRow)
+                for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) (this->*OnRow)(DataSet);
+            if (outcome == TLoadOutcome::FileAndNewRows)
+                FetchInto(DataSet, ASQL + (ASQL.contains("where ") ? " and modi_time>" : " where modi_time>") + storedTime,
+                          true, OnRow);
         } catch (const tarvik::data::EDataSetError& e) {
-            // A damaged or foreign file: the table is fetched whole instead.
+            // A damaged or foreign file: the table is fetched whole instead, into caches
+            // emptied of whatever the file's rows put there.
             WriteLog("Lookup cache " + cacheFile + " unreadable, loading in full: " + e.Message());
             outcome = TLoadOutcome::Full;
+            if (OnLoad) (this->*OnLoad)();
         }
     }
-    if (outcome == TLoadOutcome::Full) {
-        FetchInto(DataSet, ASQL, false, OnRow);
-    } else {
-        if (OnRow)
-            for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) (this->*OnRow)(DataSet);
-        if (outcome == TLoadOutcome::FileAndNewRows)
-            FetchInto(DataSet, ASQL + (ASQL.contains("where ") ? " and modi_time>" : " where modi_time>") + storedTime,
-                      true, OnRow);
-    }
+    if (outcome == TLoadOutcome::Full) FetchInto(DataSet, ASQL, false, OnRow);
     snapshot.Done();
 
     DataSet.First();

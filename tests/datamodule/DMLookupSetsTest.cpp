@@ -185,3 +185,36 @@ TEST_F(DMLookupSets, CodeTablesAndWarehouseRightsFollowTheirLoads) {
 }
 
 } // namespace
+
+namespace {
+
+// A cache file that reads well but holds another table's columns (the customers' file under
+// the warehouses' name): the warehouses are fetched in full and their caches hold nothing of
+// the customers.
+TEST_F(DMLookupSets, CacheFileWithForeignColumnsFallsBackToAFullLoad) {
+    db.exec("insert into kfm (WarehouseCode, WarehouseName, block) values ('A','Main',0)");
+    dm->LoadCustomer(false);
+    dm->LoadWarehouse(false);
+    dm->WarehouseCDataSet.Close();
+    quint64 before = Statements();
+    dm->LoadWarehouse(false);
+    const quint64 fromFile = Statements() - before;
+    dm->WarehouseCDataSet.Close();
+    const QString warehouses = dir.path() + "cache/" + StrToHex(db.name()) + ".kfm.dat";
+    ASSERT_TRUE(QFile::remove(warehouses));
+    ASSERT_TRUE(QFile::copy(CacheFile(), warehouses));
+    dm->WCache.Clear();
+
+    dm->LoadWarehouse(false);
+    EXPECT_EQ(dm->GetWriteableWarehouseList(false), "\"A\"");
+    EXPECT_EQ(dm->WCache.Get("A").toString(), "Main");
+    EXPECT_FALSE(dm->WCache.ContainsKey(""));
+    EXPECT_FALSE(dm->WCache.ContainsKey("C1"));
+    dm->WarehouseCDataSet.Close();
+    before = Statements();
+    dm->LoadWarehouse(false);  // the rewritten file reads again
+    EXPECT_EQ(Statements() - before, fromFile);
+    EXPECT_EQ(dm->WarehouseCDataSet.FieldByName("WarehouseCode").AsString(), "A");
+}
+
+} // namespace
