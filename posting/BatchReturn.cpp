@@ -126,7 +126,7 @@ void CreateBatchReturnTable(tarvik::mysql::TMyConnection& conn) {
         "create table if not exists batchreturn (ReturnVoucherNO %1,"
         "OutVoucherNO %1,NO int(11) NOT NULL DEFAULT 0,ID int(11) NOT NULL DEFAULT 0,"
         "Quantity decimal(48,8) DEFAULT 0,VoucherName varchar(20) NOT NULL DEFAULT '',"
-        "KEY ReturnVoucherNO (ReturnVoucherNO,VoucherName)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
+        "RowID int(11) NOT NULL AUTO_INCREMENT,PRIMARY KEY (RowID),KEY ReturnVoucherNO (ReturnVoucherNO,VoucherName)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
         "COLLATE=utf8mb4_general_ci").arg(voucher));
     // Earlier releases created it with 12 whatever the width of the numbers.
     if (GetFieldLength(conn, QStringLiteral("batchreturn"), QStringLiteral("ReturnVoucherNO")).value_or(width) < width)

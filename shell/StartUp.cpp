@@ -22,6 +22,7 @@
 #include "shell/TFrmModiDoubleToDecimal.h"
 #include "posting/BatchReturn.h"
 #include "datamodule/GoodsColumns.h"
+#include "posting/RowKeys.h"
 #include "foundation/common/WriteLog.h"
 #include "platform/mysql/MyError.h"
 #include "shell/TTarvikApplication.h"
@@ -167,6 +168,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // The goods lists and readers would fail on every read: the operator learns why now.
         tarvik::ui::MessageBox(nullptr, DM->ShowDbError(e), tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
+    }
+    try {
+        posting::AddMissingRowKeys(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // The program works without them; only a replicating server needs every row keyed.
+        WriteLog(QStringLiteral("row keys could not be added: %1").arg(QString::fromUtf8(e.what())));
     }
     BusinessDateTime = QDateTime::currentDateTime();
     LoadLocalSettings();

@@ -10,3 +10,15 @@ create table if not exists `batchreturn` (`ReturnVoucherNO` varchar(12) NOT NULL
 alter table `batchreturn` modify `ReturnVoucherNO` varchar(12) NOT NULL DEFAULT '', modify `OutVoucherNO` varchar(12) NOT NULL DEFAULT '';
 # The goods column Specification was named Model by some earlier releases.
 alter table `wz` change column if exists `Model` `Specification` varchar(50) DEFAULT NULL;
+# Tables without a natural key carry a surrogate one: a replicating server refuses or crawls over keyless tables.
+alter table `attachments_inbox` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+alter table `attachments_outbox` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+alter table `other_contact_supplier` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+alter table `other_contact_customer` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+alter table `batchtrace` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+alter table `batchreturn` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+alter table `sup_wz` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+alter table `deridez` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+alter table `other_account_supplier` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+alter table `other_account_customer` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+alter table `other_contact_ourcompany` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;

@@ -69,6 +69,16 @@ TEST_P(CreationScript, CreatesEveryTableOfTheTableList) {
     for (const QString& t : present) EXPECT_FALSE(t.startsWith(QLatin1Char('2'))) << t.toStdString();
 }
 
+// A replicating server (a Galera cluster) refuses a keyless table or applies its deletes row by
+// row against a full scan.
+TEST_P(CreationScript, EveryTableHasAPrimaryKey) {
+    const auto keyless = db->rows("select t.TABLE_NAME from information_schema.TABLES t where t.TABLE_SCHEMA=" +
+                                  schema() + " and t.TABLE_TYPE='BASE TABLE' and not exists (select 1 from "
+                                  "information_schema.TABLE_CONSTRAINTS c where c.TABLE_SCHEMA=t.TABLE_SCHEMA "
+                                  "and c.TABLE_NAME=t.TABLE_NAME and c.CONSTRAINT_TYPE='PRIMARY KEY')");
+    for (const QStringList& r : keyless) ADD_FAILURE() << r[0].toStdString();
+}
+
 TEST_P(CreationScript, EveryTableIsInnoDbUtf8mb4) {
     const auto rows = db->rows("select TABLE_NAME,ENGINE,TABLE_COLLATION from information_schema.TABLES "
                                "where TABLE_SCHEMA=" + schema());

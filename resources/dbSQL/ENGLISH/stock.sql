@@ -192,6 +192,8 @@ CREATE TABLE `attachments_inbox` (
   `ID` int(11) NOT NULL,
   `FileName` varchar(255) NOT NULL DEFAULT '',
   `FileBody` longblob DEFAULT NULL,
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`),
   KEY `ID` (`ID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -199,6 +201,8 @@ CREATE TABLE `attachments_outbox` (
   `ID` int(11) NOT NULL,
   `FileName` varchar(255) NOT NULL DEFAULT '',
   `FileBody` longblob DEFAULT NULL,
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`),
   KEY `ID` (`ID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -478,6 +482,8 @@ CREATE TABLE `other_contact_supplier` (
   `ZIPCode` varchar(20) DEFAULT NULL,
   `QQ` varchar(50) DEFAULT NULL,
   `Email` varchar(50) DEFAULT NULL,
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`),
   KEY `SupplierNO` (`SupplierNO`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -495,6 +501,8 @@ CREATE TABLE `other_contact_customer` (
   `ZIPCode` varchar(20) DEFAULT NULL,
   `QQ` varchar(50) DEFAULT NULL,
   `Email` varchar(50) DEFAULT NULL,
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`),
   KEY `CustomerNO` (`CustomerNO`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1691,6 +1699,8 @@ CREATE TABLE `batchtrace` (
   `ID` int(11) NOT NULL DEFAULT 0,
   `Quantity` decimal(48,8) DEFAULT 0,
   `VoucherName` varchar(20) NOT NULL DEFAULT '',
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`),
   KEY `OutVoucherNO` (`OutVoucherNO`,`VoucherName`,`NO`),
   KEY `ID` (`ID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -1702,30 +1712,42 @@ CREATE TABLE `batchreturn` (
   `ID` int(11) NOT NULL DEFAULT 0,
   `Quantity` decimal(48,8) DEFAULT 0,
   `VoucherName` varchar(20) NOT NULL DEFAULT '',
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`),
   KEY `ReturnVoucherNO` (`ReturnVoucherNO`,`VoucherName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `sup_wz` (
   `SupplierNo` varchar(6) NOT NULL DEFAULT '',
-  `Memo` varchar(50) DEFAULT ''
+  `Memo` varchar(50) DEFAULT '',
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `deridez` (
   `PartNumber` varchar(13) NOT NULL DEFAULT '',
   `WarehouseCode` char(2) NOT NULL DEFAULT '',
-  `PositionCode` char(3) NOT NULL DEFAULT ''
+  `PositionCode` char(3) NOT NULL DEFAULT '',
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `other_account_supplier` (
-  `SupplierNo` varchar(6) NOT NULL DEFAULT ''
+  `SupplierNo` varchar(6) NOT NULL DEFAULT '',
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `other_account_customer` (
-  `CustomerNO` varchar(6) NOT NULL DEFAULT ''
+  `CustomerNO` varchar(6) NOT NULL DEFAULT '',
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `other_contact_ourcompany` (
-  `Address` varchar(255) DEFAULT NULL
+  `Address` varchar(255) DEFAULT NULL,
+  `RowID` int(11) NOT NULL AUTO_INCREMENT,
+  PRIMARY KEY (`RowID`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 SET FOREIGN_KEY_CHECKS=1;
