@@ -48,27 +48,34 @@ bool OpenUnderLock(TMyConnection& conn, int AYear, int AMonth, QString& ErrorMes
     const QString T = MonthTableName(AYear, AMonth);
     const QString D = FixedDateTime(QDateTime(QDate(AYear, AMonth, 1), QTime(0, 0, 1)));
     bool tableMade = false;
+    const auto dropIfMade = [&] {
+        if (tableMade) DropEmptyMonthTable(conn, T);
+    };
     try {
         if (LockCurrentPeriod(conn).Exists) {
             ErrorMessage = GetLangString(QStringLiteral("NowStateMakedBill"));
             return false;
         }
         // The month table is made before the transaction: its data definition would commit
-        // the transaction. Nothing names it until the pdate row is committed.
-        CreateMonthTable(conn, T, 255);
-        tableMade = true;
+        // the transaction. Nothing names it until the pdate row is committed. A table of that
+        // name is never dropped here: it may already hold the rows of another opening.
+        tableMade = CreateMonthTable(conn, T, 255);
         conn.StartTransaction();
         if (LockCurrentPeriod(conn).Exists) {
             conn.Rollback();
+            dropIfMade();
             ErrorMessage = GetLangString(QStringLiteral("NowStateMakedBill"));
             return false;
         }
+        // No period names a table found there: rows left by an opening that failed or an undo
+        // whose drop did not run. They go inside the transaction, so a failure keeps them.
+        if (!tableMade) conn.ExecSQL(QStringLiteral("delete from `%1`").arg(T));
         conn.ExecSQL(QStringLiteral("delete from qckc where OriginalQuantity=0 or OriginalQuantity is null"));
         conn.ExecSQL(QStringLiteral("update qckc set OriginalAmount=UnitPrice*OriginalQuantity where OriginalAmount=0 and UnitPrice<>0"));
         conn.ExecSQL(QStringLiteral("update qckc set UnitPrice=OriginalAmount/OriginalQuantity where OriginalAmount<>0 and UnitPrice=0"));
         if (!CheckOpeningStock(conn, ErrorMessage)) {
             conn.Rollback();
-            conn.ExecSQL(QStringLiteral("drop table IF EXISTS `%1`").arg(T));
+            dropIfMade();
             return false;
         }
         conn.ExecSQL(QStringLiteral("update qckc set QuantityOut=0"));
@@ -81,7 +88,7 @@ bool OpenUnderLock(TMyConnection& conn, int AYear, int AMonth, QString& ErrorMes
         ErrorMessage = ShowDbError(e);
         try {
             if (conn.InTransaction()) conn.Rollback();
-            if (tableMade) conn.ExecSQL(QStringLiteral("drop table IF EXISTS `%1`").arg(T));
+            dropIfMade();
         } catch (const EMyException&) {
         }
         return false;

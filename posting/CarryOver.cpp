@@ -40,6 +40,10 @@ bool CarryUnderLock(TMyConnection& conn, const QDateTime& B, QString& ErrorMessa
     const QDate next = B.date().addMonths(1);
     const QString C = MonthTableName(B.date());
     const QString N = MonthTableName(next);
+    bool tableMade = false;
+    const auto dropIfMade = [&] {
+        if (tableMade) DropEmptyMonthTable(conn, N);
+    };
     try {
         if (!CanCarryOver(conn, LockCurrentPeriod(conn), B, ErrorMessage)) return false;
         if (!IsTableExist(conn, C)) {
@@ -48,18 +52,24 @@ bool CarryUnderLock(TMyConnection& conn, const QDateTime& B, QString& ErrorMessa
         }
         Report(progress, 10);
         // Data definition first: it would commit the transaction below. Nothing names N
-        // until pdate does.
-        CreateMonthTable(conn, N, 50);
-        for (const char* name : {"deridez_after_ins_tr.sql", "deridez_after_upd_tr.sql"}) {
-            const QString text = TriggerTemplateText(GetExePath() + QString::fromLatin1(name), N);
-            if (!text.isEmpty()) conn.ExecSQL(text);
-        }
+        // until pdate does. A table of that name is never dropped here: it may already hold
+        // the rows of another carry-over; its triggers came with it.
+        tableMade = CreateMonthTable(conn, N, 50);
+        if (tableMade)
+            for (const char* name : {"deridez_after_ins_tr.sql", "deridez_after_upd_tr.sql"}) {
+                const QString text = TriggerTemplateText(GetExePath() + QString::fromLatin1(name), N);
+                if (!text.isEmpty()) conn.ExecSQL(text);
+            }
         Report(progress, 20);
         conn.StartTransaction();
         if (!CanCarryOver(conn, LockCurrentPeriod(conn), B, ErrorMessage)) {
             conn.Rollback();
+            dropIfMade();
             return false;
         }
+        // No period names a table found there: rows left by a carry-over that failed or an
+        // undo whose drop did not run. They go inside the transaction, so a failure keeps them.
+        if (!tableMade) conn.ExecSQL(QStringLiteral("delete from `%1`").arg(N));
         conn.ExecSQL(QStringLiteral(
             "insert into `%1` (PartNumber,UnitPrice,FirstQuantity,FirstAmount,FinalQuantity,FinalAmount,WarehouseCode,PositionCode) "
             "select PartNumber,UnitPrice,FinalQuantity,FinalAmount,FinalQuantity,FinalAmount,WarehouseCode,PositionCode from `%2` "
@@ -73,7 +83,13 @@ bool CarryUnderLock(TMyConnection& conn, const QDateTime& B, QString& ErrorMessa
         Report(progress, 100);
         return true;
     } catch (const EMyException& e) {
-        return FailPeriodOperation(conn, e, ErrorMessage);
+        FailPeriodOperation(conn, e, ErrorMessage);
+        try {
+            dropIfMade();
+        } catch (const EMyException&) {
+            // The error above is the one the operator must see.
+        }
+        return false;
     }
 }
 

@@ -28,6 +28,8 @@ bool IsTableExist(TMyConnection& conn, const QString& tableName) {
 
 namespace {
 
+constexpr int kTableExists = 1050;
+
 struct TColumnInfo {
     QString Length;
     QString Charset;
@@ -47,7 +49,8 @@ TColumnInfo ColumnInfo(TMyConnection& conn, const QString& table, const QString&
 
 }  // namespace
 
-void CreateMonthTable(TMyConnection& conn, const QString& T, int memoWidth) {
+bool CreateMonthTable(TMyConnection& conn, const QString& T, int memoWidth) {
+    if (IsTableExist(conn, T)) return false;
     const TColumnInfo part = ColumnInfo(conn, QStringLiteral("wz"), QStringLiteral("PartNumber"));
     const QString w2 = ColumnInfo(conn, QStringLiteral("kfm"), QStringLiteral("WarehouseCode")).Length;
     const QString w3 = ColumnInfo(conn, QStringLiteral("hw"), QStringLiteral("PositionCode")).Length;
@@ -61,7 +64,6 @@ void CreateMonthTable(TMyConnection& conn, const QString& T, int memoWidth) {
         QStringLiteral("ProfitAndLossQuantity"), QStringLiteral("ProfitAndLossAmount"),
         QStringLiteral("BillQuantity"), QStringLiteral("BillAmount"),
         QStringLiteral("ActualQuantity"), QStringLiteral("ActualAmount")};
-    conn.ExecSQL(QStringLiteral("DROP TABLE IF EXISTS `%1`").arg(T));
     QString sql = QStringLiteral("CREATE TABLE `%1` (`PartNumber` varchar(%2) NOT NULL default \"\","
                                  "`UnitPrice` decimal(38,8) default 0.00,")
                       .arg(T, part.Length);
@@ -75,7 +77,23 @@ void CreateMonthTable(TMyConnection& conn, const QString& T, int memoWidth) {
                           "CONSTRAINT `deridez_%1_ibfk_2` FOREIGN KEY (`WarehouseCode`, `PositionCode`) REFERENCES `hw` (`WarehouseCode`, `PositionCode`) ON UPDATE CASCADE "
                           ") ENGINE=InnoDB ROW_FORMAT=COMPRESSED DEFAULT CHARSET=%2 COLLATE=%3")
                .arg(T, part.Charset, part.Collation);
-    conn.ExecSQL(sql);
+    try {
+        conn.ExecSQL(sql);
+    } catch (const tarvik::mysql::EMyError& e) {
+        // Made by another workstation between the look and the statement.
+        if (e.ErrorCode() == kTableExists) return false;
+        throw;
+    }
+    return true;
+}
+
+void DropEmptyMonthTable(TMyConnection& conn, const QString& T) {
+    if (!IsTableExist(conn, T)) return;
+    if (Scalar(conn, QStringLiteral("select count(*) from (select 1 from `%1` limit 1) x").arg(T))
+            .value_or(QStringLiteral("1"))
+            .toLongLong() != 0)
+        return;
+    conn.ExecSQL(QStringLiteral("drop table IF EXISTS `%1`").arg(T));
 }
 
 void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, const std::vector<TBalanceKey>& keys,

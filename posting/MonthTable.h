@@ -16,11 +16,16 @@ using tarvik::mysql::TMyConnection;
 QString MonthTableName(const QDate& date);
 QString MonthTableName(int year, int month);
 bool IsTableExist(TMyConnection& conn, const QString& tableName);
-// Drops a table of that name and creates the empty month table. The goods-code, warehouse and
-// position columns take the declared widths of wz, kfm and hw; the table takes the character
-// set and collation of wz.PartNumber so that its foreign keys always match. Data-definition
+// Creates the empty month table unless a table of that name is there already, which it leaves
+// as it is: it may hold a period's rows (on a cluster another node's operation may have made
+// it meanwhile). True when this call made the table. The goods-code, warehouse and position
+// columns take the declared widths of wz, kfm and hw; the table takes the character set and
+// collation of wz.PartNumber so that its foreign keys always match. Data-definition
 // statements commit on their own.
-void CreateMonthTable(TMyConnection& conn, const QString& tableName, int memoWidth);
+bool CreateMonthTable(TMyConnection& conn, const QString& tableName, int memoWidth);
+// The error path of an operation that made the month table: drops it while it is still empty,
+// never a table with rows.
+void DropEmptyMonthTable(TMyConnection& conn, const QString& tableName);
 
 // One balance row's key: goods code, warehouse code, position code; and the unit cost a row
 // created for it starts with (the table's default when none).
