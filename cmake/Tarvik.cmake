@@ -23,11 +23,11 @@ function(tarvik_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# tarvik_test(<name> [WIDGETS] LABELS ... DEPS ... [SOURCES ...])
+# tarvik_test(<name> [WIDGETS] LABELS ... DEPS ... [SOURCES ...] [ENVIRONMENT ...])
 # One GoogleTest binary per folder under tests/, from every .cpp in the current folder.
 # WIDGETS gives the binary a QApplication (window tests); otherwise a QCoreApplication.
 function(tarvik_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "LABELS;DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LABELS;DEPS;SOURCES;ENVIRONMENT" ${ARGN})
   if(ARG_SOURCES)
     set(_src ${ARG_SOURCES})
   else()
@@ -45,7 +45,7 @@ function(tarvik_test name)
     set(_main tarvik_test_main_core)
   endif()
   target_link_libraries(test_${name} PRIVATE tarvik_test_support ${_main} GTest::gtest ${ARG_DEPS})
-  tarvik_add_case_tests(${name} test_${name} LABELS ${ARG_LABELS})
+  tarvik_add_case_tests(${name} test_${name} LABELS ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT})
 endfunction()
 
 # tarvik_add_case_tests(<name> <target> LABELS ... [ENVIRONMENT ...])

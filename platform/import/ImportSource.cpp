@@ -1,0 +1,37 @@
+#include "platform/import/ImportSource.h"
+
+#include "platform/import/ConnectionString.h"
+#include "platform/import/FolderSource.h"
+#include "platform/import/TextSource.h"
+#include "platform/import/XlsxSource.h"
+
+#include <QDir>
+
+namespace tarvik::importing {
+
+std::unique_ptr<ImportSource> OpenImportSource(const QString& connectionString, const ImportOptions& options,
+                                               ImportError& error)
+{
+    error = {};
+    const ConnectionTarget target = ParseConnectionString(connectionString);
+    const QString chosen = target.chosenFile.isEmpty() ? options.chosenFile : target.chosenFile;
+    switch (target.kind) {
+    case SourceKind::TextFolder: {
+        const QByteArray legacy = options.legacyEncoding;
+        return FolderSource::Open(target.path, {QStringLiteral("csv"), QStringLiteral("txt")}, chosen,
+                                  [legacy](const QString& path, ImportError& e) { return OpenTextTable(path, legacy, e); },
+                                  error);
+    }
+    case SourceKind::OpenXmlWorkbook:
+        return OpenXlsxSource(target.path, error);
+    case SourceKind::Workbook:
+    case SourceKind::Access:
+    case SourceKind::DbfFolder:
+    case SourceKind::Odbc:
+        break;
+    }
+    error = {QStringLiteral("ImpCannotOpen"), QDir::toNativeSeparators(target.path), QStringLiteral("-")};
+    return nullptr;
+}
+
+} // namespace tarvik::importing

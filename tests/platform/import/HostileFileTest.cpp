@@ -1,0 +1,192 @@
+// Outside files are hostile input: damaged, truncated, disguised, encrypted or oversized files
+// fail with an error that names the file and the fault, within seconds, never with a crash,
+// a hang or part of a table.
+
+#include "ImportFixtures.h"
+
+#include "platform/import/ConnectionString.h"
+#include "platform/import/ImportSource.h"
+#include "tests/support/TimeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace tarvik::test::importing {
+namespace {
+
+using namespace tarvik::importing;
+using namespace std::chrono_literals;
+
+// Opens the file's source and reads every table whole; the first error met.
+ImportError ReadEverything(const QString& path, qint64& rowsRead)
+{
+    ImportError error;
+    rowsRead = 0;
+    std::unique_ptr<ImportSource> source = OpenImportSource(ImportConnectionString(path), {}, error);
+    if (!source)
+        return error;
+    for (const QString& name : source->TableNames()) {
+        std::unique_ptr<ImportTable> table = source->OpenTable(name, error);
+        if (!table)
+            return error;
+        SourceRow row;
+        while (table->Next(row, error))
+            ++rowsRead;
+        if (error.Failed())
+            return error;
+    }
+    return error;
+}
+
+// The parts sheet in a format, as bytes.
+QByteArray PartsBytes(const QString& fileName, const std::function<void(const QString&)>& write)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    write(path);
+    return ReadFile(path);
+}
+
+QByteArray XlsxBytes() { return PartsBytes(u"p.xlsx"_qs, [](const QString& p) { WritePartsXlsxWriter(p, false); }); }
+QByteArray CsvBytes() { return PartsBytes(u"p.csv"_qs, [](const QString& p) { WritePartsCsv(p, 65001, false); }); }
+
+struct HostileCase {
+    std::string name;
+    QString fileName;
+    std::function<void(const QString& path)> write;
+    QString key;  // the error expected
+};
+
+std::vector<HostileCase> HostileCases()
+{
+    std::vector<HostileCase> cases;
+    // Binary formats cut at several lengths: the rest of the file is missing.
+    for (const double part : {0.02, 0.3, 0.6, 0.97}) {
+        cases.push_back({"XlsxCutAt" + std::to_string(int(part * 100)), u"cut.xlsx"_qs,
+                         [part](const QString& p) {
+                             const QByteArray b = XlsxBytes();
+                             WriteFile(p, b.left(qsizetype(b.size() * part)));
+                         },
+                         u"ImpDamagedFile"_qs});
+    }
+    for (const auto& [ext, seed] : {std::pair{"xlsx", 1u}, {"csv", 2u}, {"txt", 3u}})
+        cases.push_back({std::string("RandomBytesAs") + ext, u"random."_qs + QLatin1String(ext),
+                         [seed](const QString& p) { WriteFile(p, RandomBytes(50000, seed)); },
+                         QLatin1String(ext) == QLatin1String("xlsx") ? u"ImpDamagedFile"_qs : u"ImpBadText"_qs});
+    cases.push_back({"TextUnderXlsx", u"text.xlsx"_qs, [](const QString& p) { WriteFile(p, CsvBytes()); },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"WorkbookUnderCsv", u"book.csv"_qs, [](const QString& p) { WriteFile(p, XlsxBytes()); },
+                     u"ImpBadText"_qs});
+    cases.push_back({"EncryptedXlsx", u"locked.xlsx"_qs,
+                     [](const QString& p) {
+                         WriteFile(p, CompoundFile({{u"EncryptionInfo"_qs, QByteArray(200, '\x04')},
+                                                    {u"EncryptedPackage"_qs, RandomBytes(9000, 4)}}));
+                     },
+                     u"ImpEncryptedFile"_qs});
+    cases.push_back({"OtherCompoundFileAsXlsx", u"other.xlsx"_qs,
+                     [](const QString& p) { WriteFile(p, CompoundFile({{u"Workbook"_qs, QByteArray(100, 'x')}})); },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"ZipBomb", u"bomb.xlsx"_qs, [](const QString& p) { WriteZipBomb(p, 300ll << 20); },
+                     u"ImpTooLarge"_qs});
+    cases.push_back({"SheetXmlDamaged", u"xml.xlsx"_qs,
+                     [](const QString& p) {
+                         QTemporaryDir dir;
+                         const QString good = dir.filePath(u"g.xlsx"_qs);
+                         WritePartsXlsxByHand(good);
+                         // The same workbook with its sheet's XML broken off inside a cell.
+                         WriteZip(p, {{u"xl/book.xml"_qs,
+                                       "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                       "relationships\"><sheets><sheet name=\"S\" r:id=\"a\"/></sheets></workbook>"},
+                                      {u"_rels/.rels"_qs,
+                                       "<Relationships><Relationship Id=\"r\" Type=\"x/officeDocument\" "
+                                       "Target=\"xl/book.xml\"/></Relationships>"},
+                                      {u"xl/_rels/book.xml.rels"_qs,
+                                       "<Relationships><Relationship Id=\"a\" Type=\"x/worksheet\" "
+                                       "Target=\"s.xml\"/></Relationships>"},
+                                      {u"xl/s.xml"_qs, "<worksheet><sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>a"}});
+                     },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"SharedStringIndexOutOfRange", u"sst.xlsx"_qs,
+                     [](const QString& p) {
+                         WriteZip(p, {{u"xl/workbook.xml"_qs,
+                                       "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"S\" r:id=\"a\"/></sheets></workbook>"},
+                                      {u"xl/_rels/workbook.xml.rels"_qs,
+                                       "<Relationships><Relationship Id=\"a\" Type=\"x/worksheet\" "
+                                       "Target=\"s.xml\"/></Relationships>"},
+                                      {u"xl/s.xml"_qs, "<worksheet><sheetData><row r=\"1\"><c t=\"s\"><v>99999999</v>"
+                                                       "</c></row></sheetData></worksheet>"}});
+                     },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"CsvFieldOf20MB", u"long.csv"_qs,
+                     [](const QString& p) { WriteFile(p, "a,b\n1,\"" + QByteArray(20 << 20, 'x') + "\"\n"); },
+                     u"ImpLongField"_qs});
+    cases.push_back({"CsvLineOf20MB", u"wide.csv"_qs,
+                     [](const QString& p) {
+                         QByteArray line;
+                         for (int i = 0; i < 21 * 1024; ++i)
+                             line += QByteArray(1023, 'y') + ',';
+                         WriteFile(p, "a\n" + line + "\n");
+                     },
+                     u"ImpLongField"_qs});
+    cases.push_back({"InvalidUtf8AfterBom", u"bad.csv"_qs,
+                     [](const QString& p) { WriteFile(p, "\xEF\xBB\xBF" "a,b\n1,2\n3,\xC3\x28\n"); }, u"ImpBadText"_qs});
+    cases.push_back({"Utf8CutAfterBom", u"cut.csv"_qs,
+                     [](const QString& p) { WriteFile(p, "\xEF\xBB\xBF" "a,b\n1,\xE8\x9E"); }, u"ImpBadText"_qs});
+    cases.push_back({"NulBytes", u"nul.csv"_qs, [](const QString& p) { WriteFile(p, QByteArray("a,b\n1,2\n3,\0\n", 12)); },
+                     u"ImpBadText"_qs});
+    cases.push_back({"Utf16WithoutBom", u"u16.txt"_qs,
+                     [](const QString& p) {
+                         const QString text = u"a,b\n1,2\n"_qs;
+                         WriteFile(p, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+                     },
+                     u"ImpBadText"_qs});
+    cases.push_back({"Utf16OddLength", u"odd.txt"_qs,
+                     [](const QString& p) { WriteFile(p, QByteArray("\xFF\xFE" "a\0,\0b\0\n", 9)); }, u"ImpBadText"_qs});
+    cases.push_back({"QuoteNeverClosed", u"open.csv"_qs, [](const QString& p) { WriteFile(p, "a,b\n1,\"2\n3,4\n"); },
+                     u"ImpDamagedFile"_qs});
+    return cases;
+}
+
+class HostileFile : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileFile, FailsWithItsErrorWithinSeconds)
+{
+    const HostileCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(c.fileName);
+    c.write(path);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const TimeLimit limit(60s, c.name.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    qint64 rows = 0;
+    const ImportError error = ReadEverything(path, rows);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(error.key, c.key) << error.Text().toStdString();
+    EXPECT_TRUE(error.Text().contains(QFileInfo(path).fileName())) << error.Text().toStdString();
+    EXPECT_LT(took, 20s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFile, ::testing::ValuesIn(HostileCases()),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+TEST(HostileFile, TheLineOfBadTextIsNamed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"bad.csv"_qs);
+    WriteFile(path, "\xEF\xBB\xBF" "a,b\n1,2\n\"x\ny\",3\n4,\xFF\n");
+    qint64 rows = 0;
+    const ImportError error = ReadEverything(path, rows);
+    EXPECT_EQ(error.key, u"ImpBadText"_qs);
+    EXPECT_EQ(error.detail, u"5"_qs);
+}
+
+} // namespace
+} // namespace tarvik::test::importing

@@ -1,0 +1,61 @@
+#pragma once
+// The six-row parts sheet every reader is tested with, and the files that hold it in each
+// format: written by the program's own export writers, by the libraries' writers or byte by
+// byte here, never taken from elsewhere.
+
+#include "platform/import/ImportSource.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tarvik::test::importing {
+
+using tarvik::importing::SourceRow;
+
+// PartNumber (text), Name (text), UnitPrice (number, once the text "1,234.5"), Qty (whole
+// number), Made (date), Active (Boolean); the third record empty, the fifth without a name.
+struct PartRecord {
+    std::optional<QString> partNumber;
+    std::optional<QString> name;
+    std::optional<double> unitPrice;
+    std::optional<QString> unitPriceText;  // a price stored as text
+    std::optional<int> qty;
+    std::optional<QDate> made;
+    std::optional<bool> active;
+};
+
+QStringList PartFields();
+const std::vector<PartRecord>& PartRecords();
+// The records as every reader must give them (canonical texts, nulls).
+QList<SourceRow> ExpectedPartRows();
+
+// Writers of the sheet; each returns the file it wrote.
+void WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+// Delimited text by the export's writer: 65001 (UTF-8), 1200 (UTF-16LE), 936 (GBK).
+void WritePartsCsv(const QString& path, int codePage, bool byteOrderMark);
+// libxlsxwriter, with shared strings or in constant-memory mode (inline strings).
+void WritePartsXlsxWriter(const QString& path, bool constantMemory);
+// Zipped here: rich-text runs, a formula string, Booleans, an error cell, the 1904 date
+// system, sparse cells without references, no dimension, the strings after the sheet, a
+// hidden sheet.
+void WritePartsXlsxByHand(const QString& path);
+// A zip of named entries (stored order kept).
+void WriteZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries);
+// A zip whose single entry expands from little to `expanded` bytes of zeros.
+void WriteZipBomb(const QString& path, qint64 expanded);
+
+} // namespace tarvik::test::importing
+
+namespace tarvik::test::importing {
+// A compound file (version 3, 512-byte sectors) holding the given streams; each stream is
+// padded to 4096 bytes so that all of them lie in regular sectors.
+QByteArray CompoundFile(const QList<QPair<QString, QByteArray>>& streams);
+// Random bytes of a fixed seed.
+QByteArray RandomBytes(int size, unsigned seed);
+} // namespace tarvik::test::importing

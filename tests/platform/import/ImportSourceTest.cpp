@@ -1,0 +1,199 @@
+// Every reader gives the same tables, fields, record count, nulls and texts for the parts
+// sheet, whatever format holds it.
+
+#include "ImportFixtures.h"
+
+#include "platform/import/ConnectionString.h"
+#include "platform/import/ImportSource.h"
+#include "platform/import/ImportTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tarvik::test::importing {
+namespace {
+
+using namespace tarvik::importing;
+
+// Everything a source gives: its tables, the preselected one and the whole of that table.
+struct ReadResult {
+    ImportError error;
+    QStringList tables;
+    QString preselected;
+    QStringList fields;
+    qint64 count = -1;
+    QList<SourceRow> rows;
+};
+
+ReadResult ReadSource(const QString& connectionString, const ImportOptions& options = {})
+{
+    ReadResult result;
+    std::unique_ptr<ImportSource> source = OpenImportSource(connectionString, options, result.error);
+    if (!source)
+        return result;
+    result.tables = source->TableNames();
+    result.preselected = source->PreselectedTable();
+    std::unique_ptr<ImportTable> table = source->OpenTable(result.preselected, result.error);
+    if (!table)
+        return result;
+    result.fields = table->FieldNames();
+    result.count = table->RecordCount();
+    SourceRow row;
+    while (table->Next(row, result.error))
+        result.rows.append(row);
+    return result;
+}
+
+QString Show(const SourceRow& row)
+{
+    QStringList cells;
+    for (const auto& c : row)
+        cells.append(c ? u'"' + *c + u'"' : u"null"_qs);
+    return cells.join(u", ");
+}
+
+struct SheetCase {
+    const char* name;
+    QString fileName;
+    std::function<void(const QString& path)> write;
+    QString table;  // the table the source preselects
+};
+
+class SameSheet : public ::testing::TestWithParam<SheetCase> {};
+
+TEST_P(SameSheet, GivesTheSameTableFieldsCountNullsAndTexts)
+{
+    const SheetCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(c.fileName);
+    c.write(path);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ImportOptions options;
+    options.legacyEncoding = "GB18030";
+    const ReadResult r = ReadSource(ImportConnectionString(path), options);
+    ASSERT_FALSE(r.error.Failed()) << r.error.Text().toStdString();
+    EXPECT_EQ(r.tables, QStringList{c.table});
+    EXPECT_EQ(r.preselected, c.table);
+    EXPECT_EQ(r.fields, PartFields());
+    const QList<SourceRow> expected = ExpectedPartRows();
+    EXPECT_EQ(r.count, expected.size());
+    ASSERT_EQ(r.rows.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(Show(r.rows[i]).toStdString(), Show(expected[i]).toStdString()) << "record " << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SameSheet,
+    ::testing::Values(
+        SheetCase{"CsvUtf8", u"parts.csv"_qs, [](const QString& p) { WritePartsCsv(p, 65001, false); }, u"parts.csv"_qs},
+        SheetCase{"CsvUtf8Bom", u"parts.csv"_qs, [](const QString& p) { WritePartsCsv(p, 65001, true); }, u"parts.csv"_qs},
+        SheetCase{"CsvUtf16LeBom", u"parts.txt"_qs, [](const QString& p) { WritePartsCsv(p, 1200, true); }, u"parts.txt"_qs},
+        SheetCase{"CsvGb18030", u"parts.csv"_qs, [](const QString& p) { WritePartsCsv(p, 936, false); }, u"parts.csv"_qs},
+        SheetCase{"XlsxSharedStrings", u"parts.xlsx"_qs, [](const QString& p) { WritePartsXlsxWriter(p, false); },
+                  u"Sheet1"_qs},
+        SheetCase{"XlsxConstantMemory", u"parts.xlsx"_qs, [](const QString& p) { WritePartsXlsxWriter(p, true); },
+                  u"Sheet1"_qs},
+        SheetCase{"XlsxByHand", u"parts.xlsx"_qs, [](const QString& p) { WritePartsXlsxByHand(p); }, u"Parts"_qs}),
+    [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+
+TEST(ImportConnection, StringsOfTheWizardNameTheFileOrFolderAndOtherTextIsOdbc)
+{
+    const QString folder = QDir::toNativeSeparators(u"/data/in"_qs) + QDir::separator();
+    struct Case {
+        QString file;
+        SourceKind kind;
+    } cases[] = {{u"/data/in/a.xls"_qs, SourceKind::Workbook},     {u"/data/in/a.ET"_qs, SourceKind::Workbook},
+                 {u"/data/in/a.xlsx"_qs, SourceKind::OpenXmlWorkbook}, {u"/data/in/a.mdb"_qs, SourceKind::Access}};
+    for (const Case& c : cases) {
+        const ConnectionTarget t = ParseConnectionString(ImportConnectionString(c.file));
+        EXPECT_EQ(t.kind, c.kind) << c.file.toStdString();
+        EXPECT_EQ(t.path, QDir::toNativeSeparators(c.file));
+    }
+    const QString csv = ImportConnectionString(u"/data/in/b.csv"_qs);
+    EXPECT_TRUE(csv.contains(u"Data Source="_qs + folder + u";Mode=Share Deny None;Extended Properties=text;"_qs));
+    EXPECT_TRUE(csv.endsWith(u"Jet OLEDB:SFP=False"_qs));
+    const QString dbf = ImportConnectionString(u"/data/in/c.dbf"_qs);
+    EXPECT_EQ(dbf, u"Provider=MSDASQL.1;Extended Properties=\"Driver={Microsoft Visual FoxPro Driver};UID=;PWD=;SourceDB="_qs +
+                       folder + u";SourceType=DBF;Exclusive=No;BackgroundFetch=Yes;Collate=Machine;\""_qs);
+    EXPECT_EQ(ParseConnectionString(dbf).kind, SourceKind::DbfFolder);
+    EXPECT_TRUE(ImportConnectionString(u"/data/in/d.doc"_qs).isEmpty());
+
+    const ConnectionTarget odbc = ParseConnectionString(u"DSN=stock;UID=sa;PWD=secret"_qs);
+    EXPECT_EQ(odbc.kind, SourceKind::Odbc);
+    EXPECT_EQ(OdbcDisplayName(odbc.odbc), u"stock"_qs);
+    const ConnectionTarget wrapped =
+        ParseConnectionString(u"Provider=MSDASQL.1;Extended Properties=\"DRIVER={MariaDB};PWD=x;\""_qs);
+    EXPECT_EQ(wrapped.kind, SourceKind::Odbc);
+    EXPECT_EQ(wrapped.odbc, u"DRIVER={MariaDB};PWD=x;"_qs);
+    EXPECT_EQ(ConnectionValue(u"A=1; Data Source = \"x;\"\"y\" ;B=2"_qs, u"data source"_qs), u"x;\"y"_qs);
+}
+
+TEST(ImportFolder, PreselectsTheChosenFileNotTheFirstOfTheFolder)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(u"A.csv"_qs), "x\n1\n");
+    WriteFile(dir.filePath(u"B.csv"_qs), "y\n2\n");
+    WriteFile(dir.filePath(u"c.txt"_qs), "z\n3\n");
+    WriteFile(dir.filePath(u"d.xlsx"_qs), "not a table of this source");
+    const ReadResult r = ReadSource(ImportConnectionString(dir.filePath(u"B.csv"_qs)), {.chosenFile = u"B.csv"_qs});
+    ASSERT_FALSE(r.error.Failed()) << r.error.Text().toStdString();
+    EXPECT_EQ(r.tables, (QStringList{u"A.csv"_qs, u"B.csv"_qs, u"c.txt"_qs}));
+    EXPECT_EQ(r.preselected, u"B.csv"_qs);
+    EXPECT_EQ(r.fields, QStringList{u"y"_qs});
+    // A string that names the file itself preselects it too.
+    ImportError error;
+    auto source = OpenImportSource(u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + dir.filePath(u"c.txt"_qs) +
+                                       u";Extended Properties=text;"_qs,
+                                   {}, error);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->PreselectedTable(), u"c.txt"_qs);
+    EXPECT_FALSE(source->OpenTable(u"[c.txt]"_qs, error));
+    EXPECT_EQ(error.key, u"ImpNoTable"_qs);
+}
+
+TEST(ImportText, HeaderNamesQuotesLineBreaksAndTrailingEmptyLines)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(u"t.csv"_qs),
+              " Code ,,Code,\"Note\"\r\n"
+              "1,\"a \"\"b\"\"\r\nc\",,x\n"
+              "\n"
+              "2,\"\",z\r"
+              "3\n"
+              "\n\r\n");
+    const ReadResult r = ReadSource(ImportConnectionString(dir.filePath(u"t.csv"_qs)));
+    ASSERT_FALSE(r.error.Failed()) << r.error.Text().toStdString();
+    EXPECT_EQ(r.fields, (QStringList{u"Code"_qs, u"F2"_qs, u"Code1"_qs, u"Note"_qs}));
+    ASSERT_EQ(r.count, 4);
+    ASSERT_EQ(r.rows.size(), 4);
+    EXPECT_EQ(Show(r.rows[0]), u"\"1\", \"a \"b\"\r\nc\", null, \"x\""_qs);
+    EXPECT_EQ(Show(r.rows[1]), u"null, null, null, null"_qs);
+    EXPECT_EQ(Show(r.rows[2]), u"\"2\", null, \"z\", null"_qs);
+    EXPECT_EQ(Show(r.rows[3]), u"\"3\", null, null, null"_qs);
+}
+
+TEST(ImportTexts, ErrorTextsNameTheFileAndTheFaultThroughTheLookup)
+{
+    const ImportError e{u"ImpBadText"_qs, u"/x/a.csv"_qs, u"%s7"_qs};
+    EXPECT_EQ(e.Text(), u"The file /x/a.csv holds text that is not in a readable encoding (line %s7)."_qs);
+    SetImportTextLookup([](const QString& key, const QString&) { return key + u" %s|%s"_qs; });
+    EXPECT_EQ(e.Text(), u"ImpBadText /x/a.csv|%s7"_qs);
+    SetImportTextLookup({});
+    // Every key is in both language files.
+    int count = 0;
+    const ImportTextKey* keys = ImportTextKeys(count);
+    for (const char* file : {"resources/Lang/ENGLISH.ini", "resources/Lang/CHINESE_SIMPLIFIED.ini"}) {
+        const QByteArray text = ReadFile(qEnvironmentVariable("TARVIK_SOURCE_DIR") + u'/' + QString::fromLatin1(file));
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(text.contains("\n" + QByteArray(keys[i].key) + "=")) << file << " " << keys[i].key;
+    }
+}
+
+} // namespace
+} // namespace tarvik::test::importing
