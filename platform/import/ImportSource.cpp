@@ -3,6 +3,7 @@
 #include "platform/import/ConnectionString.h"
 #include "platform/import/FolderSource.h"
 #include "platform/import/TextSource.h"
+#include "platform/import/XlsSource.h"
 #include "platform/import/XlsxSource.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@ std::unique_ptr<ImportSource> OpenImportSource(const QString& connectionString, 
     case SourceKind::OpenXmlWorkbook:
         return OpenXlsxSource(target.path, error);
     case SourceKind::Workbook:
+        return OpenXlsSource(target.path, options.legacyEncoding, error);
     case SourceKind::Access:
     case SourceKind::DbfFolder:
     case SourceKind::Odbc:

@@ -76,10 +76,54 @@ std::vector<HostileCase> HostileCases()
                          },
                          u"ImpDamagedFile"_qs});
     }
-    for (const auto& [ext, seed] : {std::pair{"xlsx", 1u}, {"csv", 2u}, {"txt", 3u}})
+    for (const double part : {0.02, 0.1, 0.3, 0.6, 0.9, 0.97, 0.999}) {
+        cases.push_back({"XlsCutAt" + std::to_string(int(part * 1000)), u"cut.xls"_qs,
+                         [part](const QString& p) {
+                             const QByteArray b = ReadFile(TestDataPath(u"parts.xls"_qs));
+                             WriteFile(p, b.left(qsizetype(b.size() * part)));
+                         },
+                         u"ImpDamagedFile"_qs});
+        cases.push_back({"Biff2CutAt" + std::to_string(int(part * 1000)), u"cut.et"_qs,
+                         [part](const QString& p) {
+                             const QByteArray b = PartsBiff2();
+                             WriteFile(p, b.left(qsizetype(b.size() * part)));
+                         },
+                         u"ImpDamagedFile"_qs});
+    }
+    for (const auto& [ext, seed] : {std::pair{"xlsx", 1u}, {"csv", 2u}, {"txt", 3u}, {"xls", 5u}, {"et", 6u}})
         cases.push_back({std::string("RandomBytesAs") + ext, u"random."_qs + QLatin1String(ext),
                          [seed](const QString& p) { WriteFile(p, RandomBytes(50000, seed)); },
-                         QLatin1String(ext) == QLatin1String("xlsx") ? u"ImpDamagedFile"_qs : u"ImpBadText"_qs});
+                         QLatin1String(ext).startsWith(QLatin1String("x")) || QLatin1String(ext) == QLatin1String("et")
+                             ? u"ImpDamagedFile"_qs
+                             : u"ImpBadText"_qs});
+    // Random sectors behind a compound file's signature, and a compound file whose
+    // directory names sectors far beyond its end.
+    cases.push_back({"RandomCompoundFileAsXls", u"random.xls"_qs,
+                     [](const QString& p) {
+                         WriteFile(p, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + RandomBytes(20000, 7));
+                     },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"CompoundFileWithWildSectors", u"wild.xls"_qs,
+                     [](const QString& p) {
+                         QByteArray b = ReadFile(TestDataPath(u"parts.xls"_qs));
+                         for (int i = 76; i < 76 + 4 * 109; i += 4)
+                             b.replace(i, 4, QByteArray("\x00\x00\x00\x7F", 4));
+                         WriteFile(p, b);
+                     },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"XlsxUnderXls", u"book.xls"_qs, [](const QString& p) { WriteFile(p, XlsxBytes()); },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"XlsUnderXlsx", u"book.xlsx"_qs, [](const QString& p) { CopyPartsXls(p); }, u"ImpDamagedFile"_qs});
+    cases.push_back({"EncryptedXls", u"locked.xls"_qs, [](const QString& p) { WriteFile(p, EncryptedPartsXls()); },
+                     u"ImpEncryptedFile"_qs});
+    cases.push_back({"EncryptedXlsxUnderXls", u"locked.xls"_qs,
+                     [](const QString& p) {
+                         WriteFile(p, CompoundFile({{u"EncryptionInfo"_qs, QByteArray(200, '\x04')},
+                                                    {u"EncryptedPackage"_qs, RandomBytes(9000, 4)}}));
+                     },
+                     u"ImpEncryptedFile"_qs});
+    cases.push_back({"Biff2CodePageWithoutConverter", u"cp.xls"_qs, [](const QString& p) { WriteFile(p, PartsBiff2(4660)); },
+                     u"ImpBadCodePage"_qs});
     cases.push_back({"TextUnderXlsx", u"text.xlsx"_qs, [](const QString& p) { WriteFile(p, CsvBytes()); },
                      u"ImpDamagedFile"_qs});
     cases.push_back({"WorkbookUnderCsv", u"book.csv"_qs, [](const QString& p) { WriteFile(p, XlsxBytes()); },

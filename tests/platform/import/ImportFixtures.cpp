@@ -348,3 +348,85 @@ QByteArray RandomBytes(int size, unsigned seed)
 }
 
 } // namespace tarvik::test::importing
+
+#include "platform/export/CodePage.h"
+
+namespace tarvik::test::importing {
+
+QString TestDataPath(const QString& name)
+{
+    return qEnvironmentVariable("TARVIK_SOURCE_DIR") + u"/tests/platform/import/"_qs + name;
+}
+
+void CopyPartsXls(const QString& path)
+{
+    const QByteArray bytes = ReadFile(TestDataPath(u"parts.xls"_qs));
+    ASSERT_GT(bytes.size(), 1024);
+    WriteFile(path, bytes);
+}
+
+QByteArray EncryptedPartsXls()
+{
+    QByteArray bytes = ReadFile(TestDataPath(u"parts.xls"_qs));
+    // The workbook globals start with BOF (0x0809, 16 bytes in BIFF8); the next record's
+    // identifier becomes FILEPASS, its length stays.
+    const qsizetype bof = bytes.indexOf(QByteArray("\x09\x08\x10\x00\x00\x06\x05\x00", 8));
+    EXPECT_GE(bof, 0);
+    if (bof >= 0) {
+        bytes[bof + 20] = '\x2F';
+        bytes[bof + 21] = '\x00';
+    }
+    return bytes;
+}
+
+QByteArray PartsBiff2(int codePage)
+{
+    tarvik::exporting::CodePageEncoder encoder(codePage == 0 ? 936 : codePage);
+    QByteArray out;
+    auto record = [&](quint16 id, const QByteArray& body) {
+        out.append(static_cast<char>(id & 0xff)).append(static_cast<char>(id >> 8));
+        out.append(static_cast<char>(body.size() & 0xff)).append(static_cast<char>(body.size() >> 8));
+        out.append(body);
+    };
+    auto u16 = [](int v) { return QByteArray(1, static_cast<char>(v & 0xff)) + QByteArray(1, static_cast<char>(v >> 8)); };
+    auto cell = [&](int row, int column) { return u16(row) + u16(column) + QByteArray(3, '\0'); };
+    auto text = [&](int row, int column, const QString& value) {
+        const QByteArray bytes = encoder.Encode(value, 255);
+        record(0x0004, cell(row, column) + QByteArray(1, static_cast<char>(bytes.size())) + bytes);
+    };
+    auto number = [&](int row, int column, double value) {
+        QByteArray bits(8, '\0');
+        std::memcpy(bits.data(), &value, 8);
+        record(0x0003, cell(row, column) + bits);
+    };
+    record(0x0009, u16(2) + u16(0x10));
+    record(0x0042, u16(codePage));
+    record(0x0000, u16(0) + u16(7) + u16(0) + u16(6));
+    const QStringList fields = PartFields();
+    for (int c = 0; c < fields.size(); ++c)
+        text(0, c, fields[c]);
+    int row = 1;
+    for (const PartRecord& r : PartRecords()) {
+        if (r.partNumber)
+            text(row, 0, *r.partNumber);
+        if (r.name)
+            text(row, 1, *r.name);
+        if (r.unitPrice)
+            number(row, 2, *r.unitPrice);
+        if (r.unitPriceText)
+            text(row, 2, *r.unitPriceText);
+        if (r.qty && *r.qty <= 65535)
+            record(0x0002, cell(row, 3) + u16(*r.qty));
+        else if (r.qty)
+            number(row, 3, *r.qty);
+        if (r.made)
+            text(row, 4, r.made->toString(u"yyyy-MM-dd"_qs));
+        if (r.active)
+            record(0x0005, cell(row, 5) + QByteArray(1, *r.active ? '\1' : '\0') + QByteArray(1, '\0'));
+        ++row;
+    }
+    record(0x000A, {});
+    return out;
+}
+
+} // namespace tarvik::test::importing

@@ -59,3 +59,15 @@ QByteArray CompoundFile(const QList<QPair<QString, QByteArray>>& streams);
 // Random bytes of a fixed seed.
 QByteArray RandomBytes(int size, unsigned seed);
 } // namespace tarvik::test::importing
+
+namespace tarvik::test::importing {
+// A file kept beside the tests (tests/platform/import/<name>).
+QString TestDataPath(const QString& name);
+// parts.xls, written once by make_parts_xls.py with python3-xlwt (BIFF8 in a compound file).
+void CopyPartsXls(const QString& path);
+// The same workbook with a FILEPASS record in place of the first record after its BOF.
+QByteArray EncryptedPartsXls();
+// A bare BIFF2 worksheet stream written record by record: CODEPAGE (`codePage`, labels in it),
+// INTEGER, NUMBER, LABEL (dates as labels: BIFF2 has no date cell), BOOLERR.
+QByteArray PartsBiff2(int codePage = 936);
+} // namespace tarvik::test::importing
