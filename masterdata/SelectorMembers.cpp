@@ -11,6 +11,7 @@
 #include "platform/data/Field.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTimer>
@@ -160,7 +161,9 @@ void TFrameWzSelector::Init(TSelectorEdit* AEdit) {
 std::vector<TFrameSelector::TSelectorColumn> TFrameWzSelector::GridColumns() const {
     std::vector<TSelectorColumn> columns;
     for (size_t i = 0; i < std::size(kWzColumns); ++i)
-        columns.push_back({QLatin1String(kWzColumns[i].Field), WzTitle(kWzColumns[i].Key), FWidths[i]});
+        columns.push_back({QLatin1String(kWzColumns[i].Field), WzTitle(kWzColumns[i].Key), FWidths[i],
+                           std::find(std::begin(kWzPriceColumns), std::end(kWzPriceColumns), static_cast<int>(i)) !=
+                               std::end(kWzPriceColumns)});
     return columns;
 }
 

@@ -230,6 +230,7 @@ void TFrameSelector::BindGrid() {
         c->SetIndex(static_cast<int>(k));
         c->SetWidth(columns[k].Width);
         c->SetTitleCaption(columns[k].Title);
+        c->SetAlignment(columns[k].RightAligned ? taRightJustify : taLeftJustify);
         titles = titles || !columns[k].Title.isEmpty();
     }
     DBGrid1->horizontalHeader()->setVisible(titles);

@@ -106,6 +106,7 @@ protected:
         QString FieldName;
         QString Title;
         int Width = 100;
+        bool RightAligned = false;
     };
     // The columns of the grid, the first of them written into the edit on a choice.
     virtual std::vector<TSelectorColumn> GridColumns() const { return {{QStringLiteral("_name"), {}, 100}}; }

@@ -27,7 +27,11 @@ insert into customer (CustomerNO, CropName, I_CATG_ID) values
 insert into gfdw (SupplierNo, CropName, I_CATG_ID) values
   ('S001','Alpha Supply',2),('S002','Bravo Supply',3),('S''01','Quote Supply',1),('S"01','Double Supply',1),
   ('S\\01','Slash Supply',1),('S%01','Percent Supply',1),('\\''#','Escape Supply',1);
-insert into kfm (WarehouseCode, WarehouseName) values ('01','Main store'),('02','Second store'),('03','Third store');
+insert into kfm (WarehouseCode, WarehouseName) values ('01','Main store'),('02','Second store'),('03','Third store'),
+  ('0''','Quote store');
+insert into gfdw_catg (I_CATG_ID, I_CATG_PID, C_CATG_NAME, C_CATG_PATH) values
+  (1,-1,'All','/1/'),(2,1,'Metals','/1/2/'),(3,1,'Wood','/1/3/'),(4,2,'Steel','/1/2/4/');
+insert into gfdw (SupplierNo, CropName, I_CATG_ID) values ('S003','Steel Supply',4);
 insert into hw (WarehouseCode, PositionCode, PositionName) values
   ('01','A01','Shelf A'),('02','A01','Shelf Two A'),('02','B02','Bin B');
 insert into bm (DepartmentNO, DepartmentName) values ('D1','Sales'),('D2','Purchase'),('D''','Quote dept');
@@ -37,6 +41,11 @@ insert into rkfs (WayOfWarehouseIn) values ('Purchase in'),('Return in'),('Sampl
 insert into wz (PartNumber, Name, Specification, UnitPrice, SellingPrice, encrypt) values
   ('P001','Bolt','M8',1.5,2.25,0),('P002','Secret alloy','X1',10,20,1),('P003','Nut','M8',0.5,0.75,0);
 )"));
+        // Enough categories that the server reads a category's sub-tree through its path index.
+        QStringList filler;
+        for (int i = 10; i < 400; ++i) filler << QString("(%1,3,'F%1','/1/3/%1/')").arg(i);
+        suiteDb->exec("insert into gfdw_catg (I_CATG_ID, I_CATG_PID, C_CATG_NAME, C_CATG_PATH) values " + filler.join(','));
+        suiteDb->exec("analyze table gfdw_catg");
     }
 
     void SetUp() override {
