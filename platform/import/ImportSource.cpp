@@ -1,6 +1,7 @@
 #include "platform/import/ImportSource.h"
 
 #include "platform/import/ConnectionString.h"
+#include "platform/import/DbfSource.h"
 #include "platform/import/FolderSource.h"
 #include "platform/import/TextSource.h"
 #include "platform/import/XlsSource.h"
@@ -27,8 +28,13 @@ std::unique_ptr<ImportSource> OpenImportSource(const QString& connectionString, 
         return OpenXlsxSource(target.path, error);
     case SourceKind::Workbook:
         return OpenXlsSource(target.path, options.legacyEncoding, error);
+    case SourceKind::DbfFolder: {
+        const QByteArray legacy = options.legacyEncoding;
+        return FolderSource::Open(target.path, {QStringLiteral("dbf")}, chosen,
+                                  [legacy](const QString& path, ImportError& e) { return OpenDbfTable(path, legacy, e); },
+                                  error);
+    }
     case SourceKind::Access:
-    case SourceKind::DbfFolder:
     case SourceKind::Odbc:
         break;
     }

@@ -90,10 +90,62 @@ std::vector<HostileCase> HostileCases()
                          },
                          u"ImpDamagedFile"_qs});
     }
-    for (const auto& [ext, seed] : {std::pair{"xlsx", 1u}, {"csv", 2u}, {"txt", 3u}, {"xls", 5u}, {"et", 6u}})
+    for (const double part : {0.01, 0.1, 0.3, 0.6, 0.8}) {
+        cases.push_back({"DbfCutAt" + std::to_string(int(part * 1000)), u"cut.dbf"_qs,
+                         [part](const QString& p) {
+                             WritePartsVisualFoxPro(p, 'Y');
+                             const QByteArray b = ReadFile(p);
+                             WriteFile(p, b.left(qsizetype(b.size() * part)));
+                         },
+                         u"ImpDamagedFile"_qs});
+        cases.push_back({"DbtCutAt" + std::to_string(int(part * 1000)), u"memo.dbf"_qs,
+                         [part](const QString& p) {
+                             WritePartsDbase3(p);
+                             const QString memo = p.left(p.size() - 3) + u"dbt"_qs;
+                             const QByteArray b = ReadFile(memo);
+                             WriteFile(memo, b.left(qsizetype(b.size() * part)));
+                         },
+                         u"ImpDamagedFile"_qs});
+    }
+    cases.push_back({"DbfWithoutItsMemoFile", u"nomemo.dbf"_qs,
+                     [](const QString& p) {
+                         WritePartsVisualFoxPro(p, 'I');
+                         QFile::remove(p.left(p.size() - 3) + u"fpt"_qs);
+                     },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"FptBlockBeyondItsEnd", u"wild.dbf"_qs,
+                     [](const QString& p) {
+                         WritePartsVisualFoxPro(p, 'I');
+                         // The first record's memo length becomes 2 GB.
+                         const QString memo = p.left(p.size() - 3) + u"fpt"_qs;
+                         QByteArray b = ReadFile(memo);
+                         b.replace(512 + 4, 4, QByteArray("\x7F\xFF\xFF\xF0", 4));
+                         WriteFile(memo, b);
+                     },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"DbfFieldBeyondItsRecord", u"field.dbf"_qs,
+                     [](const QString& p) {
+                         WritePartsVisualFoxPro(p, 'I');
+                         QByteArray b = ReadFile(p);
+                         b[32 + 16] = '\xFF';  // the first field 255 bytes long
+                         WriteFile(p, b);
+                     },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"DbfRecordCountBeyondItsEnd", u"count.dbf"_qs,
+                     [](const QString& p) {
+                         WritePartsDbase3(p);
+                         QByteArray b = ReadFile(p);
+                         b.replace(4, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+                         WriteFile(p, b);
+                     },
+                     u"ImpDamagedFile"_qs});
+    cases.push_back({"XlsxUnderDbf", u"book.dbf"_qs, [](const QString& p) { WriteFile(p, XlsxBytes()); },
+                     u"ImpDamagedFile"_qs});
+    for (const auto& [ext, seed] : {std::pair{"xlsx", 1u}, {"csv", 2u}, {"txt", 3u}, {"xls", 5u}, {"et", 6u}, {"dbf", 8u}})
         cases.push_back({std::string("RandomBytesAs") + ext, u"random."_qs + QLatin1String(ext),
                          [seed](const QString& p) { WriteFile(p, RandomBytes(50000, seed)); },
-                         QLatin1String(ext).startsWith(QLatin1String("x")) || QLatin1String(ext) == QLatin1String("et")
+                         QLatin1String(ext).startsWith(QLatin1String("x")) || QLatin1String(ext) == QLatin1String("et") ||
+                                 QLatin1String(ext) == QLatin1String("dbf")
                              ? u"ImpDamagedFile"_qs
                              : u"ImpBadText"_qs});
     // Random sectors behind a compound file's signature, and a compound file whose

@@ -430,3 +430,157 @@ QByteArray PartsBiff2(int codePage)
 }
 
 } // namespace tarvik::test::importing
+
+namespace tarvik::test::importing {
+
+namespace {
+QByteArray Le16(int v) { return QByteArray(1, static_cast<char>(v & 0xff)) + QByteArray(1, static_cast<char>((v >> 8) & 0xff)); }
+QByteArray Le32(quint32 v) { return Le16(static_cast<int>(v & 0xffff)) + Le16(static_cast<int>(v >> 16)); }
+QByteArray Be32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<char>((v >> (8 * (3 - i))) & 0xff);
+    return b;
+}
+QByteArray Padded(const QByteArray& bytes, int length, bool right = false)
+{
+    const QByteArray fill(std::max<qsizetype>(0, length - bytes.size()), ' ');
+    return right ? fill + bytes.left(length) : bytes.left(length) + fill;
+}
+
+struct DbfColumn {
+    const char* name;
+    char type;
+    int length;
+    int decimals;
+    quint8 flags;
+};
+
+QByteArray DbfHeader(quint8 version, quint8 language, const QList<DbfColumn>& columns, int records, bool visualFox)
+{
+    int recordLength = 1;
+    for (const DbfColumn& c : columns)
+        recordLength += c.length;
+    const int headerLength = 32 + 32 * static_cast<int>(columns.size()) + 1 + (visualFox ? 263 : 0);
+    QByteArray h(32, '\0');
+    h[0] = static_cast<char>(version);
+    h[1] = 124, h[2] = 3, h[3] = 15;
+    h.replace(4, 4, Le32(records));
+    h.replace(8, 2, Le16(headerLength));
+    h.replace(10, 2, Le16(recordLength));
+    h[29] = static_cast<char>(language);
+    int offset = 1;
+    for (const DbfColumn& c : columns) {
+        QByteArray d(32, '\0');
+        d.replace(0, static_cast<int>(qstrlen(c.name)), c.name);
+        d[11] = c.type;
+        d.replace(12, 4, Le32(offset));
+        d[16] = static_cast<char>(c.length);
+        d[17] = static_cast<char>(c.decimals);
+        d[18] = static_cast<char>(c.flags);
+        h += d;
+        offset += c.length;
+    }
+    h += '\x0D';
+    if (visualFox)
+        h += QByteArray(263, '\0');
+    return h;
+}
+
+QString SiblingPath(const QString& path, const char* suffix)
+{
+    return path.left(path.lastIndexOf(u'.')) + QLatin1String(suffix);
+}
+} // namespace
+
+void WritePartsDbase3(const QString& path)
+{
+    tarvik::exporting::CodePageEncoder gbk(936);
+    const QList<DbfColumn> columns = {{"PartNumber", 'C', 10, 0, 0}, {"Name", 'M', 10, 0, 0}, {"UnitPrice", 'C', 12, 0, 0},
+                                      {"Qty", 'N', 8, 0, 0},         {"Made", 'D', 8, 0, 0},  {"Active", 'L', 1, 0, 0}};
+    QByteArray memo(512, '\0');
+    QByteArray records = "*" + Padded("GONE", 10) + Padded("", 10) + Padded("", 12) + Padded("1", 8, true) +
+                         Padded("", 8) + "T";  // a deleted record
+    const QList<SourceRow> expected = ExpectedPartRows();
+    for (const SourceRow& row : expected) {
+        QByteArray r = " ";
+        r += Padded(row[0] ? gbk.Encode(*row[0]) : QByteArray(), 10);
+        QByteArray block;
+        if (row[1]) {
+            block = QByteArray::number(memo.size() / 512);
+            QByteArray text = gbk.Encode(*row[1]) + "\x1A\x1A";
+            text += QByteArray((512 - text.size() % 512) % 512, '\0');
+            memo += text;
+        }
+        r += Padded(block, 10, true);
+        r += Padded(row[2] ? row[2]->toLatin1() : QByteArray(), 12);
+        r += Padded(row[3] ? row[3]->toLatin1() : QByteArray(), 8, true);
+        r += Padded(row[4] ? QString(*row[4]).remove(u'-').toLatin1() : QByteArray(), 8);
+        r += row[5] ? (*row[5] == u"1"_qs ? "T" : "F") : " ";
+        records += r;
+    }
+    memo.replace(0, 4, Le32(static_cast<quint32>(memo.size() / 512)));
+    WriteFile(path, DbfHeader(0x83, 0x4D, columns, static_cast<int>(expected.size()) + 1, false) + records + "\x1A");
+    WriteFile(SiblingPath(path, ".dbt"), memo);
+}
+
+void WritePartsVisualFoxPro(const QString& path, char qtyType)
+{
+    tarvik::exporting::CodePageEncoder gbk(936);
+    const int qtyLength = qtyType == 'I' ? 4 : 8;
+    const QList<DbfColumn> columns = {{"PartNumber", 'C', 10, 0, 2}, {"Name", 'M', 4, 0, 2},
+                                      {"UnitPrice", 'C', 12, 0, 2},  {"Qty", qtyType, qtyLength, qtyType == 'Y' ? 4 : 0, 2},
+                                      {"Made", 'T', 8, 0, 2},        {"Active", 'L', 1, 0, 2},
+                                      {"_NullFlags", '0', 1, 0, 5}};
+    constexpr int kBlock = 64;
+    QByteArray memo(512, '\0');
+    memo.replace(6, 2, QByteArray("\x00\x40", 2));
+    const QList<SourceRow> expected = ExpectedPartRows();
+    QByteArray records = "*" + Padded("GONE", 10) + QByteArray(4, '\0') + Padded("", 12) + QByteArray(qtyLength, '\0') +
+                         QByteArray(8, '\0') + "T" + QByteArray(1, '\0');
+    for (const SourceRow& row : expected) {
+        QByteArray r = " ";
+        quint8 nulls = 0;
+        for (int i = 0; i < 6; ++i)
+            if (!row[i])
+                nulls |= static_cast<quint8>(1u << i);
+        r += Padded(row[0] ? gbk.Encode(*row[0]) : QByteArray(), 10);
+        quint32 block = 0;
+        if (row[1]) {
+            block = static_cast<quint32>(memo.size() / kBlock);
+            const QByteArray text = gbk.Encode(*row[1]);
+            QByteArray entry = Be32(1) + Be32(static_cast<quint32>(text.size())) + text;
+            entry += QByteArray((kBlock - entry.size() % kBlock) % kBlock, '\0');
+            memo += entry;
+        }
+        r += Le32(block);
+        r += Padded(row[2] ? row[2]->toLatin1() : QByteArray(), 12);
+        const qint64 qty = row[3] ? row[3]->toLongLong() : 0;
+        if (qtyType == 'I') {
+            r += Le32(static_cast<quint32>(qty));
+        } else if (qtyType == 'B') {
+            QByteArray bits(8, '\0');
+            const double value = static_cast<double>(qty);
+            std::memcpy(bits.data(), &value, 8);
+            r += bits;
+        } else {
+            const qint64 units = qty * 10000;
+            r += Le32(static_cast<quint32>(units & 0xffffffff)) + Le32(static_cast<quint32>(quint64(units) >> 32));
+        }
+        if (row[4]) {
+            const QDate date = QDate::fromString(*row[4], u"yyyy-MM-dd"_qs);
+            r += Le32(static_cast<quint32>(date.toJulianDay())) + Le32(0);
+        } else {
+            r += QByteArray(8, '\0');
+        }
+        r += row[5] ? (*row[5] == u"1"_qs ? "T" : "F") : " ";
+        r += QByteArray(1, static_cast<char>(nulls));
+        records += r;
+    }
+    memo.replace(0, 4, Be32(static_cast<quint32>(memo.size() / kBlock)));
+    WriteFile(path, DbfHeader(0x30, 0x7A, columns, static_cast<int>(expected.size()) + 1, true) + records + "\x1A");
+    WriteFile(SiblingPath(path, ".fpt"), memo);
+}
+
+} // namespace tarvik::test::importing

@@ -71,3 +71,11 @@ QByteArray EncryptedPartsXls();
 // INTEGER, NUMBER, LABEL (dates as labels: BIFF2 has no date cell), BOOLERR.
 QByteArray PartsBiff2(int codePage = 936);
 } // namespace tarvik::test::importing
+
+namespace tarvik::test::importing {
+// dBase III with its ".dbt" memo (code page 936), and Visual FoxPro with its ".fpt" memo, null
+// flags, Qty as `qtyType` ('I' integer, 'B' double or 'Y' currency) and Made as 'T' date-time;
+// both hold a deleted record before the first.
+void WritePartsDbase3(const QString& path);
+void WritePartsVisualFoxPro(const QString& path, char qtyType);
+} // namespace tarvik::test::importing

@@ -3,6 +3,7 @@
 
 #include "ImportFixtures.h"
 
+#include "platform/export/DbfWriter.h"
 #include "platform/export/TXLSWriter.h"
 #include "platform/import/ConnectionString.h"
 #include "platform/import/ImportSource.h"
@@ -103,7 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"XlsxByHand", u"parts.xlsx"_qs, [](const QString& p) { WritePartsXlsxByHand(p); }, u"Parts"_qs},
         SheetCase{"XlsBiff8", u"parts.xls"_qs, [](const QString& p) { CopyPartsXls(p); }, u"Sheet1"_qs},
         SheetCase{"EtBiff8", u"parts.et"_qs, [](const QString& p) { CopyPartsXls(p); }, u"Sheet1"_qs},
-        SheetCase{"XlsBareBiff2", u"parts.xls"_qs, [](const QString& p) { WriteFile(p, PartsBiff2()); }, u"Sheet1"_qs}),
+        SheetCase{"XlsBareBiff2", u"parts.xls"_qs, [](const QString& p) { WriteFile(p, PartsBiff2()); }, u"Sheet1"_qs},
+        SheetCase{"DbfDbase3", u"parts.dbf"_qs, [](const QString& p) { WritePartsDbase3(p); }, u"parts.dbf"_qs},
+        SheetCase{"DbfVisualFoxProInteger", u"parts.dbf"_qs, [](const QString& p) { WritePartsVisualFoxPro(p, 'I'); },
+                  u"parts.dbf"_qs},
+        SheetCase{"DbfVisualFoxProDouble", u"parts.DBF"_qs, [](const QString& p) { WritePartsVisualFoxPro(p, 'B'); },
+                  u"parts.DBF"_qs},
+        SheetCase{"DbfVisualFoxProCurrency", u"parts.dbf"_qs, [](const QString& p) { WritePartsVisualFoxPro(p, 'Y'); },
+                  u"parts.dbf"_qs}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 TEST(ImportWorkbook, TheExportsOwnWorksheetReadsBack)
@@ -127,6 +135,26 @@ TEST(ImportWorkbook, TheExportsOwnWorksheetReadsBack)
     EXPECT_EQ(Show(r.rows[0]), u"\"甲-1\", \"65535\", \"-0.125\""_qs);
     EXPECT_EQ(Show(r.rows[1]), u"null, null, null"_qs);
     EXPECT_EQ(Show(r.rows[2]), u"null, \"70000\", null"_qs);
+}
+
+TEST(ImportDbf, TheExportsOwnTableReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"export.dbf"_qs);
+    tarvik::exporting::DbfWriter writer(936);
+    writer.SetFieldNames({u"编号"_qs, u"Price"_qs});
+    ASSERT_TRUE(writer.Open(path, 2));
+    writer.WriteText(0, 0, u"甲-1"_qs);
+    writer.WriteNumber(0, 1, 2.5);
+    writer.WriteText(2, 0, u"乙"_qs);
+    ASSERT_TRUE(writer.Finish());
+    const ReadResult r = ReadSource(ImportConnectionString(path));
+    ASSERT_FALSE(r.error.Failed()) << r.error.Text().toStdString();
+    EXPECT_EQ(r.fields, (QStringList{u"编号"_qs, u"PRICE"_qs}));
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_EQ(Show(r.rows[0]), u"\"甲-1\", \"2.5\""_qs);
+    EXPECT_EQ(Show(r.rows[1]), u"null, null"_qs);
+    EXPECT_EQ(Show(r.rows[2]), u"\"乙\", null"_qs);
 }
 
 TEST(ImportConnection, StringsOfTheWizardNameTheFileOrFolderAndOtherTextIsOdbc)
