@@ -1,357 +1,292 @@
-// Posting outgoing documents against the minimal hand-written statements that write the same
-// rows in one transaction:
-//  - a sales delivery of 1,000 lines whose goods are issued from batches oldest first (each
-//    line empties two batches, next to ten batches of the same goods issued long ago);
-//  - a stock-out of one line at a first-in-first-out position drawing across 1, 10, 100 and
-//    1,000 cost layers (posted stock-ins of 2 each; the line takes all but one unit).
-// First checks that both write the same rows; then prints ms per document, the ratio to the
-// hand-written statements, the statements sent and the index and table rows the server read per
-// document, and the plan of the layer lookup.
+// Saving and posting stock-outs at a first-in-first-out position as the program does it (the
+// data module's storage, then the posting dispatcher, which runs the unpacking step first):
+//  - "fifo": 1, 50 and 1,000 lines of distinct goods, each drawing on two posted stock-in layers
+//    (the first emptied, the second drawn in part: every line is split in two);
+//  - "deep": one line drawing across 10 and 1,000 open layers.
+// First on an account set that holds only the documents' own rows, then on one whose month
+// table holds 100,000 balance rows over 1,000,000 posted line rows. In the same run, per case:
+//  - the floor: header insert, one multi-row line insert, one multi-row balance upsert, commit;
+//  - the minimal hand-written SQL that saves and posts the same document with the reads and
+//    locks the posting rules need (period row, header, unpacking candidates, goods rows shared,
+//    balance rows, reserved stock, layers found by a plain read and locked by key), checked
+//    first to leave exactly the rows the program leaves.
+// Prints the median ms per document, statements and rows read per document, the program's
+// ratios to both baselines, and the plans of the layer reads.
 
+#include "bench/posting_stockin/PostingBenchSupport.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
-#include "platform/mysql/MyConnection.h"
-#include "platform/mysql/MyQuery.h"
 #include "posting/MonthTable.h"
-#include "posting/Posting.h"
-#include "tests/support/ServerConnection.h"
 #include "tests/support/TempProgramDir.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstdio>
-#include <map>
-#include <memory>
 
-using namespace tarvik::mysql;
+using namespace postingbench;
 
 namespace {
 
-constexpr int kDeliveryGoods = 1000;      // one delivery line per goods
-constexpr int kIssuedLotsPerGoods = 10;   // emptied batches still on file
-const QString kPeriod = QStringLiteral("202405");
+constexpr int kGoods = 10000, kPositions = 10;                  // 100,000 balance rows
+constexpr int kHistoryDocs = 100000, kLinesPerHistoryDoc = 10;  // 1,000,000 line rows
 
 std::unique_ptr<tarvik::test::TempProgramDir> g_dir;
 std::unique_ptr<tarvik::test::TestDatabase> g_db;
-std::map<std::string, double> g_baselineMs;
+std::unique_ptr<TProgramStation> g_station;
+std::unique_ptr<TMyConnection> g_plain;  // the baselines' connection
 int g_serial = 0;
-QString g_lastLayeredGoods;
+bool g_big = false;
 
-TMyConnectionParams Params() {
-    return tarvik::test::connectionParams(g_db->name());
-}
-
-// One workstation: its connection, an operator who may post stock-outs and sales deliveries,
-// and the account set's settings (a customer earns a point for every 100 charged).
-struct TBenchStation {
-    TMyConnection Conn;
-    RecUSER User;
-    TPostingContext Ctx{Conn, User, {}, nullptr, nullptr};
-    TBenchStation() {
-        Conn.Open(Params());
-        User.ID = 1;
-        User.UserName = QStringLiteral("bench");
-        User.KeepingAccountsOfOutBill = User.KeepingAccountsOfSBill = 1;
-        Ctx.Settings.UseMoney = 100;
-        Ctx.Settings.GetPoints = 1;
+TMyConnection& Plain() {
+    if (!g_plain) {
+        g_plain = std::make_unique<TMyConnection>();
+        g_plain->Open(tarvik::test::connectionParams(g_db->name()));
     }
-    TPosting Posting() { return TPosting(Ctx); }
-};
+    return *g_plain;
+}
 
-// Positions: P0 first-in-first-out, P3 moving average.
-void Populate() {
+QString Text(const QString& s) { return '\'' + s + '\''; }
+
+// Position P0 is first-in-first-out.
+void PopulateAccountSet() {
     g_db = std::make_unique<tarvik::test::TestDatabase>();
+    g_db->exec(QString("insert into kfm (WarehouseCode,WarehouseName) values ('A','Main');"
+                       "insert into hw (WarehouseCode,PositionCode,PriceMode) values ('A','P0',0);"
+                       "insert into hw (WarehouseCode,PositionCode,PriceMode) select 'A',lpad(seq,3,'0'),3 from seq_0_to_%1;"
+                       "insert into pdate (System_Year,System_Month) values (2024,5)")
+                   .arg(kPositions - 1));
     TMyConnection c;
-    c.Open(Params());
-    c.ExecSQL("insert into kfm (WarehouseCode,WarehouseName) values ('A','Main')");
-    c.ExecSQL("insert into hw (WarehouseCode,PositionCode,PriceMode) values ('A','P0',0),('A','P3',3)");
-    c.ExecSQL(QString("insert into wz (PartNumber,Name,UnitPrice,SellingPrice,TaxRate,PickMode,LowerLimit) "
-                      "select concat('S',lpad(seq,6,'0')),'goods',1,11.3,0.13,1,0 from seq_0_to_%1").arg(kDeliveryGoods - 1));
-    c.ExecSQL("insert into customer (CustomerNO,CropName,UsePoints,PointsOnHand) values ('C01','Buyer',1,0)");
-    c.ExecSQL("insert into pdate (System_Year,System_Month) values (2024,5)");
-    posting::CreateMonthTable(c, kPeriod, 255);
+    c.Open(tarvik::test::connectionParams(g_db->name()));
+    posting::CreateMonthTable(c, "202405", 255);
+}
+
+// 10,000 further goods with 100,000 balance rows and 1,000,000 posted line rows.
+void PopulateHistory() {
+    if (g_big) return;
+    g_big = true;
+    const auto start = Clock::now();
+    TMyConnection& c = Plain();
+    c.ExecSQL(QString("insert into wz (PartNumber,Name,Unit,UnitPrice) select concat('G',lpad(seq,6,'0')),'goods','pc',1 from seq_0_to_%1").arg(kGoods - 1));
     c.ExecSQL("insert into `202405` (PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount) "
-              "select PartNumber,'A','P3',2,1000000,2000000 from wz");
-    c.ExecSQL(QString("insert into kcmx (LotNo,PartNumber,WarehouseCode,PositionCode,Quantity,StockingDate,VoucherName) "
-                      "select concat('E',g.seq,'-',l.seq),concat('S',lpad(g.seq,6,'0')),'A','P3',0,'2023-01-01' + interval l.seq day,'In' "
-                      "from seq_0_to_%1 g, seq_0_to_%2 l").arg(kDeliveryGoods - 1).arg(kIssuedLotsPerGoods - 1));
+              "select PartNumber,'A',PositionCode,2,100,200 from wz,hw where wz.Name='goods' and hw.PriceMode=3");
+    c.ExecSQL(QString("insert into rkdhz (VoucherNO,WarehouseInDate,KeepingAccountDate) select concat('H',lpad(seq,7,'0')),'2024-05-01','2024-05-01' from seq_0_to_%1").arg(kHistoryDocs - 1));
+    c.ExecSQL(QString("insert into rkd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount,QuantityOut) "
+                      "select concat('H',lpad(d.seq,7,'0')),l.seq+1,concat('G',lpad((d.seq*%2+l.seq) mod %3,6,'0')),'A',lpad(l.seq,3,'0'),1,2,2,1 "
+                      "from seq_0_to_%1 d, seq_0_to_%4 l")
+                  .arg(kHistoryDocs - 1)
+                  .arg(kLinesPerHistoryDoc)
+                  .arg(kGoods)
+                  .arg(kLinesPerHistoryDoc - 1));
+    c.ExecSQL("analyze table `202405`,rkd,rkdhz,wz");
+    std::printf("populated %d balance rows over %d line rows in %.1f s\n", kGoods * kPositions, kHistoryDocs * kLinesPerHistoryDoc,
+                std::chrono::duration<double>(Clock::now() - start).count());
 }
 
-// A saved sales delivery to customer C01 of `lines` goods, 3 each at 11.30, and two new
-// batches of every goods (2, then 1) that the oldest-first issue empties.
-QString AddDelivery(TMyConnection& c, int lines) {
+// A saved-to-be stock-out of `lines` lines of new goods at P0, each goods with `layers` posted
+// stock-ins of 2 at 1..7 a piece, one second apart; each line takes all but one unit.
+ACKD NextStockOut(int lines, int layers) {
     const int serial = ++g_serial;
-    const QString no = QString("D%1").arg(serial, 7, 10, QChar('0'));
-    c.ExecSQL(QString("insert into xsdhz (VoucherNO,SaleDate,CustomerNo) values ('%1','2024-05-15','C01')").arg(no));
-    c.ExecSQL(QString("insert into xsd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,SalePrice,NoTaxSalePrice,TaxRate,DR,NoTaxAmount,ActualAmount) "
-                      "select '%1',seq+1,concat('S',lpad(seq,6,'0')),'A','P3',3,11.3,10,0.13,100,30,33.9 from seq_0_to_%2")
-                  .arg(no).arg(lines - 1));
-    c.ExecSQL(QString("insert into kcmx (LotNo,PartNumber,WarehouseCode,PositionCode,Quantity,StockingDate,VoucherName) "
-                      "select concat('%1-',g.seq,'-',b.seq),concat('S',lpad(g.seq,6,'0')),'A','P3',2-b.seq,"
-                      "'2024-05-01' + interval %3+b.seq minute,'In' from seq_0_to_%2 g, seq_0_to_1 b")
-                  .arg(no).arg(lines - 1).arg(serial * 2));
-    return no;
-}
-
-// A saved stock-out of one line of new goods at the first-in-first-out position, whose stock
-// is `layers` posted stock-ins of 2 each, one second apart; the line takes all but one unit.
-QString AddLayeredStockOut(TMyConnection& c, int layers) {
-    const int serial = ++g_serial;
-    const QString part = QString("F%1").arg(serial, 6, 10, QChar('0'));
-    const QString prefix = QString("L%1").arg(serial, 6, 10, QChar('0'));
     const QString no = QString("C%1").arg(serial, 7, 10, QChar('0'));
-    c.ExecSQL(QString("insert into wz (PartNumber,Name,UnitPrice,PickMode) values ('%1','layered',1,0)").arg(part));
-    c.ExecSQL(QString("insert into rkdhz (VoucherNO,WarehouseInDate,KeepingAccountDate) "
-                      "select concat('%1',lpad(seq,4,'0')),'2024-05-01','2024-05-01' + interval seq second from seq_0_to_%2")
-                  .arg(prefix).arg(layers - 1));
+    const QString goods = QString("concat('F',lpad(%1,5,'0'),lpad(g.seq,4,'0'))").arg(serial);
+    const QString layer = QString("concat('L',lpad(%1,4,'0'),lpad(g.seq,4,'0'),lpad(l.seq,3,'0'))").arg(serial);
+    const QString cross = QString("from seq_1_to_%1 g, seq_0_to_%2 l").arg(lines).arg(layers - 1);
+    TMyConnection& c = Plain();
+    c.ExecSQL(QString("insert into wz (PartNumber,Name,Unit,UnitPrice) select %1,'layered','pc',1 from seq_1_to_%2 g").arg(goods).arg(lines));
+    c.ExecSQL(QString("insert into rkdhz (VoucherNO,WarehouseInDate,KeepingAccountDate) select %1,'2024-05-01','2024-05-01' + interval l.seq second %2").arg(layer, cross));
     c.ExecSQL(QString("insert into rkd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount,QuantityOut,NoGettingPrice) "
-                      "select concat('%1',lpad(seq,4,'0')),1,'%2','A','P0',2,1+seq mod 7,2*(1+seq mod 7),0,0 from seq_0_to_%3")
-                  .arg(prefix, part).arg(layers - 1));
+                      "select %1,1,%2,'A','P0',2,1+l.seq mod 7,2*(1+l.seq mod 7),0,0 %3").arg(layer, goods, cross));
     c.ExecSQL(QString("insert into `202405` (PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount) "
-                      "select '%1','A','P0',sum(Amount)/sum(Quantity),sum(Quantity),sum(Amount) from rkd where PartNumber='%1'").arg(part));
-    c.ExecSQL(QString("insert into ckdhz (VoucherNO,WarehouseOutDate) values ('%1','2024-05-15')").arg(no));
-    c.ExecSQL(QString("insert into ckd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount,Memo) "
-                      "values ('%1',1,'%2','A','P0',%3,0,0,'bench')").arg(no, part).arg(2 * layers - 1));
-    g_lastLayeredGoods = part;
-    return no;
+                      "select PartNumber,'A','P0',sum(Amount)/sum(Quantity),sum(Quantity),sum(Amount) from rkd where PartNumber like 'F%1%%' group by PartNumber")
+                  .arg(serial, 5, 10, QChar('0')));
+    ACKD d;
+    d.OldVoucherNO = d.CKDHZ.VoucherNO = no;
+    d.CKDHZ.WarehouseOutDate = "2024-05-15";
+    d.CKDHZ.OperatDate = "2024-05-15 09:00:00";
+    d.CKDHZ._Operator = "bench";
+    d.CKDHZ.TotalQuantity = double(lines) * (2 * layers - 1);
+    for (int i = 1; i <= lines; ++i) {
+        RecCKD l;
+        l.VoucherNO = no;
+        l.No = i;
+        l.PartNumber = QString("F%1%2").arg(serial, 5, 10, QChar('0')).arg(i, 4, 10, QChar('0'));
+        l.WarehouseCode = "A";
+        l.PositionCode = "P0";
+        l.Quantity = 2 * layers - 1;
+        l.Memo = "bench";
+        d.CKDS.push_back(l);
+    }
+    return d;
 }
 
-// The minimal statements that post the delivery: batches drawn oldest first by running sums,
-// cost at the balance's moving average, balance, points and header.
-void HandWrittenDelivery(TMyConnection& c, const QString& no) {
+// The saved rows of the document as the storage writes them.
+void InsertDocument(TMyConnection& c, const ACKD& d) {
+    c.ExecSQL(QString("insert into ckdhz (VoucherNO,WarehouseOutDate,OperatDate,TotalQuantity,Operator,ArrivalsAddr,WayOfWarehouseOut,InvoiceType,InvoiceNO,InvoiceMemo,"
+                      "Reserved0,Reserved1,Reserved2,Reserved3,Reserved4) values (%1,'2024-05-15','2024-05-15 09:00:00',%2,'bench','','','','','','','','','','')")
+                  .arg(Text(d.CKDHZ.VoucherNO))
+                  .arg(d.CKDHZ.TotalQuantity));
+    QStringList rows;
+    for (const auto& l : d.CKDS)
+        rows << QString("(%1,%2,%3,'A','P0',%4,'bench','','','','','')").arg(Text(l.VoucherNO)).arg(l.No).arg(Text(l.PartNumber)).arg(l.Quantity);
+    c.ExecSQL("insert into ckd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,Memo,Reserved0,Reserved1,Reserved2,Reserved3,Reserved4) values " + rows.join(','));
+}
+
+void Floor(const ACKD& d) {
+    TMyConnection& c = Plain();
     c.StartTransaction();
-    c.ExecSQL(QString("create temporary table bench_lot_take as "
-                      "select k.id,x.NO,least(k.Quantity,x.Quantity-(k.Running-k.Quantity)) Taken from xsd x join "
-                      "(select id,PartNumber,WarehouseCode,PositionCode,Quantity,sum(Quantity) over "
-                      "(partition by PartNumber,WarehouseCode,PositionCode order by StockingDate,id) Running "
-                      "from kcmx where Quantity<>0 and PartNumber in (select PartNumber from xsd where VoucherNO='%1')) k "
-                      "on k.PartNumber=x.PartNumber and k.WarehouseCode=x.WarehouseCode and k.PositionCode=x.PositionCode "
-                      "where x.VoucherNO='%1' and k.Running-k.Quantity<x.Quantity").arg(no));
-    c.ExecSQL(QString("insert into batchtrace (OutVoucherNO,NO,ID,Quantity,VoucherName) select '%1',NO,id,Taken,'Sale' from bench_lot_take").arg(no));
-    c.ExecSQL("update kcmx join bench_lot_take t on kcmx.id=t.id set kcmx.Quantity=kcmx.Quantity-t.Taken");
-    c.ExecSQL("drop temporary table bench_lot_take");
-    const QString balanceJoin = QStringLiteral(
-        "`202405` b on b.PartNumber=xsd.PartNumber and b.WarehouseCode=xsd.WarehouseCode and b.PositionCode=xsd.PositionCode");
-    c.ExecSQL(QString("update xsd join %2 set xsd.CostPrice=b.UnitPrice,xsd.CostAmount=xsd.Quantity*b.UnitPrice,"
-                      "xsd.RemainingQuantity=b.FinalQuantity-xsd.Quantity,xsd.RemainingUnitPrice=b.UnitPrice,"
-                      "xsd.RemainingAmount=b.FinalAmount-xsd.Quantity*b.UnitPrice where xsd.VoucherNO='%1'").arg(no, balanceJoin));
-    c.ExecSQL(QString("update xsd join %2 set b.SaleQuantity=ifnull(b.SaleQuantity,0)+xsd.Quantity,"
-                      "b.SaleAmount=ifnull(b.SaleAmount,0)+xsd.CostAmount,b.FinalQuantity=b.FinalQuantity-xsd.Quantity,"
-                      "b.FinalAmount=b.FinalAmount-xsd.CostAmount where xsd.VoucherNO='%1'").arg(no, balanceJoin));
-    const QString sums = QString("(select sum(CostAmount) Cost,round(sum(ActualAmount)/100) Points from xsd where VoucherNO='%1') s").arg(no);
-    c.ExecSQL(QString("update customer join %1 set PointsOnHand=PointsOnHand+s.Points where CustomerNO='C01'").arg(sums));
-    c.ExecSQL(QString("update xsdhz join %2 set TotalCostAmount=s.Cost,IncPoints=s.Points,"
-                      "RemainPoints=(select PointsOnHand from customer where CustomerNO='C01'),KAName='bench',"
-                      "KeepingAccountDate='2024-05-15 10:00:00',ServerTimeOfKA=now() where VoucherNO='%1'").arg(no, sums));
+    InsertDocument(c, d);
+    QStringList rows;
+    for (const auto& l : d.CKDS) rows << QString("(%1,'A','P0',%2,%2,%3)").arg(Text(l.PartNumber)).arg(l.Quantity).arg(-l.Quantity);
+    c.ExecSQL("insert into `202405` (PartNumber,WarehouseCode,PositionCode,OutStockingQuantity,OutStockingAmount,FinalQuantity) values " + rows.join(',') +
+              " on duplicate key update OutStockingQuantity=OutStockingQuantity+values(OutStockingQuantity),OutStockingAmount=OutStockingAmount+values(OutStockingAmount),"
+              "FinalQuantity=FinalQuantity+values(FinalQuantity)");
     c.Commit();
 }
 
-// The minimal statements that post the layered stock-out: layers drawn oldest first by running
-// sums, one line per layer, balance and header.
-void HandWrittenStockOut(TMyConnection& c, const QString& no) {
-    const QString part = g_lastLayeredGoods;
+// Saves and posts the document with the fewest statements the rules allow: the period row
+// shared, the header, the unpacking candidates, the goods rows shared, the balance rows
+// locked, the reserved stock, the open layers found by a plain read (running sums per goods)
+// and locked by key, the layers drawn, each line split into one piece per layer, the balances
+// and the header's stamp. A piece k of line i of n takes line number (k-1)*n+i, as the costing
+// pass numbers them when every line draws on the same number of layers.
+void HandWritten(const ACKD& d) {
+    TMyConnection& c = Plain();
+    const QString no = Text(d.CKDHZ.VoucherNO);
+    const QString n = QString::number(d.CKDS.size());
+    c.StartTransaction();  // the save, as the storage saves
+    InsertDocument(c, d);
+    c.Commit();
+    Send(c, "set transaction isolation level read committed");
     c.StartTransaction();
-    c.ExecSQL(QString("create temporary table bench_layer_take as "
-                      "select row_number() over (order by l.KeepingAccountDate,l.VoucherNO,l.NO) Piece,l.VoucherNO,l.NO,l.UnitPrice,"
-                      "least(l.Free,c.Quantity-(l.Running-l.Free)) Taken from ckd c join "
-                      "(select rkd.VoucherNO,rkd.NO,rkd.UnitPrice,h.KeepingAccountDate,rkd.Quantity-rkd.QuantityOut Free,"
-                      "sum(rkd.Quantity-rkd.QuantityOut) over (order by h.KeepingAccountDate,rkd.VoucherNO,rkd.NO) Running "
-                      "from rkd join rkdhz h on h.VoucherNO=rkd.VoucherNO where h.KeepingAccountDate is not null and "
-                      "rkd.PartNumber='%2' and rkd.WarehouseCode='A' and rkd.PositionCode='P0' and "
-                      "rkd.Quantity>rkd.QuantityOut and rkd.NoGettingPrice=0) l "
-                      "where c.VoucherNO='%1' and c.NO=1 and l.Running-l.Free<c.Quantity").arg(no, part));
-    c.ExecSQL("update rkd join bench_layer_take t on rkd.VoucherNO=t.VoucherNO and rkd.NO=t.NO set rkd.QuantityOut=rkd.QuantityOut+t.Taken");
-    c.ExecSQL(QString("insert into ckd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount,Memo,"
+    Send(c, "select System_Year from pdate where System_Year=2024 and System_Month=5 lock in share mode");
+    Send(c, "select KeepingAccountDate from ckdhz where VoucherNO=" + no + " for update");
+    Send(c, "select ckd.PartNumber from ckd straight_join wz on wz.PartNumber=ckd.PartNumber where ckd.VoucherNO=" + no +
+                " and (wz.ParentPartNumber<>'' or (select 1 from wz p where p.ParentPartNumber=ckd.PartNumber limit 1) is not null)");
+    Send(c, "select ckd.*,wz.UnitPrice,wz.PickMode,wz.LowerLimit from ckd straight_join wz on wz.PartNumber=ckd.PartNumber where ckd.VoucherNO=" + no +
+                " order by wz.PartNumber lock in share mode");
+    Send(c, "select b.FinalQuantity from ckd straight_join `202405` b on b.PartNumber=ckd.PartNumber and b.WarehouseCode=ckd.WarehouseCode and b.PositionCode=ckd.PositionCode "
+            "where ckd.VoucherNO=" + no + " order by b.PartNumber for update");
+    Send(c, "select d.PartNumber,(select ifnull(sum(RemainingQuantity),0) from outreq where voucherno in (select voucherno from outreqhz where KeepingAccountDate is not null "
+            "and lockQOH=1 and TotalRemainingQty>0 and `offset`=0) and PartNumber=d.PartNumber and RemainingQuantity>0) from ckd d where d.VoucherNO=" + no);
+    Send(c, "create temporary table bench_take engine=memory as "
+              "select c.NO Line,row_number() over (partition by c.NO order by l.KeepingAccountDate,l.VoucherNO,l.NO) Piece,c.PartNumber,l.VoucherNO,l.NO,l.UnitPrice,"
+              "least(l.Free,c.Quantity-(l.Running-l.Free)) Taken from ckd c straight_join "
+              "(select rkd.PartNumber,rkd.VoucherNO,rkd.NO,rkd.UnitPrice,h.KeepingAccountDate,rkd.Quantity-rkd.QuantityOut Free,"
+              "sum(rkd.Quantity-rkd.QuantityOut) over (partition by rkd.PartNumber order by h.KeepingAccountDate,rkd.VoucherNO,rkd.NO) Running "
+              "from ckd o straight_join rkd on rkd.PartNumber=o.PartNumber and rkd.WarehouseCode=o.WarehouseCode and rkd.PositionCode=o.PositionCode "
+              "straight_join rkdhz h on h.VoucherNO=rkd.VoucherNO where o.VoucherNO=" + no +
+              " and h.KeepingAccountDate is not null and rkd.Quantity>rkd.QuantityOut and rkd.NoGettingPrice=0) l on l.PartNumber=c.PartNumber "
+              "where c.VoucherNO=" + no + " and l.Running-l.Free<c.Quantity");
+    Send(c, "select rkd.QuantityOut from bench_take t straight_join rkd on rkd.VoucherNO=t.VoucherNO and rkd.NO=t.NO for update");
+    Send(c, "update bench_take t straight_join rkd on rkd.VoucherNO=t.VoucherNO and rkd.NO=t.NO set rkd.QuantityOut=rkd.QuantityOut+t.Taken");
+    Send(c, QString("insert into ckd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount,Memo,"
                       "F_VoucherType,F_VoucherNO,F_NO,RemainingQuantity,RemainingUnitPrice,RemainingAmount) "
-                      "select '%1',t.Piece,'%2','A','P0',t.Taken,t.UnitPrice,t.Taken*t.UnitPrice,if(t.Piece=1,'bench',concat('%3',t.Piece-1)),"
-                      "'rkd',t.VoucherNO,t.NO,b.FinalQuantity-sum(t.Taken) over (order by t.Piece),t.UnitPrice,"
-                      "b.FinalAmount-sum(t.Taken*t.UnitPrice) over (order by t.Piece) "
-                      "from bench_layer_take t join `202405` b on b.PartNumber='%2' and b.WarehouseCode='A' and b.PositionCode='P0' "
+                      "select %1,(t.Piece-1)*%2+t.Line,t.PartNumber,'A','P0',t.Taken,t.UnitPrice,t.Taken*t.UnitPrice,if(t.Piece=1,'bench',concat('%3',(t.Piece-2)*%2+t.Line)),"
+                      "'rkd',t.VoucherNO,t.NO,b.FinalQuantity-sum(t.Taken) over w,t.UnitPrice,b.FinalAmount-sum(t.Taken*t.UnitPrice) over w "
+                      "from bench_take t straight_join `202405` b on b.PartNumber=t.PartNumber and b.WarehouseCode='A' and b.PositionCode='P0' "
+                      "window w as (partition by t.Line order by t.Piece) "
                       "on duplicate key update Quantity=values(Quantity),UnitPrice=values(UnitPrice),Amount=values(Amount),"
                       "F_VoucherType=values(F_VoucherType),F_VoucherNO=values(F_VoucherNO),F_NO=values(F_NO),"
                       "RemainingQuantity=values(RemainingQuantity),RemainingUnitPrice=values(RemainingUnitPrice),"
-                      "RemainingAmount=values(RemainingAmount)").arg(no, part, GetLangString("SplitFrom")));
-    c.ExecSQL(QString("update `202405` b join (select sum(Taken) Q,sum(Taken*UnitPrice) A,"
-                      "substring_index(group_concat(UnitPrice order by Piece desc),',',1) P from bench_layer_take) s "
-                      "set b.OutStockingQuantity=ifnull(b.OutStockingQuantity,0)+s.Q,b.OutStockingAmount=ifnull(b.OutStockingAmount,0)+s.A,"
-                      "b.FinalQuantity=b.FinalQuantity-s.Q,b.FinalAmount=b.FinalAmount-s.A,b.UnitPrice=s.P "
-                      "where b.PartNumber='%1' and b.WarehouseCode='A' and b.PositionCode='P0'").arg(part));
-    c.ExecSQL("drop temporary table bench_layer_take");
-    c.ExecSQL(QString("update ckdhz set TotalAmount=(select sum(Amount) from ckd where VoucherNO='%1'),KAName='bench',"
-                      "KeepingAccountDate='2024-05-15 10:00:00',ServerTimeOfKA=now() where VoucherNO='%1'").arg(no));
+                      "RemainingAmount=values(RemainingAmount)")
+                  .arg(no, n, GetLangString("SplitFrom")));
+    Send(c, "update (select PartNumber,sum(Taken) Q,sum(Taken*UnitPrice) A,"
+              "substring_index(group_concat(UnitPrice order by Piece desc),',',1) P from bench_take group by PartNumber) s "
+              "straight_join `202405` b on b.PartNumber=s.PartNumber and b.WarehouseCode='A' and b.PositionCode='P0' "
+              "set b.OutStockingQuantity=ifnull(b.OutStockingQuantity,0)+s.Q,b.OutStockingAmount=ifnull(b.OutStockingAmount,0)+s.A,"
+              "b.FinalQuantity=b.FinalQuantity-s.Q,b.FinalAmount=b.FinalAmount-s.A,b.UnitPrice=s.P");
+    Send(c, "update ckdhz set TotalAmount=(select sum(Taken*UnitPrice) from bench_take),KAName='bench',"
+              "KeepingAccountDate='2024-05-15 10:00:00',ServerTimeOfKA=now() where VoucherNO=" + no);
+    Send(c, "drop temporary table bench_take");
     c.Commit();
 }
 
-// The session's statement count and rows read by the server (index and table reads).
-struct TServerWork {
-    double Statements = 0, RowsRead = 0;
-};
-
-TServerWork ServerWork(TMyConnection& c) {
-    TMyQuery q(c);
-    q.Open("select sum(if(VARIABLE_NAME='QUESTIONS',VARIABLE_VALUE,0)),"
-           "sum(if(VARIABLE_NAME in ('HANDLER_READ_FIRST','HANDLER_READ_KEY','HANDLER_READ_NEXT','HANDLER_READ_PREV',"
-           "'HANDLER_READ_RND','HANDLER_READ_RND_NEXT'),VARIABLE_VALUE,0)) from information_schema.SESSION_STATUS");
-    return {q.Value(0, 0).AsFloat(), q.Value(0, 1).AsFloat()};
-}
-
-
-// The rows a posted document leaves, without what depends on earlier documents.
-QString Written(TMyConnection& c, const QStringList& queries) {
-    QStringList out;
-    for (const QString& sql : queries) {
-        TMyQuery q(c);
-        q.Open(sql);
-        for (int r = 0; r < q.RecordCount(); ++r) out << q.Value(r, 0).AsString();
-    }
-    return out.join(u';');
-}
-
-QString DeliveryWritten(TMyConnection& c, const QString& no) {
-    return Written(c, {QString("select group_concat(concat_ws('|',NO,round(CostPrice,4),round(CostAmount,4)) order by NO) from xsd where VoucherNO='%1'").arg(no),
-                       QString("select count(*) from xsd join `202405` b on b.PartNumber=xsd.PartNumber and b.WarehouseCode=xsd.WarehouseCode and b.PositionCode=xsd.PositionCode "
-                               "where xsd.VoucherNO='%1' and xsd.RemainingQuantity=b.FinalQuantity and xsd.RemainingAmount=b.FinalAmount and xsd.RemainingUnitPrice=b.UnitPrice").arg(no),
-                       QString("select group_concat(concat_ws('|',t.NO,substring_index(k.LotNo,'-',-2),round(t.Quantity,4),round(k.Quantity,4),t.VoucherName) order by t.NO,k.id) "
-                               "from batchtrace t join kcmx k on k.id=t.ID where t.OutVoucherNO='%1'").arg(no),
-                       QString("select concat_ws('|',round(TotalCostAmount,4),IncPoints,KAName,KeepingAccountDate) from xsdhz where VoucherNO='%1'").arg(no)});
-}
-
-QString StockOutWritten(TMyConnection& c, const QString& no, const QString& part) {
-    return Written(c, {QString("select group_concat(concat_ws('|',NO,round(Quantity,4),round(UnitPrice,4),round(Amount,4),Memo,F_VoucherType,right(F_VoucherNO,4),F_NO,"
-                               "round(RemainingQuantity,4),round(RemainingUnitPrice,4),round(RemainingAmount,4)) order by NO) from ckd where VoucherNO='%1'").arg(no),
-                       QString("select group_concat(round(QuantityOut,4) order by VoucherNO) from rkd where PartNumber='%1'").arg(part),
-                       QString("select concat_ws('|',round(UnitPrice,4),round(OutStockingQuantity,4),round(OutStockingAmount,4),round(FinalQuantity,4),round(FinalAmount,4)) "
-                               "from `202405` where PartNumber='%1'").arg(part),
-                       QString("select concat_ws('|',round(TotalAmount,4),KAName,KeepingAccountDate) from ckdhz where VoucherNO='%1'").arg(no)});
-}
-
-// The baseline only counts if it writes what the posting writes.
-bool CheckSameRows() {
-    TBenchStation ws;
-    TMyConnection& c = ws.Conn;
-    TPosting posting = ws.Posting();
+bool Program(const ACKD& d) {
     QString err;
+    const auto start = Clock::now();
+    const bool saved = g_station->Storage().SaveCKD(d, true, err, false);
+    SaveMs().push_back(std::chrono::duration<double>(Clock::now() - start).count() * 1000);
+    if (saved && g_station->Post(vtCKD, d.CKDHZ.VoucherNO, err)) return true;
+    std::printf("%s refused: %s\n", qPrintable(d.CKDHZ.VoucherNO), qPrintable(err));
+    return false;
+}
+
+// The rows a posted document leaves: its header and lines, the layers, balance and goods rows
+// of its goods; numbers and goods codes left out.
+QStringList Written(const ACKD& d) {
+    TMyConnection& c = Plain();
+    const QString no = Text(d.CKDHZ.VoucherNO);
+    const QString goods = QString("PartNumber like '%1%%'").arg(d.CKDS.front().PartNumber.left(6));
+    QStringList rows = Rows(c, "select * from ckdhz where VoucherNO=" + no, {"VoucherNO", "ServerTimeOfKA"});
+    rows << Rows(c, "select * from ckd where VoucherNO=" + no + " order by NO", {"VoucherNO", "PartNumber", "F_VoucherNO"});
+    rows << Rows(c, "select * from rkd where " + goods + " order by PartNumber,VoucherNO", {"VoucherNO", "PartNumber"});
+    rows << Rows(c, "select * from `202405` where " + goods + " order by PartNumber", {"PartNumber"});
+    rows << Rows(c, "select * from wz where " + goods + " order by PartNumber", {"PartNumber", "modi_time"});
+    return rows;
+}
+
+bool CheckSameRows() {
     bool same = true;
-    const QString byHand = AddDelivery(c, 5);
-    HandWrittenDelivery(c, byHand);
-    const QString handRows = DeliveryWritten(c, byHand);
-    const QString posted = AddDelivery(c, 5);
-    if (!posting.KeepingAccount_XSCKD(posted, err)) std::printf("delivery refused: %s\n", qPrintable(err));
-    const QString postedRows = DeliveryWritten(c, posted);
-    if (handRows != postedRows) {
-        std::printf("delivery rows differ:\n hand:    %s\n posting: %s\n", qPrintable(handRows), qPrintable(postedRows));
-        same = false;
+    for (const auto& [lines, layers] : {std::pair{5, 2}, std::pair{1, 10}}) {
+        const ACKD program = NextStockOut(lines, layers);
+        if (!Program(program)) return false;
+        const ACKD byHand = NextStockOut(lines, layers);
+        HandWritten(byHand);
+        same = SameRows(qPrintable(QString("stock-out rows (%1 lines, %2 layers)").arg(lines).arg(layers)), Written(program), Written(byHand)) && same;
     }
-    const QString outByHand = AddLayeredStockOut(c, 10);
-    const QString handPart = g_lastLayeredGoods;
-    HandWrittenStockOut(c, outByHand);
-    const QString outPosted = AddLayeredStockOut(c, 10);
-    if (!posting.KeepingAccount_CKD(outPosted, err)) std::printf("stock-out refused: %s\n", qPrintable(err));
-    const QString outHandRows = StockOutWritten(c, outByHand, handPart), outPostedRows = StockOutWritten(c, outPosted, g_lastLayeredGoods);
-    if (outHandRows != outPostedRows) {
-        std::printf("stock-out rows differ:\n hand:    %s\n posting: %s\n", qPrintable(outHandRows), qPrintable(outPostedRows));
-        same = false;
-    }
-    std::printf("hand-written statements write the posting's rows: %s\n", same ? "yes" : "NO");
+    std::printf("hand-written statements leave the program's rows: %s\n", same ? "yes" : "NO");
     return same;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// Times `post` on documents made by `add` (not timed); reports ms per document, the server's
-// work per document and, for the posting, the ratio to the hand-written run of the same size.
-template <typename Add, typename Post>
-void Measure(benchmark::State& state, const char* family, bool baseline, TMyConnection& c, Add add, Post post) {
-    const TServerWork idle0 = ServerWork(c), idle1 = ServerWork(c);
-    const TServerWork probe{idle1.Statements - idle0.Statements, idle1.RowsRead - idle0.RowsRead};
-    double seconds = 0;
-    TServerWork work;
-    for (auto _ : state) {
-        const QString no = add(c, int(state.range(0)));
-        const TServerWork before = ServerWork(c);
-        const auto start = Clock::now();
-        post(no);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        const TServerWork after = ServerWork(c);
-        work.Statements += after.Statements - before.Statements - probe.Statements;
-        work.RowsRead += after.RowsRead - before.RowsRead - probe.RowsRead;
-    }
-    const double n = double(state.iterations());
-    const double ms = seconds * 1000 / n;
-    const std::string key = std::string(family) + "/" + std::to_string(state.range(0));
-    if (baseline) g_baselineMs[key] = ms;
-    state.counters["ms/doc"] = ms;
-    state.counters["stmts/doc"] = work.Statements / n;
-    state.counters["rows_read/doc"] = work.RowsRead / n;
-    if (!baseline && g_baselineMs.count(key)) state.counters["x_handwritten"] = ms / g_baselineMs[key];
-}
-
-template <typename Add, typename Write>
-void MeasureHandWritten(benchmark::State& state, const char* family, Add add, Write write) {
-    TMyConnection c;
-    c.Open(Params());
-    Measure(state, family, true, c, add, [&](const QString& no) { write(c, no); });
-}
-
-template <typename Add, typename Post>
-void MeasurePosting(benchmark::State& state, const char* family, Add add, Post post) {
-    TBenchStation ws;
-    TPosting posting = ws.Posting();
-    Measure(state, family, false, ws.Conn, add, [&](const QString& no) {
-        QString err;
-        if (!post(posting, no, err)) state.SkipWithError(err.toUtf8().constData());
+// `baseline` names the baseline that `write` runs; without one the program saves and posts.
+void Run(benchmark::State& state, const char* family, int lines, int layers, const char* phase, const char* baseline,
+         void (*write)(const ACKD&) = nullptr) {
+    if (std::string(phase) == "big") PopulateHistory();
+    ACKD d;
+    TMyConnection& conn = baseline ? Plain() : g_station->Conn();
+    Measure(state, conn, Key(family, phase, state), baseline, [&] {
+        d = NextStockOut(lines, layers);
+        return d.CKDHZ.VoucherNO;
+    }, [&](const QString&) {
+        if (!write) return Program(d);
+        write(d);
+        return true;
     });
 }
 
-void BM_HandWritten_Delivery(benchmark::State& state) {
-    MeasureHandWritten(state, "delivery", AddDelivery, HandWrittenDelivery);
-}
+// fifo: Arg = lines (two layers each); deep: Arg = layers (one line).
+#define CASES(phase)                                                                                                                        \
+    void BM_Fifo_Floor_##phase(benchmark::State& s) { Run(s, "fifo", int(s.range(0)), 2, #phase, "floor", Floor); }                        \
+    void BM_Fifo_HandWritten_##phase(benchmark::State& s) { Run(s, "fifo", int(s.range(0)), 2, #phase, "hand", HandWritten); }           \
+    void BM_Fifo_SaveAndPost_##phase(benchmark::State& s) { Run(s, "fifo", int(s.range(0)), 2, #phase, nullptr); }                        \
+    void BM_Deep_Floor_##phase(benchmark::State& s) { Run(s, "deep", 1, int(s.range(0)), #phase, "floor", Floor); }                        \
+    void BM_Deep_HandWritten_##phase(benchmark::State& s) { Run(s, "deep", 1, int(s.range(0)), #phase, "hand", HandWritten); }           \
+    void BM_Deep_SaveAndPost_##phase(benchmark::State& s) { Run(s, "deep", 1, int(s.range(0)), #phase, nullptr); }                        \
+    BENCHMARK(BM_Fifo_Floor_##phase) FIFO_SIZES;                                                                                          \
+    BENCHMARK(BM_Fifo_HandWritten_##phase) FIFO_SIZES;                                                                                    \
+    BENCHMARK(BM_Fifo_SaveAndPost_##phase) FIFO_SIZES;                                                                                    \
+    BENCHMARK(BM_Deep_Floor_##phase) DEEP_SIZES;                                                                                          \
+    BENCHMARK(BM_Deep_HandWritten_##phase) DEEP_SIZES;                                                                                    \
+    BENCHMARK(BM_Deep_SaveAndPost_##phase) DEEP_SIZES;
+#define FIFO_SIZES ->Arg(1)->Arg(50)->Arg(1000)->Iterations(11)->Unit(benchmark::kMillisecond)->UseRealTime()
+#define DEEP_SIZES ->Arg(10)->Arg(1000)->Iterations(11)->Unit(benchmark::kMillisecond)->UseRealTime()
+CASES(empty)
+CASES(big)
 
-void BM_KeepingAccount_XSCKD(benchmark::State& state) {
-    MeasurePosting(state, "delivery", AddDelivery,
-                   [](TPosting& p, const QString& no, QString& err) { return p.KeepingAccount_XSCKD(no, err); });
-}
-
-void BM_HandWritten_FifoStockOut(benchmark::State& state) {
-    MeasureHandWritten(state, "fifo", AddLayeredStockOut, HandWrittenStockOut);
-}
-
-void BM_KeepingAccount_CKD_Fifo(benchmark::State& state) {
-    MeasurePosting(state, "fifo", AddLayeredStockOut,
-                   [](TPosting& p, const QString& no, QString& err) { return p.KeepingAccount_CKD(no, err); });
-}
-
-BENCHMARK(BM_HandWritten_Delivery)->Arg(kDeliveryGoods)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KeepingAccount_XSCKD)->Arg(kDeliveryGoods)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HandWritten_FifoStockOut)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KeepingAccount_CKD_Fifo)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void PrintPlan(TMyConnection& c, const char* title, const QString& sql) {
-    TMyQuery plan(c);
-    plan.Open("explain " + sql);
-    std::printf("%s:", title);
-    for (int r = 0; r < plan.RecordCount(); ++r)
-        std::printf(" [table=%s type=%s key=%s rows=%s extra=%s]", qPrintable(plan.Value(r, plan.FieldByName("table")).AsString()),
-                    qPrintable(plan.Value(r, plan.FieldByName("type")).AsString()),
-                    qPrintable(plan.Value(r, plan.FieldByName("key")).AsString()),
-                    qPrintable(plan.Value(r, plan.FieldByName("rows")).AsString()),
-                    qPrintable(plan.Value(r, plan.FieldByName("Extra")).AsString()));
-    std::printf("\n");
-}
-
-// The plan of one layer lookup as the posting sends it, on the goods of the last (1,000-layer)
-// stock-out: its layers are all drawn but the newest, and every lookup reads them all again.
-void PrintLayerLookupPlan() {
-    TMyConnection c;
-    c.Open(Params());
-    PrintPlan(c, "layer lookup plan (1,000 layers, 999 drawn)",
-              QString("select rkdhz.KeepingAccountDate,rkd.VoucherNo,rkd.NO,rkd.Quantity,rkd.QuantityOut,rkd.UnitPrice from rkd,rkdhz "
-                      "where rkd.VoucherNo=rkdhz.VoucherNo and rkdhz.KeepingAccountDate is not null and rkd.PartNumber=\"%1\" "
-                      "and rkd.WarehouseCode=\"A\" and rkd.PositionCode=\"P0\" and rkd.Quantity>rkd.QuantityOut and rkd.NoGettingPrice=0 "
-                      "order by rkdhz.KeepingAccountDate limit 1 for update").arg(g_lastLayeredGoods));
+// The plans of the layer reads as the posting sends them, on a document of 50 lines.
+void PrintPlans() {
+    TMyConnection& c = Plain();
+    const ACKD d = NextStockOut(50, 2);
+    QStringList parts;
+    for (const auto& l : d.CKDS) parts << Text(l.PartNumber);
+    PrintPlan(c, "stock-in layers of 50 goods",
+              "select straight_join rkd.PartNumber,rkd.WarehouseCode,rkd.PositionCode,rkdhz.KeepingAccountDate,rkd.VoucherNo,rkd.NO,rkd.Quantity,rkd.QuantityOut,rkd.UnitPrice "
+              "from rkd force index (Stock) join rkdhz on rkdhz.VoucherNo=rkd.VoucherNo where rkd.PartNumber in (" + parts.join(',') +
+                  ") and rkdhz.KeepingAccountDate is not null and rkd.Quantity>rkd.QuantityOut and rkd.NoGettingPrice=0");
+    PrintPlan(c, "balance rows locked (50 goods)",
+              "select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
+                  parts.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update");
+    PrintPlan(c, "unpacking candidates (50 goods)",
+              "select PartNumber from wz force index (ParentPartNumber) where ParentPartNumber in (" + parts.join(',') + ")");
 }
 
 }  // namespace
@@ -363,15 +298,15 @@ int main(int argc, char** argv) {
     g_dir->writeFile("Lang/Lang.ini", "[Default]\nLanguage=ENGLISH\n");
     SetExePath(g_dir->path());
     InvalidateLanguageStrings();
-    const auto start = Clock::now();
-    Populate();
-    std::printf("populated %d goods with %d issued batches each in %.1f s\n", kDeliveryGoods, kIssuedLotsPerGoods,
-                std::chrono::duration<double>(Clock::now() - start).count());
+    PopulateAccountSet();
+    g_station = std::make_unique<TProgramStation>(g_db->name());
     if (!CheckSameRows()) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!g_lastLayeredGoods.isEmpty()) PrintLayerLookupPlan();
+    PrintPlans();
+    g_station.reset();
+    g_plain.reset();
     g_db.reset();
     SetExePath(QString());
     return 0;

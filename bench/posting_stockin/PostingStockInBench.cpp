@@ -1,139 +1,262 @@
-// Posting a stock-in of 1, 50 and 1,000 lines into a month table of 100,000 balance rows over
-// 1,000,000 posted line rows, against the minimal hand-written statements that write the same
-// rows in one transaction. Prints ms per document and the ratio to that baseline, and the plan
-// of the balance preload (it must read a key range, not scan the month table).
+// Saving and posting a stock-in of 1, 50 and 1,000 lines as the program does it (the data
+// module's storage, then the posting dispatcher), first on an account set that holds only the
+// documents' own balance rows, then on one whose month table holds 100,000 balance rows over
+// 1,000,000 posted line rows. In the same run, per size and account set:
+//  - the floor: header insert, one multi-row line insert, one multi-row balance upsert, commit;
+//  - the minimal hand-written SQL that saves and posts the same document with the reads and
+//    locks the posting rules need (period row, header, goods rows for the cost price, balance
+//    rows), checked first to leave exactly the rows the program leaves.
+// Prints the median ms per document, statements and rows read per document, the program's
+// ratios to both baselines, and the plans of the posting's statements on the balance rows.
 
+#include "bench/posting_stockin/PostingBenchSupport.h"
 #include "foundation/common/BusinessDateTime.h"
-#include "tests/support/ServerConnection.h"
-#include "platform/mysql/MyConnection.h"
-#include "platform/mysql/MyQuery.h"
+#include "foundation/language/Language.h"
+#include "foundation/language/ProgramFolder.h"
 #include "posting/MonthTable.h"
-#include "posting/Posting.h"
+#include "tests/support/TempProgramDir.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstdio>
-#include <map>
-#include <memory>
 
-using namespace tarvik::mysql;
+using namespace postingbench;
 
 namespace {
 
-constexpr int kGoods = 10000, kPositions = 10;  // 100,000 balance rows
+constexpr int kGoods = 10000, kPositions = 10;                  // 100,000 balance rows
 constexpr int kHistoryDocs = 100000, kLinesPerHistoryDoc = 10;  // 1,000,000 line rows
+constexpr int kCheckLines = 5;
 
+std::unique_ptr<tarvik::test::TempProgramDir> g_dir;
 std::unique_ptr<tarvik::test::TestDatabase> g_db;
-std::map<int, double> g_baselineMs;
-int g_docSerial = 0;
+std::unique_ptr<TProgramStation> g_station;
+std::unique_ptr<TMyConnection> g_plain;  // the baselines' connection
+int g_serial = 0;
+bool g_big = false;
 
-TMyConnectionParams Params() {
-    return tarvik::test::connectionParams(g_db->name());
+TMyConnection& Plain() {
+    if (!g_plain) {
+        g_plain = std::make_unique<TMyConnection>();
+        g_plain->Open(tarvik::test::connectionParams(g_db->name()));
+    }
+    return *g_plain;
 }
 
-void Populate() {
+QString Pos(int i) { return QString("%1").arg(i % kPositions, 3, 10, QChar('0')); }
+
+void PopulateAccountSet() {
     g_db = std::make_unique<tarvik::test::TestDatabase>();
+    g_db->exec(QString("insert into kfm (WarehouseCode,WarehouseName) values ('A','Main');"
+                       "insert into hw (WarehouseCode,PositionCode,PriceMode) select 'A',lpad(seq,3,'0'),3 from seq_0_to_%1;"
+                       "insert into wz (PartNumber,Name,Unit,UnitPrice,SellingPrice,TaxRate) select concat('G',lpad(seq,6,'0')),'goods','pc',1,2,0.13 from seq_0_to_%2;"
+                       "insert into wz (PartNumber,Name,Unit,UnitPrice,SellingPrice,TaxRate) select concat(k,lpad(seq,6,'0')),'check','pc',1,2,0.13 from seq_1_to_%3, (select 'KA' k union all select 'KB') s;"
+                       "insert into pdate (System_Year,System_Month) values (2024,5)")
+                   .arg(kPositions - 1)
+                   .arg(kGoods - 1)
+                   .arg(kCheckLines));
     TMyConnection c;
-    c.Open(Params());
-    c.ExecSQL("insert into kfm (WarehouseCode,WarehouseName) values ('A','Main')");
-    c.ExecSQL(QString("insert into hw (WarehouseCode,PositionCode,PriceMode) select 'A',lpad(seq,3,'0'),3 from seq_0_to_%1").arg(kPositions - 1));
-    c.ExecSQL(QString("insert into wz (PartNumber,Name,UnitPrice,SellingPrice) select concat('G',lpad(seq,6,'0')),'goods',1,2 from seq_0_to_%1").arg(kGoods - 1));
-    c.ExecSQL("insert into pdate (System_Year,System_Month) values (2024,5)");
+    c.Open(tarvik::test::connectionParams(g_db->name()));
     posting::CreateMonthTable(c, "202405", 255);
     c.ExecSQL("insert into `202405` (PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount) "
-              "select PartNumber,'A',PositionCode,2,100,200 from wz,hw");
+              "select PartNumber,'A',concat('00',right(PartNumber,1)-1),2,100,200 from wz where Name='check'");
+}
+
+// The month table's 100,000 balance rows and 1,000,000 posted line rows of 100,000 stock-ins.
+void PopulateHistory() {
+    if (g_big) return;
+    g_big = true;
+    const auto start = Clock::now();
+    TMyConnection& c = Plain();
+    c.ExecSQL("insert ignore into `202405` (PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount) "
+              "select PartNumber,'A',PositionCode,2,100,200 from wz,hw where wz.Name='goods'");
     c.ExecSQL(QString("insert into rkdhz (VoucherNO,WarehouseInDate,KeepingAccountDate) select concat('H',lpad(seq,7,'0')),'2024-05-01','2024-05-01' from seq_0_to_%1").arg(kHistoryDocs - 1));
     c.ExecSQL(QString("insert into rkd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount) "
                       "select concat('H',lpad(d.seq,7,'0')),l.seq+1,concat('G',lpad((d.seq*%2+l.seq) mod %3,6,'0')),'A',lpad(l.seq,3,'0'),1,2,2 "
                       "from seq_0_to_%1 d, seq_0_to_%4 l")
-                  .arg(kHistoryDocs - 1).arg(kLinesPerHistoryDoc).arg(kGoods).arg(kLinesPerHistoryDoc - 1));
+                  .arg(kHistoryDocs - 1)
+                  .arg(kLinesPerHistoryDoc)
+                  .arg(kGoods)
+                  .arg(kLinesPerHistoryDoc - 1));
+    c.ExecSQL("analyze table `202405`,rkd,rkdhz,wz");
+    std::printf("populated %d balance rows over %d line rows in %.1f s\n", kGoods * kPositions, kHistoryDocs * kLinesPerHistoryDoc,
+                std::chrono::duration<double>(Clock::now() - start).count());
 }
 
-// A saved stock-in of `lines` lines on existing balance rows; returns its number.
-QString AddDocument(TMyConnection& c, int lines) {
-    const QString no = QString("B%1").arg(++g_docSerial, 7, 10, QChar('0'));
-    c.ExecSQL(QString("insert into rkdhz (VoucherNO,WarehouseInDate) values ('%1','2024-05-15')").arg(no));
-    c.ExecSQL(QString("insert into rkd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount) "
-                      "select '%1',seq+1,concat('G',lpad((seq*7+%3) mod %4,6,'0')),'A',lpad(seq mod %5,3,'0'),2,3,6 from seq_0_to_%2")
-                  .arg(no).arg(lines - 1).arg(g_docSerial * 13).arg(kGoods).arg(kPositions));
-    return no;
-}
-
-using Clock = std::chrono::steady_clock;
-
-void Report(benchmark::State& state, double seconds, bool baseline) {
-    const double ms = seconds * 1000 / double(state.iterations());
-    const int lines = int(state.range(0));
-    if (baseline) g_baselineMs[lines] = ms;
-    state.counters["ms/doc"] = ms;
-    if (!baseline && g_baselineMs.count(lines)) state.counters["x_handwritten"] = ms / g_baselineMs[lines];
-}
-
-void BM_HandWrittenSQL(benchmark::State& state) {
-    TMyConnection c;
-    c.Open(Params());
-    double seconds = 0;
-    for (auto _ : state) {
-        const QString no = AddDocument(c, int(state.range(0)));
-        const auto start = Clock::now();
-        c.StartTransaction();
-        c.ExecSQL(QString("insert into `202405` (PartNumber,WarehouseCode,PositionCode,InStockingQuantity,InStockingAmount,FinalQuantity,FinalAmount) "
-                          "select PartNumber,WarehouseCode,PositionCode,sum(Quantity),sum(Amount),sum(Quantity),sum(Amount) from rkd where VoucherNO='%1' "
-                          "group by PartNumber,WarehouseCode,PositionCode on duplicate key update "
-                          "InStockingQuantity=InStockingQuantity+values(InStockingQuantity),InStockingAmount=InStockingAmount+values(InStockingAmount),"
-                          "FinalQuantity=FinalQuantity+values(InStockingQuantity),FinalAmount=FinalAmount+values(InStockingAmount)").arg(no));
-        c.ExecSQL(QString("update rkd set QuantityOut=0,NoGettingPrice=0,RemainingQuantity=Quantity,RemainingUnitPrice=UnitPrice,RemainingAmount=Amount where VoucherNO='%1'").arg(no));
-        c.ExecSQL(QString("update rkdhz set KAName='bench',KeepingAccountDate='2024-05-15 10:00:00',ServerTimeOfKA=now() where VoucherNO='%1'").arg(no));
-        c.Commit();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+// A stock-in of `lines` lines of distinct goods, 2 each at 3.00, on goods `prefix`+number.
+ARKD StockIn(const QString& no, int lines, const std::function<QString(int)>& part) {
+    ARKD d;
+    d.OldVoucherNO = d.RKDHZ.VoucherNO = no;
+    d.RKDHZ.WarehouseInDate = "2024-05-15";
+    d.RKDHZ.OperatDate = "2024-05-15 09:00:00";
+    d.RKDHZ._Operator = "bench";
+    d.RKDHZ.TotalQuantity = 2 * lines;
+    d.RKDHZ.TotalAmount = 6 * lines;
+    for (int i = 0; i < lines; ++i) {
+        RecRKD l;
+        l.VoucherNO = no;
+        l.NO = i + 1;
+        l.PartNumber = part(i);
+        l.WarehouseCode = "A";
+        l.PositionCode = Pos(i);
+        l.Quantity = 2;
+        l.UnitPrice = 3;
+        l.Amount = 6;
+        d.RKDS.push_back(l);
     }
-    Report(state, seconds, true);
+    return d;
 }
 
-void BM_KeepingAccount_RKD(benchmark::State& state) {
-    TMyConnection c;
-    c.Open(Params());
-    RecUSER user;
-    user.ID = 1;
-    user.UserName = "bench";
-    user.KeepingAccountsOfInBill = 1;
-    TPostingContext ctx{c, user, {}, nullptr};
-    TPosting posting(ctx);
-    double seconds = 0;
-    for (auto _ : state) {
-        const QString no = AddDocument(c, int(state.range(0)));
-        QString err;
-        const auto start = Clock::now();
-        if (!posting.KeepingAccount_RKD(no, err)) state.SkipWithError(err.toUtf8().constData());
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+// The next document: goods spread over the account set, each with its balance row.
+ARKD NextStockIn(int lines) {
+    const int serial = ++g_serial;
+    const QString no = QString("B%1").arg(serial, 7, 10, QChar('0'));
+    ARKD d = StockIn(no, lines, [serial](int i) { return QString("G%1").arg((i * 7 + serial * 13) % kGoods, 6, 10, QChar('0')); });
+    QStringList keys;
+    for (const auto& l : d.RKDS) keys << QString("('%1','A','%2',2,100,200)").arg(l.PartNumber, l.PositionCode);
+    Plain().ExecSQL("insert ignore into `202405` (PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount) values " + keys.join(','));
+    return d;
+}
+
+QString Text(const QString& s) { return '\'' + s + '\''; }
+
+// The saved rows of the document as the storage writes them.
+void InsertDocument(TMyConnection& c, const ARKD& d) {
+    c.ExecSQL(QString("insert into rkdhz (VoucherNO,WarehouseInDate,OperatDate,TotalQuantity,TotalAmount,Operator,WayOfStock,InvoiceType,InvoiceNO,InvoiceMemo,"
+                      "Reserved0,Reserved1,Reserved2,Reserved3,Reserved4) values (%1,'2024-05-15','2024-05-15 09:00:00',%2,%3,'bench','','','','','','','','','')")
+                  .arg(Text(d.RKDHZ.VoucherNO))
+                  .arg(d.RKDHZ.TotalQuantity)
+                  .arg(d.RKDHZ.TotalAmount));
+    QStringList rows;
+    for (const auto& l : d.RKDS)
+        rows << QString("(%1,%2,%3,%4,%5,%6,%7,%8,NULL,'','','','','','','')").arg(Text(l.VoucherNO)).arg(l.NO).arg(Text(l.PartNumber), Text(l.WarehouseCode), Text(l.PositionCode)).arg(l.Quantity).arg(l.UnitPrice).arg(l.Amount);
+    c.ExecSQL("insert into rkd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount,MO_VoucherNO,LotNO,Memo,Reserved0,Reserved1,Reserved2,Reserved3,Reserved4) values " + rows.join(','));
+}
+
+void Floor(const ARKD& d) {
+    TMyConnection& c = Plain();
+    c.StartTransaction();
+    InsertDocument(c, d);
+    QStringList rows;
+    for (const auto& l : d.RKDS) rows << QString("(%1,'A',%2,%3,%4,%3,%4)").arg(Text(l.PartNumber), Text(l.PositionCode)).arg(l.Quantity).arg(l.Amount);
+    c.ExecSQL("insert into `202405` (PartNumber,WarehouseCode,PositionCode,InStockingQuantity,InStockingAmount,FinalQuantity,FinalAmount) values " + rows.join(',') +
+              " on duplicate key update InStockingQuantity=InStockingQuantity+values(InStockingQuantity),InStockingAmount=InStockingAmount+values(InStockingAmount),"
+              "FinalQuantity=FinalQuantity+values(FinalQuantity),FinalAmount=FinalAmount+values(FinalAmount)");
+    c.Commit();
+}
+
+// Saves and posts the document with the fewest statements the rules allow: the period row
+// shared, the header, the lines with their goods rows (the cost price is written) and the
+// balance rows locked, the balances moved at their moving average, the lines' snapshots, the
+// header's stamp and the goods' cost price.
+void HandWritten(const ARKD& d) {
+    TMyConnection& c = Plain();
+    const QString no = Text(d.RKDHZ.VoucherNO);
+    c.StartTransaction();  // the save, as the storage saves
+    InsertDocument(c, d);
+    c.Commit();
+    Send(c, "set transaction isolation level read committed");
+    c.StartTransaction();
+    Send(c, "select System_Year from pdate where System_Year=2024 and System_Month=5 lock in share mode");
+    Send(c, "select KeepingAccountDate from rkdhz where VoucherNO=" + no + " for update");
+    Send(c, "select rkd.NO,wz.LowerLimit,hw.PriceMode from rkd straight_join wz on wz.PartNumber=rkd.PartNumber join hw on hw.WarehouseCode=rkd.WarehouseCode and hw.PositionCode=rkd.PositionCode "
+              "where rkd.VoucherNO=" + no + " order by wz.PartNumber for update");
+    Send(c, "select b.FinalQuantity from rkd straight_join `202405` b on b.PartNumber=rkd.PartNumber and b.WarehouseCode=rkd.WarehouseCode and b.PositionCode=rkd.PositionCode "
+            "where rkd.VoucherNO=" + no + " order by b.PartNumber,b.WarehouseCode,b.PositionCode for update");
+    Send(c, "insert into `202405` (PartNumber,WarehouseCode,PositionCode,InStockingQuantity,InStockingAmount,FinalQuantity,FinalAmount) "
+              "select PartNumber,WarehouseCode,PositionCode,Quantity,Amount,Quantity,Amount from rkd where VoucherNO=" + no +
+              " on duplicate key update `202405`.UnitPrice=if(`202405`.FinalQuantity+values(InStockingQuantity)=0,`202405`.UnitPrice,"
+              "(`202405`.FinalAmount+values(InStockingAmount))/(`202405`.FinalQuantity+values(InStockingQuantity))),"
+              "`202405`.InStockingQuantity=ifnull(`202405`.InStockingQuantity,0)+values(InStockingQuantity),"
+              "`202405`.InStockingAmount=ifnull(`202405`.InStockingAmount,0)+values(InStockingAmount),"
+              "`202405`.FinalQuantity=`202405`.FinalQuantity+values(InStockingQuantity),`202405`.FinalAmount=`202405`.FinalAmount+values(InStockingAmount)");
+    Send(c, "update rkd straight_join `202405` b on b.PartNumber=rkd.PartNumber and b.WarehouseCode=rkd.WarehouseCode and b.PositionCode=rkd.PositionCode "
+              "set rkd.QuantityOut=0,rkd.NoGettingPrice=0,rkd.RemainingQuantity=round(b.FinalQuantity,2),rkd.RemainingUnitPrice=round(b.UnitPrice,2),rkd.RemainingAmount=round(b.FinalAmount,2) "
+              "where rkd.VoucherNO=" + no);
+    Send(c, "update rkdhz set KAName='bench',KeepingAccountDate='2024-05-15 10:00:00',ServerTimeOfKA=now() where VoucherNO=" + no);
+    Send(c, "update rkd straight_join wz on wz.PartNumber=rkd.PartNumber set wz.UnitPrice=rkd.UnitPrice,"
+              "wz.ProfitRate=if(wz.SellingPrice=0 or 1+wz.TaxRate=0,wz.ProfitRate,Round((1-rkd.UnitPrice/(wz.SellingPrice/(1+wz.TaxRate)))*100,2)) where rkd.VoucherNO=" + no);
+    c.Commit();
+}
+
+bool Program(const ARKD& d) {
+    QString err;
+    const auto start = Clock::now();
+    const bool saved = g_station->Storage().SaveRKD(d, true, err, false);
+    SaveMs().push_back(std::chrono::duration<double>(Clock::now() - start).count() * 1000);
+    if (saved && g_station->Post(vtRKD, d.RKDHZ.VoucherNO, err)) return true;
+    std::printf("%s refused: %s\n", qPrintable(d.RKDHZ.VoucherNO), qPrintable(err));
+    return false;
+}
+
+// The rows a posted document of goods `prefix` leaves, its number and goods codes left out.
+QStringList Written(const QString& no, const QString& prefix) {
+    TMyConnection& c = Plain();
+    const QString goods = QString("PartNumber like '%1%%'").arg(prefix);
+    QStringList rows = Rows(c, QString("select * from rkdhz where VoucherNO='%1'").arg(no), {"VoucherNO", "ServerTimeOfKA"});
+    rows << Rows(c, QString("select * from rkd where VoucherNO='%1' order by NO").arg(no), {"VoucherNO", "PartNumber"});
+    rows << Rows(c, "select * from `202405` where " + goods + " order by PartNumber", {"PartNumber"});
+    rows << Rows(c, "select * from wz where " + goods + " order by PartNumber", {"PartNumber"});
+    return rows;
+}
+
+bool CheckSameRows() {
+    const auto part = [](const char* prefix) {
+        return [prefix](int i) { return QString("%1%2").arg(prefix).arg(i + 1, 6, 10, QChar('0')); };
+    };
+    const ARKD program = StockIn("CHECKA", kCheckLines, part("KA")), byHand = StockIn("CHECKB", kCheckLines, part("KB"));
+    if (!Program(program)) return false;
+    HandWritten(byHand);
+    const bool same = SameRows("stock-in rows", Written("CHECKA", "KA"), Written("CHECKB", "KB"));
+    std::printf("hand-written statements leave the program's rows: %s\n", same ? "yes" : "NO");
+    return same;
+}
+
+// `baseline` names the baseline that `write` runs; without one the program saves and posts.
+void Run(benchmark::State& state, const char* phase, const char* baseline, void (*write)(const ARKD&) = nullptr) {
+    if (std::string(phase) == "big") PopulateHistory();
+    ARKD d;
+    TMyConnection& conn = baseline ? Plain() : g_station->Conn();
+    Measure(state, conn, Key("stockin", phase, state), baseline, [&] {
+        d = NextStockIn(int(state.range(0)));
+        return d.RKDHZ.VoucherNO;
+    }, [&](const QString&) {
+        if (!write) return Program(d);
+        write(d);
+        return true;
+    });
+}
+
+void BM_Floor_Empty(benchmark::State& s) { Run(s, "empty", "floor", Floor); }
+void BM_HandWritten_Empty(benchmark::State& s) { Run(s, "empty", "hand", HandWritten); }
+void BM_SaveAndPost_Empty(benchmark::State& s) { Run(s, "empty", nullptr); }
+void BM_Floor_Big(benchmark::State& s) { Run(s, "big", "floor", Floor); }
+void BM_HandWritten_Big(benchmark::State& s) { Run(s, "big", "hand", HandWritten); }
+void BM_SaveAndPost_Big(benchmark::State& s) { Run(s, "big", nullptr); }
+
+#define SIZES ->Arg(1)->Arg(50)->Arg(1000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_Floor_Empty) SIZES;
+BENCHMARK(BM_HandWritten_Empty) SIZES;
+BENCHMARK(BM_SaveAndPost_Empty) SIZES;
+BENCHMARK(BM_Floor_Big) SIZES;
+BENCHMARK(BM_HandWritten_Big) SIZES;
+BENCHMARK(BM_SaveAndPost_Big) SIZES;
+
+// The plans of the posting's statements on the balance rows, for a 50-line document.
+void PrintPlans() {
+    TMyConnection& c = Plain();
+    const ARKD d = NextStockIn(50);
+    QStringList tuples, parts;
+    for (const auto& l : d.RKDS) {
+        tuples << QString("('%1','A','%2')").arg(l.PartNumber, l.PositionCode);
+        parts << Text(l.PartNumber);
     }
-    Report(state, seconds, false);
-}
-
-BENCHMARK(BM_HandWrittenSQL)->Arg(1)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KeepingAccount_RKD)->Arg(1)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void PrintPreloadPlan() {
-    TMyConnection c;
-    c.Open(Params());
-    const QString no = AddDocument(c, 50);
-    TMyQuery keys(c);
-    keys.Open(QString("select PartNumber,WarehouseCode,PositionCode from rkd where VoucherNO='%1'").arg(no));
-    QStringList in;
-    for (int r = 0; r < keys.RecordCount(); ++r)
-        in << QString("(\"%1\",\"%2\",\"%3\")").arg(keys.Value(r, 0).AsString(), keys.Value(r, 1).AsString(), keys.Value(r, 2).AsString());
-    TMyQuery plan(c);
-    plan.Open("explain select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `202405` "
-              "where (PartNumber,WarehouseCode,PositionCode) in (" + in.join(',') + ") for update");
-    std::printf("balance preload plan:");
-    for (int r = 0; r < plan.RecordCount(); ++r)
-        std::printf(" table=%s type=%s key=%s rows=%s", qPrintable(plan.Value(r, plan.FieldByName("table")).AsString()),
-                    qPrintable(plan.Value(r, plan.FieldByName("type")).AsString()),
-                    qPrintable(plan.Value(r, plan.FieldByName("key")).AsString()),
-                    qPrintable(plan.Value(r, plan.FieldByName("rows")).AsString()));
-    std::printf("\n");
+    PrintPlan(c, "balance rows, existing ones (50 keys)",
+              "select PartNumber,WarehouseCode,PositionCode from `202405` force index (PRIMARY) where PartNumber in (" + parts.join(',') + ")");
+    PrintPlan(c, "balance rows locked (50 keys)",
+              "select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
+                  parts.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update");
+    PrintPlan(c, "goods rows locked (50 keys)",
+              "select PartNumber from wz force index (PRIMARY) where PartNumber in (" + parts.join(',') + ") order by PartNumber for update");
 }
 
 }  // namespace
@@ -141,14 +264,20 @@ void PrintPreloadPlan() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     BusinessDateTime = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
-    const auto start = Clock::now();
-    Populate();
-    std::printf("populated %d balance rows over %d line rows in %.1f s\n", kGoods * kPositions,
-                kHistoryDocs * kLinesPerHistoryDoc, std::chrono::duration<double>(Clock::now() - start).count());
-    PrintPreloadPlan();
+    g_dir = std::make_unique<tarvik::test::TempProgramDir>();
+    g_dir->writeFile("Lang/Lang.ini", "[Default]\nLanguage=ENGLISH\n");
+    SetExePath(g_dir->path());
+    InvalidateLanguageStrings();
+    PopulateAccountSet();
+    g_station = std::make_unique<TProgramStation>(g_db->name());
+    if (!CheckSameRows()) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintPlans();
+    g_station.reset();
+    g_plain.reset();
     g_db.reset();
+    SetExePath(QString());
     return 0;
 }

@@ -1,0 +1,218 @@
+#pragma once
+// What the posting benchmarks share: a workstation as the program runs one (the data module's
+// connection, its storage, the signed-in operator, the posting context the program builds),
+// the server's own count of statements and rows read, the comparison of the rows two runs
+// leave, and per-document medians with their ratios to baselines measured in the same run.
+
+#include "datamodule/DM.h"
+#include "datamodule/storage/TDMStorage.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/common/LocalSettings.h"
+#include "platform/mysql/MyConnection.h"
+#include "platform/mysql/MyQuery.h"
+#include "posting/CurrentPostingContext.h"
+#include "posting/Posting.h"
+#include "tests/support/ServerConnection.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace postingbench {
+
+using tarvik::mysql::TMyConnection;
+using tarvik::mysql::TMyQuery;
+using Clock = std::chrono::steady_clock;
+
+// One workstation of the program: documents are saved by the data module's storage and
+// posted by the posting dispatcher on the data module's connection, so that a stock-out runs
+// the unpacking step the program runs.
+class TProgramStation {
+public:
+    explicit TProgramStation(const QString& database) {
+        FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = 2;
+        dm = std::make_unique<TDM>();
+        dm->dmglobal.Open(tarvik::test::connectionParams(database));
+        DM = dm.get();
+        user.ID = 1;
+        user.UserName = QStringLiteral("bench");
+        user.KeepingAccountsOfInBill = user.KeepingAccountsOfOutBill = user.KeepingAccountsOfSBill = 1;
+        user.KeepingAccountsOfTransferBill = user.KeepingAccountsOfPIBill = 1;
+        CurrentUser = user;
+        dm->LoadWarehouseRights();
+        storage = std::make_unique<TDMStorage>(*dm);
+        ctx = std::make_unique<TPostingContext>(PostingContextFromCurrentSettings(dm->dmglobal));
+    }
+    ~TProgramStation() {
+        ctx.reset();
+        storage.reset();
+        DM = nullptr;
+    }
+    TMyConnection& Conn() { return dm->dmglobal; }
+    TDMStorage& Storage() { return *storage; }
+    TPostingContext& Ctx() { return *ctx; }
+    // The post action of the document editors.
+    bool Post(TVoucherType type, const QString& no, QString& err) { return TPosting(*ctx).KeepingAccount(type, no, err); }
+
+private:
+    RecUSER user;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TDMStorage> storage;
+    std::unique_ptr<TPostingContext> ctx;
+};
+
+// The session's statements and the rows the server read (index and table reads).
+struct TServerWork {
+    double Statements = 0, RowsRead = 0;
+};
+
+inline TServerWork ServerWork(TMyConnection& c) {
+    TMyQuery q(c);
+    q.Open("select sum(if(VARIABLE_NAME='QUESTIONS',VARIABLE_VALUE,0)),"
+           "sum(if(VARIABLE_NAME in ('HANDLER_READ_FIRST','HANDLER_READ_KEY','HANDLER_READ_NEXT','HANDLER_READ_PREV',"
+           "'HANDLER_READ_RND','HANDLER_READ_RND_NEXT'),VARIABLE_VALUE,0)) from information_schema.SESSION_STATUS");
+    return {q.Value(0, 0).AsFloat(), q.Value(0, 1).AsFloat()};
+}
+
+// Sends one statement of a baseline, reading what a query returns as the program would. With
+// POSTING_BENCH_TRACE set, prints the rows the server read for it.
+inline void Send(TMyConnection& c, const QString& sql) {
+    static const bool trace = qEnvironmentVariableIsSet("POSTING_BENCH_TRACE");
+    const TServerWork before = trace ? ServerWork(c) : TServerWork{};
+    const auto start = Clock::now();
+    if (sql.startsWith(QStringLiteral("select"), Qt::CaseInsensitive)) {
+        TMyQuery q(c);
+        q.Open(sql);
+    } else {
+        c.ExecSQL(sql);
+    }
+    const double ms = std::chrono::duration<double>(Clock::now() - start).count() * 1000;
+    if (trace) std::printf("  %8.2f ms %8.0f rows read: %s\n", ms, ServerWork(c).RowsRead - before.RowsRead, qPrintable(sql.left(100)));
+}
+
+// Every column of the rows `sql` returns but those in `skip`, one text per row.
+inline QStringList Rows(TMyConnection& c, const QString& sql, const QStringList& skip = {}) {
+    TMyQuery q(c);
+    q.Open(sql);
+    QStringList rows;
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        QStringList values;
+        for (int f = 0; f < q.FieldCount(); ++f)
+            if (!skip.contains(q.Field(f).Name, Qt::CaseInsensitive))
+                values << q.Field(f).Name + u'=' + (q.Value(r, f).IsNull() ? QStringLiteral("NULL") : q.Value(r, f).AsString());
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
+// Prints the first difference of two row lists; true when equal.
+inline bool SameRows(const char* what, const QStringList& program, const QStringList& byHand) {
+    if (program == byHand) return true;
+    std::printf("%s differ (%lld rows from the program, %lld by hand)\n", what, qlonglong(program.size()), qlonglong(byHand.size()));
+    for (qsizetype i = 0; i < std::max(program.size(), byHand.size()); ++i) {
+        const QString a = i < program.size() ? program[i] : QString(), b = i < byHand.size() ? byHand[i] : QString();
+        if (a == b) continue;
+        std::printf(" program: %s\n hand:    %s\n", qPrintable(a), qPrintable(b));
+    }
+    return false;
+}
+
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Per-document figures of one benchmark: the median time and the server's work.
+class TMedians {
+public:
+    // `probe`: what reading the counters itself adds between two readings.
+    explicit TMedians(const TServerWork& probe) : probe(probe) {}
+    void Add(double seconds, const TServerWork& before, const TServerWork& after) {
+        ms.push_back(seconds * 1000);
+        work.Statements += after.Statements - before.Statements - probe.Statements;
+        work.RowsRead += after.RowsRead - before.RowsRead - probe.RowsRead;
+    }
+    double MedianMs() const { return Median(ms); }
+    double Statements() const { return ms.empty() ? 0 : work.Statements / double(ms.size()); }
+    double RowsRead() const { return ms.empty() ? 0 : work.RowsRead / double(ms.size()); }
+
+private:
+    TServerWork probe;
+    std::vector<double> ms;
+    TServerWork work;
+};
+
+// The program's runs note here how long the save took of each save and post.
+inline std::vector<double>& SaveMs() {
+    static std::vector<double> v;
+    return v;
+}
+
+// Medians of the baselines by "family/phase/lines", for the ratios of the program's runs.
+inline std::map<std::string, double>& Baselines() {
+    static std::map<std::string, double> m;
+    return m;
+}
+
+inline std::string Key(const char* family, const char* phase, benchmark::State& state) {
+    return std::string(family) + "/" + phase + "/" + std::to_string(state.range(0));
+}
+
+// Times `run` on documents made by `add` (not timed), per iteration; the server's work is
+// counted on `conn`. Reports the median ms per document, statements and rows read per
+// document; a baseline keeps its median under `key`, the program's run prints its ratio to
+// the baselines of the same key.
+inline void Measure(benchmark::State& state, TMyConnection& conn, const std::string& key, const char* baseline,
+                    const std::function<QString()>& add, const std::function<bool(const QString&)>& run) {
+    const TServerWork idle0 = ServerWork(conn), idle1 = ServerWork(conn);
+    TMedians m({idle1.Statements - idle0.Statements, idle1.RowsRead - idle0.RowsRead});
+    SaveMs().clear();
+    for (auto _ : state) {
+        const QString no = add();
+        const TServerWork before = ServerWork(conn);
+        const auto start = Clock::now();
+        const bool ok = run(no);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const TServerWork after = ServerWork(conn);
+        if (!ok) {
+            state.SkipWithError("refused");
+            return;
+        }
+        m.Add(seconds, before, after);
+    }
+    state.counters["ms_median"] = m.MedianMs();
+    state.counters["stmts/doc"] = m.Statements();
+    state.counters["rows_read/doc"] = m.RowsRead();
+    if (!SaveMs().empty()) state.counters["save_ms"] = Median(SaveMs());
+    if (baseline) {
+        Baselines()[std::string(baseline) + "@" + key] = m.MedianMs();
+        return;
+    }
+    for (const char* b : {"floor", "hand"})
+        if (const auto it = Baselines().find(std::string(b) + "@" + key); it != Baselines().end() && it->second > 0)
+            state.counters[std::string("x_") + b] = m.MedianMs() / it->second;
+}
+
+// Prints the plan of `sql` in one line.
+inline void PrintPlan(TMyConnection& c, const QString& title, const QString& sql) {
+    TMyQuery plan(c);
+    plan.Open("explain " + sql);
+    std::printf("%s:", qPrintable(title));
+    for (int r = 0; r < plan.RecordCount(); ++r)
+        std::printf(" [table=%s type=%s key=%s rows=%s extra=%s]", qPrintable(plan.Value(r, plan.FieldByName("table")).AsString()),
+                    qPrintable(plan.Value(r, plan.FieldByName("type")).AsString()),
+                    qPrintable(plan.Value(r, plan.FieldByName("key")).AsString()),
+                    qPrintable(plan.Value(r, plan.FieldByName("rows")).AsString()),
+                    qPrintable(plan.Value(r, plan.FieldByName("Extra")).AsString()));
+    std::printf("\n");
+}
+
+}  // namespace postingbench
