@@ -18,10 +18,6 @@ QStringList UpdateServerList;
 
 namespace {
 
-// Host names of the update servers of the program's makers.
-const QString kOverseasUpdateHost = QStringLiteral("update.tarvik.example");
-const QString kDomesticUpdateHost = QStringLiteral("update-cn.tarvik.example");
-
 using TVersion = std::array<quint32, 4>;
 
 TVersion ParseVersion(const QString& text) {
@@ -64,10 +60,6 @@ QString PublishedVersion(const QByteArray& VersionXml) {
     if (!EnterChild(xml, QStringLiteral("tarvikqvt")) || !EnterChild(xml, QStringLiteral("version"))) return {};
     const QString version = xml.readElementText();
     return xml.hasError() ? QString() : version.trimmed();
-}
-
-QString VersionListUrl(const QString& BaseAddress) {
-    return BaseAddress + "/update" + "_demo" + "_utf8" + "/version.xml";
 }
 
 TUpdateThread::TUpdateThread(TParams Params, QObject* Context, std::function<void()> ShowUpdateNotice)

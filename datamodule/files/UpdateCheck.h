@@ -2,6 +2,7 @@
 // The check, once after sign-in and in the background, whether a newer release of the program
 // has been published on the update servers.
 
+#include "foundation/common/UpdateServers.h"
 #include "platform/os/HostAddress.h"
 
 #include <QObject>
@@ -31,8 +32,6 @@ int CompareVersions(const QString& A, const QString& B);
 // document element; empty when the list is no XML or the element is missing.
 QString PublishedVersion(const QByteArray& VersionXml);
 
-// The path of the version list under a server's base address.
-QString VersionListUrl(const QString& BaseAddress);
 
 // The background check. Started after sign-in; at shut-down the program calls RequestStop
 // (or destroys it), which ends a running transfer within a fraction of a second.

@@ -98,7 +98,7 @@ TEST_F(AccountSetsUpgrade, ANumberedHostIsLookedUpAndOthersUsedAsWritten) {
     const tarvik::test::HostLookupServer first({{"/dsip.asp?sid=12345", "<r><ip>10.1.2.3</ip></r>"},
                                                 {"/dsip.asp?sid=777", "<r><ip>no address!</ip></r>"}});
     const tarvik::test::HostLookupServer second({{"/dsip.asp?sid=12345", "<r><x/><ip>db.example.test</ip></r>"}});
-    const tarvik::test::HostLookupServer silent({});
+    const tarvik::test::HostLookupServer silent;
     struct Case {
         const char* host;
         QStringList servers;

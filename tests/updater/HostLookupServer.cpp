@@ -30,6 +30,32 @@ HostLookupServer::~HostLookupServer() {
 
 QString HostLookupServer::Base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
 
+void HostLookupServer::Put(const QByteArray& target, const QByteArray& body) {
+    const std::lock_guard lock(m_mutex);
+    m_answers[target] = body;
+    m_cut.removeAll(target);
+}
+
+void HostLookupServer::Remove(const QByteArray& target) {
+    const std::lock_guard lock(m_mutex);
+    m_answers.remove(target);
+}
+
+void HostLookupServer::CutShort(const QByteArray& target) {
+    const std::lock_guard lock(m_mutex);
+    m_cut.append(target);
+}
+
+QList<QByteArray> HostLookupServer::Requests() const {
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+void HostLookupServer::ClearRequests() {
+    const std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
 void HostLookupServer::Serve() {
     while (!m_stop) {
         pollfd p{m_socket, POLLIN, 0};
@@ -46,10 +72,13 @@ void HostLookupServer::Serve() {
         const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
         const QByteArray target = line.size() > 1 ? line[1] : QByteArray();
         QByteArray answer;
+        const std::unique_lock lock(m_mutex);
+        m_requests.append(target);
         if (m_answers.contains(target)) {
             const QByteArray& body = m_answers[target];
             answer = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: " +
-                     QByteArray::number(body.size()) + "\r\n\r\n" + body;
+                     QByteArray::number(body.size()) + "\r\n\r\n" +
+                     (m_cut.contains(target) ? body.left(body.size() / 2) : body);
         } else {
             answer = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
         }
