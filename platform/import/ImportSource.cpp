@@ -3,6 +3,7 @@
 #include "platform/import/ConnectionString.h"
 #include "platform/import/DbfSource.h"
 #include "platform/import/FolderSource.h"
+#include "platform/import/OdbcSource.h"
 #include "platform/import/TextSource.h"
 #include "platform/import/XlsSource.h"
 #include "platform/import/XlsxSource.h"
@@ -34,8 +35,9 @@ std::unique_ptr<ImportSource> OpenImportSource(const QString& connectionString, 
                                   [legacy](const QString& path, ImportError& e) { return OpenDbfTable(path, legacy, e); },
                                   error);
     }
-    case SourceKind::Access:
     case SourceKind::Odbc:
+        return OpenOdbcSource(target.odbc, error);
+    case SourceKind::Access:
         break;
     }
     error = {QStringLiteral("ImpCannotOpen"), QDir::toNativeSeparators(target.path), QStringLiteral("-")};

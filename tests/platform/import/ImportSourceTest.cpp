@@ -8,6 +8,8 @@
 #include "platform/import/ConnectionString.h"
 #include "platform/import/ImportSource.h"
 #include "platform/import/ImportTexts.h"
+#include "platform/import/OdbcSource.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -155,6 +157,76 @@ TEST(ImportDbf, TheExportsOwnTableReadsBack)
     EXPECT_EQ(Show(r.rows[0]), u"\"甲-1\", \"2.5\""_qs);
     EXPECT_EQ(Show(r.rows[1]), u"null, null"_qs);
     EXPECT_EQ(Show(r.rows[2]), u"\"乙\", null"_qs);
+}
+
+// The parts sheet as a table of the tests' private server, read through Debian's MariaDB
+// ODBC driver.
+class ImportOdbc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString sql = u"create table parts (PartNumber varchar(20), Name varchar(40), UnitPrice varchar(20), "
+                      "Qty int, Made date, Active boolean, Picture blob, Price decimal(12,4)) "
+                      "character set utf8mb4;"_qs;
+        for (const SourceRow& row : ExpectedPartRows()) {
+            QStringList values;
+            for (const auto& cell : row)
+                values.append(cell ? u"'"_qs + QString(*cell).replace(u"'"_qs, u"''"_qs) + u"'"_qs : u"null"_qs);
+            sql += u"insert into parts values ("_qs + values.join(u',') + u", x'00ff', "_qs +
+                   (row[2] && !row[2]->contains(u',') ? *row[2] : u"null"_qs) + u");"_qs;
+        }
+        m_db = std::make_unique<TestDatabase>(sql);
+    }
+    QString ConnectionString(const QString& password) const
+    {
+        const ServerParams p = serverParams();
+        return u"DRIVER=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so;SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;CHARSET=utf8mb4"_qs
+            .arg(p.host)
+            .arg(p.port)
+            .arg(m_db->name(), p.user, password);
+    }
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+TEST_F(ImportOdbc, GivesTheSameTableFieldsCountNullsAndTexts)
+{
+    const ReadResult r = ReadSource(ConnectionString(serverParams().password));
+    ASSERT_FALSE(r.error.Failed()) << r.error.Text().toStdString();
+    EXPECT_EQ(r.tables, QStringList{u"parts"_qs});
+    EXPECT_EQ(r.fields, PartFields() + QStringList({u"Picture"_qs, u"Price"_qs}));
+    const QList<SourceRow> expected = ExpectedPartRows();
+    EXPECT_EQ(r.count, expected.size());
+    ASSERT_EQ(r.rows.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SourceRow want = expected[i];
+        // Binary columns hold no text; a decimal loses the zeros of its scale.
+        want.append(std::nullopt);
+        want.append(want[2] && !want[2]->contains(u',') ? want[2] : std::nullopt);
+        EXPECT_EQ(Show(r.rows[i]).toStdString(), Show(want).toStdString()) << "record " << i + 1;
+    }
+}
+
+TEST_F(ImportOdbc, AWrongPasswordFailsWithoutShowingIt)
+{
+    const ReadResult r = ReadSource(ConnectionString(u"Secret-42x"_qs));
+    EXPECT_EQ(r.error.key, u"ImpOdbcError"_qs);
+    EXPECT_FALSE(r.error.Text().contains(u"Secret-42x"_qs)) << r.error.Text().toStdString();
+    EXPECT_TRUE(r.error.Text().contains(u"libmaodbc"_qs)) << r.error.Text().toStdString();
+}
+
+TEST_F(ImportOdbc, DataSourcesOfTheUserAreListedAndOpen)
+{
+    QTemporaryDir dir;
+    const ServerParams p = serverParams();
+    WriteFile(dir.filePath(u"odbc.ini"_qs), u"[TarvikParts]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so\n"
+                                            "SERVER=%1\nPORT=%2\nDATABASE=%3\n"_qs.arg(p.host).arg(p.port).arg(m_db->name())
+                                                .toUtf8());
+    qputenv("ODBCINI", dir.filePath(u"odbc.ini"_qs).toLocal8Bit());
+    EXPECT_TRUE(OdbcDataSources().contains(u"TarvikParts"_qs));
+    const ReadResult r = ReadSource(u"DSN=TarvikParts;UID=%1;PWD=%2"_qs.arg(p.user, p.password));
+    qunsetenv("ODBCINI");
+    ASSERT_FALSE(r.error.Failed()) << r.error.Text().toStdString();
+    EXPECT_EQ(r.rows.size(), ExpectedPartRows().size());
 }
 
 TEST(ImportConnection, StringsOfTheWizardNameTheFileOrFolderAndOtherTextIsOdbc)
