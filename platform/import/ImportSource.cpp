@@ -3,12 +3,12 @@
 #include "platform/import/ConnectionString.h"
 #include "platform/import/DbfSource.h"
 #include "platform/import/FolderSource.h"
+#include "platform/import/MdbSource.h"
 #include "platform/import/OdbcSource.h"
 #include "platform/import/TextSource.h"
 #include "platform/import/XlsSource.h"
 #include "platform/import/XlsxSource.h"
 
-#include <QDir>
 
 namespace tarvik::importing {
 
@@ -38,9 +38,8 @@ std::unique_ptr<ImportSource> OpenImportSource(const QString& connectionString, 
     case SourceKind::Odbc:
         return OpenOdbcSource(target.odbc, error);
     case SourceKind::Access:
-        break;
+        return OpenMdbSource(target.path, options.legacyEncoding, error);
     }
-    error = {QStringLiteral("ImpCannotOpen"), QDir::toNativeSeparators(target.path), QStringLiteral("-")};
     return nullptr;
 }
 

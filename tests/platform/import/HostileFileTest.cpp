@@ -107,6 +107,45 @@ std::vector<HostileCase> HostileCases()
                          },
                          u"ImpDamagedFile"_qs});
     }
+    for (const double part : {0.01, 0.2, 0.45, 0.6, 0.75, 0.9, 0.999}) {
+        cases.push_back({"MdbCutAt" + std::to_string(int(part * 1000)), u"cut.mdb"_qs,
+                         [part](const QString& p) {
+                             WritePartsMdb(p);
+                             const QByteArray b = ReadFile(p);
+                             WriteFile(p, b.left(qsizetype(b.size() * part)));
+                         },
+                         u"ImpDamagedFile"_qs});
+    }
+    // Pages cut whole: the data of the table is gone, its definition says it is there.
+    for (const int pages : {3, 4, 5, 6}) {
+        cases.push_back({"MdbOfPages" + std::to_string(pages), u"pages.mdb"_qs,
+                         [pages](const QString& p) {
+                             WritePartsMdb(p);
+                             WriteFile(p, ReadFile(p).left(4096 * pages));
+                         },
+                         u"ImpDamagedFile"_qs});
+    }
+    // Definitions and rows pointing beyond what they have.
+    const std::pair<const char*, std::function<void(QByteArray&)>> wild[] = {
+        {"MdbUsageMapBeyondTheFile", [](QByteArray& b) { b.replace(5 * 4096 + 55, 4, QByteArray("\x00\xFF\xFF\x00", 4)); }},
+        {"MdbColumnCountHuge", [](QByteArray& b) { b.replace(5 * 4096 + 45, 2, QByteArray("\xFF\x7F", 2)); }},
+        {"MdbColumnNameLengthHuge", [](QByteArray& b) { b.replace(5 * 4096 + 63 + 6 * 25, 2, QByteArray("\xF0\xFF", 2)); }},
+        {"MdbRowOffsetBeyondThePage", [](QByteArray& b) { b.replace(6 * 4096 + 14, 2, QByteArray("\xFF\xFF", 2)); }},
+        {"MdbRowCountHuge", [](QByteArray& b) { b.replace(6 * 4096 + 12, 2, QByteArray("\xFF\x7F", 2)); }},
+        {"MdbCatalogueRowOffsetBeyondThePage", [](QByteArray& b) { b.replace(3 * 4096 + 14, 2, QByteArray("\xF0\x7F", 2)); }},
+        {"MdbCatalogueNotATableDefinition", [](QByteArray& b) { b[2 * 4096] = '\x01'; }},
+    };
+    for (const auto& [name, damage] : wild)
+        cases.push_back({name, u"wild.mdb"_qs,
+                         [damage](const QString& p) {
+                             WritePartsMdb(p);
+                             QByteArray b = ReadFile(p);
+                             damage(b);
+                             WriteFile(p, b);
+                         },
+                         u"ImpDamagedFile"_qs});
+    cases.push_back({"XlsxUnderMdb", u"book.mdb"_qs, [](const QString& p) { WriteFile(p, XlsxBytes()); },
+                     u"ImpDamagedFile"_qs});
     cases.push_back({"DbfWithoutItsMemoFile", u"nomemo.dbf"_qs,
                      [](const QString& p) {
                          WritePartsVisualFoxPro(p, 'I');
@@ -141,11 +180,11 @@ std::vector<HostileCase> HostileCases()
                      u"ImpDamagedFile"_qs});
     cases.push_back({"XlsxUnderDbf", u"book.dbf"_qs, [](const QString& p) { WriteFile(p, XlsxBytes()); },
                      u"ImpDamagedFile"_qs});
-    for (const auto& [ext, seed] : {std::pair{"xlsx", 1u}, {"csv", 2u}, {"txt", 3u}, {"xls", 5u}, {"et", 6u}, {"dbf", 8u}})
+    for (const auto& [ext, seed] : {std::pair{"xlsx", 1u}, {"csv", 2u}, {"txt", 3u}, {"xls", 5u}, {"et", 6u}, {"dbf", 8u}, {"mdb", 9u}})
         cases.push_back({std::string("RandomBytesAs") + ext, u"random."_qs + QLatin1String(ext),
                          [seed](const QString& p) { WriteFile(p, RandomBytes(50000, seed)); },
                          QLatin1String(ext).startsWith(QLatin1String("x")) || QLatin1String(ext) == QLatin1String("et") ||
-                                 QLatin1String(ext) == QLatin1String("dbf")
+                                 QLatin1String(ext) == QLatin1String("dbf") || QLatin1String(ext) == QLatin1String("mdb")
                              ? u"ImpDamagedFile"_qs
                              : u"ImpBadText"_qs});
     // Random sectors behind a compound file's signature, and a compound file whose

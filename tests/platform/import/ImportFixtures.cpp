@@ -584,3 +584,32 @@ void WritePartsVisualFoxPro(const QString& path, char qtyType)
 }
 
 } // namespace tarvik::test::importing
+
+#include "MdbWriter.h"
+
+namespace tarvik::test::importing {
+
+void WritePartsMdb(const QString& path)
+{
+    MdbTableData table;
+    table.name = u"parts"_qs;
+    using T = MdbColumn::Type;
+    table.columns = {{u"PartNumber"_qs, T::Text}, {u"Name"_qs, T::Memo},    {u"UnitPrice"_qs, T::Text},
+                     {u"Qty"_qs, T::LongInt},     {u"Made"_qs, T::DateTime}, {u"Active"_qs, T::Byte}};
+    for (const PartRecord& r : PartRecords()) {
+        QList<MdbValue> row;
+        row.append(r.partNumber ? MdbValue(*r.partNumber) : MdbValue());
+        row.append(r.name ? MdbValue(*r.name) : MdbValue());
+        if (r.unitPrice)
+            row.append(MdbValue(tarvik::importing::NumberText(*r.unitPrice)));
+        else
+            row.append(r.unitPriceText ? MdbValue(*r.unitPriceText) : MdbValue());
+        row.append(r.qty ? MdbValue(double(*r.qty)) : MdbValue());
+        row.append(r.made ? MdbValue(double(QDate(1899, 12, 30).daysTo(*r.made))) : MdbValue());
+        row.append(r.active ? MdbValue(*r.active ? 1.0 : 0.0) : MdbValue());
+        table.rows.append(row);
+    }
+    WriteFile(path, WriteJet4Database({table}));
+}
+
+} // namespace tarvik::test::importing

@@ -79,3 +79,9 @@ namespace tarvik::test::importing {
 void WritePartsDbase3(const QString& path);
 void WritePartsVisualFoxPro(const QString& path, char qtyType);
 } // namespace tarvik::test::importing
+
+namespace tarvik::test::importing {
+// The parts sheet as the table "parts" of an Access (Jet 4) database; Active is a byte column
+// (an Access Boolean cannot be null).
+void WritePartsMdb(const QString& path);
+} // namespace tarvik::test::importing

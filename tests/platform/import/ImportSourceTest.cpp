@@ -12,6 +12,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -107,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"XlsBiff8", u"parts.xls"_qs, [](const QString& p) { CopyPartsXls(p); }, u"Sheet1"_qs},
         SheetCase{"EtBiff8", u"parts.et"_qs, [](const QString& p) { CopyPartsXls(p); }, u"Sheet1"_qs},
         SheetCase{"XlsBareBiff2", u"parts.xls"_qs, [](const QString& p) { WriteFile(p, PartsBiff2()); }, u"Sheet1"_qs},
+        SheetCase{"MdbJet4", u"parts.mdb"_qs, [](const QString& p) { WritePartsMdb(p); }, u"parts"_qs},
         SheetCase{"DbfDbase3", u"parts.dbf"_qs, [](const QString& p) { WritePartsDbase3(p); }, u"parts.dbf"_qs},
         SheetCase{"DbfVisualFoxProInteger", u"parts.dbf"_qs, [](const QString& p) { WritePartsVisualFoxPro(p, 'I'); },
                   u"parts.dbf"_qs},
@@ -227,6 +229,29 @@ TEST_F(ImportOdbc, DataSourcesOfTheUserAreListedAndOpen)
     qunsetenv("ODBCINI");
     ASSERT_FALSE(r.error.Failed()) << r.error.Text().toStdString();
     EXPECT_EQ(r.rows.size(), ExpectedPartRows().size());
+}
+
+TEST(ImportMdb, TheTestsDatabaseWriterAgreesWithMdbExport)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"parts.mdb"_qs);
+    WritePartsMdb(path);
+    QProcess tables;
+    tables.start(u"mdb-tables"_qs, {u"-1"_qs, path});
+    ASSERT_TRUE(tables.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(tables.readAllStandardOutput()).trimmed(), u"parts"_qs);
+    QProcess exporter;
+    exporter.start(u"mdb-export"_qs, {u"-T"_qs, u"%Y-%m-%d"_qs, path, u"parts"_qs});
+    ASSERT_TRUE(exporter.waitForFinished(30000));
+    EXPECT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(exporter.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, (QStringList{u"PartNumber,Name,UnitPrice,Qty,Made,Active"_qs,
+                                  u"\"A-001\",\"螺丝钉\",\"12.5\",100,\"2024-03-15\",1"_qs,
+                                  u"\"A-002\",,\"1,234.5\",3,\"2023-12-01\",0"_qs,
+                                  u",,,,,"_qs,
+                                  u"\"B-003\",\"Widget \"\"big\"\"\",\"0.25\",1000000,\"2025-01-31\",1"_qs,
+                                  u"\"C-004\",\"齿轮 gear\",\"7\",0,,0"_qs,
+                                  u"\"C-005\",\"Bolt, M8\",\"1234567.89\",42,\"2020-02-29\",1"_qs}));
 }
 
 TEST(ImportConnection, StringsOfTheWizardNameTheFileOrFolderAndOtherTextIsOdbc)
