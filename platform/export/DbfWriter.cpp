@@ -28,9 +28,7 @@ void AppendLong(QByteArray& out, unsigned value)
 
 } // namespace
 
-DbfWriter::DbfWriter(int codePage) : m_encoder(codePage) {}
-
-DbfWriter::~DbfWriter() = default;
+DbfWriter::DbfWriter(int codePage) : SheetWriter(Output::File), m_encoder(codePage) {}
 
 std::uint8_t DbfWriter::LanguageDriver(int codePage)
 {
@@ -74,17 +72,12 @@ QList<QByteArray> DbfWriter::FieldNames(const QStringList& titles, int columns, 
     return names;
 }
 
-bool DbfWriter::Open(const QString& path, int columns)
+bool DbfWriter::Begin(int columns)
 {
     m_columns = std::max(columns, 1);
     m_records.clear();
-    m_target = std::make_unique<ExportFile>(path);
     if (!m_encoder.IsValid()) {
         m_error = QStringLiteral("code page %1 is not available").arg(m_encoder.CodePage());
-        return false;
-    }
-    if (!m_target->Create()) {
-        m_error = m_target->ErrorString();
         return false;
     }
     return true;
@@ -104,10 +97,8 @@ void DbfWriter::WriteNumber(int row, int column, double value)
     WriteText(row, column, QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
-bool DbfWriter::Finish()
+bool DbfWriter::End()
 {
-    if (!m_target)
-        return false;
     std::vector<int> lengths(static_cast<size_t>(m_columns), 1);
     for (const auto& record : m_records)
         for (size_t c = 0; c < record.size(); ++c)
@@ -150,16 +141,12 @@ bool DbfWriter::Finish()
     out.append(static_cast<char>(0x1A));
     m_records.clear();
 
-    QFile file(m_target->TempPath());
+    QFile file(TempPath());
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(out) == out.size() &&
                          file.flush();
-    const QString writeError = file.errorString();
-    file.close();
-    if (!m_target->Finish(written, writeError)) {
-        m_error = m_target->ErrorString();
-        return false;
-    }
-    return true;
+    if (!written)
+        m_error = file.errorString();
+    return written;
 }
 
 } // namespace tarvik::exporting

@@ -6,13 +6,10 @@
 // Finish writes the table.
 
 #include "platform/export/CodePage.h"
-#include "platform/export/ExportFile.h"
 #include "platform/export/SheetWriter.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QStringList>
-#include <memory>
 #include <vector>
 
 namespace tarvik::exporting {
@@ -20,21 +17,20 @@ namespace tarvik::exporting {
 class DbfWriter : public SheetWriter {
 public:
     explicit DbfWriter(int codePage);
-    ~DbfWriter() override;
 
-    bool Open(const QString& path, int columns) override;
     // The titles the field names come from; a field without one is named F1, F2, ...
     void SetFieldNames(const QStringList& titles) { m_titles = titles; }
     void WriteText(int row, int column, const QString& text) override;
     void WriteNumber(int row, int column, double value) override;
-    bool Finish() override;
 
     static QList<QByteArray> FieldNames(const QStringList& titles, int columns, const CodePageEncoder& encoder);
     static std::uint8_t LanguageDriver(int codePage);
 
 private:
+    bool Begin(int columns) override;
+    bool End() override;
+
     CodePageEncoder m_encoder;
-    std::unique_ptr<ExportFile> m_target;
     QStringList m_titles;
     int m_columns = 0;
     std::vector<std::vector<QByteArray>> m_records;

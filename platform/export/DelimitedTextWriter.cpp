@@ -5,31 +5,22 @@
 namespace tarvik::exporting {
 
 DelimitedTextWriter::DelimitedTextWriter(DelimitedTextOptions options)
-    : m_options(std::move(options)), m_encoder(m_options.codePage)
+    : SheetWriter(Output::Stream), m_options(std::move(options)), m_encoder(m_options.codePage)
 {
     m_separator = m_encoder.Encode(QString(m_options.separator));
     m_lineEnd = m_encoder.Encode(m_options.lineEnd);
 }
 
-DelimitedTextWriter::~DelimitedTextWriter() = default;
-
-bool DelimitedTextWriter::Open(const QString& path, int)
+bool DelimitedTextWriter::Begin(int)
 {
-    m_out = std::make_unique<ExportStream>(path);
     if (!m_encoder.IsValid()) {
         m_error = QStringLiteral("code page %1 is not available").arg(m_options.codePage);
         return false;
     }
-    if (!m_out->Open()) {
-        m_error = m_out->ErrorString();
-        return false;
-    }
     if (m_options.byteOrderMark && m_options.codePage == 65001)
-        m_out->data.append("\xEF\xBB\xBF");
+        Out().append("\xEF\xBB\xBF");
     else if (m_options.byteOrderMark && m_options.codePage == 1200)
-        m_out->data.append("\xFF\xFE");
-    m_row = -1;
-    m_column = -1;
+        Out().append("\xFF\xFE");
     return true;
 }
 
@@ -39,15 +30,15 @@ void DelimitedTextWriter::MoveTo(int row, int column)
         // Ends the current line and writes the rows left out as empty lines.
         const int lineEnds = m_row < 0 ? row : row - m_row;
         for (int i = 0; i < lineEnds; ++i)
-            m_out->data.append(m_lineEnd);
+            Out().append(m_lineEnd);
         m_row = row;
         m_column = -1;
     }
     const int separators = m_column < 0 ? column : column - m_column;
     for (int i = 0; i < separators; ++i)
-        m_out->data.append(m_separator);
+        Out().append(m_separator);
     m_column = column;
-    m_out->Spill();
+    Spill();
 }
 
 void DelimitedTextWriter::WriteText(int row, int column, const QString& text)
@@ -60,12 +51,12 @@ void DelimitedTextWriter::WriteText(int row, int column, const QString& text)
             break;
         }
     if (!quote) {
-        m_out->data.append(m_encoder.Encode(text));
+        Out().append(m_encoder.Encode(text));
         return;
     }
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    m_out->data.append(m_encoder.Encode(QLatin1Char('"') + quoted + QLatin1Char('"')));
+    Out().append(m_encoder.Encode(QLatin1Char('"') + quoted + QLatin1Char('"')));
 }
 
 void DelimitedTextWriter::WriteNumber(int row, int column, double value)
@@ -73,18 +64,10 @@ void DelimitedTextWriter::WriteNumber(int row, int column, double value)
     WriteText(row, column, QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
-bool DelimitedTextWriter::Finish()
+bool DelimitedTextWriter::End()
 {
-    if (!m_out) {
-        m_error = QStringLiteral("not open");
-        return false;
-    }
     if (m_row >= 0)
-        m_out->data.append(m_lineEnd);
-    if (!m_out->Finish()) {
-        m_error = m_out->ErrorString();
-        return false;
-    }
+        Out().append(m_lineEnd);
     return true;
 }
 

@@ -5,11 +5,7 @@
 // every line ends with the line end, the last one too.
 
 #include "platform/export/CodePage.h"
-#include "platform/export/ExportFile.h"
 #include "platform/export/SheetWriter.h"
-
-#include <QByteArray>
-#include <memory>
 
 namespace tarvik::exporting {
 
@@ -23,21 +19,18 @@ struct DelimitedTextOptions {
 class DelimitedTextWriter : public SheetWriter {
 public:
     explicit DelimitedTextWriter(DelimitedTextOptions options = {});
-    ~DelimitedTextWriter() override;
 
-    bool Open(const QString& path, int columns = 0) override;
     void WriteText(int row, int column, const QString& text) override;
     void WriteNumber(int row, int column, double value) override;
-    bool Finish() override;
 
 private:
+    bool Begin(int columns) override;
+    bool End() override;
     void MoveTo(int row, int column);
 
     DelimitedTextOptions m_options;
     CodePageEncoder m_encoder;
-    std::unique_ptr<ExportStream> m_out;
     QByteArray m_separator, m_lineEnd;
-    int m_row = -1, m_column = -1;
 };
 
 } // namespace tarvik::exporting

@@ -33,23 +33,14 @@ bool AddEntry(zipFile zip, const char* name, const QByteArray& data, bool stored
 
 } // namespace
 
-OdsWriter::OdsWriter(QString sheetName) : m_sheetName(std::move(sheetName)) {}
+OdsWriter::OdsWriter(QString sheetName) : SheetWriter(Output::File, std::move(sheetName)) {}
 
-OdsWriter::~OdsWriter() = default;
-
-bool OdsWriter::Open(const QString& path, int)
+bool OdsWriter::Begin(int)
 {
-    m_target = std::make_unique<ExportFile>(path);
-    if (!m_target->Create()) {
-        m_error = m_target->ErrorString();
-        return false;
-    }
     m_content = kContentStart;
     m_content += "<table:table table:name=\"";
     AppendXmlText(m_content, m_sheetName);
     m_content += "\">";
-    m_row = -1;
-    m_column = -1;
     return true;
 }
 
@@ -90,14 +81,12 @@ void OdsWriter::WriteNumber(int row, int column, double value)
                  "</text:p></table:table-cell>";
 }
 
-bool OdsWriter::Finish()
+bool OdsWriter::End()
 {
-    if (!m_target)
-        return false;
     if (m_row >= 0)
         m_content += "</table:table-row>";
     m_content += "</table:table></office:spreadsheet></office:body></office:document-content>";
-    zipFile zip = zipOpen(QFile::encodeName(m_target->TempPath()).constData(), APPEND_STATUS_CREATE);
+    zipFile zip = zipOpen(QFile::encodeName(TempPath()).constData(), APPEND_STATUS_CREATE);
     bool written = zip != nullptr;
     if (written) {
         written = AddEntry(zip, "mimetype", "application/vnd.oasis.opendocument.spreadsheet", true) &&
@@ -106,11 +95,9 @@ bool OdsWriter::Finish()
         written = zipClose(zip, nullptr) == ZIP_OK && written;
     }
     m_content.clear();
-    if (!m_target->Finish(written, QStringLiteral("%1: the spreadsheet package cannot be written").arg(m_target->Target()))) {
-        m_error = m_target->ErrorString();
-        return false;
-    }
-    return true;
+    if (!written)
+        m_error = QStringLiteral("%1: the spreadsheet package cannot be written").arg(Path());
+    return written;
 }
 
 } // namespace tarvik::exporting

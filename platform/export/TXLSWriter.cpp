@@ -140,11 +140,16 @@ bool TXLSWriter::Finish()
     return true;
 }
 
-bool XlsSheetWriter::Open(const QString& path, int columns)
+XlsSheetWriter::XlsSheetWriter(int codePage) : SheetWriter(Output::Own), m_codePage(codePage) {}
+
+XlsSheetWriter::~XlsSheetWriter() = default;
+
+bool XlsSheetWriter::Begin(int columns)
 {
-    m_writer = std::make_unique<TXLSWriter>(path, m_codePage);
+    m_writer = std::make_unique<TXLSWriter>(Path(), m_codePage);
     if (!m_writer->IsOpen()) {
         m_error = m_writer->ErrorString();
+        m_writer.reset();
         return false;
     }
     if (columns > m_writer->maxCols)
@@ -172,16 +177,14 @@ void XlsSheetWriter::WriteNumber(int row, int column, double value)
         SkipRow(row);
 }
 
-bool XlsSheetWriter::Finish()
+bool XlsSheetWriter::End()
 {
-    if (!m_writer)
-        return false;
     m_writer->WriteEOF();
-    if (!m_writer->Finish()) {
+    const bool written = m_writer->Finish();
+    if (!written)
         m_error = m_writer->ErrorString();
-        return false;
-    }
-    return true;
+    m_writer.reset();
+    return written;
 }
 
 } // namespace tarvik::exporting

@@ -86,13 +86,16 @@ private:
 // numbers from 0 to 65535 are INTEGER records, other numbers NUMBER records.
 class XlsSheetWriter : public SheetWriter {
 public:
-    explicit XlsSheetWriter(int codePage) : m_codePage(codePage) {}
-    bool Open(const QString& path, int columns) override;
+    explicit XlsSheetWriter(int codePage);
+    ~XlsSheetWriter() override;
+
     void WriteText(int row, int column, const QString& text) override;
     void WriteNumber(int row, int column, double value) override;
-    bool Finish() override;
 
 private:
+    bool Begin(int columns) override;
+    bool End() override;
+
     int m_codePage;
     std::unique_ptr<TXLSWriter> m_writer;
 };

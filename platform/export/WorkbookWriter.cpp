@@ -11,7 +11,7 @@ constexpr int kMaxRow = 1048575;
 constexpr int kMaxColumn = 16383;
 } // namespace
 
-WorkbookWriter::WorkbookWriter(QString sheetName) : m_sheetName(std::move(sheetName)) {}
+WorkbookWriter::WorkbookWriter(QString sheetName) : SheetWriter(Output::File, std::move(sheetName)) {}
 
 WorkbookWriter::~WorkbookWriter()
 {
@@ -21,27 +21,23 @@ WorkbookWriter::~WorkbookWriter()
     }
 }
 
-bool WorkbookWriter::Open(const QString& path, int)
+bool WorkbookWriter::Begin(int)
 {
-    m_target = std::make_unique<ExportFile>(path);
-    if (!m_target->Create()) {
-        m_error = m_target->ErrorString();
-        return false;
-    }
-    const QByteArray file = QFile::encodeName(m_target->TempPath());
+    m_failed = false;
+    const QByteArray file = QFile::encodeName(TempPath());
     const QByteArray folder = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(folder.constData());
     m_workbook = workbook_new_opt(file.constData(), &options);
     if (!m_workbook) {
-        m_error = QStringLiteral("%1: the workbook cannot be created").arg(path);
+        m_error = QStringLiteral("%1: the workbook cannot be created").arg(Path());
         return false;
     }
     m_sheet = workbook_add_worksheet(m_workbook, m_sheetName.toUtf8().constData());
     m_bold = workbook_add_format(m_workbook);
     if (!m_sheet || !m_bold) {
-        m_error = QStringLiteral("%1: the worksheet cannot be created").arg(path);
+        m_error = QStringLiteral("%1: the worksheet cannot be created").arg(Path());
         return false;
     }
     format_set_bold(m_bold);
@@ -83,17 +79,14 @@ void WorkbookWriter::WriteNumber(int row, int column, double value)
         m_failed = true;
 }
 
-bool WorkbookWriter::Finish()
+bool WorkbookWriter::End()
 {
-    if (!m_workbook)
-        return false;
     const lxw_error result = workbook_close(m_workbook);
     m_workbook = nullptr;
     m_sheet = nullptr;
-    const QString writeError = QStringLiteral("%1: %2").arg(
-        m_target->Target(), QString::fromUtf8(lxw_strerror(result != LXW_NO_ERROR ? result : LXW_ERROR_MEMORY_MALLOC_FAILED)));
-    if (!m_target->Finish(!m_failed && result == LXW_NO_ERROR, writeError)) {
-        m_error = m_target->ErrorString();
+    if (m_failed || result != LXW_NO_ERROR) {
+        m_error = QStringLiteral("%1: %2").arg(
+            Path(), QString::fromUtf8(lxw_strerror(result != LXW_NO_ERROR ? result : LXW_ERROR_MEMORY_MALLOC_FAILED)));
         return false;
     }
     return true;

@@ -2,10 +2,7 @@
 // The workbook writer (".xlsx", Office Open XML) on libxlsxwriter: one worksheet, written row
 // by row in constant memory. Rows beyond the format's 1,048,576 are counted, not written.
 
-#include "platform/export/ExportFile.h"
 #include "platform/export/SheetWriter.h"
-
-#include <memory>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -18,18 +15,16 @@ public:
     explicit WorkbookWriter(QString sheetName = QStringLiteral("Sheet1"));
     ~WorkbookWriter() override;
 
-    bool Open(const QString& path, int columns = 0) override;
     void WriteText(int row, int column, const QString& text) override;
     void WriteNumber(int row, int column, double value) override;
     // A title cell: bold text.
     void WriteBoldText(int row, int column, const QString& text);
-    bool Finish() override;
 
 private:
+    bool Begin(int columns) override;
+    bool End() override;
     bool Accept(int row, int column);
 
-    QString m_sheetName;
-    std::unique_ptr<ExportFile> m_target;
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_bold = nullptr;
