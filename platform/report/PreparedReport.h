@@ -21,6 +21,11 @@ struct PreparedItem {
     ReportObject object;  // position on the page (mm) and the text as evaluated
     QImage picture;       // pictures and OLE objects
     bool checked = false; // check boxes
+    // Cross tab cells: the cell stands in the table's column header row, which is printed
+    // again above the rows that continue on a new page; `crossTab` tells the tables of one
+    // band apart (the object's place in its band).
+    bool columnHeader = false;
+    int crossTab = -1;
     // Charts: the category of each point and each series' values by category.
     QStringList categories;
     std::vector<std::vector<double>> series;

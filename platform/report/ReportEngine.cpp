@@ -10,6 +10,7 @@
 #include "platform/report/Values.h"
 
 #include <QPixmap>
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <memory>
@@ -710,6 +711,11 @@ private:
         std::vector<PreparedItem> items(std::make_move_iterator(onPage.begin() + static_cast<std::ptrdiff_t>(first)),
                                         std::make_move_iterator(onPage.end()));
         onPage.resize(first);
+        // The column headers of cross tabs, kept for the pages their rows continue on.
+        std::vector<PreparedItem> headers;
+        for (const PreparedItem& item : items)
+            if (item.columnHeader)
+                headers.push_back(item);
         if (!PageEmpty() && height <= NextFree() + kEpsilon)
             NewPage();
         double from = 0;
@@ -722,12 +728,15 @@ private:
             from = to;
         };
         for (;;) {
+            const bool empty = PageEmpty();
+            if (from > 0 && !headers.empty())  // a new page: the rows that go on get their headers again
+                RepeatHeaders(items, headers, from, x);
             const double room = Limit() - m_y;
             if (height - from <= room + kEpsilon || !InBody())
                 return place(height, true);
             double cut = CutBelow(items, from, from + room);
             if (cut <= from + kEpsilon) {
-                if (!PageEmpty()) {
+                if (!empty) {
                     NewPage();
                     continue;
                 }
@@ -738,6 +747,40 @@ private:
             place(cut, false);
             NewPage();
         }
+    }
+
+    // Puts the column headers of the cross tabs whose rows go on below `from` at the current
+    // height, above those rows. They print like a column header band of their own, which
+    // the data exports take only once.
+    void RepeatHeaders(const std::vector<PreparedItem>& items, const std::vector<PreparedItem>& headers, double from,
+                       double x)
+    {
+        std::vector<int> continuing;
+        for (const PreparedItem& item : items)
+            if (item.crossTab >= 0 && !item.columnHeader && item.object.top >= from - kEpsilon &&
+                std::find(continuing.begin(), continuing.end(), item.crossTab) == continuing.end())
+                continuing.push_back(item.crossTab);
+        PreparedPage& page = m_result->pages.back();
+        const int band = m_printedBands++;
+        double height = 0;
+        for (int crossTab : continuing) {
+            double top = std::numeric_limits<double>::max();
+            for (const PreparedItem& header : headers)
+                if (header.crossTab == crossTab && header.object.top < from - kEpsilon)
+                    top = std::min(top, header.object.top);
+            for (const PreparedItem& header : headers) {
+                if (header.crossTab != crossTab || header.object.top < top || header.object.top >= from - kEpsilon)
+                    continue;
+                PreparedItem copy = header;
+                copy.object.left += x;
+                copy.object.top = m_y + header.object.top - top;
+                copy.band = band;
+                copy.bandType = BandType::ColumnHeader;
+                height = std::max(height, header.object.top - top + header.object.height);
+                page.items.push_back(std::move(copy));
+            }
+        }
+        m_y += height;
     }
 
     // A growing band reaches its lowest object, a shrinking band no further.
@@ -919,6 +962,7 @@ private:
                 ChartValues(band.extras[i], item);
             if (o.type == ObjectType::CrossTab) {
                 for (PreparedItem& cell : CrossTabCells(band.extras[i], o)) {
+                    cell.crossTab = static_cast<int>(i);
                     cell.band = item.band;
                     cell.bandType = item.bandType;
                     target.push_back(std::move(cell));

@@ -3,6 +3,17 @@
 #include "platform/report/Values.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QValueAxis>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -231,6 +242,7 @@ std::vector<PreparedItem> CrossTabSums::Cells(const ReportObject& crossTab, cons
             o.vAlign = VAlign::Center;
             o.frame = true;
             o.lineWidth = crossTab.lineWidth;
+            cell.columnHeader = r == 0;
             cells.push_back(std::move(cell));
             left += widths[c];
         }
@@ -295,113 +307,113 @@ void DrawGradient(QPainter& painter, const QRectF& rect, const ReportObject& obj
 
 void DrawChart(QPainter& painter, const QRectF& rect, const PreparedItem& item, double dpi)
 {
+    // The chart is laid out in device pixels of the object's rectangle, its fonts in pixels
+    // of the device, so it looks alike on the screen, on paper and in every file.
     const ReportObject& o = item.object;
+    if (rect.width() < 1 || rect.height() < 1)
+        return;
     const double k = dpi / kMmPerInch;
     const QFont font = ObjectFont(o, dpi);
-    const QFontMetricsF metrics(font, painter.device());
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::NoBrush);
-    QRectF area = rect.adjusted(2 * k, 2 * k, -2 * k, -2 * k);
-    if (!o.title.isEmpty()) {
-        QFont titleFont = font;
-        titleFont.setBold(true);
-        painter.setFont(titleFont);
-        const double h = QFontMetricsF(titleFont, painter.device()).height();
-        painter.drawText(QRectF(area.left(), area.top(), area.width(), h), Qt::AlignCenter, o.title);
-        painter.setFont(font);
-        area.setTop(area.top() + h + k);
-    }
+    QFont titleFont = font;
+    titleFont.setBold(true);
+
+    QGraphicsScene scene;
+    auto* chart = new QChart;  // the scene owns it
+    scene.addItem(chart);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundVisible(false);
+    chart->setDropShadowEnabled(false);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    const int margin = static_cast<int>(std::lround(2 * k));
+    chart->setMargins(QMargins(margin, margin, margin, margin));
+    chart->setTitleFont(titleFont);
+    chart->setTitleBrush(Qt::black);
+    chart->setTitle(o.title);
+
     const QStringList names = SplitExpressions(o.seriesNames);
-    const bool pie = o.chartType == ChartType::Pie;
-    const size_t legendEntries = pie ? static_cast<size_t>(item.categories.size()) : item.series.size();
-    if (o.legend && legendEntries > 0) {
-        double width = 0;
-        QStringList labels;
-        for (size_t i = 0; i < legendEntries; ++i) {
-            const auto index = static_cast<qsizetype>(i);
-            labels << (pie ? item.categories[index] : (index < names.size() ? names[index] : QString::number(i + 1)));
-            width = std::max(width, metrics.horizontalAdvance(labels.back()));
-        }
-        const double square = metrics.height() * 0.7;
-        const double legendWidth = width + square + 3 * k;
-        double y = area.top();
-        for (qsizetype i = 0; i < labels.size(); ++i, y += metrics.height()) {
-            const QRectF swatch(area.right() - legendWidth, y + (metrics.height() - square) / 2, square, square);
-            painter.fillRect(swatch, SeriesColor(static_cast<size_t>(i)));
-            painter.drawText(QRectF(swatch.right() + k, y, width + k, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             labels[i]);
-        }
-        area.setRight(area.right() - legendWidth - 2 * k);
-    }
-    if (item.categories.isEmpty() || item.series.empty() || area.width() <= 0 || area.height() <= 0)
-        return;
+    const auto seriesName = [&names](size_t s) {
+        const auto index = static_cast<qsizetype>(s);
+        return index < names.size() ? names[index] : QString::number(s + 1);
+    };
     const auto count = static_cast<size_t>(item.categories.size());
-
-    if (pie) {
-        double total = 0;
-        for (double v : item.series.front())
-            total += std::max(0.0, v);
-        if (total <= 0)
-            return;
-        const double side = std::min(area.width(), area.height());
-        const QRectF circle(area.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-        double start = 90 * 16;
-        painter.setPen(QPen(Qt::white, 1));
-        for (size_t i = 0; i < count; ++i) {
-            const double span = -std::max(0.0, item.series.front()[i]) / total * 360 * 16;
-            painter.setBrush(SeriesColor(i));
-            painter.drawPie(circle, static_cast<int>(std::lround(start)), static_cast<int>(std::lround(span)));
-            start += span;
-        }
-        return;
-    }
-
-    // Axes: the value axis from 0 (or the least value below it) to the greatest value.
-    double top = 0;
-    double bottom = 0;
-    for (const std::vector<double>& values : item.series)
-        for (double v : values) {
-            top = std::max(top, v);
-            bottom = std::min(bottom, v);
-        }
-    if (top == bottom)
-        top = bottom + 1;
-    const double labelHeight = metrics.height();
-    const QRectF plot(area.left(), area.top(), area.width(), area.height() - labelHeight);
-    const auto yOf = [&](double v) { return plot.bottom() - (v - bottom) / (top - bottom) * plot.height(); };
-    const double slot = plot.width() / static_cast<double>(count);
-    for (size_t i = 0; i < count; ++i)
-        painter.drawText(QRectF(plot.left() + slot * static_cast<double>(i), plot.bottom(), slot, labelHeight),
-                         Qt::AlignCenter, item.categories[static_cast<qsizetype>(i)]);
-    const double series = static_cast<double>(item.series.size());
-    for (size_t s = 0; s < item.series.size(); ++s) {
-        const std::vector<double>& values = item.series[s];
-        if (o.chartType == ChartType::Bar) {
-            const double barWidth = slot * 0.7 / series;
-            for (size_t i = 0; i < count && i < values.size(); ++i) {
-                const double x = plot.left() + slot * (static_cast<double>(i) + 0.15) + barWidth * static_cast<double>(s);
-                // On whole device pixels: bars have sharp edges of their own colour.
-                const double y0 = std::round(yOf(0));
-                const double y1 = std::round(yOf(values[i]));
-                painter.fillRect(QRectF(QPointF(std::round(x), std::min(y0, y1)),
-                                        QPointF(std::round(x + barWidth), std::max(y0, y1))),
-                                 SeriesColor(s));
+    if (o.chartType == ChartType::Pie) {
+        auto* pie = new QPieSeries;
+        if (!item.series.empty())
+            for (size_t i = 0; i < count && i < item.series.front().size(); ++i) {
+                QPieSlice* slice = pie->append(item.categories[static_cast<qsizetype>(i)],
+                                               std::max(0.0, item.series.front()[i]));
+                slice->setColor(SeriesColor(i));
+                slice->setBorderColor(Qt::white);
             }
-            continue;
+        pie->setPieSize(0.9);
+        chart->addSeries(pie);
+    } else if (count > 0 && !item.series.empty()) {
+        // The value axis from 0 (or the least value below it) to the greatest value.
+        double top = 0;
+        double bottom = 0;
+        for (const std::vector<double>& values : item.series)
+            for (double v : values) {
+                top = std::max(top, v);
+                bottom = std::min(bottom, v);
+            }
+        if (top == bottom)
+            top = bottom + 1;
+        auto* categories = new QBarCategoryAxis;
+        categories->append(item.categories);
+        auto* values = new QValueAxis;
+        values->setRange(bottom, top);
+        values->applyNiceNumbers();  // round ticks; the axis still starts at 0 or below
+        values->setLabelFormat(QStringLiteral("%g"));
+        for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(categories), static_cast<QAbstractAxis*>(values)}) {
+            axis->setLabelsFont(font);
+            axis->setLabelsColor(Qt::black);
+            axis->setLinePenColor(Qt::black);
+            axis->setGridLineVisible(false);
+            axis->setTruncateLabels(false);
         }
-        QPolygonF line;
-        for (size_t i = 0; i < count && i < values.size(); ++i)
-            line << QPointF(plot.left() + slot * (static_cast<double>(i) + 0.5), yOf(values[i]));
-        QPen pen(SeriesColor(s));
-        pen.setWidthF(std::max(1.0, 0.5 * k));
-        painter.setPen(pen);
-        painter.drawPolyline(line);
-        painter.setPen(Qt::black);
+        chart->addAxis(categories, Qt::AlignBottom);
+        chart->addAxis(values, Qt::AlignLeft);
+        if (o.chartType == ChartType::Bar) {
+            auto* bars = new QBarSeries;
+            bars->setBarWidth(0.7);
+            for (size_t s = 0; s < item.series.size(); ++s) {
+                auto* set = new QBarSet(seriesName(s));
+                for (size_t i = 0; i < count; ++i)
+                    *set << (i < item.series[s].size() ? item.series[s][i] : 0.0);
+                // Bars of one colour, edges included.
+                set->setColor(SeriesColor(s));
+                set->setBorderColor(SeriesColor(s));
+                bars->append(set);
+            }
+            chart->addSeries(bars);
+            bars->attachAxis(categories);
+            bars->attachAxis(values);
+        } else {
+            for (size_t s = 0; s < item.series.size(); ++s) {
+                auto* line = new QLineSeries;
+                line->setName(seriesName(s));
+                for (size_t i = 0; i < count && i < item.series[s].size(); ++i)
+                    line->append(static_cast<double>(i), item.series[s][i]);
+                QPen pen(SeriesColor(s));
+                pen.setWidthF(std::max(1.0, 0.5 * k));
+                line->setPen(pen);
+                chart->addSeries(line);
+                line->attachAxis(categories);
+                line->attachAxis(values);
+            }
+        }
     }
-    painter.setPen(Qt::black);
-    painter.drawLine(QPointF(plot.left(), yOf(0)), QPointF(plot.right(), yOf(0)));
-    painter.drawLine(plot.topLeft(), plot.bottomLeft());
+    QLegend* legend = chart->legend();
+    legend->setVisible(o.legend);
+    legend->setAlignment(Qt::AlignRight);
+    legend->setFont(font);
+    legend->setLabelColor(Qt::black);
+    legend->setBackgroundVisible(false);
+
+    const QRectF area(QPointF(0, 0), rect.size());
+    chart->setGeometry(area);
+    scene.setSceneRect(area);
+    scene.render(&painter, rect, area, Qt::IgnoreAspectRatio);
 }
 
 } // namespace tarvik::report

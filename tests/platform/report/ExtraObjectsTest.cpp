@@ -3,12 +3,14 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportObjects.h"
+#include "platform/report/ReportTable.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tarvik::report {
 namespace {
@@ -257,6 +259,58 @@ TEST_F(ExtraObjects, CrossTabOfSixtyRowsContinuesOnTheNextPageWithItsRowHeaders)
     EXPECT_TRUE(pages.back().contains(QLatin1String("R60")));
     EXPECT_FALSE(pages[0].contains(QLatin1String("R60")));
     EXPECT_TRUE(pages.back().contains(QRegularExpression(QStringLiteral("Total\\s+1,830\\s+1,830"))));
+}
+
+TEST_F(ExtraObjects, CrossTabContinuedOnANewPageRepeatsItsColumnHeadersAboveTheRows)
+{
+    std::vector<QVariantMap> rows;
+    for (int i = 1; i <= 60; ++i)
+        for (const char* quarter : {"Q2", "Q1"})
+            rows.push_back({{QStringLiteral("Region"), QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'))},
+                            {QStringLiteral("Quarter"), QString::fromLatin1(quarter)},
+                            {QStringLiteral("Amount"), i}});
+    RowsDataSet sales(QStringLiteral("Sales"), rows);
+    Report report;
+    Load(report, kCrossTab, {&sales});
+    const QStringList pages = Pdf(report);
+    ASSERT_GE(pages.size(), 2);
+    const QRegularExpression header(QStringLiteral("^\\s*Q1\\s+Q2\\s+Total\\s*$"), QRegularExpression::MultilineOption);
+    const QRegularExpression row(QStringLiteral("^\\s*R\\d\\d\\s"), QRegularExpression::MultilineOption);
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        int headers = 0;
+        for (auto it = header.globalMatch(pages[p]); it.hasNext(); it.next())
+            ++headers;
+        EXPECT_EQ(headers, 1) << "page " << p + 1;
+        const auto firstRow = row.match(pages[p]);
+        ASSERT_TRUE(firstRow.hasMatch()) << "page " << p + 1;
+        EXPECT_LT(header.match(pages[p]).capturedStart(), firstRow.capturedStart()) << "page " << p + 1;
+    }
+    // The data exports take the header row once.
+    const auto prepared = report.PrepareReport();
+    ASSERT_TRUE(prepared);
+    int q2 = 0;
+    for (const QStringList& cells : TableOfPages(*prepared).rows)
+        q2 += static_cast<int>(cells.count(QStringLiteral("Q2")));
+    EXPECT_EQ(q2, 1);
+}
+
+TEST(CrossTabOrder, RowsAndColumnsSortNumbersInOrderThenTexts)
+{
+    CrossTabSums sums;
+    const QVariant rows[] = {QStringLiteral("West"), 10, QStringLiteral("North"), 2, QStringLiteral("10.5")};
+    const QVariant columns[] = {QStringLiteral("Q2"), QStringLiteral("Q1"), 3};
+    for (const QVariant& r : rows)
+        for (const QVariant& c : columns)
+            sums.Add(r, c, 1);
+    ReportObject crossTab;
+    std::map<double, QStringList> lines;  // the texts of each row of cells, by their top
+    for (const PreparedItem& cell : sums.Cells(crossTab, QStringLiteral("Total")))
+        lines[cell.object.top] << cell.object.text;
+    QStringList firstColumn;
+    for (const auto& [top, texts] : lines)
+        firstColumn << texts.front();
+    EXPECT_EQ(lines.begin()->second, (QStringList{"", "3", "Q1", "Q2", "Total"}));
+    EXPECT_EQ(firstColumn, (QStringList{"", "2", "10", "10.5", "North", "West", "Total"}));
 }
 
 TEST_F(ExtraObjects, ChartAndCrossTabOverAMissingOrEmptyDataSetDrawEmpty)
