@@ -61,6 +61,7 @@ TUpdater::TUpdater(TUpdaterParams params, TUpdateView& view) : params_(std::move
     if (params_.Folder.isEmpty()) params_.Folder = GetExePath();
     if (!params_.Folder.endsWith(QLatin1Char('/'))) params_.Folder += QLatin1Char('/');
     if (params_.PublicKey.isEmpty()) params_.PublicKey = ReleasePublicKey();
+    if (params_.ProcessName.isEmpty()) params_.ProcessName = params_.MainProgram;
     // The servers are reached by address, looked up once when the program starts.
     const auto server = [this](const TServerHost& host) {
         TServer s;
@@ -138,13 +139,13 @@ bool TUpdater::DownloadFile(const QString& url, const QString& localFile, bool f
     QDir().mkpath(QFileInfo(localFile).absolutePath());
     const bool ok = http.GetToFile(url, localFile);
     view_.ShowSpeed(QStringLiteral("0.00 KB/s"));
+    view_.SetProgress(0);
     if (ok) {
         view_.ShowState(LangText(QStringLiteral("cswc")));
         view_.ShowActivity(LangText(QStringLiteral("Finished")));
         return QFileInfo::exists(localFile);
     }
     QFile::remove(localFile);
-    view_.SetProgress(0);
     view_.ShowState(AbortTransfer ? LangText(QStringLiteral("cszz")) : http.ErrorText());
     return false;
 }
@@ -198,6 +199,9 @@ void TUpdater::CheckVersions() {
     }
     report_ = ReadList(kReportUpdateFolder, params_.Folder + kReportUpdateFolder + QLatin1Char('/') + kVersionListFile);
     if (report_.Verified) UpdReportCRCValue = report_.CRCValue;
+    // The operator sees at once why an update would refuse a list.
+    if (!program_.Verified) view_.ShowState(program_.Failure);
+    else if (!report_.Verified) view_.ShowState(report_.Failure);
 }
 
 bool TUpdater::FetchFromServers(const QString& serverFolder, const QString& file, bool followRedirects) {
@@ -297,7 +301,7 @@ TUpdateOutcome TUpdater::Update() {
         servers_ = {DomesticIsFaster(DomesticPing, OverseasPing) ? domestic_.Base : overseas_.Base};
     }
 
-    while (IsProcessRunning(params_.MainProgram))
+    while (IsProcessRunning(params_.ProcessName))
         if (!view_.AskRetry(LangText(QStringLiteral("CloseProgram")))) return TUpdateOutcome::Stopped;
 
     // Nothing of a release is used without its signed list.

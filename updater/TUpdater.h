@@ -56,7 +56,8 @@ struct TUpdaterParams {
     TServerHost Overseas{kOverseasUpdateHost};
     HostLookup Lookup;     // the system resolver when empty
     QByteArray PublicKey;  // the publisher's key this program was built with when empty
-    QString MainProgram = QStringLiteral("TarvikQvt");
+    QString MainProgram = QStringLiteral("TarvikQvt");  // its file in the installation folder
+    QString ProcessName;  // the process waited for; MainProgram when empty
     std::chrono::milliseconds ResolveTimeout{std::chrono::seconds(3)};
     std::chrono::milliseconds PingTimeout{std::chrono::seconds(2)};
     std::chrono::milliseconds ConnectTimeout{std::chrono::seconds(10)};

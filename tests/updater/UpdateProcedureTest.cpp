@@ -70,7 +70,7 @@ protected:
         p.Overseas = {QStringLiteral("overseas.test"), m_overseas.Port()};
         p.Lookup = [](const QString&) { return QStringLiteral("127.0.0.1"); };
         p.PublicKey = m_release.PublicKey();
-        p.MainProgram = QStringLiteral("TarvikQvtRun%1").arg(::getpid());
+        p.ProcessName = QStringLiteral("TarvikQvtRun%1").arg(::getpid());
         p.PingTimeout = std::chrono::milliseconds(500);
         p.ConnectTimeout = std::chrono::seconds(2);
         p.TransferTimeout = std::chrono::seconds(5);
@@ -248,7 +248,7 @@ TEST_F(UpdateVariants, AReportPackageIsKeptOnlyWithItsDigest) {
 }
 
 TEST_F(UpdateVariants, TheMainProgramRunningAsksAndCancelFetchesNothing) {
-    const QString program = File(Params().MainProgram);
+    const QString program = File(Params().ProcessName);
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
     QProcess running;
     running.start(program, {QStringLiteral("30")});

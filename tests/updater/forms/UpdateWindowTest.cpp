@@ -1,0 +1,209 @@
+#include "updater/forms/TFrmUpdate.h"
+
+#include "foundation/controls/TKeyComboBox.h"
+#include "foundation/language/Language.h"
+#include "foundation/language/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/StockIni.h"
+#include "tests/support/TempProgramDir.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/WindowShot.h"
+#include "tests/updater/SchemaSnapshot.h"
+#include "tests/updater/TestRelease.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+using tarvik::test::HostLookupServer;
+using tarvik::test::SchemaSnapshot;
+using tarvik::test::TestDatabase;
+using tarvik::test::TestRelease;
+
+// Answers every message box that comes up with the given button and records its text.
+class MessageBoxes {
+public:
+    explicit MessageBoxes(QMessageBox::StandardButton answer) : m_answer(answer) {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            Texts << box->text();
+            Captions << box->windowTitle();
+            box->button(box->button(m_answer) ? m_answer : QMessageBox::Ok)->click();
+        });
+        m_poll.start(20);
+    }
+    QStringList Texts, Captions;
+
+private:
+    QMessageBox::StandardButton m_answer;
+    QTimer m_poll;
+};
+
+class UpdateWindow : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        SetExePath(m_dir.path());
+        m_dir.writeFile(QStringLiteral("Lang/Lang.ini"), QByteArray("[Default]\nLanguage=") + GetParam() + "\n");
+        InvalidateLanguageStrings();
+        tarvik::ui::SetCaptionLookup([](const QString& key) { return GetLangString(key); });
+        m_dir.writeFile(QStringLiteral("TarvikQvt"), QByteArray("\x01TarvikFileVersion=1.0.0.0\0", 27));
+        m_dir.writeFile(QStringLiteral("report/CHINESE_SIMPLIFIED/own.fr3"), "the operator's template");
+        m_release.Publish(m_domestic);
+        m_release.Publish(m_overseas);
+    }
+    void TearDown() override {
+        tarvik::ui::SetCaptionLookup({});
+        SetExePath(QString());
+    }
+    tarvik::updater::TUpdaterParams Params() const {
+        tarvik::updater::TUpdaterParams p;
+        p.Folder = m_dir.path();
+        p.Domestic = {QStringLiteral("domestic.test"), m_domestic.Port()};
+        p.Overseas = {QStringLiteral("overseas.test"), m_overseas.Port()};
+        p.Lookup = [](const QString&) { return QStringLiteral("127.0.0.1"); };
+        p.PublicKey = m_release.PublicKey();
+        p.ProcessName = QStringLiteral("TarvikQvtWin%1").arg(::getpid());
+        p.PingTimeout = std::chrono::milliseconds(500);
+        p.ConnectTimeout = std::chrono::seconds(2);
+        p.TransferTimeout = std::chrono::seconds(5);
+        return p;
+    }
+    QByteArray Read(const QString& name) const {
+        QFile f(m_dir.file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QString Shot(const char* what) const { return QStringLiteral("FrmUpdate_%1_%2").arg(what, GetParam()); }
+
+    tarvik::test::TempProgramDir m_dir;
+    HostLookupServer m_domestic;
+    HostLookupServer m_overseas;
+    TestRelease m_release;
+};
+
+TEST_P(UpdateWindow, StartInstallsTheReleaseUpgradesEverySetAndCloses) {
+    const TestDatabase first;
+    const TestDatabase second;
+    const TestDatabase fresh;
+    first.exec(tarvik::test::TestFolderFile(QStringLiteral("OlderSet.sql")));
+    m_dir.writeFile(QStringLiteral("stock.ini"),
+                    (tarvik::test::StockIniFor(first.name()) + QStringLiteral("ConnCount=1\n") +
+                     tarvik::test::StockIniFor(second.name()).replace(QStringLiteral("[Database]"),
+                                                                      QStringLiteral("[Database1]")))
+                        .toUtf8());
+
+    TFrmUpdate form(Params());
+    QString opened;
+    form.OpenAddress = [&](const QString& address) {
+        opened = address;
+        return true;
+    };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.windowTitle(), ReadLangString("FrmUpdate", "Caption", QString()));
+    EXPECT_EQ(form.lbCurVersion->text(), "1.0.0.0");
+    EXPECT_EQ(form.lbServerVer->text(), TestRelease::kVersion);
+    EXPECT_EQ(form.cboServer->count(), 3);
+    EXPECT_EQ(form.cboServer->currentIndex(), 0);
+    EXPECT_FALSE(form.AbortButton->isEnabled());
+    EXPECT_EQ(form.Updater().ServerList().size(), 2);
+    EXPECT_TRUE(form.MainMenu1->findChild<QMenu*>(QStringLiteral("LanguageMenu")));
+    tarvik::test::SaveWindowShot(&form, Shot("versions"));
+
+    QTest::mouseClick(form.Label3, Qt::LeftButton);
+    EXPECT_TRUE(opened.endsWith(QStringLiteral("/upd_his_tarvikqvt.html"))) << opened.toStdString();
+    EXPECT_TRUE(opened.startsWith(form.Updater().ServerList().first()));
+
+    QStringList statuses;
+    bool abortEnabled = false;
+    bool shot = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        abortEnabled = abortEnabled || form.AbortButton->isEnabled();
+        if (!shot && form.ProgressBar1->value() > 10 && form.StatusBar1Panel0->text().contains(second.name()))
+            shot = tarvik::test::SaveWindowShot(&form, Shot("upgrading")) || true;
+        const QString status = form.StatusBar2Panel0->text();
+        if (statuses.isEmpty() || statuses.last() != status) statuses << status;
+    });
+    watch.start(1);
+    MessageBoxes boxes(QMessageBox::Ok);
+    QTest::mouseClick(form.btnUpdate, Qt::LeftButton);
+    watch.stop();
+
+    EXPECT_EQ(boxes.Texts, QStringList({GetLangString("UpdSucc")}));
+    EXPECT_EQ(boxes.Captions, QStringList({GetLangString("MTInformation")}));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(abortEnabled);
+    EXPECT_EQ(Read("TarvikQvt"), TestRelease::kMarker);
+    EXPECT_EQ(Read("report/CHINESE_SIMPLIFIED/new.fr3"), "new template");
+    EXPECT_EQ(Read("report/CHINESE_SIMPLIFIED/own.fr3"), "the operator's template");
+    EXPECT_EQ(SchemaSnapshot(first), SchemaSnapshot(fresh));
+    EXPECT_EQ(SchemaSnapshot(second), SchemaSnapshot(fresh));
+    ASSERT_EQ(form.Updater().SetResults().size(), 2);
+    EXPECT_TRUE(tarvik::test::WaitForFile(m_dir.file(QStringLiteral("update.sh.trace"))));
+    EXPECT_TRUE(tarvik::test::WaitForFile(m_dir.file(QStringLiteral("up.trace"))));
+    // The statements showed as their first lines, at most 100 characters.
+    bool statementShown = false;
+    for (const QString& s : statuses) {
+        EXPECT_LE(s.size(), 100);
+        statementShown = statementShown || s.startsWith(QStringLiteral("ALTER"), Qt::CaseInsensitive) ||
+                         s.startsWith(QStringLiteral("CREATE"), Qt::CaseInsensitive);
+    }
+    EXPECT_TRUE(statementShown);
+}
+
+TEST_P(UpdateWindow, AnUnsignedListIsRefusedWithItsMessageAndTheWindowStays) {
+    for (HostLookupServer* s : {&m_domestic, &m_overseas}) s->Remove("/update_demo_utf8/version.xml.sig");
+    TFrmUpdate form(Params());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(form.lbServerVer->text().isEmpty());
+    tarvik::test::SaveWindowShot(&form, Shot("unsigned"));
+    MessageBoxes boxes(QMessageBox::Ok);
+    QTest::mouseClick(form.btnUpdate, Qt::LeftButton);
+    QString expected = GetLangString("SignatureMissing");
+    expected.replace(QStringLiteral("%s"), QStringLiteral("update_demo_utf8/version.xml"));
+    EXPECT_EQ(boxes.Texts, QStringList({expected}));
+    EXPECT_EQ(boxes.Captions, QStringList({GetLangString("MTError")}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.btnUpdate->isEnabled());
+    EXPECT_TRUE(form.cboServer->isEnabled());
+    EXPECT_FALSE(form.AbortButton->isEnabled());
+    EXPECT_EQ(Read("TarvikQvt").left(1), "\x01");
+}
+
+TEST_P(UpdateWindow, ChoosingAServerAsksOnlyItAndFileExitCloses) {
+    TFrmUpdate form(Params());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    m_domestic.ClearRequests();
+    m_overseas.ClearRequests();
+    form.cboServer->setFocus();
+    QTest::keyClick(form.cboServer, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(form.cboServer->currentIndex(), 1);
+    EXPECT_EQ(form.Updater().ServerList().size(), 1);
+    EXPECT_FALSE(m_domestic.Requests().isEmpty());
+    EXPECT_TRUE(m_overseas.Requests().isEmpty());
+    EXPECT_EQ(form.lbServerVer->text(), TestRelease::kVersion);
+
+    form.N1->trigger();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Updater().AbortTransfer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UpdateWindow, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
+
+} // namespace
