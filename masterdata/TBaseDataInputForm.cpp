@@ -261,11 +261,11 @@ bool TBaseDataInputForm::InsertRecordSQL(TDataSet& ADataSet, const QString& ATab
     try {
         if (!DM->ExecSQL(InsertRecordStatement(ADataSet, ATable, TableColumns(*DM, ATable)), bTransactionOutSide))
             return false;
+        // The key the server generated, as LAST_INSERT_ID() gives it, without asking again.
         TField* key = AAutoKeyField.isEmpty() ? nullptr : ADataSet.FindField(AAutoKeyField);
         if (key && key->DataType() == TFieldType::Integer && key->IsNull()) {
-            const auto id = DM->DataFrom(QStringLiteral("select LAST_INSERT_ID()"));
-            const qint64 value = id->IsEmpty() ? 0 : id->Fields(0).AsInteger();
-            if (value > 0) key->SetAsInteger(value);
+            const quint64 value = DM->dmglobal.LastInsertId();
+            if (value > 0) key->SetAsInteger(qint64(value));
         }
         return true;
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "foundation/forms/Multilanguage.h"
 #include "foundation/forms/TBaseMDIChildForm.h"
 #include "foundation/language/Language.h"
+#include "foundation/lists/TBaseDataViewForm.h"
 #include "platform/os/DesktopOpen.h"
 #include "platform/os/IdleInputFilter.h"
 #include "platform/ui/BalloonTip.h"
@@ -87,6 +88,14 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
     MdiArea = new QMdiArea(central);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setViewMode(QMdiArea::SubWindowView);
+    // Report windows open in the window area, maximised like every child window.
+    TBaseDataViewForm::MDIHost() = [this](QWidget* AForm) {
+        QMdiSubWindow* sub = MdiArea->addSubWindow(AForm);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        AForm->show();
+        sub->showMaximized();
+        MdiArea->setActiveSubWindow(sub);
+    };
     layout->addWidget(PanelUpdateNotice);
     layout->addWidget(ControlBar1);
     layout->addWidget(TabCtrlWindows->parentWidget());
@@ -138,6 +147,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFrmMain::~TFrmMain() {
+    TBaseDataViewForm::MDIHost() = nullptr;
     if (MainFormLink() == this) SetMainFormLink(nullptr);
     if (FrmMain == this) FrmMain = nullptr;
 }

@@ -180,6 +180,8 @@ public:
     void Action_SearchExecute();
     void PanelSearchResultDescClick();
     void edtKeyWordExit();
+    // Leaving a keyword box puts its non-blank text at the top of the box's history.
+    static void KeyWordHistoryExit(QComboBox* ABox);
     void sbtnColumnPropertyClick();
 
 protected:

@@ -150,16 +150,18 @@ void TBaseDataForm::Action_SearchExecute() {
     }
 }
 
-void TBaseDataForm::edtKeyWordExit() {
-    const QString text = edtKeyWord->currentText().trimmed();
+void TBaseDataForm::edtKeyWordExit() { KeyWordHistoryExit(edtKeyWord); }
+
+void TBaseDataForm::KeyWordHistoryExit(QComboBox* ABox) {
+    const QString text = ABox->currentText().trimmed();
     if (text.isEmpty()) return;
-    const QSignalBlocker block(edtKeyWord);
-    const int at = edtKeyWord->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QSignalBlocker block(ABox);
+    const int at = ABox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (at != 0) {
-        if (at > 0) edtKeyWord->removeItem(at);
-        edtKeyWord->insertItem(0, text);
+        if (at > 0) ABox->removeItem(at);
+        ABox->insertItem(0, text);
     }
-    edtKeyWord->setCurrentIndex(0);
+    ABox->setCurrentIndex(0);
 }
 
 bool TBaseDataForm::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
@@ -267,6 +268,9 @@ void ShowDataViewForm(const std::function<TBaseDataViewForm*(bool)>& ACreate, QP
         WriteLog(QString::fromUtf8(e.what()));
         tarvik::ui::MessageBox(nullptr, message, tarvik::ui::TMsgCaption::Information, tarvik::ui::TMsgIcon::Error);
         AForm = nullptr;
-        delete form;
+        // A window placed in the main window's area goes with its frame.
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        if (sub) delete sub;
+        else delete form;
     }
 }

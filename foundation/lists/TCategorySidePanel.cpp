@@ -10,6 +10,7 @@
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
 #include "foundation/lists/AttachmentItems.h"
+#include "foundation/lists/TBaseDataForm.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ini/TMemIniFile.h"
@@ -264,16 +265,7 @@ bool TCategorySidePanel::eventFilter(QObject* watched, QEvent* event) {
     } else if ((watched == cboTreeSearchKeyWord || watched == cboTreeSearchKeyWord->lineEdit()) &&
                event->type() == QEvent::FocusOut && !cboTreeSearchKeyWord->isAncestorOf(QApplication::focusWidget()) &&
                QApplication::focusWidget() != cboTreeSearchKeyWord) {
-        const QString text = cboTreeSearchKeyWord->currentText().trimmed();
-        if (!text.isEmpty()) {
-            const QSignalBlocker block(cboTreeSearchKeyWord);
-            const int at = cboTreeSearchKeyWord->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (at != 0) {
-                if (at > 0) cboTreeSearchKeyWord->removeItem(at);
-                cboTreeSearchKeyWord->insertItem(0, text);
-            }
-            cboTreeSearchKeyWord->setCurrentIndex(0);
-        }
+        TBaseDataForm::KeyWordHistoryExit(cboTreeSearchKeyWord);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -78,8 +78,10 @@ void TMyConnection::Private::Send(const QByteArray& sql, bool counted) {
     if (mysql_real_query(mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
         Fail(sql);
     affectedRows = mysql_affected_rows(mysql);
-    lastInsertId = mysql_insert_id(mysql);
-    if (counted) matchedRows = MatchedRowsOf(mysql_info(mysql), affectedRows);
+    if (counted) {
+        lastInsertId = mysql_insert_id(mysql);
+        matchedRows = MatchedRowsOf(mysql_info(mysql), affectedRows);
+    }
 }
 
 void TMyConnection::Private::Disconnect() {

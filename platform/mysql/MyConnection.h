@@ -60,6 +60,7 @@ public:
 
     // Of the last statement.
     quint64 AffectedRows() const;
+    // Of the last caller's statement: the commit that follows an insert leaves it as it was.
     quint64 LastInsertId() const;
     QString ServerVersion() const;
     // Statements sent for callers (ExecSQL, queries, scripts, dumps); session set-up and

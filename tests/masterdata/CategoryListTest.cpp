@@ -10,7 +10,7 @@
 #include "foundation/lists/AttachmentItems.h"
 #include "masterdata/TBaseDataFLInputForm.h"
 #include "platform/data/Field.h"
-#include "tests/datamodule/files/FileServiceServer.h"
+#include "tests/datamodule/files/FilesTestSupport.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -186,16 +186,6 @@ TEST_F(CategoryList, DropsOntoItselfItsParentOrADescendantAreRefused) {
     EXPECT_TRUE(CatgDropAllowed(nuts, hardware));
 }
 
-QByteArray PngBytes() {
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The photo and the attachments of the current goods: a photo and an attachment held in the
 // database go to the file service; the attachment opens from the cache and moves once.
 TEST_F(CategoryList, PhotoAndAttachmentsOfTheCurrentRow) {
@@ -204,7 +194,7 @@ TEST_F(CategoryList, PhotoAndAttachmentsOfTheCurrentRow) {
     db.exec(QString("update ourcompany set uploadurl=\"%1\",downloadurl=\"%2\"")
                 .arg(service.UploadUrl(), service.Base()));
     dm->LoadOurCompany(true);
-    const QString png = QString::fromLatin1(PngBytes().toHex());
+    const QString png = QString::fromLatin1(filestest::PictureBytes("PNG").toHex());
     service.PutFile("/files/manual.txt", "manual");
     db.exec(QString("update wz set photograph=0x%1,photograph_md5=md5(0x%1),hasAtch=2 where PartNumber=\"G2\";"
                     "insert into attachments (PartNumber,FileName,FileBody,FileMd5) values (\"G2\",\"spec.txt\","

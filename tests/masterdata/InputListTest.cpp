@@ -239,6 +239,27 @@ TEST_F(InputList, ImportIsOfferedOnlyWithTheDataExchangeInstalled) {
     EXPECT_EQ(calls[0].Keys, QStringList{"ID"});
 }
 
+TEST_F(InputList, ExportIsOfferedOnlyWithTheDataExchangeInstalled) {
+    Open<TTestWayList>();
+    EXPECT_TRUE(window->BtnSaveAs->isHidden());
+    window.reset();
+
+    QList<QWidget*> grids;
+    TImpStringgrid* totals = nullptr;
+    int calls = 0;
+    DataExchange().ExportGridsToFile = [&](const QList<QWidget*>& g, TImpStringgrid* t) {
+        ++calls;
+        grids = g;
+        totals = t;
+    };
+    auto& w = Open<TTestWayList>();
+    ASSERT_FALSE(w.BtnSaveAs->isHidden());
+    QTest::mouseClick(w.BtnSaveAs, Qt::LeftButton);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(grids, QList<QWidget*>{w.DBGrid1});
+    EXPECT_EQ(totals, w.sgTotal);
+}
+
 TEST_F(InputList, TheLockRefusesWithoutTheRightAndTogglesWithIt) {
     auto& w = Open<TTestWayList>();
     EXPECT_EQ(w.LockGroupIndex(), 0);

@@ -238,6 +238,15 @@ TEST_F(MyConnectionTest, MatchedRowsCountRowsTheConditionFound) {
     EXPECT_EQ(a.MatchedRows(), 0u);
 }
 
+TEST_F(MyConnectionTest, TheInsertIdOutlivesTheCommit) {
+    a.ExecSQL(QStringLiteral("CREATE TABLE auto2 (id INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(5))"));
+    a.StartTransaction();
+    a.ExecSQL(QStringLiteral("INSERT INTO auto2 (s) VALUES ('a')"));
+    a.ExecSQL(QStringLiteral("INSERT INTO auto2 (s) VALUES ('b')"));
+    a.Commit();
+    EXPECT_EQ(a.LastInsertId(), 2u);
+}
+
 TEST_F(MyConnectionTest, EveryOpenGivesANewSessionId) {
     const quint64 first = a.SessionId();
     EXPECT_NE(first, b.SessionId());
