@@ -15,11 +15,8 @@ protected:
                        "' and TABLE_NAME='wz' and COLUMN_NAME in ('Model','Specification')");
     }
     void RestartProgram() {
-        start.reset();
-        CurrentUser = RecUSER{};
-        WhenModal<TFrmLogin>([](TFrmLogin* login) { QTest::keyClick(login->EdtPassWord, Qt::Key_Return); });
-        start = std::make_unique<TStartUp>();
-        ASSERT_TRUE(start->Run());
+        EndProgram(start);
+        StartSignedIn(start);
     }
 };
 

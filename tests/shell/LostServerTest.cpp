@@ -6,12 +6,12 @@
 #include "platform/ui/MessageBox.h"
 #include "posting/forms/TFrmPeriod.h"
 #include "shell/PeriodActions.h"
-#include "shell/StartUp.h"
 #include "shell/TFrameConnect.h"
 #include "shell/TFrmConnectMySQLDB.h"
 #include "shell/TFrmLogin.h"
-#include "ShellTestSupport.h"
+#include "SignedInFixture.h"
 #include "tests/support/OwnServer.h"
+#include "tests/support/ServerConnection.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -25,16 +25,6 @@ namespace {
 
 using namespace shelltest;
 using tarvik::test::ServerParams;
-
-tarvik::mysql::TMyConnectionParams ParamsOf(const ServerParams& s, const QString& database) {
-    tarvik::mysql::TMyConnectionParams p;
-    p.Server = s.host;
-    p.Port = s.port;
-    p.Username = s.user;
-    p.Password = s.password;
-    p.Database = database;
-    return p;
-}
 
 // What a modal window showed before it was closed by its own key.
 struct TShown {
@@ -73,23 +63,18 @@ protected:
         UseFolder(*dir);
         InstallPeriodActions();
         RegisterShellActions();
-        WhenModal<TFrmLogin>([](TFrmLogin* login) { QTest::keyClick(login->EdtPassWord, Qt::Key_Return); });
-        start = std::make_unique<TStartUp>();
-        ASSERT_TRUE(start->Run());
-        FrmMain->activateWindow();
-        QApplication::setActiveWindow(FrmMain);
+        StartSignedIn(start);
     }
     void TearDown() override {
-        start.reset();
-        CurrentUser = RecUSER{};
+        EndProgram(start);
         RemovePeriodActions();
         ProgramFolderTest::TearDown();
     }
     void CreateAccountSet() {
         tarvik::mysql::TMyConnection conn;
-        conn.Open(ParamsOf(params, QString()));
+        conn.Open(tarvik::test::connectionParams(params, QString()));
         conn.ExecSQL("create database `" + database + "` DEFAULT CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
-        conn.Open(ParamsOf(params, database));
+        conn.Open(tarvik::test::connectionParams(params, database));
         QFile script(tarvik::test::resourcePath(QStringLiteral("dbSQL/CHINESE_SIMPLIFIED/stock.sql")));
         ASSERT_TRUE(script.open(QIODevice::ReadOnly));
         tarvik::mysql::TMyScript run(conn);

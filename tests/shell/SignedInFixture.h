@@ -10,6 +10,22 @@
 
 namespace shelltest {
 
+// Starts the program on the account set of the program folder's stock.ini and signs the
+// Administrator in with the empty password of a new set; the main window is the active one.
+inline void StartSignedIn(std::unique_ptr<TStartUp>& start) {
+    WhenModal<TFrmLogin>([](TFrmLogin* login) { QTest::keyClick(login->EdtPassWord, Qt::Key_Return); });
+    start = std::make_unique<TStartUp>();
+    ASSERT_TRUE(start->Run());
+    FrmMain->activateWindow();
+    QApplication::setActiveWindow(FrmMain);
+}
+
+// Ends the program that StartSignedIn started.
+inline void EndProgram(std::unique_ptr<TStartUp>& start) {
+    start.reset();
+    CurrentUser = RecUSER{};
+}
+
 class SignedIn : public ProgramFolderTest {
 protected:
     tarvik::test::TestDatabase db;
@@ -23,15 +39,10 @@ protected:
         UseFolder(dir);
         RegisterShellActions();
         RegisterTargets();
-        WhenModal<TFrmLogin>([](TFrmLogin* login) { QTest::keyClick(login->EdtPassWord, Qt::Key_Return); });
-        start = std::make_unique<TStartUp>();
-        ASSERT_TRUE(start->Run());
-        FrmMain->activateWindow();
-        QApplication::setActiveWindow(FrmMain);
+        StartSignedIn(start);
     }
     void TearDown() override {
-        start.reset();
-        CurrentUser = RecUSER{};
+        EndProgram(start);
         ProgramFolderTest::TearDown();
     }
 };

@@ -7,9 +7,8 @@
 
 namespace tarvik::test {
 
-// The private server, in the given database (may be empty).
-inline tarvik::mysql::TMyConnectionParams connectionParams(const QString& database) {
-    const ServerParams server = serverParams();
+// A server (a test's own), in the given database (may be empty).
+inline tarvik::mysql::TMyConnectionParams connectionParams(const ServerParams& server, const QString& database) {
     tarvik::mysql::TMyConnectionParams p;
     p.Server = server.host;
     p.Port = server.port;
@@ -17,6 +16,11 @@ inline tarvik::mysql::TMyConnectionParams connectionParams(const QString& databa
     p.Password = server.password;
     p.Database = database;
     return p;
+}
+
+// The private server, in the given database (may be empty).
+inline tarvik::mysql::TMyConnectionParams connectionParams(const QString& database) {
+    return connectionParams(serverParams(), database);
 }
 
 } // namespace tarvik::test
