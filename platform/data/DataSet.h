@@ -25,8 +25,10 @@ namespace tarvik::data {
 enum class TDataSetState { Inactive, Browse, Edit, Insert };
 
 // What controls are told: the whole content or order changed (DataSetChange), the values
-// of the visible record at a position changed (RecordChange), the cursor moved (Scroll).
-enum class TDataEvent { DataSetChange, RecordChange, Scroll };
+// of the visible record at a position changed (RecordChange), the cursor moved (Scroll), one
+// record came to or went from a position (RecordInsert, RecordDelete: the position is the
+// record's in the view before the change).
+enum class TDataEvent { DataSetChange, RecordChange, Scroll, RecordInsert, RecordDelete };
 
 class TDataSet {
 public:

@@ -76,8 +76,12 @@ void TDataSet::Post() {
         m_natural.insert(m_natural.begin() + m_insertPos, row);
         m_buffer.clear();
         m_state = TDataSetState::Browse;
+        const int before = RecordCount();
         placeRow(row, m_insertViewPos);
-        notify(TDataEvent::DataSetChange);
+        if (RecordCount() == before + 1)
+            notify(TDataEvent::RecordInsert, m_pos);
+        else
+            notify(TDataEvent::DataSetChange);
     }
     fire(AfterPost);
 }
@@ -111,10 +115,11 @@ void TDataSet::Delete() {
     if (!m_logChanges)
         TRow().swap(m_rows[row]);
     std::erase(m_natural, row);
+    const int gone = m_pos;
     m_view.erase(m_view.begin() + m_pos);
     m_pos = std::min(m_pos, RecordCount() - 1);
     m_bof = m_eof = m_view.empty();
-    notify(TDataEvent::DataSetChange);
+    notify(TDataEvent::RecordDelete, gone);
     fire(AfterDelete);
 }
 

@@ -2,18 +2,25 @@
 
 #include "platform/data/DataSet.h"
 
+#include <algorithm>
+
 namespace tarvik::data {
 
 TDataSetModel::TDataSetModel(TDataSet& dataSet, QObject* parent)
     : QAbstractTableModel(parent), m_dataSet(dataSet) {
+    m_rowCount = liveRowCount();
     m_observer = m_dataSet.AddObserver(
         [this](TDataEvent event, int recordIndex) { onDataEvent(static_cast<int>(event), recordIndex); });
 }
 
 TDataSetModel::~TDataSetModel() { m_dataSet.RemoveObserver(m_observer); }
 
+int TDataSetModel::liveRowCount() const { return m_dataSet.Active() ? m_dataSet.RecordCount() : 0; }
+
 int TDataSetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !m_dataSet.Active() ? 0 : m_dataSet.RecordCount();
+    // The count the views were last told of: between a change and its notice (controls
+    // disabled) the data set may hold fewer records, which data() and setData() check.
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int TDataSetModel::columnCount(const QModelIndex& parent) const {
@@ -21,7 +28,7 @@ int TDataSetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+    if (!index.isValid() || index.row() >= std::min(rowCount(), liveRowCount()) || index.column() >= columnCount())
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
@@ -31,7 +38,8 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
 }
 
 bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= std::min(rowCount(), liveRowCount()) ||
+        index.column() >= columnCount())
         return false;
     try {
         m_dataSet.SetRecNo(index.row() + 1);
@@ -67,7 +75,7 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
 int TDataSetModel::currentRow() const { return m_dataSet.RecNo() - 1; }
 
 void TDataSetModel::setCurrentRow(int row) {
-    if (row >= 0 && row < rowCount() && row != currentRow())
+    if (row >= 0 && row < std::min(rowCount(), liveRowCount()) && row != currentRow())
         m_dataSet.SetRecNo(row + 1);
 }
 
@@ -75,7 +83,29 @@ void TDataSetModel::onDataEvent(int event, int recordIndex) {
     switch (static_cast<TDataEvent>(event)) {
     case TDataEvent::DataSetChange:
         beginResetModel();
+        m_rowCount = liveRowCount();
         endResetModel();
+        emit currentRowChanged(currentRow());
+        break;
+    case TDataEvent::RecordInsert:
+        // One row more: the views keep their other rows, selection and scroll position.
+        if (recordIndex < 0 || recordIndex > m_rowCount || liveRowCount() != m_rowCount + 1) {
+            onDataEvent(static_cast<int>(TDataEvent::DataSetChange), -1);
+            break;
+        }
+        beginInsertRows(QModelIndex(), recordIndex, recordIndex);
+        m_rowCount = liveRowCount();
+        endInsertRows();
+        emit currentRowChanged(currentRow());
+        break;
+    case TDataEvent::RecordDelete:
+        if (recordIndex < 0 || recordIndex >= m_rowCount || liveRowCount() != m_rowCount - 1) {
+            onDataEvent(static_cast<int>(TDataEvent::DataSetChange), -1);
+            break;
+        }
+        beginRemoveRows(QModelIndex(), recordIndex, recordIndex);
+        m_rowCount = liveRowCount();
+        endRemoveRows();
         emit currentRowChanged(currentRow());
         break;
     case TDataEvent::RecordChange:

@@ -34,9 +34,11 @@ signals:
 
 private:
     void onDataEvent(int event, int recordIndex);
+    int liveRowCount() const;
 
     TDataSet& m_dataSet;
     int m_observer;
+    int m_rowCount = 0;
 };
 
 } // namespace tarvik::data

@@ -59,18 +59,52 @@ TEST_F(DataSetModelTest, EditGoesThroughTheDataSetIntoTheChangeLog) {
     EXPECT_EQ(text(1, 2), "3");
 }
 
-TEST_F(DataSetModelTest, EditsOfTheDataSetReachTheModel) {
+TEST_F(DataSetModelTest, EditsOfTheDataSetReachTheModelRowByRow) {
+    // One record more or less moves one row of the views, not the whole model (a list of
+    // thousands of rows keeps its scroll position and selection).
     QSignalSpy reset(&m_model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&m_model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&m_model, &QAbstractItemModel::rowsRemoved);
     m_ds.Append();
     m_ds.FieldByName("PartNumber").SetAsString("D01");
     m_ds.Post();
     EXPECT_EQ(m_model.rowCount(), 6);
     EXPECT_EQ(text(5, 0), "D01");
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0].at(1).toInt(), 5);
     m_ds.First();
     m_ds.Delete();
     EXPECT_EQ(m_model.rowCount(), 5);
     EXPECT_EQ(text(0, 0), "a02");
-    EXPECT_EQ(reset.count(), 2);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0].at(1).toInt(), 0);
+    EXPECT_EQ(reset.count(), 0);
+
+    // In a sorted set the new record's row is where the order puts it.
+    m_ds.SortBy("PartNumber");
+    inserted.clear();
+    m_ds.Append();
+    m_ds.FieldByName("PartNumber").SetAsString("B00");
+    m_ds.Post();
+    ASSERT_EQ(inserted.count(), 1);
+    const int row = inserted[0].at(1).toInt();
+    EXPECT_EQ(text(row, 0), "B00");
+    EXPECT_EQ(m_model.currentRow(), row);
+}
+
+TEST_F(DataSetModelTest, WithControlsDisabledTheViewsHearOneResetAndNeverReadAGoneRecord) {
+    QSignalSpy reset(&m_model, &QAbstractItemModel::modelReset);
+    m_ds.DisableControls();
+    m_ds.Last();
+    m_ds.Delete();
+    m_ds.Last();
+    m_ds.Delete();
+    EXPECT_EQ(m_model.rowCount(), 5);  // what the views were last told
+    EXPECT_FALSE(m_model.index(4, 0).data().isValid());
+    EXPECT_FALSE(m_model.setData(m_model.index(4, 1), "x"));
+    m_ds.EnableControls();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(m_model.rowCount(), 3);
 }
 
 TEST_F(DataSetModelTest, FollowsAndMovesTheCurrentRecord) {
