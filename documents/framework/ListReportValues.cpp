@@ -49,13 +49,7 @@ TListReportValues::TListReportValues(TBaseDataForm& AForm, TListPrintRows& ARows
     : FForm(AForm), FRows(ARows), FFields(std::move(AFields)) {}
 
 bool TListReportValues::Names(const QString& AVarName, const QString& AName) const {
-    if (AVarName.compare(AName, Qt::CaseInsensitive) == 0) return true;
-    for (const QString& line : FFields) {
-        if (line.section(QLatin1Char('='), 0, 0).compare(AName, Qt::CaseInsensitive) != 0) continue;
-        const QString caption = line.section(QLatin1Char('='), 1);
-        return !caption.isEmpty() && AVarName.compare(caption, Qt::CaseInsensitive) == 0;
-    }
-    return false;
+    return TBaseDataForm::ReportVarNames(AVarName, AName, FFields);
 }
 
 int TListReportValues::ColumnOf(const QString& AVarName) const {
@@ -99,7 +93,11 @@ void TListReportValues::GetValue(const QString& VarName, QVariant& Value) {
         return;
     }
     const int column = ColumnOf(VarName);
-    if (column < 0) return;
+    if (column < 0) {
+        // Then the window's own variables (a report window's range and state).
+        FForm.frxReport1GetValue(VarName, FFields, Value);
+        return;
+    }
     if (TField* field = FRows.DataSet().FindField(FForm.DBGrid1->Columns(column)->FieldName()))
         Value = FRows.Value(*field);
 }

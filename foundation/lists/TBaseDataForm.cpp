@@ -77,6 +77,16 @@ std::function<void(TBaseDataForm&)>& TBaseDataForm::ReportMenuBuilder() {
     return builder;
 }
 
+bool TBaseDataForm::ReportVarNames(const QString& VarName, const QString& AName, const QStringList& AAliases) {
+    if (VarName.compare(AName, Qt::CaseInsensitive) == 0) return true;
+    for (const QString& line : AAliases) {
+        if (line.section(QLatin1Char('='), 0, 0).compare(AName, Qt::CaseInsensitive) != 0) continue;
+        const QString caption = line.section(QLatin1Char('='), 1);
+        return !caption.isEmpty() && VarName.compare(caption, Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
 TBaseDataForm::TBaseDataForm(QWidget* parent) : TBaseMDIChildForm(parent), FDataSource(&Query1) {
     CreateComponents();
 }

@@ -111,8 +111,18 @@ public:
     // The report engine installs the builder of the template menu; every list window runs it
     // at creation and after a language switch.
     static std::function<void(TBaseDataForm&)>& ReportMenuBuilder();
+    // Whether a report's variable name names AName: AName itself, or the caption that
+    // AAliases ("name=caption" lines) give it; letter case ignored.
+    static bool ReportVarNames(const QString& VarName, const QString& AName, const QStringList& AAliases);
 
     // --- virtual operations
+    // The window's own report variables, asked for a name the list's values do not know.
+    // AAliases: the report's user data set's lines "name=caption"; a variable is named by its
+    // name or by its caption there (letter case ignored). False when the name is not one.
+    virtual bool frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) {
+        (void)VarName, (void)AAliases, (void)Value;
+        return false;
+    }
     virtual void RefreshTotals() {}
     virtual void FormatFloatText(TField& Sender, QString& Text, bool DisplayText);
     virtual void FormatStringText(TField& Sender, QString& Text, bool DisplayText) = 0;

@@ -239,16 +239,16 @@ void TBaseDataViewForm::FormatStringText(TField& Sender, QString& Text, bool) {
     Text = Sender.AsString();
 }
 
-bool TBaseDataViewForm::frxReport1GetValue(const QString& VarName, QVariant& Value) {
-    if (VarName.compare(QLatin1String("VchrStat"), Qt::CaseInsensitive) == 0) {
+bool TBaseDataViewForm::frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) {
+    if (ReportVarNames(VarName, QStringLiteral("VchrStat"), AAliases)) {
         Value = FrameDateTimeSearch1->btnStatFilter->text();
         return true;
     }
-    if (VarName.compare(QLatin1String("DateTimeFrom"), Qt::CaseInsensitive) == 0) {
+    if (ReportVarNames(VarName, QStringLiteral("DateTimeFrom"), AAliases)) {
         Value = FrameDateTimeSearch1->sDateTimeFrom();
         return true;
     }
-    if (VarName.compare(QLatin1String("DateTimeTo"), Qt::CaseInsensitive) == 0) {
+    if (ReportVarNames(VarName, QStringLiteral("DateTimeTo"), AAliases)) {
         Value = FrameDateTimeSearch1->sDateTimeTo();
         return true;
     }

@@ -51,8 +51,8 @@ public:
     void chkHideOffsetClick();
     void FormatStringText(TField& Sender, QString& Text, bool DisplayText) override;
     // The report variables of the range and state: "VchrStat", "DateTimeFrom" and
-    // "DateTimeTo" (letter case ignored); false for any other name.
-    bool frxReport1GetValue(const QString& VarName, QVariant& Value);
+    // "DateTimeTo", or their captions among the aliases; false for any other name.
+    bool frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) override;
     void LanguageChanged(QObject* Sender) override;
     void FormShow() override;
 

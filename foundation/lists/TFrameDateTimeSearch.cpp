@@ -4,6 +4,7 @@
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/controls/ComponentTag.h"
 #include "foundation/forms/TBaseForm.h"
+#include "foundation/forms/LanguageLocale.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
@@ -128,7 +129,7 @@ TFrameDateTimeSearch::TFrameDateTimeSearch(QWidget* AOwner) : QFrame(AOwner), FO
                        static_cast<QWidget*>(lbTo), static_cast<QWidget*>(dtpDateTo), static_cast<QWidget*>(dtpTimeTo)})
         layout()->addWidget(w);
     for (QDateEdit* d : {dtpDateFrom, dtpDateTo}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        UseDateDisplayFormat(d);
         d->setMinimumDate(QDate(1899, 12, 31));
         d->setMaximumDate(QDate(9999, 12, 31));
         d->setCalendarPopup(true);

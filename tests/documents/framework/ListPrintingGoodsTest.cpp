@@ -190,3 +190,21 @@ TEST_F(ListPrintingGoodsTest, StaffListPrintsTheEmployeesPhotograph) {
         QStringLiteral("<Picture width=\"30\" height=\"15\">%1</Picture>").arg(UserPicture("Photograph"));
     EXPECT_EQ(PdfImageCount(Print(w, Template(band))), 1);
 }
+
+TEST_F(ListPrintingGoodsTest, NamesNoColumnKnowsAreTheWindowsOwnVariablesByNameOrCaption) {
+    TFrmTestList& w = Open({{"PartNumber", TFieldType::String, 13}}, {{QStringLiteral("P1")}});
+    QStringList aliasesSeen;
+    w.Variables = [&aliasesSeen](const QString& VarName, const QStringList& AAliases, QVariant& Value) {
+        aliasesSeen = AAliases;
+        if (!TBaseDataForm::ReportVarNames(VarName, QStringLiteral("VchrStat"), AAliases)) return false;
+        Value = QStringLiteral("Posted");
+        return true;
+    };
+    const QString caption = GetLangString(QStringLiteral("VchrStat"));
+    const QString band = QStringLiteral("<Text width=\"190\">Row %1 S=%2 C=%3 [VchrStat]</Text>")
+                             .arg(User("PartNumber"), User("VchrStat"), User(caption));
+    const QString printed = PdfText(Print(w, Template(band)));
+    EXPECT_EQ(LinesStartingWith(printed, QStringLiteral("Row")), QStringList{"Row P1 S=Posted C=Posted Posted"})
+        << printed.toStdString();
+    EXPECT_TRUE(aliasesSeen.contains(QStringLiteral("VchrStat=") + caption));
+}

@@ -6,6 +6,8 @@
 #include "foundation/lists/TBaseDataForm.h"
 #include "platform/data/Field.h"
 
+#include <functional>
+
 class TFrmTestList : public TBaseDataForm {
     Q_OBJECT
 public:
@@ -13,4 +15,9 @@ public:
     void FormatStringText(TField& Sender, QString& Text, bool) override { Text = Sender.AsString(); }
     bool IsMaskedField(TField& AField) override { return AField.FieldName() == QLatin1String("Price"); }
     void PrintReport(int AMode, const QString& ATemplateFile) override { PrintListReport(*this, AMode, ATemplateFile); }
+    // The window's own report variables, as a report window answers its range and state.
+    std::function<bool(const QString&, const QStringList&, QVariant&)> Variables;
+    bool frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) override {
+        return Variables && Variables(VarName, AAliases, Value);
+    }
 };

@@ -5,6 +5,7 @@
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TKeyComboBox.h"
 #include "foundation/lists/TBaseDataFLViewForm.h"
+#include "foundation/lists/TFrameDateTimeSearch.h"
 #include "platform/data/Field.h"
 #include "platform/ini/TMemIniFile.h"
 #include "tests/masterdata/MasterDataFixture.h"
@@ -125,6 +126,35 @@ TEST_F(ReportWindow, CodesShowTheirTitlesAPositionWithinItsRowsWarehouse) {
     EXPECT_EQ(Column("SourceWarehouse", true).value(0), "W1 - Main");
     EXPECT_EQ(Column("PositionCode", true).value(0), "P1 - Shelf one");
     EXPECT_EQ(Column("F_VoucherType", true).value(0), GetLangString("rkd"));
+}
+
+TEST_F(ReportWindow, ReportVariablesAnswerTheRangeAndStateByNameOrByTheirCaption) {
+    OpenByAction<TTestStockInReport>();
+    ASSERT_TRUE(form);
+    const QStringList aliases = {"PartNumber=Goods", "VchrStat=Document state", "DateTimeFrom=From",
+                                 "DateTimeTo="};
+    struct Case {
+        QString Name;
+        bool Known;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {"VchrStat", true, form->FrameDateTimeSearch1->btnStatFilter->text()},
+        {"vchrstat", true, form->FrameDateTimeSearch1->btnStatFilter->text()},
+        {"document STATE", true, form->FrameDateTimeSearch1->btnStatFilter->text()},
+        {"From", true, form->FrameDateTimeSearch1->sDateTimeFrom()},
+        {"DATETIMEFROM", true, form->FrameDateTimeSearch1->sDateTimeFrom()},
+        {"DateTimeTo", true, form->FrameDateTimeSearch1->sDateTimeTo()},
+        {"", false, "untouched"},  // an empty caption names nothing
+        {"Goods", false, "untouched"},
+        {"State", false, "untouched"},
+    };
+    for (const Case& c : cases) {
+        QVariant value = QStringLiteral("untouched");
+        EXPECT_EQ(form->frxReport1GetValue(c.Name, aliases, value), c.Known) << c.Name.toStdString();
+        EXPECT_EQ(value.toString(), c.Expected) << c.Name.toStdString();
+    }
+    EXPECT_FALSE(form->FrameDateTimeSearch1->sDateTimeFrom().isEmpty());
 }
 
 TEST_F(ReportWindow, RowShortcutsOnlyForRegisteredCards) {
