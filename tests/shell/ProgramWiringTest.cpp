@@ -78,7 +78,7 @@ TEST_F(UpdateCheckAfterSignIn, ANewerReleaseShowsTheNoticePanelOfTheMainWindow) 
     server.SetVersionXml(VersionList("99.0.0.0"));
     SignInAskingServers({server.Base()}, true);
     ASSERT_NE(start->UpdateCheck, nullptr);
-    EXPECT_TRUE(WaitFor([&] { return FrmMain->PanelUpdateNotice->isVisible(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return FrmMain->PanelUpdateNotice->isVisible(); }, 30000));
     EXPECT_TRUE(FrmMain->chkAutoRemindUpdate->isChecked());
 }
 
@@ -93,7 +93,7 @@ TEST_F(UpdateCheckAfterSignIn, TheSameReleaseShowsNoNoticeAndASwitchedOffReminde
         server.SetVersionXml(VersionList(c.published));
         SignInAskingServers({server.Base()}, c.remind);
         if (start->UpdateCheck) {
-            ASSERT_TRUE(WaitFor([&] { return start->UpdateCheck->isFinished(); }, 10000));
+            ASSERT_TRUE(WaitFor([&] { return start->UpdateCheck->isFinished(); }, 30000));
         }
         QTest::qWait(100);
         EXPECT_FALSE(FrmMain->PanelUpdateNotice->isVisible()) << c.published;

@@ -4,9 +4,12 @@
 #include "shell/TFrmChangePasswd.h"
 #include "shell/TFrmPassword.h"
 #include "platform/os/IdleInputFilter.h"
+#include "platform/ui/BalloonTip.h"
 
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -73,6 +76,58 @@ TEST_F(ScreenLock, WrongOldPasswordKeepsTheChangeDialogOpen) {
     });
     EXPECT_EQ(change.exec(), QDialog::Rejected);
     EXPECT_EQ(refused, GetLangString("incorrectOldPassword"));
+}
+
+// Records, in order, which of the watched windows were raised.
+class RaiseOrder : public QObject {
+public:
+    QStringList Raised;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::ZOrderChange) Raised << AWatched->objectName();
+        return false;
+    }
+};
+
+TEST_F(ScreenLock, TheLocksOwnErrorStaysAboveItWhileTheTimerKeepsTheLockOnTop) {
+    StoreNewPassWord(CurrentUser.ID, "s3cret");
+    LockWaitMinutes = 1;
+    FrmMain->Timer1->setInterval(50);
+    QString refused;
+    QStringList raised;
+    bool balloonStillShown = false;
+    bool unlocked = false;
+    WhenModal<TFrmPassword>([&](TFrmPassword* lock) {
+        QTest::keyClicks(lock->edtPassword, "wrong");
+        QTest::keyClick(lock->edtPassword, Qt::Key_Return);
+        refused = BalloonTextOn(lock->edtPassword);
+        QWidget* balloon = tarvik::ui::ActiveBalloonTip();
+        if (balloon) {
+            RaiseOrder order;
+            lock->installEventFilter(&order);
+            balloon->installEventFilter(&order);
+            QTest::qWait(300);  // several ticks of the timer that keeps the lock on top
+            lock->removeEventFilter(&order);
+            if (tarvik::ui::ActiveBalloonTip() == balloon) {
+                balloon->removeEventFilter(&order);
+                balloonStillShown = balloon->isVisible();
+            }
+            raised = order.Raised;
+        }
+        lock->edtPassword->clear();
+        QTest::keyClicks(lock->edtPassword, "s3cret");
+        QTest::keyClick(lock->edtPassword, Qt::Key_Return);
+        unlocked = !lock->isVisible();
+    });
+    FrmMain->ShowScreenLock();
+    LockWaitMinutes = 0;
+    FrmMain->Timer1->setInterval(1000);
+    EXPECT_EQ(refused, GetLangString("InvalidPassWord"));
+    EXPECT_TRUE(balloonStillShown);
+    // Each tick raises the lock and then its balloon, so the last window raised is the balloon.
+    ASSERT_FALSE(raised.isEmpty());
+    EXPECT_TRUE(raised.contains(QStringLiteral("FrmPassword")));
+    EXPECT_EQ(raised.last(), QStringLiteral("BalloonTip"));
+    EXPECT_TRUE(unlocked);
 }
 
 } // namespace

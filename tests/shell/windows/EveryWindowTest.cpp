@@ -17,7 +17,9 @@
 #include "shell/StartUp.h"
 #include "shell/TFrmLogin.h"
 #include "shell/TFrmMain.h"
+#include "shell/TFrmConnections.h"
 #include "shell/TFrmPassword.h"
+#include "shell/TFrmUser.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/WindowShot.h"
 
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -54,6 +57,9 @@ protected:
         start = std::make_unique<TStartUp>();
         ASSERT_TRUE(start->Run());
         bAskExit = true;  // the exit action asks, and is answered No
+        MakeInspector();
+    }
+    void MakeInspector() {
         QHash<QString, QString> keys;
         const TMemIniFile lang(GetLanguageFileName());
         for (const QString& key : lang.ReadSection(QStringLiteral("strings")))
@@ -182,6 +188,81 @@ TEST_P(EveryWindow, IsLargeEnoughForItsControlsAndSpeaksTheChosenLanguage) {
     OpenEach(OfferedActions([](const TActionDesc& d) { return d.Menu == TMenuGroup::pdgl; }));
     Report();
 }
+
+// The windows of the start, before and beside the main window: the account-set chooser and its
+// editor, the amount upgrade, the sign-in and the password change; with a server that does not
+// answer, the error and the connection form.
+class EveryStartUpWindow : public EveryWindow {
+protected:
+    QStringList looked;
+
+    void SetUp() override {
+        UseFolder(dir, QString::fromLatin1(GetParam()));
+        InitProgramModules();
+        RegisterShellActions();
+        MakeInspector();
+    }
+
+    // Looks at every modal window as it becomes active and then answers it with `AAnswer`
+    // (from the event loop, so that the windows it opens are looked at as well).
+    std::unique_ptr<QTimer> LookAtEachModal(const std::function<void(QWidget*)>& AAnswer) {
+        auto poll = std::make_unique<QTimer>();
+        poll->setInterval(25);
+        QObject::connect(poll.get(), &QTimer::timeout, [this, AAnswer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || seen.contains(modal)) return;
+            seen.insert(modal);
+            looked << QString::fromLatin1(modal->metaObject()->className());
+            Look(modal, QStringLiteral("the start"));
+            QTimer::singleShot(0, modal, [modal, AAnswer] { AAnswer(modal); });
+        });
+        poll->start();
+        return poll;
+    }
+};
+
+TEST_P(EveryStartUpWindow, AreLargeEnoughAndSpeakTheChosenLanguage) {
+    dir.writeFile("stock.ini", (StockIniFor(db.name()) + QStringLiteral("MoreConnections=1\n")).toUtf8());
+    db.exec("alter table wz modify `UnitPrice` double");  // an account set of an older release
+    auto poll = LookAtEachModal([](QWidget* AWindow) {
+        if (auto* chooser = qobject_cast<TFrmConnections*>(AWindow)) {
+            chooser->Action_Edit->trigger();  // the account-set editor, cancelled
+            QTest::mouseClick(chooser->BitBtn1, Qt::LeftButton);
+            return;
+        }
+        Leave(AWindow);
+    });
+    start = std::make_unique<TStartUp>();
+    ASSERT_TRUE(start->Run());
+    FrmMain->Action(QStringLiteral("optinfo"))->trigger();
+    auto* users = qobject_cast<TFrmUser*>(FrmMain->MdiArea->activeSubWindow()->widget());
+    ASSERT_NE(users, nullptr);
+    QTest::mouseClick(users->Button2, Qt::LeftButton);
+    QTest::qWait(100);
+    poll.reset();
+    for (const char* window : {"TFrmConnections", "TFrmModiDoubleToDecimal", "TFrmLogin", "TFrmChangePasswd"})
+        EXPECT_TRUE(looked.contains(QLatin1String(window))) << window << " was not shown; shown: "
+                                                            << looked.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GE(looked.size(), 5) << "the account-set editor was not shown: " << looked.join(QLatin1Char(' ')).toStdString();
+    Report();
+}
+
+TEST_P(EveryStartUpWindow, OfAServerThatDoesNotAnswerAreLargeEnoughAndSpeakTheChosenLanguage) {
+    // Nothing listens on port 1 of this machine: the connection is refused at once.
+    QString ini = StockIniFor(db.name());
+    ini.replace(QRegularExpression(QStringLiteral("port=\\d+")), QStringLiteral("port=1"));
+    dir.writeFile("stock.ini", ini.toUtf8());
+    auto poll = LookAtEachModal([](QWidget* AWindow) { Leave(AWindow); });
+    start = std::make_unique<TStartUp>();
+    EXPECT_FALSE(start->Run());  // the connection form was cancelled
+    poll.reset();
+    EXPECT_TRUE(looked.contains(QStringLiteral("QMessageBox"))) << looked.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(looked.contains(QStringLiteral("TFrmConnectMySQLDB"))) << looked.join(QLatin1Char(' ')).toStdString();
+    Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryStartUpWindow, ::testing::Values("ENGLISH", "CHINESE_SIMPLIFIED"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryWindow, ::testing::Values("ENGLISH", "CHINESE_SIMPLIFIED"),
                          [](const auto& info) { return std::string(info.param); });
