@@ -42,6 +42,8 @@ public:
 
 private:
     bool ReadRecord(qint64 index, QByteArray& record, ImportError& error);
+    // The next record that is not deleted, decoded; false at the end or on an error.
+    bool NextLive(SourceRow& row, ImportError& error);
     bool Decode(const QByteArray& record, SourceRow& row, ImportError& error);
     bool Memo(quint32 block, std::optional<QString>& value, ImportError& error);
     ImportError Damaged(const QString& detail) const { return {QStringLiteral("ImpDamagedFile"), m_display, detail}; }
@@ -198,21 +200,16 @@ bool DbfTable::Open(const QString& path, const QByteArray& legacyEncoding, Impor
     m_fields = MakeFieldNames(names);
 
     // First pass: every record decoded; the deleted ones left out, the last with a value counted.
-    QByteArray record;
     SourceRow row;
     qint64 kept = 0;
-    for (m_next = 0; m_next < m_records;) {
-        if (!ReadRecord(m_next, record, error))
-            return false;
-        ++m_next;
-        if (record[0] == '*')
-            continue;
-        if (!Decode(record, row, error))
-            return false;
+    m_next = 0;
+    while (NextLive(row, error)) {
         ++kept;
         if (std::any_of(row.begin(), row.end(), [](const std::optional<QString>& c) { return c.has_value(); }))
             m_count = kept;
     }
+    if (error.Failed())
+        return false;
     m_next = 0;
     return true;
 }
@@ -408,21 +405,25 @@ bool DbfTable::Decode(const QByteArray& record, SourceRow& row, ImportError& err
     return true;
 }
 
-bool DbfTable::Next(SourceRow& row, ImportError& error)
+bool DbfTable::NextLive(SourceRow& row, ImportError& error)
 {
     QByteArray record;
-    while (m_delivered < m_count && m_next < m_records) {
+    while (m_next < m_records) {
         if (!ReadRecord(m_next, record, error))
             return false;
         ++m_next;
-        if (record[0] == '*')
-            continue;
-        if (!Decode(record, row, error))
-            return false;
-        ++m_delivered;
-        return true;
+        if (record[0] != '*')
+            return Decode(record, row, error);
     }
     return false;
+}
+
+bool DbfTable::Next(SourceRow& row, ImportError& error)
+{
+    if (m_delivered >= m_count || !NextLive(row, error))
+        return false;
+    ++m_delivered;
+    return true;
 }
 
 } // namespace

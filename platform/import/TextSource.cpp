@@ -264,6 +264,18 @@ bool TextTable::ReadRecord(QList<std::optional<QString>>& fields, bool& got, Imp
         fields.append(field.isEmpty() ? std::nullopt : std::optional<QString>(field));
         field.clear();
     };
+    // CR LF, LF or a lone CR ends the record; false only when the text cannot be read on.
+    auto endLine = [&](QChar c) {
+        if (c == u'\r') {
+            if (m_pos >= m_buf.size() && !m_eof && !Fill(error))
+                return false;
+            if (m_pos < m_buf.size() && m_buf[m_pos] == u'\n')
+                ++m_pos;
+        }
+        ++m_line;
+        endField();
+        return true;
+    };
     for (;;) {
         if (m_pos >= m_buf.size()) {
             if (m_eof || !Fill(error) || m_eof) {
@@ -319,16 +331,7 @@ bool TextTable::ReadRecord(QList<std::optional<QString>>& fields, bool& got, Imp
                 endField();
                 state = State::FieldStart;
             } else {
-                // CR LF, LF or a lone CR ends the record.
-                if (c == u'\r') {
-                    if (m_pos >= m_buf.size() && !m_eof && !Fill(error))
-                        return false;
-                    if (m_pos < m_buf.size() && m_buf[m_pos] == u'\n')
-                        ++m_pos;
-                }
-                ++m_line;
-                endField();
-                return true;
+                return endLine(c);
             }
             break;
         case State::Quoted:
@@ -348,15 +351,7 @@ bool TextTable::ReadRecord(QList<std::optional<QString>>& fields, bool& got, Imp
                         endField();
                         state = State::FieldStart;
                     } else {
-                        if (d == u'\r') {
-                            if (m_pos >= m_buf.size() && !m_eof && !Fill(error))
-                                return false;
-                            if (m_pos < m_buf.size() && m_buf[m_pos] == u'\n')
-                                ++m_pos;
-                        }
-                        ++m_line;
-                        endField();
-                        return true;
+                        return endLine(d);
                     }
                 }
             }

@@ -56,6 +56,38 @@ public:
             return QXmlStreamReader::Invalid;
         }
     }
+    enum class Step { Start, End, Failed };
+    // The next element that starts anywhere in the entry, or the entry's end.
+    Step NextElement(ImportError& error)
+    {
+        for (;;) {
+            const QXmlStreamReader::TokenType t = Next(error);
+            if (t == QXmlStreamReader::Invalid)
+                return Step::Failed;
+            if (t == QXmlStreamReader::EndDocument)
+                return Step::End;
+            if (t == QXmlStreamReader::StartElement)
+                return Step::Start;
+        }
+    }
+    // The next element that starts inside `element`, or its end; a document that ends first
+    // is damaged.
+    Step NextInside(QLatin1String element, ImportError& error)
+    {
+        for (;;) {
+            const QXmlStreamReader::TokenType t = Next(error);
+            if (t == QXmlStreamReader::Invalid)
+                return Step::Failed;
+            if (t == QXmlStreamReader::EndElement && xml.name() == element)
+                return Step::End;
+            if (t == QXmlStreamReader::EndDocument) {
+                error = m_zip.Damaged(m_entry);
+                return Step::Failed;
+            }
+            if (t == QXmlStreamReader::StartElement)
+                return Step::Start;
+        }
+    }
     // The text of the current element up to its end, the texts of its `t` descendants only
     // when `runsOnly` (shared and inline strings: phonetic runs left out).
     bool Text(QString& text, bool runsOnly, ImportError& error)
@@ -341,16 +373,12 @@ bool XlsxTable::ReadRow(int& rowNumber, Cells& cells, ImportError& error)
         cells.clear();
         int lastColumn = 0;
         for (;;) {
-            const QXmlStreamReader::TokenType ct = m_pull->Next(error);
-            if (ct == QXmlStreamReader::Invalid)
+            const XmlPull::Step step = m_pull->NextInside(QLatin1String("row"), error);
+            if (step == XmlPull::Step::Failed)
                 return false;
-            if (ct == QXmlStreamReader::EndElement && xml.name() == QLatin1String("row"))
+            if (step == XmlPull::Step::End)
                 break;
-            if (ct == QXmlStreamReader::EndDocument) {
-                error = m_zip.Damaged(m_part);
-                return false;
-            }
-            if (ct != QXmlStreamReader::StartElement || xml.name() != QLatin1String("c"))
+            if (xml.name() != QLatin1String("c"))
                 continue;
             const QXmlStreamAttributes attrs = xml.attributes();
             int column = lastColumn + 1;
@@ -374,17 +402,11 @@ bool XlsxTable::ReadRow(int& rowNumber, Cells& cells, ImportError& error)
             // The cell's children: <v> (value), <is> (inline string), <f> (formula, skipped).
             QString value;
             for (;;) {
-                const QXmlStreamReader::TokenType vt = m_pull->Next(error);
-                if (vt == QXmlStreamReader::Invalid)
+                const XmlPull::Step step = m_pull->NextInside(QLatin1String("c"), error);
+                if (step == XmlPull::Step::Failed)
                     return false;
-                if (vt == QXmlStreamReader::EndElement && xml.name() == QLatin1String("c"))
+                if (step == XmlPull::Step::End)
                     break;
-                if (vt == QXmlStreamReader::EndDocument) {
-                    error = m_zip.Damaged(m_part);
-                    return false;
-                }
-                if (vt != QXmlStreamReader::StartElement)
-                    continue;
                 QString text;
                 const bool isValue = xml.name() == QLatin1String("v");
                 const bool isInline = xml.name() == QLatin1String("is");
@@ -490,21 +512,18 @@ bool ReadRelations(ZipArchive& zip, const QString& part, QHash<QString, QPair<QS
     XmlPull pull(zip);
     if (!pull.Open(rels, error))
         return false;
-    for (;;) {
-        const QXmlStreamReader::TokenType t = pull.Next(error);
-        if (t == QXmlStreamReader::Invalid)
-            return false;
-        if (t == QXmlStreamReader::EndDocument)
-            return true;
-        if (t == QXmlStreamReader::StartElement && pull.xml.name() == QLatin1String("Relationship")) {
-            const QXmlStreamAttributes a = pull.xml.attributes();
-            if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
-                continue;
-            relations.insert(a.value(QLatin1String("Id")).toString(),
-                             {a.value(QLatin1String("Type")).toString(),
-                              ResolvePart(FolderOf(part), a.value(QLatin1String("Target")).toString())});
-        }
+    XmlPull::Step step;
+    while ((step = pull.NextElement(error)) == XmlPull::Step::Start) {
+        if (pull.xml.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes a = pull.xml.attributes();
+        if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
+            continue;
+        relations.insert(a.value(QLatin1String("Id")).toString(),
+                         {a.value(QLatin1String("Type")).toString(),
+                          ResolvePart(FolderOf(part), a.value(QLatin1String("Target")).toString())});
     }
+    return step == XmlPull::Step::End;
 }
 
 bool LoadWorkbook(Workbook& book, ImportError& error)
@@ -532,14 +551,8 @@ bool LoadWorkbook(Workbook& book, ImportError& error)
     XmlPull pull(book.zip);
     if (!pull.Open(workbookPart, error))
         return false;
-    for (;;) {
-        const QXmlStreamReader::TokenType t = pull.Next(error);
-        if (t == QXmlStreamReader::Invalid)
-            return false;
-        if (t == QXmlStreamReader::EndDocument)
-            break;
-        if (t != QXmlStreamReader::StartElement)
-            continue;
+    XmlPull::Step step;
+    while ((step = pull.NextElement(error)) == XmlPull::Step::Start) {
         const QXmlStreamAttributes a = pull.xml.attributes();
         if (pull.xml.name() == QLatin1String("workbookPr")) {
             const QStringView v = a.value(QLatin1String("date1904"));
@@ -558,7 +571,7 @@ bool LoadWorkbook(Workbook& book, ImportError& error)
             book.sheets.append({a.value(QLatin1String("name")).toString(), rel->second});
         }
     }
-    return true;
+    return step == XmlPull::Step::End;
 }
 
 // Shared strings and cell styles, read once when the first sheet is opened.
@@ -571,13 +584,9 @@ bool LoadStringsAndStyles(Workbook& book, ImportError& error)
         if (!pull.Open(book.sharedStringsPart, error))
             return false;
         qint64 held = 0;
-        for (;;) {
-            const QXmlStreamReader::TokenType t = pull.Next(error);
-            if (t == QXmlStreamReader::Invalid)
-                return false;
-            if (t == QXmlStreamReader::EndDocument)
-                break;
-            if (t == QXmlStreamReader::StartElement && pull.xml.name() == QLatin1String("si")) {
+        XmlPull::Step step;
+        while ((step = pull.NextElement(error)) == XmlPull::Step::Start) {
+            if (pull.xml.name() == QLatin1String("si")) {
                 QString text;
                 if (!pull.Text(text, true, error))
                     return false;
@@ -589,6 +598,8 @@ bool LoadStringsAndStyles(Workbook& book, ImportError& error)
                 book.strings.append(Unescape(text));
             }
         }
+        if (step == XmlPull::Step::Failed)
+            return false;
     }
     if (!book.stylesPart.isEmpty() && book.zip.Has(book.stylesPart)) {
         XmlPull pull(book.zip);

@@ -55,6 +55,11 @@ QByteArray PartsBytes(const QString& fileName, const std::function<void(const QS
 }
 
 QByteArray XlsxBytes() { return PartsBytes(u"p.xlsx"_qs, [](const QString& p) { WritePartsXlsxWriter(p, false); }); }
+// An encrypted xlsx: a compound file holding the encryption's description and the package.
+QByteArray EncryptedXlsxBytes()
+{
+    return CompoundFile({{u"EncryptionInfo"_qs, QByteArray(200, '\x04')}, {u"EncryptedPackage"_qs, RandomBytes(9000, 4)}});
+}
 QByteArray CsvBytes() { return PartsBytes(u"p.csv"_qs, [](const QString& p) { WritePartsCsv(p, 65001, false); }); }
 
 struct HostileCase {
@@ -208,10 +213,7 @@ std::vector<HostileCase> HostileCases()
     cases.push_back({"EncryptedXls", u"locked.xls"_qs, [](const QString& p) { WriteFile(p, EncryptedPartsXls()); },
                      u"ImpEncryptedFile"_qs});
     cases.push_back({"EncryptedXlsxUnderXls", u"locked.xls"_qs,
-                     [](const QString& p) {
-                         WriteFile(p, CompoundFile({{u"EncryptionInfo"_qs, QByteArray(200, '\x04')},
-                                                    {u"EncryptedPackage"_qs, RandomBytes(9000, 4)}}));
-                     },
+                     [](const QString& p) { WriteFile(p, EncryptedXlsxBytes()); },
                      u"ImpEncryptedFile"_qs});
     cases.push_back({"Biff2CodePageWithoutConverter", u"cp.xls"_qs, [](const QString& p) { WriteFile(p, PartsBiff2(4660)); },
                      u"ImpBadCodePage"_qs});
@@ -220,10 +222,7 @@ std::vector<HostileCase> HostileCases()
     cases.push_back({"WorkbookUnderCsv", u"book.csv"_qs, [](const QString& p) { WriteFile(p, XlsxBytes()); },
                      u"ImpBadText"_qs});
     cases.push_back({"EncryptedXlsx", u"locked.xlsx"_qs,
-                     [](const QString& p) {
-                         WriteFile(p, CompoundFile({{u"EncryptionInfo"_qs, QByteArray(200, '\x04')},
-                                                    {u"EncryptedPackage"_qs, RandomBytes(9000, 4)}}));
-                     },
+                     [](const QString& p) { WriteFile(p, EncryptedXlsxBytes()); },
                      u"ImpEncryptedFile"_qs});
     cases.push_back({"OtherCompoundFileAsXlsx", u"other.xlsx"_qs,
                      [](const QString& p) { WriteFile(p, CompoundFile({{u"Workbook"_qs, QByteArray(100, 'x')}})); },

@@ -59,6 +59,23 @@ qint64 ReadAllRows(const QString& path, qint64& count)
 
 constexpr qint64 kAllowedKb = 200 * 1024;
 
+// Reads the file's table whole and checks its rows and the rise of the peak memory.
+void ExpectStreamed(const QString& path, qint64 rows, const char* what)
+{
+    ResetPeak();
+    const qint64 before = PeakKb();
+    QElapsedTimer timer;
+    timer.start();
+    qint64 count = 0;
+    EXPECT_EQ(ReadAllRows(path, count), rows);
+    EXPECT_EQ(count, rows);
+    const qint64 raised = PeakKb() - before;
+    std::printf("%s: read in %lld ms, peak raised by %lld kB (file %lld kB)\n", what,
+                static_cast<long long>(timer.elapsed()), static_cast<long long>(raised),
+                static_cast<long long>(QFile(path).size() / 1024));
+    EXPECT_LT(raised, kAllowedKb);
+}
+
 TEST(StreamingMemory, AMillionRowTextFileIsStreamed)
 {
     QTemporaryDir dir;
@@ -78,18 +95,7 @@ TEST(StreamingMemory, AMillionRowTextFileIsStreamed)
         }
         file.write(chunk);
     }
-    ResetPeak();
-    const qint64 before = PeakKb();
-    QElapsedTimer timer;
-    timer.start();
-    qint64 count = 0;
-    EXPECT_EQ(ReadAllRows(path, count), 1000000);
-    EXPECT_EQ(count, 1000000);
-    const qint64 raised = PeakKb() - before;
-    std::printf("million-row text file: read in %lld ms, peak raised by %lld kB (file %lld kB)\n",
-                static_cast<long long>(timer.elapsed()), static_cast<long long>(raised),
-                static_cast<long long>(QFile(path).size() / 1024));
-    EXPECT_LT(raised, kAllowedKb);
+    ExpectStreamed(path, 1000000, "million-row text file");
 }
 
 TEST(StreamingMemory, ATwoHundredThousandRowWorkbookIsStreamed)
@@ -118,18 +124,7 @@ TEST(StreamingMemory, ATwoHundredThousandRowWorkbookIsStreamed)
         }
         ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
     }
-    ResetPeak();
-    const qint64 before = PeakKb();
-    QElapsedTimer timer;
-    timer.start();
-    qint64 count = 0;
-    EXPECT_EQ(ReadAllRows(path, count), 200000);
-    EXPECT_EQ(count, 200000);
-    const qint64 raised = PeakKb() - before;
-    std::printf("200,000-row workbook: read in %lld ms, peak raised by %lld kB (file %lld kB)\n",
-                static_cast<long long>(timer.elapsed()), static_cast<long long>(raised),
-                static_cast<long long>(QFile(path).size() / 1024));
-    EXPECT_LT(raised, kAllowedKb);
+    ExpectStreamed(path, 200000, "200,000-row workbook");
 }
 
 } // namespace
