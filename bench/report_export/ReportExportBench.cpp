@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -104,22 +105,38 @@ Fixture& TheFixture()
 }
 
 std::map<std::string, double> g_median;  // seconds
+// The processor time of the whole program (every thread) of each, median seconds: the image
+// exports write pages on several threads, and on a busy machine the time they take depends
+// on what the other programs leave them.
+std::map<std::string, double> g_cpu;
 
 using Clock = std::chrono::steady_clock;
+
+double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 template <class Body>
 void Measure(benchmark::State& state, const std::string& name, Body body)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const double startCpu = ProcessSeconds();
         body();
         times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        cpu.push_back(ProcessSeconds() - startCpu);
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
     const double median = times[times.size() / 2];
     g_median[name] = median;
+    g_cpu[name] = cpu[cpu.size() / 2];
     state.counters["median_ms"] = median * 1000;
+    state.counters["cpu_ms"] = g_cpu[name] * 1000;
     if (g_median.count("prepare") && name != "prepare")
         state.counters["x_prepare"] = median / g_median["prepare"];
 }
@@ -259,7 +276,8 @@ void Register()
 void Summary()
 {
     const double prepare = g_median["prepare"], render = g_median["render"];
-    std::printf("\n%-8s %10s %10s %10s  limits\n", "format", "ms", "x_prepare", "x_other");
+    std::printf("\n%-8s %10s %10s %10s %10s %10s  limits\n", "format", "ms", "x_prepare", "x_other", "cpu_ms",
+                "cpu_x");
     for (ExportFormat format : ExportFormats()) {
         if (format == ExportFormat::Mail)
             continue;
@@ -284,11 +302,16 @@ void Summary()
                                        ? "x_render<=1.5"
                                        : "x_prepare<=" + QString::number(limit).toStdString() +
                                              (otherLimit > 0 ? ", x_writer<=2" : "");
-        std::printf("%-8s %10.1f %10.2f %10.2f  %s %s\n", key.c_str(), t * 1000, t / prepare, other, limits.c_str(),
-                    ok ? "ok" : "OVER");
+        // The same ratio in processor time of all threads: the images' to drawing them, the
+        // others' to the preparation.
+        const double cpu = g_cpu["export_" + key];
+        const double cpuRatio = cpu / (IsImageFormat(format) ? g_cpu["render"] : g_cpu["prepare"]);
+        std::printf("%-8s %10.1f %10.2f %10.2f %10.1f %10.2f  %s %s\n", key.c_str(), t * 1000, t / prepare, other,
+                    cpu * 1000, cpuRatio, limits.c_str(), ok ? "ok" : "OVER");
     }
-    std::printf("prepare %.1f ms, %zu pages; drawing the pages into images %.1f ms\n", prepare * 1000,
-                TheFixture().Prepared().pages.size(), render * 1000);
+    std::printf("prepare %.1f ms (cpu %.1f ms), %zu pages; drawing the pages into images %.1f ms (cpu %.1f ms)\n",
+                prepare * 1000, g_cpu["prepare"] * 1000, TheFixture().Prepared().pages.size(), render * 1000,
+                g_cpu["render"] * 1000);
 }
 
 } // namespace

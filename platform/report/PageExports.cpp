@@ -14,8 +14,10 @@
 #include <QTextDocumentWriter>
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace tarvik::report::pages {
 
@@ -82,15 +84,23 @@ bool IsAxisLine(const ReportObject& o) { return o.width <= 0.01 || o.height <= 0
 
 } // namespace
 
-QImage PageImage(const PreparedPage& page, double dpi)
+void DrawPageImage(QImage& image, const PreparedPage& page, double dpi)
 {
-    QImage image(std::max(1, static_cast<int>(std::lround(page.width / 25.4 * dpi))),
-                 std::max(1, static_cast<int>(std::lround(page.height / 25.4 * dpi))), QImage::Format_RGB32);
+    const QSize size(std::max(1, static_cast<int>(std::lround(page.width / 25.4 * dpi))),
+                     std::max(1, static_cast<int>(std::lround(page.height / 25.4 * dpi))));
+    if (image.size() != size || image.format() != QImage::Format_RGB32)
+        image = QImage(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     RenderPage(painter, page, dpi);
     painter.end();
+}
+
+QImage PageImage(const PreparedPage& page, double dpi)
+{
+    QImage image;
+    DrawPageImage(image, page, dpi);
     return image;
 }
 
@@ -186,40 +196,207 @@ const GifPalette& Palette()
 }
 
 // The page in the 256 colours above, one byte a pixel: BMP, TIFF and GIF files a quarter
-// of the size, written in a fraction of the time.
-QImage Indexed(const QImage& source)
+// of the size, written in a fraction of the time. `indexed` is reused when it has the size.
+void Indexed(const QImage& source, QImage& indexed)
 {
     const GifPalette& palette = Palette();
     const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    QImage indexed(image.size(), QImage::Format_Indexed8);
-    QList<QRgb> colors;
-    for (int i = 0; i < 256; ++i) {
-        const GifColorType& c = palette.Colors()[i];
-        colors << qRgb(c.Red, c.Green, c.Blue);
+    if (indexed.size() != image.size() || indexed.format() != QImage::Format_Indexed8) {
+        indexed = QImage(image.size(), QImage::Format_Indexed8);
+        QList<QRgb> colors;
+        for (int i = 0; i < 256; ++i) {
+            const GifColorType& c = palette.Colors()[i];
+            colors << qRgb(c.Red, c.Green, c.Blue);
+        }
+        indexed.setColorTable(colors);
     }
-    indexed.setColorTable(colors);
     indexed.setDotsPerMeterX(image.dotsPerMeterX());
     indexed.setDotsPerMeterY(image.dotsPerMeterY());
-    // A page is mostly runs of one colour (the paper): a pixel like the one before takes its index.
-    QRgb last = qRgb(255, 255, 255);
-    uchar lastIndex = palette.Index(last);
+    // A page is mostly runs of one colour (the paper): a pixel like the one before takes its
+    // index, four at a time where four are alike.
+    const QRgb paper = qRgb(255, 255, 255);
+    const uchar paperIndex = palette.Index(paper);
+    QRgb last = paper;
+    uchar lastIndex = paperIndex;
     const int width = image.width(), height = image.height();
+    const std::vector<QRgb> blank(static_cast<size_t>(width), paper);
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uchar* line = indexed.scanLine(y);
-        for (int x = 0; x < width; ++x) {
+        if (std::memcmp(pixels, blank.data(), static_cast<size_t>(width) * sizeof(QRgb)) == 0) {
+            std::memset(line, paperIndex, static_cast<size_t>(width));  // a line of paper alone
+            continue;
+        }
+        int x = 0;
+        while (x < width) {
+            if (x + 4 <= width && pixels[x] == last && pixels[x + 1] == last && pixels[x + 2] == last &&
+                pixels[x + 3] == last) {
+                std::memset(line + x, lastIndex, 4);
+                x += 4;
+                continue;
+            }
             if (pixels[x] != last) {
                 last = pixels[x];
                 lastIndex = palette.Index(last);
             }
-            line[x] = lastIndex;
+            line[x++] = lastIndex;
         }
     }
-    return indexed;
 }
 
-bool WriteGif(const QImage& image, const QString& file, QString& error)
+// BMP of an image of 256 colours as Qt's own writer makes it (file and information header,
+// the colour table, the rows from the bottom up, each padded to four bytes), built in one
+// buffer and written at once.
+bool WriteBmp(const QImage& image, const QString& file, QByteArray& buffer, QString& error)
 {
+    const int width = image.width(), height = image.height();
+    const int rowBytes = (width + 3) / 4 * 4;
+    const int colors = static_cast<int>(image.colorCount());
+    const quint32 offset = 14 + 40 + static_cast<quint32>(colors) * 4;
+    const quint32 imageBytes = static_cast<quint32>(rowBytes) * static_cast<quint32>(height);
+    buffer.resize(static_cast<qsizetype>(offset + imageBytes));
+    auto* out = reinterpret_cast<uchar*>(buffer.data());
+    const auto put16 = [&out](quint32 v) {
+        out[0] = static_cast<uchar>(v);
+        out[1] = static_cast<uchar>(v >> 8);
+        out += 2;
+    };
+    const auto put32 = [&put16](quint32 v) {
+        put16(v & 0xffff);
+        put16(v >> 16);
+    };
+    *out++ = 'B';
+    *out++ = 'M';
+    put32(offset + imageBytes);
+    put32(0);  // reserved
+    put32(offset);
+    put32(40);
+    put32(static_cast<quint32>(width));
+    put32(static_cast<quint32>(height));
+    put16(1);   // planes
+    put16(8);   // bits a pixel
+    put32(0);   // no compression
+    put32(imageBytes);
+    put32(static_cast<quint32>(image.dotsPerMeterX() ? image.dotsPerMeterX() : 2834));
+    put32(static_cast<quint32>(image.dotsPerMeterY() ? image.dotsPerMeterY() : 2834));
+    put32(static_cast<quint32>(colors));
+    put32(static_cast<quint32>(colors));
+    for (const QRgb c : image.colorTable()) {
+        *out++ = static_cast<uchar>(qBlue(c));
+        *out++ = static_cast<uchar>(qGreen(c));
+        *out++ = static_cast<uchar>(qRed(c));
+        *out++ = 0;
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        std::memcpy(out, image.constScanLine(y), static_cast<size_t>(width));
+        std::memset(out + width, 0, static_cast<size_t>(rowBytes - width));
+        out += rowBytes;
+    }
+    QFile bmp(file);
+    if (!bmp.open(QIODevice::WriteOnly | QIODevice::Truncate) || bmp.write(buffer) != buffer.size() || !bmp.flush()) {
+        error = bmp.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The LZW codes of an image of 256 colours in GIF's data sub-blocks, made the way giflib's
+// own compressor makes them (a clear code first, codes widened when the table passes a power
+// of two, a clear code when it is full), but faster on a page, which is mostly long runs of
+// paper: a string of paper alone finds its longer string by its length, every other string
+// in a table indexed by prefix code and pixel instead of a hash. The buffers are kept for the
+// next page; their entries are valid for one generation of the table.
+void GifCodes(const QImage& image, uchar paper, ImageBuffers& buffers)
+{
+    constexpr quint32 kClear = 256, kEnd = 257, kFirst = 258, kMaxCode = 4095;
+    std::vector<quint32>& table = buffers.gifTable;
+    std::vector<quint32>& paperRuns = buffers.gifPaperRuns;  // by length: the code of that many paper pixels
+    quint32& generation = buffers.gifGeneration;
+    if (table.size() != 4096u * 256u) {
+        table.assign(4096u * 256u, 0);
+        paperRuns.assign(kMaxCode + 2, 0);
+        generation = 0;
+    }
+    const auto nextGeneration = [&] {
+        if (++generation >= (1u << 20)) {  // the stamp would overflow: start the tables afresh
+            std::fill(table.begin(), table.end(), 0u);
+            std::fill(paperRuns.begin(), paperRuns.end(), 0u);
+            generation = 1;
+        }
+    };
+    nextGeneration();
+    QByteArray& blocks = buffers.file;
+    blocks.clear();
+    char block[256];
+    int used = 0;
+    quint64 bitBuffer = 0;
+    int bitCount = 0;
+    quint32 running = kFirst, bits = 9, limit = 512;
+    const auto put = [&] {
+        block[1 + used++] = static_cast<char>(bitBuffer & 0xff);
+        bitBuffer >>= 8;
+        bitCount -= 8;
+        if (used == 255) {
+            block[0] = static_cast<char>(used);
+            blocks.append(block, used + 1);
+            used = 0;
+        }
+    };
+    const auto output = [&](quint32 code) {
+        bitBuffer |= static_cast<quint64>(code) << bitCount;
+        bitCount += static_cast<int>(bits);
+        while (bitCount >= 8)
+            put();
+        if (running >= limit && code <= kMaxCode)
+            limit = 1u << ++bits;
+    };
+    output(kClear);
+    const int width = image.width(), height = image.height();
+    quint32 prefix = image.constScanLine(0)[0];
+    quint32 paperLength = prefix == paper ? 1 : 0;  // the prefix is this many paper pixels (0: it is not paper alone)
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = y == 0 ? 1 : 0; x < width; ++x) {
+            const quint32 pixel = line[x];
+            quint32* entry;
+            if (paperLength > 0 && pixel == paper)
+                entry = &paperRuns[paperLength + 1];
+            else
+                entry = &table[(prefix << 8) | pixel];
+            if ((*entry >> 12) == generation) {
+                prefix = *entry & 0xfff;
+                paperLength = paperLength > 0 && pixel == paper ? paperLength + 1 : 0;
+                continue;
+            }
+            output(prefix);
+            if (running >= kMaxCode) {
+                output(kClear);
+                running = kFirst;
+                bits = 9;
+                limit = 512;
+                nextGeneration();
+            } else {
+                *entry = (generation << 12) | running++;
+            }
+            prefix = pixel;
+            paperLength = pixel == paper ? 1 : 0;
+        }
+    }
+    output(prefix);
+    output(kEnd);
+    while (bitCount > 0)
+        put();
+    if (used > 0) {
+        block[0] = static_cast<char>(used);
+        blocks.append(block, used + 1);
+    }
+}
+
+// The file through giflib: screen, colour table and image descriptions, the codes above in
+// their sub-blocks, the terminator.
+bool WriteGif(const QImage& image, const QString& file, ImageBuffers& buffers, QString& error)
+{
+    GifCodes(image, Palette().Index(qRgb(255, 255, 255)), buffers);
     const GifPalette& palette = Palette();
     int status = 0;
     GifFileType* gif = EGifOpenFileName(QFile::encodeName(file).constData(), false, &status);
@@ -230,8 +407,11 @@ bool WriteGif(const QImage& image, const QString& file, QString& error)
     ColorMapObject* map = GifMakeMapObject(256, palette.Colors());
     bool ok = map && EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) == GIF_OK &&
               EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK;
-    for (int y = 0; ok && y < image.height(); ++y)
-        ok = EGifPutLine(gif, const_cast<GifByteType*>(image.constScanLine(y)), image.width()) == GIF_OK;
+    const auto* blocks = reinterpret_cast<const GifByteType*>(buffers.file.constData());
+    const qsizetype size = buffers.file.size();
+    for (qsizetype at = 0; ok && at < size; at += blocks[at] + 1)
+        ok = EGifPutCodeNext(gif, blocks + at) == GIF_OK;
+    ok = ok && EGifPutCodeNext(gif, nullptr) == GIF_OK;  // the end of the image's data
     if (!ok)
         error = QString::fromUtf8(GifErrorString(gif->Error));
     GifFreeMapObject(map);
@@ -244,12 +424,17 @@ bool WriteGif(const QImage& image, const QString& file, QString& error)
 
 } // namespace
 
-bool WritePageImage(const QImage& drawn, ExportFormat format, const QString& file, QString& error)
+bool WritePageImage(const QImage& drawn, ExportFormat format, const QString& file, QString& error,
+                    ImageBuffers& buffers)
 {
     // JPEG keeps every colour; the others take the page in 256 colours.
-    const QImage image = format == ExportFormat::Jpeg ? drawn : Indexed(drawn);
+    if (format != ExportFormat::Jpeg)
+        Indexed(drawn, buffers.indexed);
+    const QImage& image = format == ExportFormat::Jpeg ? drawn : buffers.indexed;
     if (format == ExportFormat::Gif)
-        return WriteGif(image, file, error);
+        return WriteGif(image, file, buffers, error);
+    if (format == ExportFormat::Bmp)
+        return WriteBmp(image, file, buffers.file, error);
     const char* name = format == ExportFormat::Bmp ? "BMP" : format == ExportFormat::Jpeg ? "JPEG" : "TIFF";
     QImageWriter writer(file, name);
     if (format == ExportFormat::Jpeg)

@@ -6,6 +6,8 @@
 #include "platform/report/ReportExport.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <vector>
 
 class QIODevice;
 
@@ -19,8 +21,17 @@ struct Outcome {
 };
 
 bool WritePdf(const PreparedReport& prepared, QIODevice& device, const ExportOptions& options, Outcome& outcome);
+// What writing a page image needs besides the page, kept for the next page (one per thread).
+struct ImageBuffers {
+    QImage indexed;   // the page in 256 colours
+    QByteArray file;  // a file (or a GIF's codes) built in memory
+    std::vector<quint32> gifTable;  // the GIF compressor's strings
+    std::vector<quint32> gifPaperRuns;
+    quint32 gifGeneration = 0;
+};
 // A drawn page as an image file in `format` (BMP, JPEG, TIFF, GIF); safe on any thread.
-bool WritePageImage(const QImage& drawn, ExportFormat format, const QString& file, QString& error);
+bool WritePageImage(const QImage& drawn, ExportFormat format, const QString& file, QString& error,
+                    ImageBuffers& buffers);
 QByteArray Html(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome);
 QByteArray Rtf(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome);
 QByteArray SimpleText(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome);
@@ -28,5 +39,7 @@ bool WriteOdt(const PreparedReport& prepared, const QString& file, const ExportO
 
 // A page drawn into an image at `dpi`, white behind.
 QImage PageImage(const PreparedPage& page, double dpi);
+// The same into `image`, which is reused when it has the page's size already.
+void DrawPageImage(QImage& image, const PreparedPage& page, double dpi);
 
 } // namespace tarvik::report::pages

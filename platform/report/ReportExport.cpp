@@ -16,8 +16,10 @@
 #include <QThread>
 
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
-#include <future>
+#include <mutex>
+#include <thread>
 
 namespace tarvik::report {
 
@@ -187,66 +189,182 @@ bool WriteBytes(const QString& file, const QByteArray& data, pages::Outcome& out
     return true;
 }
 
-// Pages are drawn one after the other on the caller's thread (fonts are per thread) and
-// encoded on several threads at once, a few pages behind; progress and Cancel follow the
-// pages as their files are complete.
+// Pages are drawn one after the other on the caller's thread (a thread's first page loads
+// its fonts, and threads drawing at once hold each other up) and written on worker threads,
+// several pages at once; while the workers are all busy the caller writes pages too. The
+// drawn images go round between them, so pages do not allocate images of their own.
+// Progress and Cancel follow the pages as their files are complete, in order.
+class PageImageExport {
+public:
+    PageImageExport(const PreparedReport& prepared, ExportFormat format, const QString& path,
+                    const ExportOptions& options)
+        : m_prepared(prepared), m_format(format), m_path(path), m_options(options),
+          m_total(static_cast<int>(prepared.pages.size())), m_files(static_cast<size_t>(m_total)),
+          m_errors(static_cast<size_t>(m_total)), m_finished(static_cast<size_t>(m_total), false)
+    {
+        const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 7);
+        m_images = static_cast<size_t>(workers) + 2;
+        for (int i = 0; i < workers; ++i)
+            m_threads.emplace_back([this] { Work(); });
+    }
+
+    ~PageImageExport()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    PageImageExport(const PageImageExport&) = delete;
+    PageImageExport& operator=(const PageImageExport&) = delete;
+
+    ExportResult Run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (int p = 0; p < m_total; ++p) {
+            QImage image;
+            if (!TakeImage(lock, image))
+                return m_result;  // the temporary files go with the exporter
+            lock.unlock();
+            pages::DrawPageImage(image, m_prepared.pages[static_cast<size_t>(p)], m_options.imageDpi);
+            lock.lock();
+            m_queue.emplace_back(p, std::move(image));
+            m_changed.notify_all();
+        }
+        while (m_reported < m_total) {
+            if (!Report(lock))
+                return m_result;
+            if (m_reported == m_total)
+                break;
+            if (!m_queue.empty())
+                WriteOne(lock, m_buffers);
+            else
+                m_changed.wait(lock);
+        }
+        lock.unlock();
+        for (auto& file : m_files) {
+            if (!file->Commit()) {
+                m_result.error = file->ErrorString();
+                return m_result;
+            }
+            m_result.files << file->Target();
+        }
+        m_result.ok = true;
+        return m_result;
+    }
+
+private:
+    // An image to draw the next page on: a written one, a new one while fewer than the limit
+    // are made, else the caller writes a drawn page or waits. False when the export stops.
+    bool TakeImage(std::unique_lock<std::mutex>& lock, QImage& image)
+    {
+        for (;;) {
+            if (!Report(lock))
+                return false;
+            if (!m_spare.empty()) {
+                image = std::move(m_spare.back());
+                m_spare.pop_back();
+                return true;
+            }
+            if (m_made < m_images) {
+                ++m_made;
+                return true;
+            }
+            if (!m_queue.empty())
+                WriteOne(lock, m_buffers);
+            else
+                m_changed.wait(lock);
+        }
+    }
+
+    // Writes the oldest drawn page into its temporary file; called and left with the lock.
+    void WriteOne(std::unique_lock<std::mutex>& lock, pages::ImageBuffers& buffers)
+    {
+        auto [p, image] = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        auto file = std::make_unique<ExportFile>(PageFileName(m_path, p + 1));
+        QString error;
+        if (!file->Create())
+            error = file->ErrorString();
+        else
+            pages::WritePageImage(image, m_format, file->TempPath(), error, buffers);
+        lock.lock();
+        const auto page = static_cast<size_t>(p);
+        m_files[page] = std::move(file);
+        m_errors[page] = std::move(error);
+        m_finished[page] = true;
+        m_spare.push_back(std::move(image));
+        m_changed.notify_all();
+    }
+
+    void Work()
+    {
+        pages::ImageBuffers buffers;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_stop)
+                return;
+            WriteOne(lock, buffers);
+        }
+    }
+
+    // Reports the pages written since, in order; false when one failed or the operator
+    // cancelled, which stops the export. Called and left with the lock.
+    bool Report(std::unique_lock<std::mutex>& lock)
+    {
+        while (m_reported < m_total && m_finished[static_cast<size_t>(m_reported)]) {
+            const QString& error = m_errors[static_cast<size_t>(m_reported)];
+            if (!error.isEmpty()) {
+                m_result.error = error;
+                return false;
+            }
+            ++m_reported;
+            if (m_options.progress) {
+                lock.unlock();
+                const bool go = m_options.progress(m_reported, m_total);
+                lock.lock();
+                if (!go) {
+                    m_result.cancelled = true;
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    const PreparedReport& m_prepared;
+    const ExportFormat m_format;
+    const QString m_path;
+    const ExportOptions& m_options;
+    const int m_total;
+    ExportResult m_result;
+    pages::ImageBuffers m_buffers;  // the caller's
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<int, QImage>> m_queue;  // drawn pages waiting to be written
+    std::vector<QImage> m_spare;                 // images written, to be drawn on again
+    size_t m_images = 0;                         // the most images in use
+    size_t m_made = 0;
+    std::vector<std::unique_ptr<ExportFile>> m_files;  // by page
+    std::vector<QString> m_errors;
+    std::vector<bool> m_finished;
+    int m_reported = 0;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
 ExportResult WriteImages(const PreparedReport& prepared, ExportFormat format, const QString& path,
                          const ExportOptions& options)
 {
-    ExportResult result;
-    std::vector<ExportFile> files;
-    const int total = static_cast<int>(prepared.pages.size());
-    const size_t inFlight = static_cast<size_t>(std::clamp(QThread::idealThreadCount(), 1, 8));
-    files.reserve(static_cast<size_t>(total));
-    std::deque<std::future<QString>> jobs;
-    int done = 0;
-    // Waits for the oldest page's file; false when it failed or the operator cancelled.
-    const auto finishOne = [&] {
-        const QString error = jobs.front().get();
-        jobs.pop_front();
-        if (!error.isEmpty()) {
-            result.error = error;
-            return false;
-        }
-        ++done;
-        if (options.progress && !options.progress(done, total)) {
-            result.cancelled = true;
-            return false;
-        }
-        return true;
-    };
-    const auto abandon = [&] {
-        for (auto& job : jobs)
-            job.wait();
-        return result;
-    };
-    for (int p = 0; p < total; ++p) {
-        files.emplace_back(PageFileName(path, p + 1));
-        if (!files.back().Create()) {
-            result.error = files.back().ErrorString();
-            return abandon();
-        }
-        QImage drawn = pages::PageImage(prepared.pages[static_cast<size_t>(p)], options.imageDpi);
-        jobs.push_back(std::async(std::launch::async, [format, image = std::move(drawn), file = files.back().TempPath()] {
-            QString error;
-            pages::WritePageImage(image, format, file, error);
-            return error;
-        }));
-        if (jobs.size() >= inFlight && !finishOne())
-            return abandon();
-    }
-    while (!jobs.empty())
-        if (!finishOne())
-            return abandon();
-    for (ExportFile& file : files) {
-        if (!file.Commit()) {
-            result.error = file.ErrorString();
-            return result;
-        }
-        result.files << file.Target();
-    }
-    result.ok = true;
-    return result;
+    PageImageExport exporter(prepared, format, path, options);
+    return exporter.Run();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QXmlStreamReader>
 #include <cstring>
 #include <functional>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
@@ -445,6 +446,59 @@ TEST_F(Export, CancelledLongExportKeepsTheOldFileAndLeavesNothingElse)
         QFile::remove(existing);
     }
     EXPECT_TRUE(m_messages.isEmpty());  // a cancel is the operator's choice, not an error
+}
+
+// The page images are written by the report's own BMP writer: the file is the one Qt's writer
+// makes of the same 256-colour page (headers, colour table and pixels; the rows' padding
+// bytes are left out of the comparison), and the pages of every image format read back with
+// the same size, GIF and BMP with the same pixels; the GIF files are the ones giflib writes.
+TEST_F(Export, PageImagesMatchQtsOwnBmpWriterAndOneAnother)
+{
+    auto report = MakeReport(14);
+    const auto prepared = report->PrepareReport();
+    ASSERT_TRUE(prepared.has_value());
+    ExportOptions options;
+    for (const FormatCase& c : Cases()) {
+        if (IsImageFormat(c.format)) {
+            EXPECT_TRUE(WritePreparedReport(*prepared, c.format, Out(c.file), options).ok) << c.file.toStdString();
+        }
+    }
+    for (int page = 1; page <= 3; ++page) {
+        const QString ours = PageFileName(Out(QStringLiteral("r.bmp")), page);
+        const QImage indexed(ours);
+        ASSERT_EQ(indexed.format(), QImage::Format_Indexed8);
+        const QString theirs = Out(QStringLiteral("qt.bmp"));
+        ASSERT_TRUE(indexed.save(theirs, "BMP"));
+        const QByteArray a = ReadAll(ours), b = ReadAll(theirs);
+        ASSERT_EQ(a.size(), b.size());
+        const int offset = 14 + 40 + 256 * 4;
+        EXPECT_EQ(a.left(offset).toHex(), b.left(offset).toHex());
+        const int row = (indexed.width() + 3) / 4 * 4;
+        for (int y = 0; y < indexed.height(); ++y)
+            ASSERT_EQ(a.mid(offset + y * row, indexed.width()), b.mid(offset + y * row, indexed.width())) << "row " << y;
+        const QImage gif(PageFileName(Out(QStringLiteral("r.gif")), page));
+        EXPECT_EQ(gif.convertToFormat(QImage::Format_RGB32), indexed.convertToFormat(QImage::Format_RGB32));
+        // The GIF's codes are those giflib's own compressor makes of the page, byte for byte.
+        std::vector<GifColorType> colors;
+        for (const QRgb c : indexed.colorTable())
+            colors.push_back({static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
+                              static_cast<GifByteType>(qBlue(c))});
+        const QByteArray giflibFile = QFile::encodeName(Out(QStringLiteral("giflib.gif")));
+        int status = 0;
+        GifFileType* file = EGifOpenFileName(giflibFile.constData(), false, &status);
+        ASSERT_NE(file, nullptr);
+        ColorMapObject* map = GifMakeMapObject(256, colors.data());
+        ASSERT_EQ(EGifPutScreenDesc(file, indexed.width(), indexed.height(), 8, 0, map), GIF_OK);
+        ASSERT_EQ(EGifPutImageDesc(file, 0, 0, indexed.width(), indexed.height(), false, nullptr), GIF_OK);
+        for (int y = 0; y < indexed.height(); ++y)
+            ASSERT_EQ(EGifPutLine(file, const_cast<GifByteType*>(indexed.constScanLine(y)), indexed.width()), GIF_OK);
+        GifFreeMapObject(map);
+        ASSERT_EQ(EGifCloseFile(file, &status), GIF_OK);
+        EXPECT_TRUE(ReadAll(PageFileName(Out(QStringLiteral("r.gif")), page)) == ReadAll(Out(QStringLiteral("giflib.gif"))))
+            << "page " << page;
+        for (const char* other : {"r.jpg", "r.tif"})
+            EXPECT_EQ(QImage(PageFileName(Out(QString::fromLatin1(other)), page)).size(), indexed.size()) << other;
+    }
 }
 
 TEST_F(Export, UnwritableFolderReportsFailureAndWritesNothing)
