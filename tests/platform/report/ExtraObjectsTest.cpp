@@ -227,14 +227,21 @@ TEST_F(ExtraObjects, CrossTabSumsCellsRowsColumnsAndTheGrandTotal)
     EXPECT_TRUE(sales.Eof());  // a data set no band walks is left where the walk ended
 }
 
-TEST_F(ExtraObjects, CrossTabOfSixtyRowsContinuesOnTheNextPageWithItsRowHeaders)
+// Sixty regions R01 ... R60, each with the amount of its number in every quarter given.
+std::vector<QVariantMap> SixtyRegions(const QStringList& quarters)
 {
     std::vector<QVariantMap> rows;
     for (int i = 1; i <= 60; ++i)
-        rows.push_back({{QStringLiteral("Region"), QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'))},
-                        {QStringLiteral("Quarter"), QStringLiteral("Q1")},
-                        {QStringLiteral("Amount"), i}});
-    RowsDataSet sales(QStringLiteral("Sales"), rows);
+        for (const QString& quarter : quarters)
+            rows.push_back({{QStringLiteral("Region"), QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'))},
+                            {QStringLiteral("Quarter"), quarter},
+                            {QStringLiteral("Amount"), i}});
+    return rows;
+}
+
+TEST_F(ExtraObjects, CrossTabOfSixtyRowsContinuesOnTheNextPageWithItsRowHeaders)
+{
+    RowsDataSet sales(QStringLiteral("Sales"), SixtyRegions({QStringLiteral("Q1")}));
     Report report;
     Load(report, kCrossTab, {&sales});
     const QStringList pages = Pdf(report);
@@ -263,13 +270,7 @@ TEST_F(ExtraObjects, CrossTabOfSixtyRowsContinuesOnTheNextPageWithItsRowHeaders)
 
 TEST_F(ExtraObjects, CrossTabContinuedOnANewPageRepeatsItsColumnHeadersAboveTheRows)
 {
-    std::vector<QVariantMap> rows;
-    for (int i = 1; i <= 60; ++i)
-        for (const char* quarter : {"Q2", "Q1"})
-            rows.push_back({{QStringLiteral("Region"), QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'))},
-                            {QStringLiteral("Quarter"), QString::fromLatin1(quarter)},
-                            {QStringLiteral("Amount"), i}});
-    RowsDataSet sales(QStringLiteral("Sales"), rows);
+    RowsDataSet sales(QStringLiteral("Sales"), SixtyRegions({QStringLiteral("Q2"), QStringLiteral("Q1")}));
     Report report;
     Load(report, kCrossTab, {&sales});
     const QStringList pages = Pdf(report);
