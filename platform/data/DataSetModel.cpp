@@ -79,6 +79,20 @@ void TDataSetModel::setCurrentRow(int row) {
         m_dataSet.SetRecNo(row + 1);
 }
 
+void TDataSetModel::moveOneRow(bool inserted, int recordIndex) {
+    const int after = m_rowCount + (inserted ? 1 : -1);
+    if (recordIndex < 0 || recordIndex >= (inserted ? after : m_rowCount) || liveRowCount() != after) {
+        onDataEvent(static_cast<int>(TDataEvent::DataSetChange), -1);
+        return;
+    }
+    if (inserted) beginInsertRows(QModelIndex(), recordIndex, recordIndex);
+    else beginRemoveRows(QModelIndex(), recordIndex, recordIndex);
+    m_rowCount = after;
+    if (inserted) endInsertRows();
+    else endRemoveRows();
+    emit currentRowChanged(currentRow());
+}
+
 void TDataSetModel::onDataEvent(int event, int recordIndex) {
     switch (static_cast<TDataEvent>(event)) {
     case TDataEvent::DataSetChange:
@@ -88,25 +102,9 @@ void TDataSetModel::onDataEvent(int event, int recordIndex) {
         emit currentRowChanged(currentRow());
         break;
     case TDataEvent::RecordInsert:
-        // One row more: the views keep their other rows, selection and scroll position.
-        if (recordIndex < 0 || recordIndex > m_rowCount || liveRowCount() != m_rowCount + 1) {
-            onDataEvent(static_cast<int>(TDataEvent::DataSetChange), -1);
-            break;
-        }
-        beginInsertRows(QModelIndex(), recordIndex, recordIndex);
-        m_rowCount = liveRowCount();
-        endInsertRows();
-        emit currentRowChanged(currentRow());
-        break;
     case TDataEvent::RecordDelete:
-        if (recordIndex < 0 || recordIndex >= m_rowCount || liveRowCount() != m_rowCount - 1) {
-            onDataEvent(static_cast<int>(TDataEvent::DataSetChange), -1);
-            break;
-        }
-        beginRemoveRows(QModelIndex(), recordIndex, recordIndex);
-        m_rowCount = liveRowCount();
-        endRemoveRows();
-        emit currentRowChanged(currentRow());
+        // One row more or less: the views keep their other rows, selection and scroll position.
+        moveOneRow(static_cast<TDataEvent>(event) == TDataEvent::RecordInsert, recordIndex);
         break;
     case TDataEvent::RecordChange:
         if (recordIndex >= 0 && recordIndex < rowCount())

@@ -35,6 +35,7 @@ signals:
 private:
     void onDataEvent(int event, int recordIndex);
     int liveRowCount() const;
+    void moveOneRow(bool inserted, int recordIndex);
 
     TDataSet& m_dataSet;
     int m_observer;
