@@ -13,6 +13,7 @@
 #include "shell/TFrmMain.h"
 #include "shell/TFrmUncarryOver.h"
 #include "shell/TfrmExp.h"
+#include "shell/UpdateProgram.h"
 #include "platform/os/DesktopOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "foundation/language/Language.h"
@@ -69,6 +70,11 @@ void RegisterShellActions() {
             ShowUnopened(QUrl::fromLocalFile(HelpFileName()).toString());
     });
     RegisterActionTarget("exitsystem", [] { FrmMain->close(); });
+    // The update program replaces this program's files: the program ends without asking.
+    RegisterActionTarget("update", [] {
+        StartUpdateProgram();
+        FrmMain->CloseWithoutAsking();
+    });
     RegisterActionTarget("Logout", [] {
         DM->LogOut();
         try {

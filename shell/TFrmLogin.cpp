@@ -14,6 +14,7 @@
 #include "foundation/forms/LanguageLocale.h"
 #include "foundation/forms/ShowBalloonTip.h"
 #include "shell/TFrmMain.h"
+#include "shell/UpdateProgram.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -170,9 +171,15 @@ void TFrmLogin::BitBtn1Click() {
         ShowBalloonTip(EdtPassWord, ErrorMessage, "MTError", TBalloonIcon::Error);
         return;
     }
-    // A database error rather than a refusal, as with a database older than the program.
-    // The update program is not part of this release: the error is shown and the dialog stays.
-    MessageBox(nullptr, exceptMessage, TMsgCaption::Error, TMsgIcon::Error);
+    // A database error rather than a refusal, as with a database older than the program: the
+    // update program can upgrade it. Yes ends this program (the caller sees Cancel).
+    const QString question = GetLangString(QStringLiteral("needupd")) + QStringLiteral(" (") + exceptMessage +
+                             QStringLiteral(")");
+    if (MessageBox(nullptr, question, TMsgCaption::Information, TMsgIcon::Question,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    StartUpdateProgram();
+    reject();
 }
 
 void TFrmLogin::ShowError(const std::exception& e) {

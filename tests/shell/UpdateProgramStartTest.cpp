@@ -1,0 +1,141 @@
+// The three ways the main program hands over to the update program: the update menu item, the
+// update notice's Yes, and the sign-in that meets a database older than the program.
+
+#include "shell/ActionRegistry.h"
+#include "shell/ProgramModules.h"
+#include "shell/StartUp.h"
+#include "shell/TFrmLogin.h"
+#include "shell/TFrmMain.h"
+#include "shell/UpdateProgram.h"
+#include "SignedInFixture.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+using namespace shelltest;
+
+// Records every modal window that comes up and closes it.
+class ModalRecorder {
+public:
+    ModalRecorder() {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible()) return;
+            Shown << QString::fromLatin1(w->metaObject()->className());
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        });
+        m_poll.start(10);
+    }
+    QStringList Shown;
+
+private:
+    QTimer m_poll;
+};
+
+class UpdateProgramStart : public SignedIn {
+protected:
+    void SetUp() override {
+        SetStartUpdateProgramHook([this](const QString& program) {
+            m_started << program;
+            return true;
+        });
+    }
+    void TearDown() override {
+        SignedIn::TearDown();
+        SetStartUpdateProgramHook({});
+        bAskExit = true;
+    }
+    QStringList m_started;
+};
+
+TEST_F(UpdateProgramStart, TheMenuItemAndTheNoticesYesStartItAndCloseWithoutTheExitQuestion) {
+    const struct {
+        const char* way;
+        std::function<void()> act;
+    } ways[] = {
+        {"menu", [] { ClickMenuItem(QStringLiteral("help"), QStringLiteral("update")); }},
+        {"notice",
+         [] {
+             FrmMain->ShowUpdateNotice();
+             QTest::mouseClick(FrmMain->PanelUpdateNotice->findChild<QPushButton*>(QStringLiteral("btnUpdate")),
+                               Qt::LeftButton);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        SignedIn::SetUp();
+        bAskExit = true;  // the operator's exit question is on
+        m_started.clear();
+        ModalRecorder modals;
+        w.act();
+        ASSERT_TRUE(WaitFor([] { return !FrmMain->isVisible(); }, 5000));
+        EXPECT_EQ(m_started, QStringList({GetExePath() + QStringLiteral("TarvikUp")}));
+        EXPECT_TRUE(modals.Shown.isEmpty()) << modals.Shown.join(' ').toStdString();
+        SignedIn::TearDown();
+    }
+}
+
+// An account set whose operator table lacks a column the sign-in reads.
+class NeedUpdateAtSignIn : public ProgramFolderTest {
+protected:
+    tarvik::test::TestDatabase db;
+    tarvik::test::TempProgramDir dir{StockIniFor(db.name())};
+    QStringList started;
+
+    void SetUp() override {
+        db.exec(QStringLiteral("alter table user drop column poLimit"));
+        UseFolder(dir, QStringLiteral("ENGLISH"));
+        InitProgramModules();
+        RegisterShellActions();
+        SetStartUpdateProgramHook([this](const QString& program) {
+            started << program;
+            return true;
+        });
+    }
+    void TearDown() override {
+        SetStartUpdateProgramHook({});
+        CurrentUser = RecUSER{};
+        ProgramFolderTest::TearDown();
+    }
+};
+
+TEST_F(NeedUpdateAtSignIn, NoKeepsTheDialogAndYesStartsTheUpdateProgramAndEndsTheProgram) {
+    QStringList texts, captions;
+    bool noPreselected = false, stayedOpen = false, cancelled = false;
+    QStringList startedAfterNo;
+    WhenModal<TFrmLogin>([&](TFrmLogin* login) {
+        const auto answer = [&](QMessageBox::StandardButton button) {
+            WhenModal<QMessageBox>([&, button](QMessageBox* box) {
+                texts << box->text();
+                captions << box->windowTitle();
+                noPreselected = box->defaultButton() == box->button(QMessageBox::No);
+                box->button(button)->click();
+            });
+        };
+        answer(QMessageBox::No);
+        QTest::keyClick(login->EdtPassWord, Qt::Key_Return);
+        stayedOpen = login->isVisible();
+        startedAfterNo = started;
+        answer(QMessageBox::Yes);
+        QTest::keyClick(login->EdtPassWord, Qt::Key_Return);
+        cancelled = !login->isVisible() && login->result() == QDialog::Rejected;
+    });
+
+    TStartUp start;
+    EXPECT_FALSE(start.Run());
+
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith(GetLangString("needupd") + " (")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains("poLimit")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(")"));
+    EXPECT_EQ(captions[0], GetLangString("MTInformation"));
+    EXPECT_TRUE(noPreselected);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(startedAfterNo.isEmpty());
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(started, QStringList({GetExePath() + QStringLiteral("TarvikUp")}));
+}
+
+} // namespace
