@@ -6,6 +6,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <unordered_map>
+
 using tarvik::data::TDataSet;
 using tarvik::data::TField;
 
@@ -43,38 +46,110 @@ QStringList SplitCommaList(const QString& AList) {
 
 namespace {
 
-// Texts are kept by the address of their character data: the cache holds a reference to
-// the text, so the address cannot pass to another text while the entry lives.
-struct TPYEntry {
-    QString Text;
-    QString PY;
-};
-
-QHash<const void*, TPYEntry>& PYCache() {
-    static QHash<const void*, TPYEntry> cache;
-    return cache;
+// Whether the text holds the key: candidates by the key's first character (a vectorised
+// search), then compared whole; the general search hashes every character of the text.
+bool ContainsView(QStringView AText, QStringView AKey) {
+    const qsizetype n = AKey.size();
+    if (n == 0) return true;
+    for (qsizetype from = 0;;) {
+        const qsizetype at = AText.indexOf(AKey[0], from);
+        if (at < 0 || at + n > AText.size()) return false;
+        if (AText.mid(at + 1, n - 1) == AKey.mid(1)) return true;
+        from = at + 1;
+    }
 }
 
-constexpr qsizetype kPYCacheLimit = 1 << 20;
+// The upper-cased texts of a lookup data set and their pinyin initials, by record:
+// computed the first time a record's text is matched and kept while the record holds that
+// same text (a reload gives new texts), so repeated passes over a loaded set only read them.
+// A record is known by the address of its value, which stays while the record lives; the
+// entries lie in the order the passes visit the records, so a pass reads them in sequence.
+struct TFoldRecord {
+    const void* Value = nullptr;  // the record's value of the field
+    const void* Text = nullptr;   // the character data they were made from
+    qint32 Begin = 0;
+    qint32 UpperLength = 0;
+    qint32 PYLength = -1;         // -1: not made yet
+};
 
 } // namespace
 
-QString CachedPYInitials(const QString& AText) {
-    if (AText.isEmpty()) return {};
-    auto& cache = PYCache();
-    const void* key = AText.constData();
-    const auto it = cache.constFind(key);
-    if (it != cache.cend() && it->Text.size() == AText.size()) return it->PY;
-    if (cache.size() >= kPYCacheLimit) cache.clear();
-    TPYEntry entry{AText, GetPYCode(AText).toUpper()};
-    const QString py = entry.PY;
-    cache.insert(key, std::move(entry));
-    return py;
+struct TFoldRecords {
+    std::vector<TFoldRecord> Records;  // in the order of the first pass
+    QHash<const void*, qsizetype> Index;
+    qsizetype Cursor = 0;              // where the pass is expected to go on
+    std::vector<QString> Texts;        // holds the texts, so their data cannot pass to another text
+    QString Buffer;
+};
+
+namespace {
+
+constexpr qsizetype kFoldBufferLimit = 1 << 23;
+
+// By data set; the entries stay where they are while others are added.
+std::unordered_map<const TDataSet*, TFoldRecords>& FoldCache() {
+    static std::unordered_map<const TDataSet*, TFoldRecords> cache;
+    return cache;
 }
+
+struct TFolded {
+    QStringView Upper;
+    QStringView PY;
+};
+
+TFoldRecord& FoldRecordOf(TFoldRecords& ACache, const void* AValue) {
+    if (ACache.Cursor < static_cast<qsizetype>(ACache.Records.size()) &&
+        ACache.Records[static_cast<size_t>(ACache.Cursor)].Value == AValue)
+        return ACache.Records[static_cast<size_t>(ACache.Cursor++)];
+    const auto it = ACache.Index.constFind(AValue);
+    qsizetype at;
+    if (it != ACache.Index.cend()) {
+        at = *it;
+    } else {
+        at = static_cast<qsizetype>(ACache.Records.size());
+        ACache.Records.push_back({AValue});
+        ACache.Index.insert(AValue, at);
+    }
+    ACache.Cursor = at + 1;
+    return ACache.Records[static_cast<size_t>(at)];
+}
+
+TFolded Folded(TFoldRecords& ACache, const void* AValue, const QString& AText, bool APY) {
+    if (!AValue || AText.isEmpty()) return {};
+    if (ACache.Buffer.size() > kFoldBufferLimit) ACache = TFoldRecords{};
+    TFoldRecord& r = FoldRecordOf(ACache, AValue);
+    if (r.Text != AText.constData() || (APY && r.PYLength < 0)) {
+        const QString upper = AText.toUpper();
+        const QString py = APY ? GetPYCode(AText).toUpper() : QString();
+        r.Text = AText.constData();
+        r.Begin = static_cast<qint32>(ACache.Buffer.size());
+        r.UpperLength = static_cast<qint32>(upper.size());
+        r.PYLength = APY ? static_cast<qint32>(py.size()) : -1;
+        ACache.Buffer += upper;
+        ACache.Buffer += py;
+        ACache.Texts.push_back(AText);
+    }
+    const QStringView buffer(ACache.Buffer);
+    return {buffer.mid(r.Begin, r.UpperLength), APY ? buffer.mid(r.Begin + r.UpperLength, r.PYLength) : QStringView()};
+}
+
+// The field's text without copying it where the record holds a text.
+const QString& FieldText(const TField* AField, QString& AScratch) {
+    if (!AField) return AScratch;
+    const QVariant& v = AField->Value();
+    if (v.metaType() == QMetaType::fromType<QString>()) return *static_cast<const QString*>(v.constData());
+    AScratch = AField->AsString();
+    return AScratch;
+}
+
+} // namespace
 
 void TSelectorMatcher::Prepare(TDataSet& ADataSet, const QString& AKeyFields, const QVariant& AKeyValues,
                                const std::vector<quint8>& AMatchTypes, const std::vector<quint8>& ALogic,
                                bool AUsePY) {
+    FDataSet = &ADataSet;
+    FFold = &FoldCache()[FDataSet];
+    FFold->Cursor = 0;
     FTerms.clear();
     FUsePY = AUsePY;
     FFieldNames = AKeyFields.split(u';');
@@ -86,6 +161,7 @@ void TSelectorMatcher::Prepare(TDataSet& ADataSet, const QString& AKeyFields, co
         t.Key = i < values.size() ? values[i].toString() : QString();
         t.MatchType = i < static_cast<int>(AMatchTypes.size()) ? AMatchTypes[static_cast<size_t>(i)] : smEqual;
         t.Logic = i < static_cast<int>(ALogic.size()) ? ALogic[static_cast<size_t>(i)] : slAnd;
+        t.KeyUpper = t.Key.toUpper();
         if (t.MatchType == smInList)
             for (const QString& e : SplitCommaList(t.Key)) t.ListKeys.insert(e.toUpper());
         FTerms.push_back(std::move(t));
@@ -95,12 +171,16 @@ void TSelectorMatcher::Prepare(TDataSet& ADataSet, const QString& AKeyFields, co
 
 bool TSelectorMatcher::Match(const TTerm& ATerm) const {
     if (ATerm.MatchType == smAny) return true;
-    const QString text = ATerm.Field ? ATerm.Field->AsString() : QString();
+    QString scratch;
+    const QString& text = FieldText(ATerm.Field, scratch);
     switch (ATerm.MatchType) {
     case smEqual: return text.compare(ATerm.Key, Qt::CaseInsensitive) == 0;
-    case smContains:
-        if (ATerm.Key.isEmpty() || text.contains(ATerm.Key, Qt::CaseInsensitive)) return true;
-        return FUsePY && CachedPYInitials(text).contains(ATerm.Key, Qt::CaseInsensitive);
+    case smContains: {
+        if (ATerm.Key.isEmpty()) return true;
+        const TFolded folded = Folded(*FFold, ATerm.Field ? &ATerm.Field->Value() : nullptr, text, FUsePY);
+        if (folded.Upper.isNull()) return false;  // no text
+        return ContainsView(folded.Upper, ATerm.KeyUpper) || (FUsePY && ContainsView(folded.PY, ATerm.KeyUpper));
+    }
     case smBeginsWith: return ATerm.Key.isEmpty() || text.startsWith(ATerm.Key, Qt::CaseInsensitive);
     case smInList: return ATerm.Key.isEmpty() || ATerm.ListKeys.contains(text.toUpper());
     default: return false;

@@ -27,10 +27,7 @@ constexpr quint8 slAnd = 0, slOr = 1;
 // The elements of a comma list whose values may stand in double quotes ("a","b,c",d).
 QStringList SplitCommaList(const QString& AList);
 
-// The upper-case pinyin initials of a text. Each stored text is converted once: the result
-// is kept for as long as the text itself is unchanged, so repeated filter passes over a
-// loaded data set only look it up.
-QString CachedPYInitials(const QString& AText);
+struct TFoldRecords;
 
 class TSelectorMatcher {
 public:
@@ -48,12 +45,15 @@ private:
     struct TTerm {
         tarvik::data::TField* Field = nullptr;
         QString Key;
+        QString KeyUpper;
         quint8 MatchType = smContains;
         quint8 Logic = slOr;
         QSet<QString> ListKeys; // upper-cased elements of a comma list
     };
     bool Match(const TTerm& ATerm) const;
 
+    TFoldRecords* FFold = nullptr;  // the upper-cased texts and initials kept for the set's records
+    tarvik::data::TDataSet* FDataSet = nullptr;
     std::vector<TTerm> FTerms;
     QStringList FFieldNames;
     QString FFirstValue;

@@ -60,12 +60,8 @@ void TFrameDepartmentFilter::PrepareEmployee(QString& AKeyFields, QVariant& AKey
                                              quint8 AFirstType) const {
     const QString dept = cboDepartment->KeyText();
     if (dept.isEmpty()) return;
-    AKeyFields = QStringLiteral("_name;DepartmentNO");
-    AKeyValues = QVariantList{cboEmployee->text(), dept};
-    AMatchTypes[0] = AFirstType;
-    AMatchTypes[1] = smBeginsWith;
-    ALogic[0] = slAnd;
-    ALogic[1] = slAnd;
+    NarrowSelectorSearch(AKeyFields, AKeyValues, AMatchTypes, ALogic, cboEmployee->text(), AFirstType,
+                         QStringLiteral("DepartmentNO"), dept, smBeginsWith);
 }
 
 void TFrameDepartmentFilter::cboEmployeePrepareFilter(QObject*, QString& AKeyFields, QVariant& AKeyValues,

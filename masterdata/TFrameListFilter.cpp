@@ -12,6 +12,17 @@
 
 QString QuotedCode(const QString& ACode) { return QLatin1Char('"') + EscapeSQLStr(ACode) + QLatin1Char('"'); }
 
+void NarrowSelectorSearch(QString& AKeyFields, QVariant& AKeyValues, std::vector<quint8>& AMatchTypes,
+                          std::vector<quint8>& ALogic, const QString& AText, quint8 AFirstType, const QString& AField,
+                          const QString& AValue, quint8 ASecondType) {
+    AKeyFields = QStringLiteral("_name;") + AField;
+    AKeyValues = QVariantList{AText, AValue};
+    AMatchTypes[0] = AFirstType;
+    AMatchTypes[1] = ASecondType;
+    ALogic[0] = slAnd;
+    ALogic[1] = slAnd;
+}
+
 TFrameListFilter::TFrameListFilter(const QString& AClassName, QWidget* AOwner, QWidget* parent)
     : QFrame(parent ? parent : AOwner), FSection(AClassName.mid(1)), FOwner(AOwner) {
     setObjectName(FSection);

@@ -48,3 +48,9 @@ private:
 
 // A code in double quotes for a condition, escaped as every value in the system's SQL.
 QString QuotedCode(const QString& ACode);
+
+// Narrows a selector's search list by a second field: the typed text on "_name" (match
+// AFirstType) and AValue on AField (match ASecondType), both to hold.
+void NarrowSelectorSearch(QString& AKeyFields, QVariant& AKeyValues, std::vector<quint8>& AMatchTypes,
+                          std::vector<quint8>& ALogic, const QString& AText, quint8 AFirstType, const QString& AField,
+                          const QString& AValue, quint8 ASecondType);

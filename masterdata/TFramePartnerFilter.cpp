@@ -116,12 +116,8 @@ void TFramePartnerFilter::sbtnClearClick() {
 void TFramePartnerFilter::PrepareCategory(QString& AKeyFields, QVariant& AKeyValues, std::vector<quint8>& AMatchTypes,
                                           std::vector<quint8>& ALogic, quint8 AFirstType) const {
     if (FRegionalPart.isEmpty()) return;
-    AKeyFields = QStringLiteral("_name;I_CATG_ID");
-    AKeyValues = QVariantList{edtPartner->text(), FRegionalPart};
-    AMatchTypes[0] = AFirstType;
-    AMatchTypes[1] = smInList;
-    ALogic[0] = slAnd;
-    ALogic[1] = slAnd;
+    NarrowSelectorSearch(AKeyFields, AKeyValues, AMatchTypes, ALogic, edtPartner->text(), AFirstType,
+                         QStringLiteral("I_CATG_ID"), FRegionalPart, smInList);
 }
 
 void TFramePartnerFilter::edtPartnerPrepareFilter(QObject*, QString& AKeyFields, QVariant& AKeyValues,

@@ -97,6 +97,37 @@ TEST(SelectorMatch, MatchTypesAndLogicOverCodeNameAndPinyinInitials) {
     }
 }
 
+TEST(SelectorMatch, KeptInitialsFollowEditedAndReloadedTexts) {
+    TClientDataSet ds;
+    ds.SetFieldDefs({{"_name", TFieldType::String, 60}});
+    ds.CreateDataSet();
+    ds.LoadRows({{"A1 - 北京贸易"}, {"A2 - 上海商行"}});
+    const auto pass = [&](const QString& key) {
+        TSelectorMatcher m;
+        m.Prepare(ds, "_name", key, {smContains}, {slOr}, true);
+        ds.OnFilterRecord = [&m](TDataSet&, bool& accept) { accept = m.Accept(); };
+        ds.SetFiltered(true);
+        const QStringList rows = Rows(ds);
+        ds.SetFiltered(false);
+        return rows;
+    };
+    EXPECT_EQ(pass("bjmy"), QStringList({"A1 - 北京贸易"}));
+    EXPECT_EQ(pass("BJMY"), QStringList({"A1 - 北京贸易"}));
+    // A record given another text is matched by its new initials.
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("_name").SetAsString("A1 - 广州五金");
+    ds.Post();
+    EXPECT_EQ(pass("bjmy"), QStringList());
+    EXPECT_EQ(pass("gzwj"), QStringList({"A1 - 广州五金"}));
+    // A reload brings new texts.
+    ds.EmptyDataSet();
+    ds.LoadRows({{"B1 - 天津电器"}, {"B2 - 北京贸易"}});
+    EXPECT_EQ(pass("tjdq"), QStringList({"B1 - 天津电器"}));
+    EXPECT_EQ(pass("bjmy"), QStringList({"B2 - 北京贸易"}));
+    EXPECT_EQ(pass("shsh"), QStringList());
+}
+
 TEST(SelectorMatch, CommaListsSplitIntoPlainAndQuotedElements) {
     EXPECT_EQ(SplitCommaList("1,2,3"), QStringList({"1", "2", "3"}));
     EXPECT_EQ(SplitCommaList("\"a,b\",\"c\"\"d\",e"), QStringList({"a,b", "c\"d", "e"}));
