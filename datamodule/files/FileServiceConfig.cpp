@@ -9,3 +9,14 @@ QString OurCompanyAddress(const QString& FieldName) {
     const auto* field = company.FindField(FieldName);
     return field ? field->AsString().trimmed() : QString();
 }
+
+namespace {
+int ChosenUploadLimit = 0;  // main thread only
+} // namespace
+
+int UploadLimitMB() {
+    if (ChosenUploadLimit > 0) return ChosenUploadLimit;
+    return DM && DM->dmglobal.Connected() ? 100 : 10;
+}
+
+void SetUploadLimitMB(int AMegabytes) { ChosenUploadLimit = AMegabytes > 0 ? AMegabytes : 0; }

@@ -15,3 +15,9 @@ inline QString DownloadUrl() { return OurCompanyAddress(QStringLiteral("download
 
 // Files can be moved to the service only when they can also be fetched back from it.
 inline bool FileServiceConfigured() { return !UploadUrl().isEmpty() && !DownloadUrl().isEmpty(); }
+
+// The size in megabytes from which a file is refused by the file service: 10 until the data
+// module has opened its connection, 100 afterwards, unless the program set another limit.
+int UploadLimitMB();
+// A limit of the program's choice; 0 returns to the one above.
+void SetUploadLimitMB(int AMegabytes);

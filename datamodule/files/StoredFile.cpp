@@ -12,27 +12,32 @@
 
 namespace {
 
-// The cached copy under the address's name, fetched from the service when missing.
-QString FetchFromService(const QString& download, const QString& address) {
-    const QString file = CacheFileName(address);
+// The cached copy under the address's name, fetched from the service when missing. An address
+// without a usable name is fetched anew each time under the caller's fallback name, which does
+// not tell one address from another.
+QString FetchFromService(const QString& download, const QString& address, const QString& fallback) {
+    QString file = CacheFileName(address);
+    const bool named = !file.isEmpty();
+    if (!named) file = CacheFileName(fallback);
     if (file.isEmpty()) return {};
-    if (!QFileInfo::exists(file)) HttpDownloadFile(download + address, file);
+    if (!named || !QFileInfo::exists(file)) HttpDownloadFile(download + address, file);
     return QFileInfo::exists(file) ? file : QString();
 }
 
 } // namespace
 
 TFoundFile FindStoredFile(const TStoredFileTable& Table, const QString& KeyValue, QString& Md5, QString& Url,
-                          const QString& Suffix) {
+                          const QString& Suffix, const QString& Fallback) {
     TFoundFile found;
     try {
         const QString download = DownloadUrl();
         if (!Url.isEmpty()) {
-            if (!download.isEmpty()) found.LocalFile = FetchFromService(download, Url);
+            if (!download.isEmpty()) found.LocalFile = FetchFromService(download, Url, Fallback);
             return found;
         }
         if (Md5.isEmpty()) return found;
         QString file = CacheFileName(Md5 + Suffix);
+        if (file.isEmpty()) file = CacheFileName(Fallback);
         if (file.isEmpty()) return found;
         // A cached copy that is not what the row's digest names is no copy of this file.
         if (QFileInfo::exists(file) && !FileHasMd5(file, Md5)) QFile::remove(file);
@@ -44,7 +49,7 @@ TFoundFile FindStoredFile(const TStoredFileTable& Table, const QString& KeyValue
             if (!address.isEmpty()) {
                 Url = address;
                 Md5.clear();
-                found.LocalFile = FetchFromService(download, address);
+                found.LocalFile = FetchFromService(download, address, Fallback);
                 return found;
             }
         }
@@ -71,7 +76,8 @@ QString RenameToAddress(const QString& LocalFile, const QString& Address) {
 QString LoadStoredFile(const TStoredFileTable& Table, const QString& KeyValue, QString& Md5, QString& Url,
                        const QString& AttachmentName) {
     const QString suffix = QFileInfo(SafeCacheName(AttachmentName)).suffix();
-    const TFoundFile found = FindStoredFile(Table, KeyValue, Md5, Url, suffix.isEmpty() ? QString() : "." + suffix);
+    const QString dotSuffix = suffix.isEmpty() ? QString() : "." + suffix;
+    const TFoundFile found = FindStoredFile(Table, KeyValue, Md5, Url, dotSuffix, KeyValue + dotSuffix);
     if (found.LocalFile.isEmpty() || !found.InDatabase || UploadUrl().isEmpty()) return found.LocalFile;
     QByteArray bytes;
     if (!ReadWholeFile(found.LocalFile, bytes)) return found.LocalFile;

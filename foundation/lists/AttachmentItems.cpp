@@ -26,15 +26,21 @@ int LoadAttachmentItems(QTreeWidget* AList, const QString& ATable, const QString
     if (!DM) return 0;
     const auto rows = DM->DataFrom(QStringLiteral("select ID,FileName,FileMd5,FileURL from %1 where %2=\"%3\"")
                                        .arg(ATable, AKeyField, EscapeSQLStr(AKeyValue)));
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        auto* item = new QTreeWidgetItem(AList);
-        item->setText(atcID, rows->Fields(0).AsString());
-        item->setText(atcFileName, rows->Fields(1).AsString());
-        item->setText(atcFileMd5, rows->Fields(2).AsString());
-        item->setText(atcFileURL, rows->Fields(3).AsString());
-        item->setIcon(atcFileName, FileTypeIcon(item->text(atcFileName)));
-    }
+    for (rows->First(); !rows->Eof(); rows->Next())
+        AddAttachmentItem(AList, rows->Fields(1).AsString(), rows->Fields(0).AsString(), rows->Fields(2).AsString(),
+                          rows->Fields(3).AsString());
     return AList->topLevelItemCount();
+}
+
+QTreeWidgetItem* AddAttachmentItem(QTreeWidget* AList, const QString& AFileName, const QString& AID,
+                                   const QString& AFileMd5, const QString& AFileURL) {
+    auto* item = new QTreeWidgetItem(AList);
+    item->setText(atcFileName, AFileName);
+    item->setText(atcID, AID);
+    item->setText(atcFileMd5, AFileMd5);
+    item->setText(atcFileURL, AFileURL);
+    item->setIcon(atcFileName, FileTypeIcon(AFileName));
+    return item;
 }
 
 const TStoredFileTable* AttachmentTableOf(const QString& ATable) {
@@ -47,14 +53,19 @@ const TStoredFileTable* AttachmentTableOf(const QString& ATable) {
     return nullptr;
 }
 
-bool OpenAttachmentItem(QTreeWidgetItem* AItem, const QString& ATable) {
+QString LocalFileOfItem(QTreeWidgetItem* AItem, const QString& ATable) {
     const TStoredFileTable* table = AttachmentTableOf(ATable);
-    if (!AItem || !table || AItem->text(atcID).isEmpty()) return false;
+    if (!AItem || !table || AItem->text(atcID).isEmpty()) return {};
     QString md5 = AItem->text(atcFileMd5);
     QString url = AItem->text(atcFileURL);
     const QString local = LoadStoredFile(*table, AItem->text(atcID), md5, url, AItem->text(atcFileName));
     AItem->setText(atcFileMd5, md5);
     AItem->setText(atcFileURL, url);
+    return local;
+}
+
+bool OpenAttachmentItem(QTreeWidgetItem* AItem, const QString& ATable) {
+    const QString local = LocalFileOfItem(AItem, ATable);
     if (local.isEmpty()) return false;
     OpenStoredFile(local);
     return true;

@@ -87,6 +87,11 @@ void FileServiceServer::SetVersionXml(const QByteArray& xml) {
     versionXml_ = xml;
 }
 
+void FileServiceServer::SetUploadAddress(const QString& address) {
+    std::lock_guard lock(mutex_);
+    uploadAddress_ = address;
+}
+
 void FileServiceServer::SetFileDelayMs(int ms) {
     std::lock_guard lock(mutex_);
     fileDelayMs_ = ms;
@@ -126,7 +131,9 @@ QByteArray FileServiceServer::Answer(const QByteArray& method, const QByteArray&
         requests_.push_back(received);
         if (mode_ == TUploadMode::Fails) return Response(500, "disk full");
         if (mode_ == TUploadMode::NoAddress) return Response(200, "{\"error\": \"cFileUrl\"}");
-        const QString address = QStringLiteral("/files/%1_%2").arg(++uploads_).arg(QString::fromUtf8(part.FileName));
+        const QString address = !uploadAddress_.isEmpty()
+                                    ? uploadAddress_
+                                    : QStringLiteral("/files/%1_%2").arg(++uploads_).arg(QString::fromUtf8(part.FileName));
         if (mode_ == TUploadMode::Honest) files_.insert(address, part.Data);
         if (mode_ == TUploadMode::Lies) files_.insert(address, part.Data.left(part.Data.size() / 2));
         // A reply as any JSON writer gives it: a blank after the colon and "/" escaped.

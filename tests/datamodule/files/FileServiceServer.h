@@ -39,6 +39,9 @@ public:
 
     void SetUploadMode(TUploadMode mode);
     void SetVersionXml(const QByteArray& xml);
+    // Answers every following upload with this address (and keeps the file under it) until
+    // it is set empty again.
+    void SetUploadAddress(const QString& address);
     void SetFileDelayMs(int ms);  // answers GET /files/... that much later
     void PutFile(const QString& path, const QByteArray& data);
     bool HasFile(const QString& path) const;
@@ -62,4 +65,5 @@ private:
     QByteArray versionXml_;
     int fileDelayMs_ = 0;
     int uploads_ = 0;
+    QString uploadAddress_;
 };

@@ -65,4 +65,31 @@ TEST_F(StoredFileTest, AFileFromTheDatabaseThatWouldRunIsNotLaunched) {
     EXPECT_FALSE(OpenStoredFile(file));
 }
 
+// Addresses and digests come from the service and the database: one that names no usable file
+// (a folder, "..", a bare "/") caches the row under its ID and the file's type, inside the cache folder.
+TEST_F(StoredFileTest, AnAddressOrDigestWithoutAFileNameIsCachedUnderTheRowsID) {
+    ConfigureService();
+    service.PutFile("/files/dir/", "served bytes");
+    db.exec("update attachments set FileBody=null,FileMd5=null,FileURL=\"/files/dir/\" where ID=3");
+    QString md5, url = "/files/dir/";
+    const QString fromService = LoadStoredFile(GoodsAttachmentTable, "3", md5, url, "offer.pdf");
+    EXPECT_EQ(fromService.toStdString(), (GetCachePath() + "3.pdf").toStdString());
+    QByteArray bytes;
+    ASSERT_TRUE(ReadWholeFile(fromService, bytes));
+    EXPECT_EQ(bytes, "served bytes");
+    // The name tells nothing about the address: the next opening fetches again.
+    service.PutFile("/files/dir/", "newer bytes");
+    EXPECT_EQ(LoadStoredFile(GoodsAttachmentTable, "3", md5, url, "offer.pdf").toStdString(), fromService.toStdString());
+    ASSERT_TRUE(ReadWholeFile(fromService, bytes));
+    EXPECT_EQ(bytes, "newer bytes");
+
+    db.exec(QString("update attachments set FileURL=null,FileBody=\"%1\",FileMd5=\"..\" where ID=3")
+                .arg(QString::fromUtf8(body)));
+    QString dots = "..", none;
+    db.exec("update ourcompany set uploadurl=null,downloadurl=null");
+    dm->LoadOurCompany(true);
+    EXPECT_EQ(LoadStoredFile(GoodsAttachmentTable, "3", dots, none, "README").toStdString(),
+              (GetCachePath() + "3").toStdString());
+}
+
 } // namespace
