@@ -93,8 +93,10 @@ std::vector<TPackLine> TUnpackRun::ReadLines(TVoucherType type, const QString& v
     const QString t = GetVoucherTable(type);
     // A transfer unpacks at each line's source.
     const bool transfer = type == vtDHD;
+    // From the document's lines to their goods by key; whether a goods is some goods' parent
+    // is one probe of the parent index per line, not a pass over that index.
     TMyQuery q(conn);
-    q.Open(QStringLiteral("select %1.partnumber,wz.ParentPartNumber,wz.PackageQty,%1.quantity,%1.%3 warehousecode,%1.%4 positioncode from %1 inner join wz on %1.partnumber=wz.partnumber where %1.voucherno=%2 and ((wz.ParentPartNumber is not null and wz.ParentPartNumber<>\"\") or exists (select 1 from wz where ParentPartNumber=%1.partnumber))")
+    q.Open(QStringLiteral("select straight_join %1.partnumber,wz.ParentPartNumber,wz.PackageQty,%1.quantity,%1.%3 warehousecode,%1.%4 positioncode from %1 force index (PRIMARY) join wz force index (PRIMARY) on %1.partnumber=wz.partnumber where %1.voucherno=%2 and ((wz.ParentPartNumber is not null and wz.ParentPartNumber<>\"\") or (select 1 from wz c force index (ParentPartNumber) where c.ParentPartNumber=%1.partnumber limit 1) is not null) order by %1.NO")
                .arg(t, SqlStr(voucherNO), transfer ? QStringLiteral("sourcewarehouse") : QStringLiteral("warehousecode"),
                     transfer ? QStringLiteral("sourceposition") : QStringLiteral("positioncode")));
     std::vector<TPackLine> lines;

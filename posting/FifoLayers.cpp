@@ -1,11 +1,14 @@
 #include "posting/FifoLayers.h"
 
+#include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/PostingText.h"
 
-#include <algorithm>
-#include <cmath>
+#include <array>
+#include <deque>
+#include <iterator>
 
+using tarvik::mysql::EMyError;
 using tarvik::mysql::TMyQuery;
 
 namespace posting {
@@ -18,23 +21,27 @@ struct TReceiptKind {
     const char* UnitPrice;  // expression
     const char* Warehouse;
     const char* Position;
+    const char* StockIndex;  // the goods and position, drawn or open
 };
 
 // In the order of precedence between receipts posted at the same moment.
 const TReceiptKind kReceiptKinds[] = {
-    {"rkd", "rkdhz", "rkd.UnitPrice", "WarehouseCode", "PositionCode"},
-    {"pur_in", "pur_inhz", "if(pur_in.Quantity=0,0,pur_in.NoTaxAmount/pur_in.Quantity)", "WarehouseCode", "PositionCode"},
-    {"dhd", "dhdhz", "dhd.UnitPrice", "TargetWarehouse", "TargetPosition"},
+    {"rkd", "rkdhz", "rkd.UnitPrice", "WarehouseCode", "PositionCode", "Stock"},
+    {"pur_in", "pur_inhz", "if(pur_in.Quantity=0,0,pur_in.NoTaxAmount/pur_in.Quantity)", "WarehouseCode", "PositionCode", "Stock"},
+    {"dhd", "dhdhz", "dhd.UnitPrice", "TargetWarehouse", "TargetPosition", "Stock2"},
 };
 
-// Most postings draw on one or two layers; a long draw reads on in chunks sized from the
-// quantity still missing.
-constexpr int kFirstChunk = 16;
-constexpr int kMaxChunk = 4096;
+// A layer row is open while it has quantity left and is no reversed receipt; the index of open
+// layers leads with the goods and position, then separates the open rows from the drawn ones.
+const QString kOpenColumn = QStringLiteral("LayerOpen");
+const QString kOpenIndex = QStringLiteral("OpenLayers");
+
+// Server errors of an account set that lacks the index or its column.
+constexpr int kNoSuchIndex = 1176, kNoSuchColumn = 1054;
+constexpr size_t kKinds = std::size(kReceiptKinds);
+
 // Layer rows hold their quantities with eight decimals.
 constexpr int kLayerDecimals = 8;
-// Closing statements name at most this many layers each.
-constexpr int kClosePerStatement = 1000;
 
 bool IsOpening(const QString& table) { return table == QStringLiteral("qckc"); }
 
@@ -56,6 +63,8 @@ QString CloseAssignment(const QString& table) {
 
 // The value the server stores for a quantity written at `decimals`.
 double AtDecimals(double value, int decimals) { return SqlFloat(value, decimals).toDouble(); }
+
+QString LayerRowKey(const QString& voucherNo, qint64 no) { return voucherNo.toUpper() + u'\n' + QString::number(no); }
 
 }  // namespace
 
@@ -83,158 +92,192 @@ void TLayerDraws::Draw(TCostLayer& layer, double quantity, int qtyDecimals) {
 }
 
 void TLayerDraws::Write(TMyConnection& conn) {
-    std::map<QString, QStringList> closed;  // table -> rows
+    // Per table, one row per layer of a list joined to the layer rows by their primary key: a
+    // closed layer takes its whole quantity out, another adds what was drawn from it.
+    std::map<QString, QStringList> rows;
     for (const TPending& p : m_pending) {
-        if (p.Closed) {
-            closed[p.TableName] << QStringLiteral("(%1)").arg(LayerWhere(p.TableName, p.VoucherNo, p.NO));
-            continue;
-        }
-        const QString quantity = SqlFloat(p.Drawn, p.Decimals);
-        if (quantity.toDouble() != 0) AddToQuantityOut(conn, p.TableName, p.VoucherNo, p.NO, quantity);
+        const QString drawn = p.Closed ? QStringLiteral("0") : SqlFloat(p.Drawn, p.Decimals);
+        if (!p.Closed && drawn.toDouble() == 0) continue;
+        QStringList& list = rows[p.TableName];
+        const QString key = IsOpening(p.TableName)
+                                ? QString::number(p.NO) + (list.isEmpty() ? QStringLiteral(" ID") : QString())
+                                : SqlStr(p.VoucherNo) + (list.isEmpty() ? QStringLiteral(" VoucherNO,") : QStringLiteral(",")) +
+                                      QString::number(p.NO) + (list.isEmpty() ? QStringLiteral(" NO") : QString());
+        list << (list.isEmpty() ? QStringLiteral("select %1,%2 Drawn,%3 Closed") : QStringLiteral("select %1,%2,%3"))
+                    .arg(key, drawn, p.Closed ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    for (const auto& [table, rows] : closed)
-        for (qsizetype from = 0; from < rows.size(); from += kClosePerStatement)
-            conn.ExecSQL(QStringLiteral("update %1 set %2 where %3")
-                             .arg(table, CloseAssignment(table), rows.mid(from, kClosePerStatement).join(QStringLiteral(" or "))));
+    for (const auto& [table, list] : rows) {
+        const bool opening = IsOpening(table);
+        const QString on = opening ? QStringLiteral("t.ID=v.ID") : QStringLiteral("t.VoucherNO=v.VoucherNO and t.NO=v.NO");
+        conn.ExecSQL(QStringLiteral("update (%1) v straight_join %2 t force index (PRIMARY) on %3 set t.QuantityOut=if(v.Closed=1,t.%4,t.QuantityOut+v.Drawn)")
+                         .arg(list.join(QStringLiteral(" union all ")), table, on,
+                              opening ? QStringLiteral("OriginalQuantity") : QStringLiteral("Quantity")));
+    }
     m_pending.clear();
     m_index.clear();
 }
 
-// ---- open layers of one goods at one position
+// ---- open layers of every goods and position of a document
 
-struct TOpenLayers::TCursor {
-    const TReceiptKind* Kind = nullptr;
-    std::deque<TCostLayer> Rows;  // read, not yet merged
-    bool Exhausted = false;
-    QString LastDate, LastNo;     // where the next chunk starts (exclusive)
-    int LastLine = 0;
-    int Read = 0;
-    int LastChunk = 0;
-    double ReadFree = 0;
+struct TDocumentLayers::TKeyLayers {
+    QString PartNumber, WarehouseCode, PositionCode;  // as the document names them
+    double Need = 0;
+    double OpeningFree = 0;
+    std::deque<TCostLayer> Merged;  // opening stock, then the receipts pulled so far
+    // Per receipt kind: found by the plain read and not locked yet, then locked and not merged.
+    std::array<std::deque<TCostLayer>, kKinds> Found, Locked;
 };
 
-TOpenLayers::TOpenLayers(TMyConnection& conn, QString part, QString wh, QString pos)
-    : m_conn(&conn), m_part(std::move(part)), m_wh(std::move(wh)), m_pos(std::move(pos)) {
-    for (const auto& k : kReceiptKinds) {
-        m_cursors.push_back(std::make_unique<TCursor>());
-        m_cursors.back()->Kind = &k;
+TDocumentLayers::~TDocumentLayers() = default;
+
+TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs) : m_conn(conn) {
+    std::map<QString, QString> parts;  // by the goods code as the database compares it
+    for (const TLayerNeed& n : needs) {
+        TKeyLayers& key = m_keys[StockKey(n.PartNumber, n.WarehouseCode, n.PositionCode)];
+        if (key.PartNumber.isEmpty()) {
+            key.PartNumber = n.PartNumber;
+            key.WarehouseCode = n.WarehouseCode;
+            key.PositionCode = n.PositionCode;
+        }
+        key.Need += n.Quantity;
+        parts.emplace(StockKey(n.PartNumber, QString(), QString()), SqlStr(n.PartNumber));
+    }
+    if (m_keys.empty()) return;
+    QStringList partList;
+    for (const auto& [k, part] : parts) partList << part;
+    ReadOpening(partList);
+    for (size_t kind = 0; kind < kKinds; ++kind) {
+        ReadReceipts(kind, partList);
+        // A merged draw of what the opening stock leaves missing takes from each kind at most
+        // the layers until that kind alone covers it.
+        std::vector<std::pair<TKeyLayers*, size_t>> counts;
+        for (auto& [k, key] : m_keys) {
+            const double missing = key.Need - key.OpeningFree;
+            double free = 0;
+            size_t n = 0;
+            for (const TCostLayer& l : key.Found[kind]) {
+                if (missing - free <= 1e-9) break;
+                free += l.Free();
+                ++n;
+            }
+            if (n > 0) counts.emplace_back(&key, n);
+        }
+        Lock(kind, counts);
     }
 }
 
-TOpenLayers::~TOpenLayers() = default;
-TOpenLayers::TOpenLayers(TOpenLayers&&) noexcept = default;
-
-void TOpenLayers::ReadOpening() {
-    if (m_openingRead) return;
-    m_openingRead = true;
-    TMyQuery q(*m_conn);
-    q.Open(QStringLiteral("select ID,OriginalQuantity,QuantityOut,UnitPrice from qckc where PartNumber=%1 and WarehouseCode=%2 and PositionCode=%3 and OriginalQuantity>QuantityOut order by ID for update")
-               .arg(SqlStr(m_part), SqlStr(m_wh), SqlStr(m_pos)));
+// The opening stock of the keys, found by a plain read and locked by its key, in key order.
+void TDocumentLayers::ReadOpening(const QStringList& parts) {
+    TMyQuery found(m_conn);
+    found.Open(KeepInLists() + QStringLiteral("select ID,PartNumber,WarehouseCode,PositionCode from qckc force index (Stock) where PartNumber in (%1) and OriginalQuantity>QuantityOut")
+                                  .arg(parts.join(u',')));
+    QStringList ids;
+    for (int r = 0; r < found.RecordCount(); ++r)
+        if (m_keys.count(StockKey(found.Value(r, 1).AsString(), found.Value(r, 2).AsString(), found.Value(r, 3).AsString())))
+            ids << QString::number(found.Value(r, 0).AsInteger());
+    if (ids.isEmpty()) return;
+    TMyQuery q(m_conn);
+    q.Open(KeepInLists() + QStringLiteral("select ID,OriginalQuantity,QuantityOut,UnitPrice,PartNumber,WarehouseCode,PositionCode from qckc force index (PRIMARY) where ID in (%1) order by ID for update")
+                              .arg(ids.join(u',')));
     for (int r = 0; r < q.RecordCount(); ++r) {
-        m_layers.push_back({QStringLiteral("qckc"), QString(), int(q.Value(r, 0).AsInteger()), q.Value(r, 1).AsFloat(),
-                            q.Value(r, 2).AsFloat(), q.Value(r, 3).AsFloat(), QDateTime()});
-        m_openingFree += m_layers.back().Free();
+        const TCostLayer layer{QStringLiteral("qckc"), QString(), int(q.Value(r, 0).AsInteger()), q.Value(r, 1).AsFloat(),
+                               q.Value(r, 2).AsFloat(), q.Value(r, 3).AsFloat(), QDateTime()};
+        if (!layer.Open()) continue;
+        TKeyLayers& key = m_keys.at(StockKey(q.Value(r, 4).AsString(), q.Value(r, 5).AsString(), q.Value(r, 6).AsString()));
+        key.Merged.push_back(layer);
+        key.OpeningFree += layer.Free();
     }
 }
 
-namespace {
-
-// How many rows the next chunk of a kind reads: twice the last, or, while a known quantity is
-// still missing, what the rows read so far suggest with a quarter to spare.
-int NextChunk(int lastChunk, int read, double readFree, double missing) {
-    int n = lastChunk == 0 ? kFirstChunk : 2 * lastChunk;
-    if (missing > 0 && read > 0 && readFree > 0)
-        n = std::max(n, int(std::ceil(missing / (readFree / read) * 1.25)) + 1);
-    return std::min(n, kMaxChunk);
-}
-
-}  // namespace
-
-void TOpenLayers::Fetch(TCursor& c, int rows) {
-    const auto& k = *c.Kind;
+void TDocumentLayers::ReadReceipts(size_t kind, const QStringList& parts) {
+    const auto& k = kReceiptKinds[kind];
     const QString t = QString::fromLatin1(k.Table), h = QString::fromLatin1(k.Header);
-    // Every value goes in with the one call of arg() that takes it, so that nothing in a value
-    // is read as a placeholder.
-    const QString at = QStringLiteral("%1.PartNumber=%2 and %1.%3=%4 and %1.%5=%6")
-                           .arg(t, SqlStr(m_part), QString::fromLatin1(k.Warehouse), SqlStr(m_wh),
-                                QString::fromLatin1(k.Position), SqlStr(m_pos));
-    const QString after = c.LastDate.isEmpty()
-                              ? QString()
-                              : QStringLiteral(" and (%1.KeepingAccountDate,%2.VoucherNo,%2.NO)>(%3,%4,%5)")
-                                    .arg(h, t, SqlStr(c.LastDate), SqlStr(c.LastNo), QString::number(c.LastLine));
+    const QString wh = QString::fromLatin1(k.Warehouse), pos = QString::fromLatin1(k.Position);
     // The candidates through the posted condition, by a plain read: a locking read would lock
-    // the lines and headers of every document of the goods at the position, those not yet
-    // posted among them, and so wait for a posting of one of them that waits for this posting's
-    // balance rows. The balance rows this posting holds keep every layer of its keys from
-    // moving, and at READ COMMITTED the read sees all that the postings before it committed.
-    TMyQuery q(*m_conn);
-    q.Open(QStringLiteral("select %2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%3 from %1,%2 where %1.VoucherNo=%2.VoucherNo and %2.KeepingAccountDate is not null and %4 and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0%5 order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO limit %6")
-               .arg(t, h, QString::fromLatin1(k.UnitPrice), at, after, QString::number(rows)));
-    const int n = q.RecordCount();
-    if (n > 0) {
-        c.LastDate = q.Value(n - 1, 0).AsString();
-        c.LastNo = q.Value(n - 1, 1).AsString();
-        c.LastLine = int(q.Value(n - 1, 2).AsInteger());
+    // the lines and headers of every document of the goods, those not yet posted among them,
+    // and so wait for a posting of one of them that waits for this posting's balance rows. The
+    // balance rows this posting holds keep every layer of its keys from moving, and at READ
+    // COMMITTED the read sees all that the postings before it committed. The plan is pinned:
+    // from the open layers of the document's keys in the layer table to the header by its key,
+    // never from the headers' posting dates.
+    const QString sql = QStringLiteral("select straight_join %1.PartNumber,%1.%3,%1.%4,%2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%5 "
+                                       "from %1 force index (%6) join %2 force index (PRIMARY) on %2.VoucherNo=%1.VoucherNo "
+                                       "where %7 and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0 and %2.KeepingAccountDate is not null "
+                                       "order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO");
+    QStringList openKeys;
+    for (const auto& [key, layers] : m_keys)
+        openKeys << QStringLiteral("(%1,%2,%3,1)").arg(SqlStr(layers.PartNumber), SqlStr(layers.WarehouseCode), SqlStr(layers.PositionCode));
+    const QString open = QStringLiteral("(%1.PartNumber,%1.%2,%1.%3,%1.%4) in (%5)").arg(t, wh, pos, kOpenColumn, openKeys.join(u','));
+    TMyQuery q(m_conn);
+    try {
+        q.Open(KeepInLists() + sql.arg(t, h, wh, pos, QString::fromLatin1(k.UnitPrice), kOpenIndex, open));
+    } catch (const EMyError& e) {
+        // An account set the index could not be added to reads every layer of the goods.
+        if (e.ErrorCode() != kNoSuchIndex && e.ErrorCode() != kNoSuchColumn) throw;
+        q.Open(KeepInLists() + sql.arg(t, h, wh, pos, QString::fromLatin1(k.UnitPrice), QString::fromLatin1(k.StockIndex),
+                                       QStringLiteral("%1.PartNumber in (%2)").arg(t, parts.join(u','))));
     }
-    c.Read += n;
-    c.LastChunk = rows;
-    c.Exhausted = n < rows;
-    if (n == 0) return;
-    // Then the layer rows found, locked by their primary key and read again: what they hold
-    // now is what the draws start from.
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        const auto it = m_keys.find(StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));
+        if (it == m_keys.end()) continue;
+        it->second.Found[kind].push_back({t, q.Value(r, 4).AsString(), int(q.Value(r, 5).AsInteger()), q.Value(r, 6).AsFloat(),
+                                          q.Value(r, 7).AsFloat(), q.Value(r, 8).AsFloat(), q.Value(r, 3).AsDateTime()});
+    }
+}
+
+void TDocumentLayers::Lock(size_t kind, const std::vector<std::pair<TKeyLayers*, size_t>>& counts) {
     QStringList keys;
-    for (int r = 0; r < n; ++r)
-        keys << QStringLiteral("(%1,%2)").arg(SqlStr(q.Value(r, 1).AsString()), QString::number(q.Value(r, 2).AsInteger()));
-    TMyQuery locked(*m_conn);
-    locked.Open(QStringLiteral("set statement in_predicate_conversion_threshold=0 for select VoucherNo,NO,Quantity,QuantityOut,NoGettingPrice from %1 force index (PRIMARY) where (VoucherNo,NO) in (%2) for update")
-                    .arg(t, keys.join(u',')));
+    for (const auto& [key, n] : counts)
+        for (size_t i = 0; i < n; ++i) {
+            const TCostLayer& l = key->Found[kind][i];
+            keys << QStringLiteral("(%1,%2)").arg(SqlStr(l.VoucherNo), QString::number(l.NO));
+        }
+    if (keys.isEmpty()) return;
+    // The layer rows found, locked by their primary key and read again: what they hold now is
+    // what the draws start from.
+    TMyQuery locked(m_conn);
+    locked.Open(KeepInLists() + QStringLiteral("select VoucherNo,NO,Quantity,QuantityOut,NoGettingPrice from %1 force index (PRIMARY) where (VoucherNo,NO) in (%2) for update")
+                                   .arg(QString::fromLatin1(kReceiptKinds[kind].Table), keys.join(u',')));
     std::map<QString, int> lockedRow;
-    const auto rowKey = [](const QString& voucherNo, qint64 no) { return voucherNo.toUpper() + u'\n' + QString::number(no); };
     for (int r = 0; r < locked.RecordCount(); ++r)
-        lockedRow[rowKey(locked.Value(r, 0).AsString(), locked.Value(r, 1).AsInteger())] = r;
-    for (int r = 0; r < n; ++r) {
-        const auto it = lockedRow.find(rowKey(q.Value(r, 1).AsString(), q.Value(r, 2).AsInteger()));
-        if (it == lockedRow.end()) continue;
-        const int l = it->second;
-        const double quantity = locked.Value(l, 2).AsFloat(), out = locked.Value(l, 3).AsFloat();
-        if (!(quantity > out) || locked.Value(l, 4).AsInteger() != 0) continue;
-        c.Rows.push_back({t, q.Value(r, 1).AsString(), int(q.Value(r, 2).AsInteger()), quantity, out,
-                          q.Value(r, 5).AsFloat(), q.Value(r, 0).AsDateTime()});
-        c.ReadFree += c.Rows.back().Free();
-    }
+        lockedRow[LayerRowKey(locked.Value(r, 0).AsString(), locked.Value(r, 1).AsInteger())] = r;
+    for (const auto& [key, n] : counts)
+        for (size_t i = 0; i < n; ++i) {
+            TCostLayer layer = std::move(key->Found[kind].front());
+            key->Found[kind].pop_front();
+            const auto it = lockedRow.find(LayerRowKey(layer.VoucherNo, layer.NO));
+            if (it == lockedRow.end()) continue;
+            const int l = it->second;
+            layer.Quantity = locked.Value(l, 2).AsFloat();
+            layer.QuantityOut = locked.Value(l, 3).AsFloat();
+            if (!layer.Open() || locked.Value(l, 4).AsInteger() != 0) continue;
+            key->Locked[kind].push_back(std::move(layer));
+        }
 }
 
-void TOpenLayers::Reserve(double quantity) {
-    ReadOpening();
-    const double missing = quantity - m_openingFree;
-    if (missing <= 0) return;
-    // A merged draw of `missing` takes from each kind at most the rows until that kind alone
-    // covers it.
-    for (auto& c : m_cursors)
-        while (!c->Exhausted && missing - c->ReadFree > 1e-9)
-            Fetch(*c, NextChunk(c->LastChunk, c->Read, c->ReadFree, missing - c->ReadFree));
-}
-
-bool TOpenLayers::PullReceipt() {
-    TCursor* oldest = nullptr;
-    for (auto& c : m_cursors) {
-        if (c->Rows.empty() && !c->Exhausted)
-            Fetch(*c, NextChunk(c->LastChunk, c->Read, c->ReadFree, 0));
-        if (c->Rows.empty()) continue;
-        if (!oldest || c->Rows.front().KeepingAccountDate < oldest->Rows.front().KeepingAccountDate) oldest = c.get();
+bool TDocumentLayers::PullReceipt(TKeyLayers& key) {
+    size_t oldest = kKinds;
+    for (size_t kind = 0; kind < kKinds; ++kind) {
+        // A draw beyond the layers locked up front locks the rest of the kind's layers found.
+        while (key.Locked[kind].empty() && !key.Found[kind].empty()) Lock(kind, {{&key, key.Found[kind].size()}});
+        if (key.Locked[kind].empty()) continue;
+        if (oldest == kKinds || key.Locked[kind].front().KeepingAccountDate < key.Locked[oldest].front().KeepingAccountDate)
+            oldest = kind;
     }
-    if (!oldest) return false;
-    m_layers.push_back(std::move(oldest->Rows.front()));
-    oldest->Rows.pop_front();
+    if (oldest == kKinds) return false;
+    key.Merged.push_back(std::move(key.Locked[oldest].front()));
+    key.Locked[oldest].pop_front();
     return true;
 }
 
-TCostLayer* TOpenLayers::Front() {
-    ReadOpening();
+TCostLayer* TDocumentLayers::Front(const QString& part, const QString& wh, const QString& pos) {
+    const auto it = m_keys.find(StockKey(part, wh, pos));
+    if (it == m_keys.end()) return nullptr;
+    TKeyLayers& key = it->second;
     for (;;) {
-        while (!m_layers.empty() && !m_layers.front().Open()) m_layers.pop_front();
-        if (!m_layers.empty()) return &m_layers.front();
-        if (!PullReceipt()) return nullptr;
+        while (!key.Merged.empty() && !key.Merged.front().Open()) key.Merged.pop_front();
+        if (!key.Merged.empty()) return &key.Merged.front();
+        if (!PullReceipt(key)) return nullptr;
     }
 }
 
@@ -242,8 +285,8 @@ TCostLayer* TOpenLayers::Front() {
 
 std::optional<TCostLayer> FindOpenLayer(TMyConnection& conn, const QString& part, const QString& wh,
                                         const QString& pos) {
-    TOpenLayers layers(conn, part, wh, pos);
-    if (const TCostLayer* front = layers.Front()) return *front;
+    TDocumentLayers layers(conn, {{part, wh, pos, 0}});
+    if (const TCostLayer* front = layers.Front(part, wh, pos)) return *front;
     return std::nullopt;
 }
 
@@ -259,6 +302,26 @@ void DrawFromLayer(TMyConnection& conn, const TCostLayer& layer, double quantity
 
 void ReturnToLayer(TMyConnection& conn, const TFIFOGetPrice& layer, double quantity, int qtyDecimals) {
     AddToQuantityOut(conn, GetVoucherTable(layer.OVType), layer.OVNO, layer.OVLNO, SqlFloat(quantity, qtyDecimals));
+}
+
+void AddOpenLayerIndexes(TMyConnection& conn) {
+    QStringList tables;
+    for (const auto& k : kReceiptKinds) tables << SqlStr(QString::fromLatin1(k.Table));
+    TMyQuery q(conn);
+    q.Open(QStringLiteral("select t.TABLE_NAME from information_schema.TABLES t where t.TABLE_SCHEMA=database() and t.TABLE_NAME in (%1) "
+                          "and not exists (select 1 from information_schema.STATISTICS s where s.TABLE_SCHEMA=t.TABLE_SCHEMA "
+                          "and s.TABLE_NAME=t.TABLE_NAME and s.INDEX_NAME=%2)")
+               .arg(tables.join(u','), SqlStr(kOpenIndex)));
+    QStringList lacking;
+    for (int r = 0; r < q.RecordCount(); ++r) lacking << q.Value(r, 0).AsString().toLower();
+    // Two workstations connecting together: the second finds both there and adds nothing.
+    for (const auto& k : kReceiptKinds)
+        if (lacking.contains(QString::fromLatin1(k.Table)))
+            conn.ExecSQL(QStringLiteral("alter table `%1` add column if not exists `%2` tinyint(1) GENERATED ALWAYS AS "
+                                        "(`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL, "
+                                        "add index if not exists `%3` (`PartNumber`,`%4`,`%5`,`%2`)")
+                             .arg(QString::fromLatin1(k.Table), kOpenColumn, kOpenIndex, QString::fromLatin1(k.Warehouse),
+                                  QString::fromLatin1(k.Position)));
 }
 
 }  // namespace posting

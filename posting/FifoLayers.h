@@ -5,16 +5,16 @@
 // are then locked by their primary key, so the lines and headers of documents not yet posted
 // are never locked; a posting reads them while it holds the balance rows of the goods at the
 // position, so two workstations issuing the same goods there draw the layers one after the
-// other.
+// other. The reads go through the layer tables' index of open layers (goods, position, open),
+// so that they do not grow with the layers a goods has drawn empty.
 
 #include "foundation/common/StockRecords.h"
 #include "platform/mysql/MyConnection.h"
 
 #include <QDateTime>
 #include <QString>
-#include <deque>
+#include <QStringList>
 #include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,8 +34,8 @@ struct TCostLayer {
     bool Open() const { return Quantity > QuantityOut; }
 };
 
-// The draws of one posting on its layers, kept until Write: the layers drawn empty are closed
-// with one statement per table, each layer drawn in part gets one relative update.
+// The draws of one posting on its layers, kept until Write: one statement per layer table
+// closes the layers drawn empty and adds to the others what was drawn from them.
 class TLayerDraws {
 public:
     // The layer is drawn empty.
@@ -57,33 +57,37 @@ private:
     TPending& Of(const TCostLayer& layer);
 };
 
-// The open layers of one goods at one position in the order they are drawn. The opening stock
-// is read at once; each receipt kind is read in growing chunks, each chunk locked by key, and
-// the kinds are merged by posting date (ties: stock-in, purchase receipt, transfer). One read
-// per kind: each kind's chunk is locked in its own table.
-class TOpenLayers {
+// What a document draws at one goods and position.
+struct TLayerNeed {
+    QString PartNumber, WarehouseCode, PositionCode;
+    double Quantity = 0;
+};
+
+// The open layers of every goods and position of a document, each key's in the order they are
+// drawn: opening stock first, then the receipts merged by posting date (ties: stock-in,
+// purchase receipt, transfer). The statements do not grow with the document: the opening
+// stock is found by one plain read and locked by key with one more; each receipt kind is found
+// by one plain read for every goods of the document (the positions are picked out here) and
+// locked by primary key with one more, per kind the oldest layers of each key until that kind
+// alone covers the key's quantity. Layers beyond those are locked when a draw reaches them.
+class TDocumentLayers {
 public:
-    TOpenLayers(TMyConnection& conn, QString partNumber, QString warehouseCode, QString positionCode);
-    ~TOpenLayers();
-    TOpenLayers(TOpenLayers&&) noexcept;
-    // Reads, in the fixed order opening stock, stock-in, purchase receipt, transfer, enough
-    // layers to cover `quantity` when there are that many, so that the draws of a posting
-    // normally lock all their layers before the first draw.
-    void Reserve(double quantity);
-    // The oldest open layer; nullptr when none is left. Valid until the next call.
-    TCostLayer* Front();
+    TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs);
+    ~TDocumentLayers();
+    TDocumentLayers(const TDocumentLayers&) = delete;
+    TDocumentLayers& operator=(const TDocumentLayers&) = delete;
+    // The oldest open layer of the key; nullptr when none is left. Valid until the next call.
+    TCostLayer* Front(const QString& partNumber, const QString& warehouseCode, const QString& positionCode);
 
 private:
-    struct TCursor;
-    TMyConnection* m_conn;
-    QString m_part, m_wh, m_pos;
-    bool m_openingRead = false;
-    double m_openingFree = 0;
-    std::deque<TCostLayer> m_layers;  // merged, in drawing order
-    std::vector<std::unique_ptr<TCursor>> m_cursors;
-    void ReadOpening();
-    void Fetch(TCursor& cursor, int rows);
-    bool PullReceipt();
+    struct TKeyLayers;
+    TMyConnection& m_conn;
+    std::map<QString, TKeyLayers> m_keys;  // by StockKey
+    void ReadOpening(const QStringList& parts);
+    void ReadReceipts(size_t kind, const QStringList& parts);
+    // Locks the first `count` found layers of kind `kind` of each key, in one statement.
+    void Lock(size_t kind, const std::vector<std::pair<TKeyLayers*, size_t>>& counts);
+    bool PullReceipt(TKeyLayers& key);
 };
 
 // The oldest open layer of the goods at the position, locked; nullopt when none is open.
@@ -95,5 +99,10 @@ void CloseLayer(TMyConnection& conn, const TCostLayer& layer);
 void DrawFromLayer(TMyConnection& conn, const TCostLayer& layer, double quantity, int qtyDecimals);
 // A reversal gives `quantity` (negative) back to the layer an outgoing line was costed from.
 void ReturnToLayer(TMyConnection& conn, const TFIFOGetPrice& layer, double quantity, int qtyDecimals);
+
+// Account sets created before the index of open layers get it, with the column it is built on,
+// on each layer table that lacks it: done when the program connects; statements that change
+// the schema, so never inside a transaction.
+void AddOpenLayerIndexes(TMyConnection& conn);
 
 }  // namespace posting

@@ -7,7 +7,7 @@
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
 
-#include <map>
+#include <optional>
 #include <vector>
 
 namespace posting {
@@ -36,21 +36,16 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
     for (const auto& line : lines)
         fifo.push_back(priceMode(line.Str(cols.WarehouseColumn), line.Str(cols.PositionColumn)) == TPriceMode::pmFIFO);
 
-    // The layers of every goods and position are read before the first draw, a key at a time
-    // in a fixed order, so that postings of several goods lock their layers in the same order.
-    std::map<QString, TOpenLayers> layersOf;
+    // The layers of every goods and position are read and locked before the first draw, with
+    // a fixed number of statements for the whole document.
+    std::optional<TDocumentLayers> layers;
     if (offseted.isEmpty()) {
-        std::map<QString, double> demand;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (!fifo[i]) continue;
-            const QString key = StockKey(lines[i].Str(QStringLiteral("PartNumber")), lines[i].Str(cols.WarehouseColumn),
-                                         lines[i].Str(cols.PositionColumn));
-            if (!layersOf.count(key))
-                layersOf.emplace(key, TOpenLayers(conn, lines[i].Str(QStringLiteral("PartNumber")),
-                                                  lines[i].Str(cols.WarehouseColumn), lines[i].Str(cols.PositionColumn)));
-            demand[key] += lines[i].Num(QStringLiteral("Quantity"));
-        }
-        for (auto& [key, layers] : layersOf) layers.Reserve(demand[key]);
+        std::vector<TLayerNeed> needs;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (fifo[i])
+                needs.push_back({lines[i].Str(QStringLiteral("PartNumber")), lines[i].Str(cols.WarehouseColumn),
+                                 lines[i].Str(cols.PositionColumn), lines[i].Num(QStringLiteral("Quantity"))});
+        if (!needs.empty()) layers.emplace(conn, needs);
     }
     TLayerDraws draws;
 
@@ -81,7 +76,7 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
             }
             continue;
         }
-        TCostLayer* layer = layersOf.at(StockKey(part, wh, pos)).Front();
+        TCostLayer* layer = layers->Front(part, wh, pos);
         if (!layer) {
             ErrorMessage = GetLangString(QStringLiteral("FirstNotFount")) + GetLangString(QStringLiteral("NO")) +
                            QStringLiteral(":") + QString::number(no) + QStringLiteral(" ") + part +

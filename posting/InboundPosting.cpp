@@ -149,25 +149,11 @@ void TInboundRun::ReadLines() {
 // document touches, in key order. Without the zero rows two postings of a goods item that has
 // no row yet would both hold gap locks from the preload and then both wait to insert.
 void TInboundRun::LockBalances() {
-    std::map<QString, const TInLine*> keys;  // sorted: locks are always taken in one order
-    for (const auto& l : lines)
-        keys.emplace(StockKey(l.PartNumber, l.WarehouseCode, l.PositionCode), &l);
-    if (keys.empty()) return;
-    QStringList tuplesList;
-    for (const auto& [k, l] : keys)
-        tuplesList << QStringLiteral("(%1,%2,%3)").arg(SqlStr(l->PartNumber), SqlStr(l->WarehouseCode), SqlStr(l->PositionCode));
-    const QString in = tuplesList.join(u',');
-    std::vector<TBalanceKey> balanceKeys;
-    for (const auto& [k, l] : keys) balanceKeys.push_back({l->PartNumber, l->WarehouseCode, l->PositionCode});
-    CreateMissingBalanceRows(conn, monthTable, balanceKeys);
-    TMyQuery q(conn);
-    q.Open(QStringLiteral("select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `%1` where (PartNumber,WarehouseCode,PositionCode) in (%2) for update")
-               .arg(monthTable, in));
-    for (int r = 0; r < q.RecordCount(); ++r) {
-        TBalance b{q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString(),
-                   q.Value(r, 3).AsFloat(), q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()};
-        balances.insert(StockKey(b.PartNumber, b.WarehouseCode, b.PositionCode), b);
-    }
+    std::vector<TBalanceKey> keys;
+    for (const auto& l : lines) keys.push_back({l.PartNumber, l.WarehouseCode, l.PositionCode});
+    for (const TBalanceRow& b : LockBalanceRows(conn, monthTable, keys, s.FormatPriceFloat, false))
+        balances.insert(StockKey(b.PartNumber, b.WarehouseCode, b.PositionCode),
+                        TBalance{b.WarehouseCode, b.PositionCode, b.PartNumber, b.UnitPrice, b.FinalQuantity, b.FinalAmount});
 }
 
 bool TInboundRun::Run() {
@@ -186,7 +172,12 @@ bool TInboundRun::Run() {
     amountColumn = bInStockTaking ? QStringLiteral("ProfitAndLossAmount") : QStringLiteral("InStockingAmount");
     ReadLines();
     QStringList parts;
-    for (const auto& l : lines) parts << l.PartNumber;
+    std::vector<std::pair<QString, QString>> positions;
+    for (const auto& l : lines) {
+        parts << l.PartNumber;
+        positions.emplace_back(l.WarehouseCode, l.PositionCode);
+    }
+    priceModes.Preload(positions);
     LockGoodsRows(conn, parts, s.bchangeprice);
     LockBalances();
     for (const auto& line : lines)

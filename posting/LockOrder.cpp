@@ -19,4 +19,41 @@ void LockGoodsRows(tarvik::mysql::TMyConnection& conn, const QStringList& partNu
                .arg(list.join(u','), forUpdate ? QStringLiteral("for update") : QStringLiteral("lock in share mode")));
 }
 
+std::vector<TBalanceRow> LockBalanceRows(tarvik::mysql::TMyConnection& conn, const QString& monthTable,
+                                         const std::vector<TBalanceKey>& keys, int priceDecimals, bool wholeGoods) {
+    std::map<QString, const TBalanceKey*> sorted;  // by the key as the database compares it
+    std::map<QString, QString> parts;
+    for (const TBalanceKey& k : keys) {
+        sorted.emplace(StockKey(k.PartNumber, k.WarehouseCode, k.PositionCode), &k);
+        parts.emplace(StockKey(k.PartNumber, QString(), QString()), SqlStr(k.PartNumber));
+    }
+    if (sorted.empty()) return {};
+    QStringList partList, tuples;
+    for (const auto& [key, part] : parts) partList << part;
+    for (const auto& [key, k] : sorted)
+        tuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(k->PartNumber), SqlStr(k->WarehouseCode), SqlStr(k->PositionCode));
+    // Which rows exist: a plain read of the goods' rows by the primary key, the positions picked
+    // out here. Only the keys without a row go on to be created.
+    tarvik::mysql::TMyQuery q(conn);
+    q.Open(KeepInLists() + QStringLiteral("select PartNumber,WarehouseCode,PositionCode from `%1` force index (PRIMARY) where PartNumber in (%2)")
+                               .arg(monthTable, partList.join(u',')));
+    for (int r = 0; r < q.RecordCount(); ++r)
+        sorted.erase(StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));
+    if (!sorted.empty()) {
+        std::vector<TBalanceKey> missing;
+        for (const auto& [key, k] : sorted) missing.push_back(*k);
+        CreateMissingBalanceRows(conn, monthTable, missing, priceDecimals);
+    }
+    const QString where = wholeGoods ? QStringLiteral("PartNumber in (%1)").arg(partList.join(u','))
+                                     : QStringLiteral("(PartNumber,WarehouseCode,PositionCode) in (%1)").arg(tuples.join(u','));
+    q.Open(KeepInLists() + QStringLiteral("select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `%1` force index (PRIMARY) where %2 order by PartNumber,WarehouseCode,PositionCode for update")
+                               .arg(monthTable, where));
+    std::vector<TBalanceRow> rows;
+    rows.reserve(q.RecordCount());
+    for (int r = 0; r < q.RecordCount(); ++r)
+        rows.push_back({q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString(), q.Value(r, 3).AsFloat(),
+                        q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()});
+    return rows;
+}
+
 }  // namespace posting

@@ -30,12 +30,27 @@
 // from the start (PostingTransaction.h).
 
 #include "platform/mysql/MyConnection.h"
+#include "posting/MonthTable.h"
 
 #include <QStringList>
+#include <vector>
 
 namespace posting {
 
 // Step 4: the goods rows of `partNumbers` locked in key order, for update or shared.
 void LockGoodsRows(tarvik::mysql::TMyConnection& conn, const QStringList& partNumbers, bool forUpdate);
+
+// One balance row as a posting reads it.
+struct TBalanceRow {
+    QString PartNumber, WarehouseCode, PositionCode;
+    double UnitPrice = 0, FinalQuantity = 0, FinalAmount = 0;
+};
+
+// Step 5: the balance rows of `keys` that are missing are created (only those; a unit cost a
+// key carries at `priceDecimals`), then the rows are locked in key order in one statement by the
+// primary key and returned: those of the keys, or with `wholeGoods` those of every position of
+// the keys' goods.
+std::vector<TBalanceRow> LockBalanceRows(tarvik::mysql::TMyConnection& conn, const QString& monthTable,
+                                         const std::vector<TBalanceKey>& keys, int priceDecimals, bool wholeGoods);
 
 }  // namespace posting

@@ -127,28 +127,14 @@ bool TOutboundRun::ReadPoints() {
 // at every position, locked in key order. Without the zero rows two postings of goods that
 // have no row yet would hold gap locks and then both wait to insert.
 void TOutboundRun::LockBalances() {
-    std::map<QString, const TOutLine*> keys;
-    QStringList parts;
-    for (const auto& l : lines) {
-        const QString part = l.Str(QStringLiteral("PartNumber"));
-        keys.emplace(StockKey(part, l.Str(QStringLiteral("WarehouseCode")), l.Str(QStringLiteral("PositionCode"))), &l);
-        if (!parts.contains(SqlStr(part))) parts << SqlStr(part);
-    }
-    if (keys.empty()) return;
-    std::vector<TBalanceKey> balanceKeys;
-    for (const auto& [k, l] : keys)
-        balanceKeys.push_back({l->Str(QStringLiteral("PartNumber")), l->Str(QStringLiteral("WarehouseCode")),
-                               l->Str(QStringLiteral("PositionCode"))});
-    CreateMissingBalanceRows(conn, monthTable, balanceKeys);
-    parts.sort();
-    TMyQuery q(conn);
-    q.Open(QStringLiteral("select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `%1` where PartNumber in (%2) order by PartNumber,WarehouseCode,PositionCode for update")
-               .arg(monthTable, parts.join(u',')));
-    for (int r = 0; r < q.RecordCount(); ++r) {
-        TBalance b{q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString(),
-                   q.Value(r, 3).AsFloat(), q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()};
-        balances.insert(StockKey(b.PartNumber, b.WarehouseCode, b.PositionCode), b);
-    }
+    std::vector<TBalanceKey> keys;
+    for (const auto& l : lines)
+        keys.push_back({l.Str(QStringLiteral("PartNumber")), l.Str(QStringLiteral("WarehouseCode")), l.Str(QStringLiteral("PositionCode"))});
+    // Every position's row of the goods: the reserved stock is held against the goods' balance
+    // over all positions.
+    for (const TBalanceRow& b : LockBalanceRows(conn, monthTable, keys, s.FormatPriceFloat, true))
+        balances.insert(StockKey(b.PartNumber, b.WarehouseCode, b.PositionCode),
+                        TBalance{b.WarehouseCode, b.PositionCode, b.PartNumber, b.UnitPrice, b.FinalQuantity, b.FinalAmount});
 }
 
 // Every line drawn from an order or request takes its quantity off the order line, which is
@@ -230,7 +216,12 @@ bool TOutboundRun::Run() {
     }
     lines = LoadOutLines(conn, member.LinesSql.arg(SqlStr(voucherNO)));
     QStringList parts;
-    for (const auto& l : lines) parts << l.Str(QStringLiteral("PartNumber"));
+    std::vector<std::pair<QString, QString>> positions;
+    for (const auto& l : lines) {
+        parts << l.Str(QStringLiteral("PartNumber"));
+        positions.emplace_back(l.Str(QStringLiteral("WarehouseCode")), l.Str(QStringLiteral("PositionCode")));
+    }
+    priceModes.Preload(positions);
     // Shared: a split line inserted later names its goods row.
     LockGoodsRows(conn, parts, false);
     LockBalances();

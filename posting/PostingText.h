@@ -20,3 +20,6 @@ QString SqlStr(const QString& value);
 // do not count): the key of a posting's balances, cost layers and batches held in memory, and
 // the order in which it locks them.
 QString StockKey(const QString& part, const QString& wh, const QString& pos);
+// Put before a statement whose IN lists may be long: the server keeps them lists instead of
+// turning them into a join with a table of the values, so the plan pinned on it holds.
+inline QString KeepInLists() { return QStringLiteral("set statement in_predicate_conversion_threshold=0 for "); }

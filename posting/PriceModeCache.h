@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace posting {
 
@@ -14,6 +16,8 @@ class TPriceModeCache {
 public:
     explicit TPriceModeCache(tarvik::mysql::TMyConnection& Conn) : conn(Conn) {}
     TPriceMode Of(const QString& WarehouseCode, const QString& PositionCode);
+    // Reads the methods of every position of a document with one statement.
+    void Preload(const std::vector<std::pair<QString, QString>>& Positions);
 
 private:
     tarvik::mysql::TMyConnection& conn;

@@ -75,29 +75,15 @@ private:
 // lock it for update), then every row of the document is locked in key order: a transfer A to
 // B and one B to A wait for each other instead of each holding one row.
 void TTransferRun::LockBalances() {
-    std::map<QString, TBalanceKey> keys;
+    std::vector<TBalanceKey> keys;
     for (const auto& l : lines) {
         const QString part = l.Str(QStringLiteral("PartNumber"));
         for (const auto& side : {std::pair{QStringLiteral("SourceWarehouse"), QStringLiteral("SourcePosition")},
-                                 std::pair{QStringLiteral("TargetWarehouse"), QStringLiteral("TargetPosition")}}) {
-            const QString wh = l.Str(side.first), pos = l.Str(side.second);
-            keys.emplace(StockKey(part, wh, pos), TBalanceKey{part, wh, pos, l.Num(QStringLiteral("UnitPrice_wz"))});
-        }
+                                 std::pair{QStringLiteral("TargetWarehouse"), QStringLiteral("TargetPosition")}})
+            keys.push_back({part, l.Str(side.first), l.Str(side.second), l.Num(QStringLiteral("UnitPrice_wz"))});
     }
-    if (keys.empty()) return;
-    std::vector<TBalanceKey> missing;
-    QStringList keyTuples;
-    for (const auto& [k, key] : keys) {
-        missing.push_back(key);
-        keyTuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(key.PartNumber), SqlStr(key.WarehouseCode), SqlStr(key.PositionCode));
-    }
-    CreateMissingBalanceRows(conn, monthTable, missing, s.FormatPriceFloat);
-    TMyQuery q(conn);
-    q.Open(QStringLiteral("select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `%1` where (PartNumber,WarehouseCode,PositionCode) in (%2) order by PartNumber,WarehouseCode,PositionCode for update")
-               .arg(monthTable, keyTuples.join(u',')));
-    for (int r = 0; r < q.RecordCount(); ++r)
-        rows[StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString())] =
-            TRow{q.Value(r, 3).AsFloat(), q.Value(r, 4).AsFloat(), q.Value(r, 5).AsFloat()};
+    for (const TBalanceRow& b : LockBalanceRows(conn, monthTable, keys, s.FormatPriceFloat, false))
+        rows[StockKey(b.PartNumber, b.WarehouseCode, b.PositionCode)] = TRow{b.UnitPrice, b.FinalQuantity, b.FinalAmount};
 }
 
 bool TTransferRun::Guards(const TOutLine& line, const QString& wh, const QString& pos, double before, double after) {
@@ -194,7 +180,13 @@ bool TTransferRun::Run() {
     }
     lines = LoadOutLines(conn, QStringLiteral("select dhd.*,wz.UnitPrice as UnitPrice_wz,wz.PickMode,wz.LowerLimit from dhd,wz where dhd.PartNumber=wz.PartNumber and VoucherNO=%1 order by dhd.NO").arg(SqlStr(voucherNO)));
     QStringList parts;
-    for (const auto& l : lines) parts << l.Str(QStringLiteral("PartNumber"));
+    std::vector<std::pair<QString, QString>> positions;
+    for (const auto& l : lines) {
+        parts << l.Str(QStringLiteral("PartNumber"));
+        positions.emplace_back(l.Str(QStringLiteral("SourceWarehouse")), l.Str(QStringLiteral("SourcePosition")));
+        positions.emplace_back(l.Str(QStringLiteral("TargetWarehouse")), l.Str(QStringLiteral("TargetPosition")));
+    }
+    modes.Preload(positions);
     // For update when the transfer will write the goods' cost price; shared otherwise, as the
     // batches it moves name the goods.
     LockGoodsRows(conn, parts, s.bchangeprice);

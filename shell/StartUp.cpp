@@ -22,6 +22,7 @@
 #include "shell/TFrmModiDoubleToDecimal.h"
 #include "posting/BatchReturn.h"
 #include "datamodule/GoodsColumns.h"
+#include "posting/FifoLayers.h"
 #include "posting/RowKeys.h"
 #include "foundation/common/WriteLog.h"
 #include "platform/mysql/MyError.h"
@@ -174,6 +175,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // The program works without them; only a replicating server needs every row keyed.
         WriteLog(QStringLiteral("row keys could not be added: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        posting::AddOpenLayerIndexes(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // Postings then read every layer of a goods, drawn or open: slower, not wrong.
+        WriteLog(QStringLiteral("open-layer indexes could not be added: %1").arg(QString::fromUtf8(e.what())));
     }
     BusinessDateTime = QDateTime::currentDateTime();
     LoadLocalSettings();

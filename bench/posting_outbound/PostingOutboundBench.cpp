@@ -200,7 +200,7 @@ void HandWritten(const ACKD& d) {
     c.Commit();
 }
 
-bool Program(const ACKD& d) {
+bool SaveAndPost(const ACKD& d) {
     QString err;
     const auto start = Clock::now();
     const bool saved = g_station->Storage().SaveCKD(d, true, err, false);
@@ -208,6 +208,11 @@ bool Program(const ACKD& d) {
     if (saved && g_station->Post(vtCKD, d.CKDHZ.VoucherNO, err)) return true;
     std::printf("%s refused: %s\n", qPrintable(d.CKDHZ.VoucherNO), qPrintable(err));
     return false;
+}
+
+// With POSTING_BENCH_PROFILE set, prints the statements of the save and post with their times.
+bool Program(const ACKD& d) {
+    return Profiled(g_station->Conn(), [&] { return SaveAndPost(d); });
 }
 
 // The rows a posted document leaves: its header and lines, the layers, balance and goods rows

@@ -97,6 +97,20 @@ inline void Send(TMyConnection& c, const QString& sql) {
     if (trace) std::printf("  %8.2f ms %8.0f rows read: %s\n", ms, ServerWork(c).RowsRead - before.RowsRead, qPrintable(sql.left(100)));
 }
 
+// With POSTING_BENCH_PROFILE set, the statements `run` sends on `c` with their durations.
+inline bool Profiled(TMyConnection& c, const std::function<bool()>& run) {
+    static const bool profile = qEnvironmentVariableIsSet("POSTING_BENCH_PROFILE");
+    if (!profile) return run();
+    c.ExecSQL("set profiling_history_size=100, profiling=1");
+    const bool ok = run();
+    TMyQuery q(c);
+    q.Open("show profiles");
+    for (int r = 0; r < q.RecordCount(); ++r)
+        std::printf("  %8.3f ms %s\n", q.Value(r, 1).AsFloat() * 1000, qPrintable(q.Value(r, 2).AsString().left(150)));
+    c.ExecSQL("set profiling=0");
+    return ok;
+}
+
 // Every column of the rows `sql` returns but those in `skip`, one text per row.
 inline QStringList Rows(TMyConnection& c, const QString& sql, const QStringList& skip = {}) {
     TMyQuery q(c);

@@ -178,7 +178,7 @@ void HandWritten(const ARKD& d) {
     c.Commit();
 }
 
-bool Program(const ARKD& d) {
+bool SaveAndPost(const ARKD& d) {
     QString err;
     const auto start = Clock::now();
     const bool saved = g_station->Storage().SaveRKD(d, true, err, false);
@@ -186,6 +186,11 @@ bool Program(const ARKD& d) {
     if (saved && g_station->Post(vtRKD, d.RKDHZ.VoucherNO, err)) return true;
     std::printf("%s refused: %s\n", qPrintable(d.RKDHZ.VoucherNO), qPrintable(err));
     return false;
+}
+
+// With POSTING_BENCH_PROFILE set, prints the statements of the save and post with their times.
+bool Program(const ARKD& d) {
+    return Profiled(g_station->Conn(), [&] { return SaveAndPost(d); });
 }
 
 // The rows a posted document of goods `prefix` leaves, its number and goods codes left out.

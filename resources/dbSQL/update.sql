@@ -22,3 +22,7 @@ alter table `deridez` add column if not exists `RowID` int(11) NOT NULL AUTO_INC
 alter table `other_account_supplier` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
 alter table `other_account_customer` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
 alter table `other_contact_ourcompany` add column if not exists `RowID` int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY;
+# Cost layers are read through an index of the open ones, so that a goods' drawn history does not slow its postings.
+alter table `rkd` add column if not exists `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL, add index if not exists `OpenLayers` (`PartNumber`,`WarehouseCode`,`PositionCode`,`LayerOpen`);
+alter table `pur_in` add column if not exists `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL, add index if not exists `OpenLayers` (`PartNumber`,`WarehouseCode`,`PositionCode`,`LayerOpen`);
+alter table `dhd` add column if not exists `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL, add index if not exists `OpenLayers` (`PartNumber`,`TargetWarehouse`,`TargetPosition`,`LayerOpen`);

@@ -3,3 +3,6 @@
 # (which update.sql also makes) gets its undoing here.
 drop table if exists `batchreturn`;
 alter table `wz` rename column `Specification` to `Model`;
+alter table `rkd` drop index `OpenLayers`, drop column `LayerOpen`;
+alter table `pur_in` drop index `OpenLayers`, drop column `LayerOpen`;
+alter table `dhd` drop index `OpenLayers`, drop column `LayerOpen`;

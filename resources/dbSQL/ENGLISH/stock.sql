@@ -974,9 +974,11 @@ CREATE TABLE `pur_in` (
   `Reserved2` varchar(100) DEFAULT NULL,
   `Reserved3` varchar(100) DEFAULT NULL,
   `Reserved4` varchar(100) DEFAULT NULL,
+  `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
+  KEY `OpenLayers` (`PartNumber`,`WarehouseCode`,`PositionCode`,`LayerOpen`),
   CONSTRAINT `pur_in_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1039,9 +1041,11 @@ CREATE TABLE `rkd` (
   `Reserved2` varchar(100) DEFAULT NULL,
   `Reserved3` varchar(100) DEFAULT NULL,
   `Reserved4` varchar(100) DEFAULT NULL,
+  `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
+  KEY `OpenLayers` (`PartNumber`,`WarehouseCode`,`PositionCode`,`LayerOpen`),
   CONSTRAINT `rkd_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1385,10 +1389,12 @@ CREATE TABLE `dhd` (
   `Reserved2` varchar(100) DEFAULT NULL,
   `Reserved3` varchar(100) DEFAULT NULL,
   `Reserved4` varchar(100) DEFAULT NULL,
+  `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock1` (`PartNumber`,`SourceWarehouse`,`SourcePosition`),
   KEY `Stock2` (`PartNumber`,`TargetWarehouse`,`TargetPosition`),
+  KEY `OpenLayers` (`PartNumber`,`TargetWarehouse`,`TargetPosition`,`LayerOpen`),
   CONSTRAINT `dhd_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
