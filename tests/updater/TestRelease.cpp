@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <sodium.h>
+#include <unistd.h>
 
 namespace tarvik::test {
 
@@ -56,6 +57,22 @@ QByteArray TestRelease::Sign(const QByteArray& data) const {
 }
 
 QByteArray TestRelease::SignWithOtherKey(const QByteArray& data) { return TestRelease().Sign(data); }
+
+tarvik::updater::TUpdaterParams TestRelease::Params(const QString& folder, const HostLookupServer& domestic,
+                                                    const HostLookupServer& overseas) const {
+    tarvik::updater::TUpdaterParams p;
+    p.Folder = folder;
+    p.Domestic = {QStringLiteral("domestic.test"), domestic.Port()};
+    p.Overseas = {QStringLiteral("overseas.test"), overseas.Port()};
+    p.Lookup = [](const QString&) { return QStringLiteral("127.0.0.1"); };
+    p.PublicKey = m_public;
+    p.ProcessName = QStringLiteral("TarvikQvtTest%1").arg(::getpid());
+    p.PingTimeout = std::chrono::milliseconds(500);
+    p.ConnectTimeout = std::chrono::seconds(2);
+    p.TransferTimeout = std::chrono::seconds(5);
+    p.LockWaitSeconds = 5;
+    return p;
+}
 
 QByteArray TestRelease::ProgramArchive() const { return ZipOf(Program); }
 

@@ -5,6 +5,7 @@
 
 #include "tests/platform/archive/ArchiveWriter.h"
 #include "tests/updater/HostLookupServer.h"
+#include "updater/TUpdater.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +41,11 @@ public:
     void Publish(HostLookupServer& server) const;
     // Serves a list and its signature.
     void PutList(HostLookupServer& server, const QString& folder, const QByteArray& xml) const;
+
+    // The update procedure on a folder with the two servers (both names resolve to 127.0.0.1),
+    // this release's key, short time-outs, and a process name no other program has.
+    tarvik::updater::TUpdaterParams Params(const QString& folder, const HostLookupServer& domestic,
+                                           const HostLookupServer& overseas) const;
 
     static const QByteArray kMarker;   // the new main program's text
     static const QString kVersion;     // the published version

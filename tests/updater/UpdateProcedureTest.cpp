@@ -16,7 +16,6 @@
 
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -64,18 +63,7 @@ protected:
     void TearDown() override { SetExePath(QString()); }
 
     TUpdaterParams Params() const {
-        TUpdaterParams p;
-        p.Folder = m_dir.path();
-        p.Domestic = {QStringLiteral("domestic.test"), m_domestic.Port()};
-        p.Overseas = {QStringLiteral("overseas.test"), m_overseas.Port()};
-        p.Lookup = [](const QString&) { return QStringLiteral("127.0.0.1"); };
-        p.PublicKey = m_release.PublicKey();
-        p.ProcessName = QStringLiteral("TarvikQvtRun%1").arg(::getpid());
-        p.PingTimeout = std::chrono::milliseconds(500);
-        p.ConnectTimeout = std::chrono::seconds(2);
-        p.TransferTimeout = std::chrono::seconds(5);
-        p.LockWaitSeconds = 5;
-        return p;
+        return m_release.Params(m_dir.path(), m_domestic, m_overseas);
     }
     TUpdateOutcome Run(TServerChoice choice = TServerChoice::Domestic) {
         m_updater = std::make_unique<TUpdater>(Params(), m_view);

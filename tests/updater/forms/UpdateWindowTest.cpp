@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -69,17 +68,7 @@ protected:
         SetExePath(QString());
     }
     tarvik::updater::TUpdaterParams Params() const {
-        tarvik::updater::TUpdaterParams p;
-        p.Folder = m_dir.path();
-        p.Domestic = {QStringLiteral("domestic.test"), m_domestic.Port()};
-        p.Overseas = {QStringLiteral("overseas.test"), m_overseas.Port()};
-        p.Lookup = [](const QString&) { return QStringLiteral("127.0.0.1"); };
-        p.PublicKey = m_release.PublicKey();
-        p.ProcessName = QStringLiteral("TarvikQvtWin%1").arg(::getpid());
-        p.PingTimeout = std::chrono::milliseconds(500);
-        p.ConnectTimeout = std::chrono::seconds(2);
-        p.TransferTimeout = std::chrono::seconds(5);
-        return p;
+        return m_release.Params(m_dir.path(), m_domestic, m_overseas);
     }
     QByteArray Read(const QString& name) const {
         QFile f(m_dir.file(name));
