@@ -6,6 +6,7 @@
 #include "shell/HelpRouter.h"
 #include "shell/OperatorActions.h"
 #include "shell/PeriodServices.h"
+#include "shell/ProgramStart.h"
 #include "shell/StartUp.h"
 #include "shell/SupportAddresses.h"
 #include "shell/TFrmAbout.h"
@@ -74,6 +75,13 @@ void RegisterShellActions() {
     RegisterActionTarget("update", [] {
         StartUpdateProgram();
         FrmMain->CloseWithoutAsking();
+    });
+    // The data manager runs as a process of its own: the program again with "-dm".
+    RegisterActionTarget("datamanager", [] {
+        const QString program = QApplication::applicationFilePath();
+        if (!StartProgram(program, {QStringLiteral("-dm")}))
+            MessageBox(FrmMain, FormatText(GetLangString(QStringLiteral("dmstartfailed")), {program}), TMsgCaption::Error,
+                       TMsgIcon::Error);
     });
     RegisterActionTarget("Logout", [] {
         DM->LogOut();

@@ -17,6 +17,7 @@
 #include "shell/ProgramModules.h"
 #include "shell/TFrmConnectMySQLDB.h"
 #include "shell/TFrmConnections.h"
+#include "shell/TFrmDataManager.h"
 #include "shell/TFrmLogin.h"
 #include "shell/TFrmMain.h"
 #include "shell/TFrmModiDoubleToDecimal.h"
@@ -87,16 +88,21 @@ int TarvikQvtMain(int argc, char** argv) {
         ErrorLine(GetLangString("bakfailed") + " " + error);
         return 1;
     }
-    if (mode == QLatin1String("-dm")) {
-        QCoreApplication app(argc, argv);
-        ErrorLine(GetLangString("dmnotavailable"));
-        return 1;
-    }
     if (!HasDisplay()) {
         ErrorLine(QStringLiteral("TarvikQvt needs a display: set DISPLAY (for example run it under Xvfb)."));
         return 1;
     }
     TTarvikApplication app(argc, argv);
+    if (mode == QLatin1String("-dm")) {
+        try {
+            InitProgramModules();
+            return RunDataManager();
+        } catch (const std::exception& e) {
+            tarvik::ui::MessageBox(nullptr, FormatText(GetLangString("startfailed"), {QString::fromUtf8(e.what())}),
+                                   tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
+            return 1;
+        }
+    }
     TStartUp start;
     try {
         IdleInputFilter::Install(app);
@@ -112,6 +118,14 @@ int TarvikQvtMain(int argc, char** argv) {
         return 1;
     }
     return app.exec();
+}
+
+int RunDataManager() {
+    InstallToolkitTranslations();
+    QApplication::setWindowIcon(ProgramIcon());
+    TFrmDataManager form;
+    form.exec();
+    return 0;
 }
 
 TStartUp::TStartUp() = default;

@@ -18,6 +18,10 @@ class TUpdateThread;
 // The entry of TarvikQvt; the process's exit code.
 int TarvikQvtMain(int argc, char** argv);
 
+// The data manager alone, on the running application: shown modally, no data module and no
+// sign-in; 0 when it closes.
+int RunDataManager();
+
 // The silent backup: the database of stock.ini [Database] into AFileName. The file appears
 // only complete; false with the reason otherwise.
 bool BackupDefaultAccountSet(const QString& AFileName, QString& AError);

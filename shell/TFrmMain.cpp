@@ -321,7 +321,7 @@ void TFrmMain::CreateStatusBar(QWidget* parent) {
     static_cast<QVBoxLayout*>(parent->layout())->addWidget(bar);
     btnPeriod->hide();
     btnLogout->hide();
-    // The data manager has no window in this program: its button is not offered either.
+    // A program part without the data manager does not offer its button either.
     if (!FActions.contains(QStringLiteral("datamanager"))) btnDatamanager->hide();
     PanelStatusPeriod->parentWidget()->hide();
     PanelStatusOperator->parentWidget()->hide();

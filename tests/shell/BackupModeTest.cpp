@@ -78,7 +78,8 @@ TEST_F(BackupMode, ASettingsFileLargerThanAnyRealOneIsRefusedWithOneLine) {
     EXPECT_TRUE(err.contains(dir.file("stock.ini"))) << err.toStdString();
 }
 
-TEST_F(BackupMode, DataManagerModeSaysItIsNotAvailable) {
+// The data manager is a window: without a display the program says so in one line.
+TEST_F(BackupMode, DataManagerModeWithoutADisplaySaysSoInOneLine) {
     tarvik::test::TempProgramDir dir{StockIniFor(db.name())};
     QString err;
     EXPECT_NE(Run(ProgramIn(dir), {"-dm"}, err), 0);

@@ -13,6 +13,7 @@
 #include "posting/StockTake.h"
 #include "shell/ActionRegistry.h"
 #include "shell/PeriodActions.h"
+#include "shell/ProgramStart.h"
 #include "shell/ProgramModules.h"
 #include "shell/StartUp.h"
 #include "shell/TFrmLogin.h"
@@ -46,6 +47,7 @@ protected:
     tarvik::test::TempProgramDir dir{StockIniFor(db.name())};
     std::unique_ptr<TStartUp> start;
     std::unique_ptr<TWindowInspector> inspector;
+    TStartProgram startProgram;
     QSet<QWidget*> seen;
     int shots = 0;
 
@@ -53,6 +55,12 @@ protected:
         UseFolder(dir, QString::fromLatin1(GetParam()));
         InitProgramModules();
         RegisterShellActions();
+        // A process the main window starts (the data manager's "-dm") runs here, in this
+        // process, as its entry would, so its window is looked at like every other.
+        startProgram = StartProgramHook();
+        StartProgramHook() = [](const QString&, const QStringList& AArguments) {
+            return AArguments == QStringList{QStringLiteral("-dm")} && RunDataManager() == 0;
+        };
         WhenModal<TFrmLogin>([](TFrmLogin* login) { QTest::keyClick(login->EdtPassWord, Qt::Key_Return); });
         start = std::make_unique<TStartUp>();
         ASSERT_TRUE(start->Run());
@@ -68,6 +76,7 @@ protected:
     }
     void TearDown() override {
         start.reset();
+        StartProgramHook() = startProgram;
         RemovePeriodActions();
         CurrentUser = RecUSER{};
         ProgramFolderTest::TearDown();
