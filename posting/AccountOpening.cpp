@@ -1,6 +1,5 @@
 #include "posting/AccountOpening.h"
 
-#include "datamodule/DMErrors.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
@@ -85,13 +84,7 @@ bool OpenUnderLock(TMyConnection& conn, int AYear, int AMonth, QString& ErrorMes
         conn.Commit();
         return true;
     } catch (const EMyException& e) {
-        ErrorMessage = ShowDbError(e);
-        try {
-            if (conn.InTransaction()) conn.Rollback();
-            dropIfMade();
-        } catch (const EMyException&) {
-        }
-        return false;
+        return FailPeriodOperation(conn, e, ErrorMessage, dropIfMade);
     }
 }
 

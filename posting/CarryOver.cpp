@@ -83,13 +83,7 @@ bool CarryUnderLock(TMyConnection& conn, const QDateTime& B, QString& ErrorMessa
         Report(progress, 100);
         return true;
     } catch (const EMyException& e) {
-        FailPeriodOperation(conn, e, ErrorMessage);
-        try {
-            dropIfMade();
-        } catch (const EMyException&) {
-            // The error above is the one the operator must see.
-        }
-        return false;
+        return FailPeriodOperation(conn, e, ErrorMessage, dropIfMade);
     }
 }
 

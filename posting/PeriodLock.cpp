@@ -1,13 +1,18 @@
 #include "posting/PeriodLock.h"
 
+#include "datamodule/ConflictRetry.h"
 #include "datamodule/DMErrors.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyQuery.h"
 #include "platform/mysql/MyError.h"
 #include "posting/InboundPosting.h"
+#include "posting/MonthTable.h"
 #include "posting/PostingLookups.h"
+#include "posting/PostingText.h"
 
-#include <memory>
+#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
 
 using tarvik::mysql::TMyQuery;
 
@@ -17,17 +22,78 @@ namespace {
 
 QString LockName() { return QStringLiteral("concat('tarvik.periods.',database())"); }
 
+// This node's part of a holder's name: the claims of holders on this node begin with it.
+QString NodePrefix() { return QStringLiteral("concat(@@hostname,':',@@port,'#')"); }
+
 }  // namespace
 
-TPeriodLock::TPeriodLock(TMyConnection& c, int waitSeconds) : conn(c) {
-    acquired = Scalar(conn, QStringLiteral("select get_lock(%1,%2)").arg(LockName()).arg(waitSeconds))
-                   .value_or(QStringLiteral("0")) == QStringLiteral("1");
+void CreatePeriodClaimTable(TMyConnection& conn) {
+    if (IsTableExist(conn, QStringLiteral("periodclaim"))) return;
+    conn.ExecSQL(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS `periodclaim` (`AccountSet` varchar(64) NOT NULL DEFAULT '', `Holder` varchar(128) NOT NULL "
+        "DEFAULT '', `ClaimedAt` datetime DEFAULT NULL, PRIMARY KEY (`AccountSet`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
+        "COLLATE=utf8mb4_general_ci"));
+}
+
+TPeriodLock::TPeriodLock(TMyConnection& c, int waitSeconds, int leaseSeconds) : conn(c) {
+    QElapsedTimer waited;
+    waited.start();
+    locked = Scalar(conn, QStringLiteral("select get_lock(%1,%2)").arg(LockName()).arg(waitSeconds))
+                 .value_or(QStringLiteral("0")) == QStringLiteral("1");
+    if (!locked) return;
+    try {
+        holder = Scalar(conn, QStringLiteral("select concat(%1,connection_id())").arg(NodePrefix())).value_or(QString());
+        CreatePeriodClaimTable(conn);
+        // The account set's row, made once; two nodes making it at once meet as a conflict.
+        conflict_retry::RetryConflicts(conn, [&] {
+            conn.ExecSQL(QStringLiteral("insert ignore into periodclaim (AccountSet) values (database())"));
+        });
+        for (;;) {
+            if (Claim(leaseSeconds)) {
+                acquired = true;
+                return;
+            }
+            if (waited.elapsed() >= qint64(waitSeconds) * 1000) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    } catch (...) {
+        Scalar(conn, QStringLiteral("select release_lock(%1)").arg(LockName()));
+        throw;
+    }
+    Scalar(conn, QStringLiteral("select release_lock(%1)").arg(LockName()));
+    locked = false;
+}
+
+bool TPeriodLock::Claim(int leaseSeconds) {
+    // Committed on its own (no transaction is open): on a cluster the claim is certified
+    // before any work of the operation begins.
+    return conflict_retry::RetryConflicts(conn, [&] {
+        conn.ExecSQL(QStringLiteral("update periodclaim set Holder=%1,ClaimedAt=now() where AccountSet=database() and "
+                                    "(Holder='' or left(Holder,char_length(%2))=%2 or ClaimedAt is null or "
+                                    "ClaimedAt<now()-interval %3 second)")
+                         .arg(SqlStr(holder), NodePrefix())
+                         .arg(leaseSeconds));
+        return conn.AffectedRows() == 1;
+    });
+}
+
+void TPeriodLock::Unclaim() {
+    conflict_retry::RetryConflicts(conn, [&] {
+        conn.ExecSQL(QStringLiteral("update periodclaim set Holder='',ClaimedAt=null where AccountSet=database() and Holder=%1")
+                         .arg(SqlStr(holder)));
+    });
 }
 
 TPeriodLock::~TPeriodLock() {
-    if (!acquired) return;
+    if (!locked) return;
     try {
-        if (conn.Aborted()) conn.Rollback();
+        if (conn.InTransaction()) conn.Rollback();
+        if (acquired) Unclaim();
+    } catch (...) {
+        // A claim not given back lapses with the named lock on this node and with the lease on
+        // the others.
+    }
+    try {
         Scalar(conn, QStringLiteral("select release_lock(%1)").arg(LockName()));
     } catch (...) {
         // A lost connection releases its named locks on the server.
@@ -35,18 +101,20 @@ TPeriodLock::~TPeriodLock() {
 }
 
 bool RunUnderPeriodLock(TMyConnection& conn, QString& ErrorMessage, const std::function<bool()>& work) {
-    std::unique_ptr<TPeriodLock> lock;
     try {
-        lock = std::make_unique<TPeriodLock>(conn);
+        TPeriodLock lock(conn);
+        if (!lock.Acquired()) {
+            ErrorMessage = PeriodBusyText();
+            return false;
+        }
+        return conflict_retry::RetryConflicts(conn, [&] {
+            ErrorMessage.clear();
+            return work();
+        });
     } catch (const tarvik::mysql::EMyException& e) {
         ErrorMessage = ShowDbError(e);
         return false;
     }
-    if (!lock->Acquired()) {
-        ErrorMessage = PeriodBusyText();
-        return false;
-    }
-    return work();
 }
 
 TCurrentPeriod LockCurrentPeriod(TMyConnection& conn) {
@@ -70,15 +138,16 @@ TCurrentPeriod LockCurrentPeriod(TMyConnection& conn) {
     return p;
 }
 
-bool FailPeriodOperation(TMyConnection& conn, const std::exception& e, QString& ErrorMessage) {
-    ErrorMessage = ShowDbError(e);
-    if (conn.InTransaction()) {
-        try {
-            conn.Rollback();
-        } catch (const tarvik::mysql::EMyException&) {
-            // The error above is the one the operator must see.
-        }
+bool FailPeriodOperation(TMyConnection& conn, const std::exception& e, QString& ErrorMessage,
+                         const std::function<void()>& cleanup) {
+    try {
+        if (conn.InTransaction()) conn.Rollback();
+        if (cleanup) cleanup();
+    } catch (const tarvik::mysql::EMyException&) {
+        // The error of the operation is the one that counts.
     }
+    if (conflict_retry::IsConflict(e)) throw;
+    ErrorMessage = ShowDbError(e);
     return false;
 }
 

@@ -1,11 +1,19 @@
 #pragma once
 // The guard every period operation (opening the books, stock-take, profit and loss,
-// carry-over, undo) works under. A named server lock that includes the database name keeps two
-// workstations from running period operations of one account set at once; inside the
-// operation's transaction the newest pdate row is then locked for update before any month-table
-// row is touched, so postings (which take a shared lock on that row first) wait for the
-// operation and the operation waits for postings under way. The state read under that lock is
-// the one the operation re-checks.
+// carry-over, undo) works under, so that two workstations never run period operations of one
+// account set at once. It is held in two places:
+//  - a named server lock that includes the database name, which the server frees at once when
+//    the holder's connection ends;
+//  - the account set's row of the period claims (periodclaim), taken by an update committed on
+//    its own: only the update that changes the row wins. On a cluster the named lock is local to
+//    one node, but the claim is certified cluster-wide: of two nodes' claims at once one is
+//    refused (and, run again, finds the row taken). A claim lapses when its holder's node is
+//    this one (the holder would hold the named lock here) or when it is older than the lease (a
+//    holder on another node that died), and is given back at the end of the operation.
+// Inside the operation's transaction the newest pdate row is then locked for update before any
+// month-table row is touched, so postings (which take a shared lock on that row first) wait for
+// the operation and the operation waits for postings under way. The state read under that lock
+// is the one the operation re-checks.
 
 #include "platform/mysql/MyConnection.h"
 
@@ -18,23 +26,38 @@ namespace posting {
 
 using tarvik::mysql::TMyConnection;
 
+// Seconds after which the claim of a holder on another node lapses: far above the longest
+// period operation, so that only a dead holder's claim lapses.
+constexpr int kPeriodClaimLease = 15 * 60;
+
+// Makes the period claims table where it is missing (older account sets get it at connect, or
+// at their first period operation).
+void CreatePeriodClaimTable(TMyConnection& conn);
+
 // Held from construction to destruction; Acquired() is false when another workstation kept
-// the lock for longer than the wait (seconds).
+// the lock for longer than the wait (seconds). Taken outside any transaction.
 class TPeriodLock {
 public:
-    explicit TPeriodLock(TMyConnection& conn, int waitSeconds = 30);
+    explicit TPeriodLock(TMyConnection& conn, int waitSeconds = 30, int leaseSeconds = kPeriodClaimLease);
     ~TPeriodLock();
     TPeriodLock(const TPeriodLock&) = delete;
     TPeriodLock& operator=(const TPeriodLock&) = delete;
     bool Acquired() const { return acquired; }
 
 private:
+    bool Claim(int leaseSeconds);
+    void Unclaim();
+
     TMyConnection& conn;
-    bool acquired = false;
+    bool locked = false;    // the named lock
+    bool acquired = false;  // the named lock and the claim
+    QString holder;         // "node#connection" of this claim
 };
 
 // Runs `work` while holding the period lock; false with PeriodBusyText() when it cannot be had,
-// or with the database error's text when taking it failed.
+// or with the database error's text when taking it failed. A run of `work` that the server ends
+// with 1213 (FailPeriodOperation throws it on) is run again from its start, as postings are
+// (ConflictRetry.h); the last run's error is then the operator's message.
 bool RunUnderPeriodLock(TMyConnection& conn, QString& ErrorMessage, const std::function<bool()>& work);
 
 // The newest pdate row, the current period.
@@ -52,9 +75,13 @@ struct TCurrentPeriod {
 // pdate the lock keeps others from inserting the first row).
 TCurrentPeriod LockCurrentPeriod(TMyConnection& conn);
 
-// The end of a period operation that a database error broke off: its transaction (if still
-// open) is rolled back and ErrorMessage takes the error's text; always false.
-bool FailPeriodOperation(TMyConnection& conn, const std::exception& e, QString& ErrorMessage);
+// The end of a period operation that a database error broke off, called in the handler of `e`:
+// its transaction (if still open) is rolled back and `cleanup` (when given) runs; errors of
+// both are not reported, the first error is the one that counts. A conflict (1213) is thrown
+// on for RunUnderPeriodLock to run the operation again; any other error gives ErrorMessage its
+// text. Always false.
+bool FailPeriodOperation(TMyConnection& conn, const std::exception& e, QString& ErrorMessage,
+                         const std::function<void()>& cleanup = {});
 
 // The text of the refusal when the named lock could not be had.
 QString PeriodBusyText();

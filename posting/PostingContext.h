@@ -66,7 +66,8 @@ struct TPostingContext {
     // generates to cover a shortage from other package levels, and its error translator gives
     // the text of a database failure. Without one no documents are generated.
     TDM* DataModule = nullptr;
-    // Postings of this workstation run again from the start after the server chose them as the
-    // victim of a deadlock (counted for the statistics of the concurrency tests).
+    // Postings of this workstation run again from the start after the server ended them with
+    // 1213, a deadlock or a failed certification (counted for the statistics of the
+    // concurrency tests).
     int DeadlockRetries = 0;
 };

@@ -2,9 +2,10 @@
 // The transaction every posting runs in: its own one (refused while another is open), or the
 // caller's with bTransactionOutSide. A refusal or a database error rolls back what the posting
 // did. Its own transaction runs at READ COMMITTED (LockOrder.h gives the order of its locks); a
-// posting that the server ends as the victim of a deadlock is rolled back and run again from
-// the start after a short random pause, a few times, within the one operator action. Only
-// when every run ended so does the operator see the error.
+// posting that the server ends with 1213 (a deadlock, or on a cluster a failed certification)
+// is rolled back and run again from the start after a random pause, up to
+// conflict_retry::kConflictAttempts times within the one operator action (ConflictRetry.h).
+// Only when every run ended so does the operator see the error.
 
 #include "posting/PostingContext.h"
 
@@ -13,9 +14,6 @@
 #include <functional>
 
 namespace posting {
-
-// How often a posting is run at most when the server keeps ending it with a deadlock.
-constexpr int kPostingAttempts = 6;
 
 // `run` answers false with ErrorMessage on a refusal; database errors (EMyException) become
 // the message of the failure.

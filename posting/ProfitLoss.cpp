@@ -145,7 +145,10 @@ bool PostUnderLock(TPostingContext& ctx, const QDateTime& B, QString& ErrorMessa
             // The refusal is the message the operator must see.
         }
     } catch (const EMyException& e) {
-        FailPeriodOperation(conn, e, ErrorMessage);
+        FailPeriodOperation(conn, e, ErrorMessage, [&] {
+            Profit.clear();
+            Loss.clear();
+        });
     }
     Profit.clear();
     Loss.clear();

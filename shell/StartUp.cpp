@@ -22,6 +22,7 @@
 #include "shell/TFrmMain.h"
 #include "shell/TFrmModiDoubleToDecimal.h"
 #include "posting/BatchReturn.h"
+#include "posting/PeriodLock.h"
 #include "datamodule/GoodsColumns.h"
 #include "posting/FifoLayers.h"
 #include "posting/RowKeys.h"
@@ -183,6 +184,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // The goods lists and readers would fail on every read: the operator learns why now.
         tarvik::ui::MessageBox(nullptr, DM->ShowDbError(e), tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
+    }
+    try {
+        posting::CreatePeriodClaimTable(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // The first period operation makes it (or reports why it cannot).
+        WriteLog(QStringLiteral("periodclaim could not be created: %1").arg(QString::fromUtf8(e.what())));
     }
     try {
         posting::AddMissingRowKeys(DM->dmglobal);

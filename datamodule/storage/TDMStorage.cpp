@@ -1,5 +1,6 @@
 #include "datamodule/storage/TDMStorage.h"
 
+#include "datamodule/ConflictRetry.h"
 #include "datamodule/DM.h"
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/storage/StorageMessages.h"
@@ -118,8 +119,9 @@ bool TDMStorage::DeleteVoucher(TVoucherType AVoucherType, const QString& AVouche
         ErrorMessage = MsgPlain("InTransaction");
         return false;
     }
-    TStorageTransaction transaction(connection, !bTransactionOutSide);
-    try {
+    // One run of the whole transaction; a run the server ends with 1213 is made again from here.
+    const auto run = [&]() -> bool {
+        TStorageTransaction transaction(connection, !bTransactionOutSide);
         transaction.Start();
         if (m_dm.IsVoucherKeepedAccount(AVoucherType, AVoucherNO)) {
             ErrorMessage = MsgPlain("VoucherCannotBeDelete");
@@ -172,7 +174,17 @@ bool TDMStorage::DeleteVoucher(TVoucherType AVoucherType, const QString& AVouche
         }
         transaction.Commit();
         return true;
+    };
+    try {
+        // In the caller's transaction only the caller can run its work again.
+        if (bTransactionOutSide)
+            return run();
+        return conflict_retry::RetryConflicts(connection, run);
     } catch (const std::exception& e) {
+        // The server ended the caller's transaction: the error goes on to the caller, who runs
+        // its transaction again.
+        if (bTransactionOutSide && connection.Aborted())
+            throw;
         ErrorMessage = m_dm.ShowDbError(e);
         return false;
     }

@@ -9,7 +9,11 @@
 //  8 department rights; 9 the old version is deleted (attachments follow a new number);
 //  10 partner checks; 11 header insert; 12 line checks; 13 one multi-row line insert;
 //  14 commit. A database error gives the translated text and the line being handled.
+// A save in its own transaction that the server ends with 1213 (deadlock, or on a cluster a
+// failed certification) is run again from step 5 (ConflictRetry.h); in the caller's
+// transaction such an error goes on to the caller.
 
+#include "datamodule/ConflictRetry.h"
 #include "datamodule/DM.h"
 #include "datamodule/storage/StorageMessages.h"
 #include "datamodule/storage/StorageTransaction.h"
@@ -67,11 +71,14 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
         return false;
     }
 
-    storage.Lookups().Forget();
-    TSaveContext ctx{dm, storage.Lookups(), QString(), QString(), {}};
     int handledNO = lines.front().*kind.NO;  // the line a database error is reported on; -1 none
-    TStorageTransaction transaction(dm.Connection(), !bTransactionOutSide);
-    try {
+    // One run of the whole transaction; a run the server ends with 1213 is made again from here.
+    const auto run = [&]() -> bool {
+        ErrorMessage.clear();
+        handledNO = lines.front().*kind.NO;
+        storage.Lookups().Forget();
+        TSaveContext ctx{dm, storage.Lookups(), QString(), QString(), {}};
+        TStorageTransaction transaction(dm.Connection(), !bTransactionOutSide);
         if (kind.bWarehouses)
             ctx.WriteableWarehouses = dm.GetWriteableWarehouseList(false);
         ctx.lookups.PrefetchGoods(PartNumbersOf(lines, kind.PartNumber));
@@ -111,7 +118,17 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
         transaction.Commit();
         ErrorMessage.clear();
         return true;
+    };
+    try {
+        // In the caller's transaction only the caller can run its work again.
+        if (bTransactionOutSide)
+            return run();
+        return conflict_retry::RetryConflicts(dm.Connection(), run);
     } catch (const std::exception& e) {
+        // The server ended the caller's transaction: the error goes on to the caller, who runs
+        // its transaction again.
+        if (bTransactionOutSide && dm.Connection().Aborted())
+            throw;
         ErrorMessage = dm.ShowDbError(e);
         if (handledNO >= 0)
             ErrorMessage += LineSuffix(handledNO);

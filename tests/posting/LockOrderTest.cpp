@@ -4,6 +4,7 @@
 
 #include "OutboundTestSupport.h"
 
+#include "datamodule/ConflictRetry.h"
 #include "datamodule/DM.h"
 #include "posting/PostingTransaction.h"
 
@@ -163,7 +164,7 @@ TEST_F(LockOrderTest, PostingThatAlwaysMeetsADeadlockReportsItAfterItsRetries) {
     EXPECT_FALSE(PostRkd("R1", err));
     ws->Ctx->DataModule = nullptr;
     EXPECT_EQ(err, "ERROR 1213: Deadlock found when trying to get lock; try restarting transaction");
-    EXPECT_EQ(ws->Ctx->DeadlockRetries, posting::kPostingAttempts - 1);
+    EXPECT_EQ(ws->Ctx->DeadlockRetries, conflict_retry::kConflictAttempts - 1);
     EXPECT_FALSE(ws->Conn.InTransaction());
     EXPECT_EQ(Row("G1", "A", "P3"), "none");
     EXPECT_EQ(Value("select concat(round(UnitPrice,2),'|',ifnull(KeepingAccountDate,'-')) from wz,rkdhz where PartNumber='G1' and VoucherNO='R1'"), "1.00|-");

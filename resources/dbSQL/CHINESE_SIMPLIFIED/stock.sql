@@ -1723,6 +1723,13 @@ CREATE TABLE `batchreturn` (
   KEY `ReturnVoucherNO` (`ReturnVoucherNO`,`VoucherName`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+CREATE TABLE `periodclaim` (
+  `AccountSet` varchar(64) NOT NULL DEFAULT '',
+  `Holder` varchar(128) NOT NULL DEFAULT '',
+  `ClaimedAt` datetime DEFAULT NULL,
+  PRIMARY KEY (`AccountSet`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
 CREATE TABLE `sup_wz` (
   `SupplierNo` varchar(6) NOT NULL DEFAULT '',
   `Memo` varchar(50) DEFAULT '',
