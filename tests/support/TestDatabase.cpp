@@ -26,6 +26,9 @@ struct Conn {
             mysql_close(m);
             throw std::runtime_error("test server: " + err);
         }
+        // On a test cluster the test's own reads see every transaction a node committed
+        // before them, wherever the workstations under test wrote.
+        if (!qEnvironmentVariableIsEmpty("TARVIK_TEST_DB_PORTS")) run(QStringLiteral("set session wsrep_sync_wait=1"));
     }
     ~Conn() { mysql_close(m); }
 
