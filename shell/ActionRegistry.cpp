@@ -1,6 +1,6 @@
 #include "shell/ActionRegistry.h"
 
-#include "shell/IsAdministrator.h"
+#include "datamodule/IsAdministrator.h"
 
 #include <QHash>
 

@@ -7,7 +7,7 @@
 #include "foundation/controls/TRadioGroup.h"
 #include "platform/ini/TMemIniFile.h"
 #include "shell/DialogFit.h"
-#include "shell/IsAdministrator.h"
+#include "datamodule/IsAdministrator.h"
 #include "shell/TFrmMain.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyQuery.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/IsAdministrator.h"
+#include "datamodule/IsAdministrator.h"
 #include "shell/RightRowDialogs.h"
 #include "shell/TFrmChangePasswd.h"
 #include "shell/TFrmMain.h"

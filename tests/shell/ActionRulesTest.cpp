@@ -2,7 +2,7 @@
 // month-end windows open.
 
 #include "shell/ActionRegistry.h"
-#include "shell/IsAdministrator.h"
+#include "datamodule/IsAdministrator.h"
 #include "posting/PeriodCheck.h"
 #include "shell/PeriodServices.h"
 #include "ShellTestSupport.h"

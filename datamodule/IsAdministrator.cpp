@@ -1,4 +1,4 @@
-#include "shell/IsAdministrator.h"
+#include "datamodule/IsAdministrator.h"
 
 #include "datamodule/RecUSER.h"
 
