@@ -75,6 +75,7 @@ struct TFoldRecord {
 } // namespace
 
 struct TFoldRecords {
+    quint64 RowsSerial = 0;            // the data set's records the entries were made from
     std::vector<TFoldRecord> Records;  // in the order of the first pass
     QHash<const void*, qsizetype> Index;
     qsizetype Cursor = 0;              // where the pass is expected to go on
@@ -86,10 +87,25 @@ namespace {
 
 constexpr qsizetype kFoldBufferLimit = 1 << 23;
 
-// By data set; the entries stay where they are while others are added.
-std::unordered_map<const TDataSet*, TFoldRecords>& FoldCache() {
+constexpr size_t kFoldDataSetLimit = 32;
+
+// By data set; the entries stay where they are while others are added (matchers keep a
+// pointer to theirs). A data set whose records were dropped (or a new one at a freed one's
+// address) starts afresh; when many data sets gather, the others' texts are let go (a
+// matcher still using one makes them again).
+TFoldRecords& FoldCacheOf(const TDataSet& ADataSet) {
     static std::unordered_map<const TDataSet*, TFoldRecords> cache;
-    return cache;
+    auto it = cache.find(&ADataSet);
+    if (it == cache.end()) {
+        if (cache.size() >= kFoldDataSetLimit)
+            for (auto& [dataSet, records] : cache) records = TFoldRecords{};
+        it = cache.try_emplace(&ADataSet).first;
+    }
+    if (it->second.RowsSerial != ADataSet.RowsSerial()) {
+        it->second = TFoldRecords{};
+        it->second.RowsSerial = ADataSet.RowsSerial();
+    }
+    return it->second;
 }
 
 struct TFolded {
@@ -116,7 +132,11 @@ TFoldRecord& FoldRecordOf(TFoldRecords& ACache, const void* AValue) {
 
 TFolded Folded(TFoldRecords& ACache, const void* AValue, const QString& AText, bool APY) {
     if (!AValue || AText.isEmpty()) return {};
-    if (ACache.Buffer.size() > kFoldBufferLimit) ACache = TFoldRecords{};
+    if (ACache.Buffer.size() > kFoldBufferLimit) {
+        const quint64 serial = ACache.RowsSerial;
+        ACache = TFoldRecords{};
+        ACache.RowsSerial = serial;
+    }
     TFoldRecord& r = FoldRecordOf(ACache, AValue);
     if (r.Text != AText.constData() || (APY && r.PYLength < 0)) {
         const QString upper = AText.toUpper();
@@ -148,7 +168,7 @@ void TSelectorMatcher::Prepare(TDataSet& ADataSet, const QString& AKeyFields, co
                                const std::vector<quint8>& AMatchTypes, const std::vector<quint8>& ALogic,
                                bool AUsePY) {
     FDataSet = &ADataSet;
-    FFold = &FoldCache()[FDataSet];
+    FFold = &FoldCacheOf(ADataSet);
     FFold->Cursor = 0;
     FTerms.clear();
     FUsePY = AUsePY;

@@ -108,6 +108,8 @@ TFrameSelector::TFrameSelector(QWidget* AOwner) : QFrame(AOwner) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
+    // A coarse timer may fire up to 5 % early; the filter waits the whole half second.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
     DBGrid1->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "platform/data/FieldValue.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tarvik::data {
 
@@ -11,7 +12,14 @@ namespace {
 const QVariant kNull;
 }
 
-TDataSet::TDataSet() = default;
+namespace {
+quint64 NextRowsSerial() {
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
+} // namespace
+
+TDataSet::TDataSet() : m_rowsSerial(NextRowsSerial()) {}
 TDataSet::~TDataSet() = default;
 
 // --- structure
@@ -76,6 +84,7 @@ void TDataSet::Close() {
     const bool wasActive = Active();
     m_state = TDataSetState::Inactive;
     m_rows.clear();
+    m_rowsSerial = NextRowsSerial();
     m_deleted.clear();
     m_natural.clear();
     m_view.clear();
@@ -122,6 +131,7 @@ void TDataSet::EmptyDataSet() {
     if (m_state != TDataSetState::Browse)
         Cancel();
     m_rows.clear();
+    m_rowsSerial = NextRowsSerial();
     m_deleted.clear();
     m_natural.clear();
     m_view.clear();

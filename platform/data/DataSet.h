@@ -62,6 +62,9 @@ public:
     // The batch is refused whole (EDataSetError) when a row is malformed.
     void LoadRows(std::vector<TRow>&& rows);
     void EmptyDataSet(); // removes every record, without change log
+    // Differs between data sets and changes whenever the records are dropped (close, empty):
+    // a cache kept by the address of a record's values knows by it that they are gone.
+    quint64 RowsSerial() const { return m_rowsSerial; }
 
     // --- navigation over the visible records (filter and order in force)
     void First();
@@ -199,6 +202,7 @@ private:
     int m_insertPos = 0;                // natural position of the record being inserted
     int m_insertViewPos = 0;
     mutable qint64 m_scopeRow = -1;
+    quint64 m_rowsSerial;
 
     bool m_filtered = false;
     std::vector<TIndexDef> m_indexDefs;

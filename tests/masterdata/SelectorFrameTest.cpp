@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
+#include <optional>
+
 using namespace mdtest;
 using tarvik::data::TClientDataSet;
 using tarvik::data::TDataSet;
@@ -128,6 +130,36 @@ TEST(SelectorMatch, KeptInitialsFollowEditedAndReloadedTexts) {
     EXPECT_EQ(pass("shsh"), QStringList());
 }
 
+// A lookup set dropped and built again (a refresh, or a new set where a freed one stood)
+// is matched on its own texts.
+TEST(SelectorMatch, ASetBuiltAgainInTheSamePlaceMatchesItsOwnTexts) {
+    std::optional<TClientDataSet> ds;
+    const auto build = [&](std::vector<TDataSet::TRow> rows) {
+        ds.emplace();
+        ds->SetFieldDefs({{"_name", TFieldType::String, 60}});
+        ds->CreateDataSet();
+        ds->LoadRows(std::move(rows));
+    };
+    const auto pass = [&](const QString& key) {
+        TSelectorMatcher m;
+        m.Prepare(*ds, "_name", key, {smContains}, {slOr}, true);
+        ds->OnFilterRecord = [&m](TDataSet&, bool& accept) { accept = m.Accept(); };
+        ds->SetFiltered(true);
+        const QStringList rows = Rows(*ds);
+        ds->SetFiltered(false);
+        return rows;
+    };
+    build({{"A1 - 北京贸易"}, {"A2 - 上海商行"}});
+    EXPECT_EQ(pass("shs"), QStringList({"A2 - 上海商行"}));
+    build({{"B1 - 上海商行"}, {"B2 - 天津电器"}});
+    EXPECT_EQ(pass("shs"), QStringList({"B1 - 上海商行"}));
+    EXPECT_EQ(pass("bjmy"), QStringList());
+    ds->Close();
+    ds->CreateDataSet();
+    ds->LoadRows({{"C1 - 北京贸易"}});
+    EXPECT_EQ(pass("bjmy"), QStringList({"C1 - 北京贸易"}));
+}
+
 TEST(SelectorMatch, CommaListsSplitIntoPlainAndQuotedElements) {
     EXPECT_EQ(SplitCommaList("1,2,3"), QStringList({"1", "2", "3"}));
     EXPECT_EQ(SplitCommaList("\"a,b\",\"c\"\"d\",e"), QStringList({"a,b", "c\"d", "e"}));
@@ -155,13 +187,13 @@ TEST_F(SelectorTest, ThreeQuickLettersFilterOnceHalfASecondAfterTheLast) {
     QTest::qWait(60);
     QTest::keyClick(f.edtA, 'c');
     QTest::qWait(60);
+    sinceLastKey.start();  // before the key: the frame's wait starts while the key is handled
     QTest::keyClick(f.edtA, 'm');
-    sinceLastKey.start();
     EXPECT_EQ(passes, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return passes > 0; }, 3000));
     QTest::qWait(700);
     EXPECT_EQ(passes, 1);
-    EXPECT_GE(afterLastKey, 480);
+    EXPECT_GE(afterLastKey, 495);  // the clocks round to milliseconds
     EXPECT_EQ(Rows(dm->CustomerCDataSet), QStringList({"C001 - Acme Trading"}));
     EXPECT_EQ(Current(dm->CustomerCDataSet), "C001 - Acme Trading");
     EXPECT_TRUE(sel->ShowSelection());

@@ -70,7 +70,7 @@ TEST_F(MainWindowLook, ToolBarsAndMenusShowPicturesAndTheWindowsCarryThePrograms
     EXPECT_EQ(FrmMain->windowIcon().pixmap(32, 32).toImage(), ProgramIcon().pixmap(32, 32).toImage());
 }
 
-TEST_F(MainWindowLook, TheDataManagerButtonIsHiddenWhileTheDataManagerHasNoWindow) {
+TEST_F(MainWindowLook, TheDataManagerButtonIsShownWhileTheDataManagerActionExists) {
     auto* button = FrmMain->findChild<QToolButton*>(QStringLiteral("btnDatamanager"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->isVisible(), FrmMain->Action(QStringLiteral("datamanager")) != nullptr);

@@ -36,6 +36,28 @@ TEST(DataSetNavigation, EmptyDataSetIsAtBothEnds) {
     EXPECT_TRUE(ds.FieldByName("Code").IsNull());
 }
 
+// Caches kept by the address of a record's values rely on this serial to know when the
+// records they stand on are gone.
+TEST(DataSetNavigation, RowsSerialChangesOnlyWhenTheRecordsAreDropped) {
+    TDataSet a, b;
+    EXPECT_NE(a.RowsSerial(), b.RowsSerial());
+    fillGoods(a);
+    const quint64 loaded = a.RowsSerial();
+    a.Edit();
+    a.FieldByName("PartNumber").SetAsString("Z99");
+    a.Post();
+    a.Append();
+    a.FieldByName("PartNumber").SetAsString("Z98");
+    a.Post();
+    EXPECT_EQ(a.RowsSerial(), loaded);
+    a.EmptyDataSet();
+    const quint64 emptied = a.RowsSerial();
+    EXPECT_NE(emptied, loaded);
+    a.Close();
+    EXPECT_NE(a.RowsSerial(), emptied);
+    EXPECT_NE(a.RowsSerial(), loaded);
+}
+
 TEST(DataSetNavigation, NullValuesReadAsNullAndEmpty) {
     TDataSet ds;
     fillGoods(ds);
