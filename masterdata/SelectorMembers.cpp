@@ -195,9 +195,12 @@ void TFrameWzSelector::DrawColumnCell(const QRect& ARect, int ADataCol) {
     const int row = DBGrid1->rowAt(ARect.center().y());
     if (row < 0) return;
     const QString text = DBGrid1->model()->index(row, column->Logical()).data().toString();
-    const QString longer = text.size() >= column->TitleCaption().size() ? text : column->TitleCaption();
+    // Wider by what it shows, not by its number of characters (a Chinese title of two is
+    // wider than a code of two).
     const QFontMetrics fm(DBGrid1->font());
-    const int wanted = std::min(kWzMaxWidth, fm.horizontalAdvance(longer + QStringLiteral("  ")));
+    const QString blanks = QStringLiteral("  ");
+    const int wanted = std::min(kWzMaxWidth, std::max(fm.horizontalAdvance(text + blanks),
+                                                      fm.horizontalAdvance(column->TitleCaption() + blanks)));
     if (column->Width() >= wanted) return;
     for (size_t i = 0; i < std::size(kWzColumns); ++i)
         if (column->FieldName().compare(QLatin1String(kWzColumns[i].Field), Qt::CaseInsensitive) == 0 &&
