@@ -122,6 +122,7 @@ public:
     void SelectChildTab(quint64 AChildId) override;
     void RemoveChildTab(quint64 AChildId) override;
     QList<QAction*> EditActions() const override;
+    void ShowColumnProperty(QWidget* AGrid) override;
 
 signals:
     // An operator signed in (also a later sign-in of another operator).

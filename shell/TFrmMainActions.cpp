@@ -6,6 +6,7 @@
 #include "datamodule/DM.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/WriteLog.h"
+#include "foundation/forms/TFrmColumnProperty.h"
 #include "foundation/language/Language.h"
 #include "shell/ActionRegistry.h"
 #include "platform/mysql/MyError.h"
@@ -136,6 +137,8 @@ QList<QAction*> TFrmMain::EditActions() const {
         if (QAction* a = FActions.value(QLatin1String(name))) list << a;
     return list;
 }
+
+void TFrmMain::ShowColumnProperty(QWidget* AGrid) { ShowColumnPropertyDialog(AGrid); }
 
 void TFrmMain::HideMenu() {
     for (TMenuGroup g : kTopMenus) {

@@ -137,6 +137,16 @@ int TDBGridH::ToColIdx(const QString& AName) const {
 
 TDBGridColumn* TDBGridH::ToColumn(const QString& AName) const { return Columns(ToColIdx(AName)); }
 
+QStringList TDBGridH::ColumnTitles() const {
+    QStringList titles;
+    for (int i = 0; i < ColumnCount(); ++i) titles << Columns(i)->TitleCaption();
+    return titles;
+}
+
+void TDBGridH::SetColumnTitles(const QStringList& ATitles) {
+    for (int i = 0; i < ColumnCount() && i < ATitles.size(); ++i) Columns(i)->SetTitleCaption(ATitles[i]);
+}
+
 int TDBGridH::LeftCol() const { return FHeader->visualIndexAt(0); }
 
 int TDBGridH::GetRow() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }

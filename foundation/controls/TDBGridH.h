@@ -24,6 +24,10 @@ class TDataSetModel;
 
 class TDBGridH : public QTableView {
     Q_OBJECT
+    // The column titles in the columns' current order: how the language files name them
+    // ("<grid>.Columns[<n>].Title.Caption"), read when the window is built, before the
+    // operator's stored order is restored.
+    Q_PROPERTY(QStringList columnTitles READ ColumnTitles WRITE SetColumnTitles)
 public:
     using TDrawColumnCellEvent = std::function<void(QObject* Sender, QPainter* Canvas, const QRect& Rect,
                                                     int DataCol, TDBGridColumn* Column, bool Selected)>;
@@ -49,6 +53,9 @@ public:
     TDBGridColumn* Columns(int AIndex) const;
     int ToColIdx(const QString& AName) const; // ColumnCount() when none
     TDBGridColumn* ToColumn(const QString& AName) const;
+    QStringList ColumnTitles() const;
+    // Titles beyond the column count are ignored.
+    void SetColumnTitles(const QStringList& ATitles);
     int LeftCol() const;
 
     int GetRow() const; // the title row is row 0

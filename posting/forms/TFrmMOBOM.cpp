@@ -5,6 +5,7 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/Rounding.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/forms/LangColumnTitles.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
@@ -22,13 +23,6 @@ constexpr int kColumns = 11;
 const QString kTreeWidthKey = QStringLiteral("TreeViewBOM.Width");
 
 QString LayoutFile() { return GetExePath() + QStringLiteral("ColWidth.ini"); }
-
-QStringList ColumnTitles() {
-    QStringList titles = GetLangString(QStringLiteral("mobomcolumn")).split(',');
-    if (titles.size() != kColumns) titles = GetLangFileString(QStringLiteral("mobomcolumn")).split(',');
-    while (titles.size() < kColumns) titles << QString();
-    return titles;
-}
 
 QIcon NodeIcon(const QString& normal, const QString& selected) {
     QIcon icon;
@@ -77,7 +71,7 @@ TFrmMOBOM::TFrmMOBOM(TDM& dm, QWidget* parent) : TBaseModalInputForm(parent), FD
     QVector<TAlignment> align(kColumns, taLeftJustify);
     align[0] = taCenter;
     align[8] = align[9] = align[10] = taRightJustify;
-    sgBOM->InitGrid(ColumnTitles(), {}, align);
+    sgBOM->InitGrid(LangColumnTitles(QStringLiteral("mobomcolumn"), kColumns), {}, align);
     QVector<int> all;
     for (int i = 0; i < kColumns; ++i) all << i;
     sgBOM->SetColumnReadOnly(all, false);

@@ -9,9 +9,13 @@
 #include "shell/TFrmAskExit.h"
 #include "shell/TFrmSetup.h"
 #include "shell/TFrmUserManage.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/forms/TFrmColumnProperty.h"
+#include "foundation/language/Language.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QRadioButton>
@@ -154,6 +158,38 @@ TEST_F(Setup, OnlineUsersListEveryOperatorAndRefresh) {
     FrmMain->Action("usermanagement")->trigger();
     EXPECT_EQ(before, 2);
     EXPECT_EQ(after, 3);
+}
+
+// The grid's pop-up item "columnproperty" opens the interface settings through the main
+// window; a column unticked there is hidden once the dialog is confirmed.
+TEST_F(Setup, TheGridsSettingsItemOpensTheInterfaceSettings) {
+    bool shown = false;
+    bool hidden = false;
+    WhenModal<TFrmUserManage>([&](TFrmUserManage* d) {
+        WhenModal<TFrmColumnProperty>([&](TFrmColumnProperty* settings) {
+            shown = true;
+            QListWidget* list = settings->CheckListBoxColumns;
+            ASSERT_EQ(list->count(), d->DBGrid1->ColumnCount());
+            ASSERT_TRUE(d->DBGrid1->Columns(0)->Visible());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            QTest::keyClick(list, Qt::Key_Space);
+            QTest::mouseClick(settings->BitBtn1, Qt::LeftButton);
+        });
+        const QPoint at(5, 5);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, d->DBGrid1->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(d->DBGrid1->viewport(), &menu);
+        EXPECT_TRUE(WaitFor([&] { return d->PopupMenu1->isVisible(); }));
+        QAction* item = nullptr;
+        for (QAction* a : d->PopupMenu1->actions())
+            if (a->text() == GetLangString("columnproperty")) item = a;
+        EXPECT_TRUE(item);
+        if (item) QTest::mouseClick(d->PopupMenu1, Qt::LeftButton, {}, d->PopupMenu1->actionGeometry(item).center());
+        hidden = !d->DBGrid1->Columns(0)->Visible();
+        d->reject();
+    });
+    FrmMain->Action("usermanagement")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(hidden);
 }
 
 } // namespace

@@ -69,6 +69,8 @@ TEST_F(MOBOMDialog, AProductionOrderOpensWithItsFirstLevelCounted) {
     const QStringList row1{"1", "M", "Steel", "ST", "rolled", "", "", "kg", "20.00", "10", "4.00000000"};
     for (int c = 0; c < 11; ++c) EXPECT_EQ(f.sgBOM->Cells(c, 1), row1[c]) << c;
     EXPECT_EQ(f.sgBOM->Columns()->Items(0)->Title()->Caption(), "No.");
+    EXPECT_EQ(f.sgBOM->Columns()->Items(1)->Title()->Caption(), "Part number");
+    EXPECT_EQ(f.sgBOM->Columns()->Items(9)->Title()->Caption(), "Scrap rate (%)");
     EXPECT_EQ(f.sgBOM->Columns()->Items(10)->Title()->Caption(), "Issued");
     EXPECT_EQ(f.sgBOM->Columns()->Items(0)->Alignment(), taCenter);
     EXPECT_EQ(f.sgBOM->Columns()->Items(9)->Alignment(), taRightJustify);
