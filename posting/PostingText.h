@@ -8,8 +8,6 @@
 // The text of a language key with "%s", "%d", "%f", "%.<n>f" and "%.*f" (precision, then
 // value) replaced by the arguments in order; "%%" is a percent sign.
 QString FormatLang(const QString& key, const QVariantList& args = {});
-// The same over a given pattern.
-QString FormatText(const QString& pattern, const QVariantList& args);
 // "'" + number + "'" + the text of the key: the refusals that concern a whole document.
 QString VoucherMsg(const QString& voucherNO, const QString& key);
 // A number as SQL text with that many decimals, decimal point ".".

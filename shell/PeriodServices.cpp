@@ -1,9 +1,9 @@
 #include "shell/PeriodServices.h"
 
+#include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/PeriodLock.h"
-#include "shell/FormatText.h"
 
 #include <QLocale>
 
@@ -44,9 +44,9 @@ bool CheckPeriodBeforeOpen(tarvik::mysql::TMyConnection& conn, TPeriodCheck AChe
     if (P < B) {
         const QDate first(period.Year, period.Month, 1);
         const QDateTime last(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
-        AMessage = FormatText(GetLangString("dateerror"), {Regional(ABusinessDate),
-                                                           QStringLiteral("%1/%2").arg(period.Year).arg(period.Month),
-                                                           Regional(last)});
+        AMessage = FormatLangText(GetLangString("dateerror"), {Regional(ABusinessDate),
+                                                               QStringLiteral("%1/%2").arg(period.Year).arg(period.Month),
+                                                               Regional(last)});
         return false;
     }
     if (B < P) {

@@ -1,6 +1,7 @@
 // The shell's own action targets.
 
 #include "datamodule/DM.h"
+#include "foundation/common/LangFormat.h"
 #include "shell/ActionRegistry.h"
 #include "shell/ConnectionRecovery.h"
 #include "shell/HelpRouter.h"
@@ -18,7 +19,6 @@
 #include "platform/os/DesktopOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "foundation/language/Language.h"
-#include "shell/FormatText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,7 +45,7 @@ void OnFocusedEdit(Fn fn) {
 
 // Where no browser or mail program takes the address, the operator gets it to copy.
 void ShowUnopened(const QString& AAddress) {
-    tarvik::ui::MessageBox(FrmMain, FormatText(GetLangString(QStringLiteral("CannotOpenAddress")), {AAddress}),
+    tarvik::ui::MessageBox(FrmMain, FormatLangText(GetLangString(QStringLiteral("CannotOpenAddress")), {AAddress}),
                            tarvik::ui::TMsgCaption::Information, tarvik::ui::TMsgIcon::Warning);
 }
 
@@ -80,7 +80,7 @@ void RegisterShellActions() {
     RegisterActionTarget("datamanager", [] {
         const QString program = QApplication::applicationFilePath();
         if (!StartProgram(program, {QStringLiteral("-dm")}))
-            MessageBox(FrmMain, FormatText(GetLangString(QStringLiteral("dmstartfailed")), {program}), TMsgCaption::Error,
+            MessageBox(FrmMain, FormatLangText(GetLangString(QStringLiteral("dmstartfailed")), {program}), TMsgCaption::Error,
                        TMsgIcon::Error);
     });
     RegisterActionTarget("Logout", [] {

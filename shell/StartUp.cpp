@@ -4,6 +4,7 @@
 #include "datamodule/files/UpdateCheck.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/IniRoutines.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/forms/LanguageLocale.h"
 #include "foundation/forms/ThemeIcons.h"
@@ -13,7 +14,6 @@
 #include "platform/os/IdleInputFilter.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/AccountSets.h"
-#include "shell/FormatText.h"
 #include "shell/ProgramModules.h"
 #include "shell/TFrmConnectMySQLDB.h"
 #include "shell/TFrmConnections.h"
@@ -51,7 +51,7 @@ void ErrorLine(const QString& text) {
 // the program goes on as without one, and says so.
 QString UnreadableStockIni() {
     const QString fileName = StockIniFileName();
-    return TMemIniFile(fileName).Unreadable() ? FormatText(GetLangString("stockiniunreadable"), {fileName}) : QString();
+    return TMemIniFile(fileName).Unreadable() ? FormatLangText(GetLangString("stockiniunreadable"), {fileName}) : QString();
 }
 
 } // namespace
@@ -63,7 +63,7 @@ bool BackupDefaultAccountSet(const QString& AFileName, QString& AError) {
         const TMemIniFile ini(StockIniFileName());
         const TConnEntry entry = ReadConnEntry(ini, "Database", QStringLiteral("root"));
         if (!IsValidDatabaseName(entry.DatabaseName)) {
-            AError = FormatText(GetLangString("invaliddbname"), {entry.DatabaseName});
+            AError = FormatLangText(GetLangString("invaliddbname"), {entry.DatabaseName});
             return false;
         }
         tarvik::mysql::TMyConnection conn;
@@ -99,7 +99,7 @@ int TarvikQvtMain(int argc, char** argv) {
             InitProgramModules();
             return RunDataManager();
         } catch (const std::exception& e) {
-            tarvik::ui::MessageBox(nullptr, FormatText(GetLangString("startfailed"), {QString::fromUtf8(e.what())}),
+            tarvik::ui::MessageBox(nullptr, FormatLangText(GetLangString("startfailed"), {QString::fromUtf8(e.what())}),
                                    tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
             return 1;
         }
@@ -114,7 +114,7 @@ int TarvikQvtMain(int argc, char** argv) {
     } catch (const std::exception& e) {
         // Whatever the start meets (a damaged file, a failed allocation) ends it with the
         // reason instead of aborting the program without a word.
-        tarvik::ui::MessageBox(nullptr, FormatText(GetLangString("startfailed"), {QString::fromUtf8(e.what())}),
+        tarvik::ui::MessageBox(nullptr, FormatLangText(GetLangString("startfailed"), {QString::fromUtf8(e.what())}),
                                tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
         return 1;
     }

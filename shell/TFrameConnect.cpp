@@ -2,6 +2,7 @@
 
 #include "datamodule/DM.h"
 #include "foundation/common/CryptStr.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/forms/InputQueryEx.h"
 #include "foundation/language/Language.h"
@@ -11,7 +12,6 @@
 #include "platform/mysql/MyQuery.h"
 #include "platform/mysql/MyScript.h"
 #include "shell/AccountSets.h"
-#include "shell/FormatText.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -186,7 +186,7 @@ QString TFrameConnect::ScriptFileName() const {
 void TFrameConnect::RunCreationScript() {
     QFile file(ScriptFileName());
     if (!file.open(QIODevice::ReadOnly))
-        throw tarvik::mysql::EMyFileError(FormatText(GetLangString("FileDoesNotExist"), {ScriptFileName()}));
+        throw tarvik::mysql::EMyFileError(FormatLangText(GetLangString("FileDoesNotExist"), {ScriptFileName()}));
     tarvik::mysql::TMyScript script(MyConnection1);
     script.SQL = QString::fromUtf8(file.readAll());
     script.Execute();
@@ -228,7 +228,7 @@ void TFrameConnect::cboDatabaseNameChange() {
             }
         }
         if (!QFile::exists(ScriptFileName())) {
-            MessageBox(nullptr, FormatText(GetLangString("FileDoesNotExist"), {ScriptFileName()}), TMsgCaption::Error,
+            MessageBox(nullptr, FormatLangText(GetLangString("FileDoesNotExist"), {ScriptFileName()}), TMsgCaption::Error,
                        TMsgIcon::Error);
             return;
         }
@@ -241,7 +241,7 @@ void TFrameConnect::cboDatabaseNameChange() {
 
 void TFrameConnect::BtnNewDatabaseClick() {
     if (!QFile::exists(ScriptFileName())) {
-        MessageBox(nullptr, FormatText(GetLangString("FileDoesNotExist"), {ScriptFileName()}), TMsgCaption::Error,
+        MessageBox(nullptr, FormatLangText(GetLangString("FileDoesNotExist"), {ScriptFileName()}), TMsgCaption::Error,
                    TMsgIcon::Error);
         return;
     }
@@ -250,7 +250,7 @@ void TFrameConnect::BtnNewDatabaseClick() {
     name = name.trimmed();
     if (name.isEmpty()) return;
     if (!IsValidDatabaseName(name)) {
-        MessageBox(nullptr, FormatText(GetLangString("invaliddbname"), {name}), TMsgCaption::Error, TMsgIcon::Error);
+        MessageBox(nullptr, FormatLangText(GetLangString("invaliddbname"), {name}), TMsgCaption::Error, TMsgIcon::Error);
         return;
     }
     TWaitCursor wait;

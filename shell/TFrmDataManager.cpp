@@ -3,6 +3,7 @@
 #include "datamodule/DMErrors.h"
 #include "foundation/common/ConnEntry.h"
 #include "foundation/common/CryptStr.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/ScriptSplitter.h"
 #include "foundation/common/ScriptWidths.h"
@@ -15,7 +16,6 @@
 #include "platform/mysql/MyScript.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/FieldLengthBatches.h"
-#include "shell/FormatText.h"
 #include "shell/HelpRouter.h"
 #include "shell/TFrameConnect.h"
 
@@ -412,8 +412,8 @@ void TFrmDataManager::BtnHelpClick() {
     QWidget* page = PageControl1->currentWidget();
     page->setProperty("HelpContext", 910 + PageControl1->currentIndex());
     if (!ShowHelp(page))
-        MessageBox(this, FormatText(GetLangString(QStringLiteral("CannotOpenAddress")),
-                                    {QUrl::fromLocalFile(HelpFileName()).toString()}),
+        MessageBox(this, FormatLangText(GetLangString(QStringLiteral("CannotOpenAddress")),
+                                        {QUrl::fromLocalFile(HelpFileName()).toString()}),
                    TMsgCaption::Information, TMsgIcon::Warning);
 }
 
@@ -468,7 +468,7 @@ void TFrmDataManager::LeaveEditor(bool ASave) {
         // Scripts are written for the quiet splitter: every line ends with CR LF.
         const QByteArray text = MemoScript->toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n")).toUtf8();
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-            MessageBox(this, FormatText(GetLangString(QStringLiteral("dmcannotwrite")), {FScriptFile, file.errorString()}),
+            MessageBox(this, FormatLangText(GetLangString(QStringLiteral("dmcannotwrite")), {FScriptFile, file.errorString()}),
                        TMsgCaption::Error, TMsgIcon::Error);
             return;  // the text stays in the editor
         }
@@ -536,7 +536,7 @@ void TFrmDataManager::BtnExcuteScriptClick() {
     if (quiet) FrameConnect1->ApplyUpdate(true);
     QFile file(FScriptFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        MessageBox(this, FormatText(GetLangString(QStringLiteral("FileDoesNotExist")), {FScriptFile}), TMsgCaption::Error,
+        MessageBox(this, FormatLangText(GetLangString(QStringLiteral("FileDoesNotExist")), {FScriptFile}), TMsgCaption::Error,
                    TMsgIcon::Error);
         return;
     }
@@ -553,7 +553,7 @@ void TFrmDataManager::BtnExcuteScriptClick() {
         return;
     }
     const QString text = failed == 0 ? GetLangString(QStringLiteral("Finished"))
-                                     : FormatText(GetLangString(QStringLiteral("dmscriptfailures")), {QString::number(failed)});
+                                     : FormatLangText(GetLangString(QStringLiteral("dmscriptfailures")), {QString::number(failed)});
     MessageBox(this, text, GetLangString(QStringLiteral("Information")),
                failed == 0 ? TMsgIcon::Information : TMsgIcon::Warning);
 }
@@ -564,9 +564,9 @@ void TFrmDataManager::btnSelClick() {
     const tarvik::mysql::TMyConnectionParams& params = FrameConnect1->MyConnection1.Params();
     const QString server = params.Server.isEmpty() ? QStringLiteral("localhost") : params.Server;
     const QString proposed =
-        SafeFileName(FormatText(GetLangString(QStringLiteral("dmbackupname")),
-                                {params.Database, server,
-                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"))}));
+        SafeFileName(FormatLangText(GetLangString(QStringLiteral("dmbackupname")),
+                                    {params.Database, server,
+                                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"))}));
     const QString name = ChooseFile(this, true, QStringLiteral("dmdumpfilter"), proposed);
     if (name.isEmpty()) return;
     edtBakFile->setText(name);
@@ -659,7 +659,7 @@ void TFrmDataManager::LengthButtonClick(std::size_t ARow) {
     if (result == TWidenResult::Refused) {
         const int current =
             DataManagerFieldLength(FrameConnect1->MyConnection1, QLatin1String(row.RefTable), QLatin1String(row.RefColumn));
-        MessageBox(this, FormatText(GetLangString(QStringLiteral("dmwidthbelow")), {QString::number(n), QString::number(current)}),
+        MessageBox(this, FormatLangText(GetLangString(QStringLiteral("dmwidthbelow")), {QString::number(n), QString::number(current)}),
                    TMsgCaption::Information, TMsgIcon::Warning);
         return;
     }

@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/IniRoutines.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/WriteLog.h"
 #include "foundation/controls/TDblClickTabControl.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/BalloonTip.h"
 #include "posting/PeriodCheck.h"
 #include "shell/BusinessClock.h"
-#include "shell/FormatText.h"
 #include "shell/PeriodServices.h"
 #include "shell/SupportAddresses.h"
 #include "shell/TFrmAskExit.h"
@@ -367,7 +367,7 @@ void TFrmMain::RefreshPeriod() {
     } catch (const std::exception& e) {
         WriteLog(DM->ShowDbError(e));
     }
-    SetPanelText(PanelStatusPeriod, FormatText(GetLangString("xtqj"), {period}));
+    SetPanelText(PanelStatusPeriod, FormatLangText(GetLangString("xtqj"), {period}));
 }
 
 void TFrmMain::ShowSignedIn() {
@@ -384,7 +384,7 @@ void TFrmMain::RefreshMessagePlatform() {
     if (!DM) return;
     const quint32 count = DM->GetRecCount("inbox", QStringLiteral("OwnerID=%1 and `read`=0").arg(CurrentUser.ID));
     btnMessageAlarm->setText(count == 0 ? GetLangString("messagealarm1")
-                                        : FormatText(GetLangString("messagealarm"), {QString::number(count)}));
+                                        : FormatLangText(GetLangString("messagealarm"), {QString::number(count)}));
 }
 
 // --- timer ---------------------------------------------------------------------------
@@ -465,7 +465,7 @@ void TFrmMain::CloseWithoutAsking() {
 void TFrmMain::closeEvent(QCloseEvent* e) {
     if (FAskExit && bAskExit) {
         TFrmAskExit ask(this);
-        ask.lbInfo->setText(FormatText(GetLangString("exitsystem"), {QApplication::applicationName()}));
+        ask.lbInfo->setText(FormatLangText(GetLangString("exitsystem"), {QApplication::applicationName()}));
         if (ask.exec() != QDialog::Accepted) {
             e->ignore();
             return;

@@ -3,10 +3,10 @@
 
 #include "shell/TFrmMain.h"
 
+#include "foundation/common/LangFormat.h"
 #include "foundation/controls/TDblClickTabControl.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/TBaseDataForm.h"
-#include "shell/FormatText.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -53,8 +53,8 @@ QString TFrmMain::IdleStatusText() const {
         if (const tarvik::data::TDataSet* shown = list ? list->DataSource1() : nullptr)
             // Position and count of the rows the grid shows, so that both name one data set
             // even where a list shows a data set of its own instead of its query.
-            return FormatText(GetLangString("record"),
-                              {QString::number(shown->RecNo()), QString::number(shown->RecordCount())});
+            return FormatLangText(GetLangString("record"),
+                                  {QString::number(shown->RecNo()), QString::number(shown->RecordCount())});
     }
     if (child && child->inherits("TBaseVoucherForm"))
         if (const QWidget* active = child->focusWidget(); active && !active->toolTip().isEmpty())

@@ -1,8 +1,8 @@
 #include "shell/TFrmUncarryOver.h"
 
 #include "datamodule/DM.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
-#include "shell/FormatText.h"
 #include "shell/PeriodServices.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/TFrmMain.h"
@@ -88,7 +88,7 @@ void TFrmUncarryOver::BitBtn1Click() {
         return;
     }
     QRadioButton* chosen = rbUnOpen->isChecked() ? rbUnOpen : rbFirst->isChecked() ? rbFirst : rbEnd;
-    if (MessageBox(nullptr, FormatText(GetLangString("AskUncarryover"), {month, chosen->text()}), TMsgCaption::Warning,
+    if (MessageBox(nullptr, FormatLangText(GetLangString("AskUncarryover"), {month, chosen->text()}), TMsgCaption::Warning,
                    TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     TPeriodUndo* undo = PeriodUndo();

@@ -2,29 +2,48 @@
 
 #include "foundation/common/Rounding.h"
 
-#include <QRegularExpression>
-
 QString FormatLangText(const QString& AFormat, const QVariantList& AArgs) {
-    static const QRegularExpression holder(QStringLiteral("%(%|s|d|f|\\.(\\d+)f)"));
     QString out;
-    qsizetype from = 0;
     int next = 0;
-    for (auto it = holder.globalMatch(AFormat); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += AFormat.mid(from, m.capturedStart() - from);
-        from = m.capturedEnd();
-        const QString kind = m.captured(1);
-        if (kind == QLatin1String("%")) {
-            out += QLatin1Char('%');
+    const auto take = [&]() { return next < AArgs.size() ? AArgs.at(next++) : QVariant(); };
+    const qsizetype n = AFormat.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = AFormat.at(i);
+        if (c != u'%' || i + 1 >= n) {
+            out += c;
             continue;
         }
-        const QVariant value = next < AArgs.size() ? AArgs.at(next) : QVariant();
-        ++next;
-        if (!value.isValid()) continue;
-        if (kind.endsWith(QLatin1Char('f')))
-            out += FormatFloatFixed(value.toDouble(), kind == QLatin1String("f") ? 2 : m.captured(2).toInt());
-        else
-            out += value.toString();
+        qsizetype j = i + 1;
+        if (AFormat.at(j) == u'%') {
+            out += u'%';
+            i = j;
+            continue;
+        }
+        int precision = -1;
+        if (AFormat.at(j) == u'.') {
+            ++j;
+            if (j < n && AFormat.at(j) == u'*') {
+                precision = take().toInt();
+                ++j;
+            } else {
+                const qsizetype start = j;
+                while (j < n && AFormat.at(j).isDigit()) ++j;
+                precision = AFormat.mid(start, j - start).toInt();
+            }
+        }
+        if (j >= n) {
+            out += AFormat.mid(i);
+            break;
+        }
+        const QChar kind = AFormat.at(j).toLower();
+        if (kind == u's' || kind == u'd' || kind == u'f') {
+            const QVariant value = take();
+            if (value.isValid())
+                out += kind == u'f' ? FormatFloatFixed(value.toDouble(), precision < 0 ? 2 : precision) : value.toString();
+        } else {
+            out += AFormat.mid(i, j - i + 1);
+        }
+        i = j;
     }
-    return out + AFormat.mid(from);
+    return out;
 }

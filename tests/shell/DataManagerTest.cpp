@@ -4,10 +4,10 @@
 
 #include "SignedInFixture.h"
 #include "datamodule/DMErrors.h"
+#include "foundation/common/LangFormat.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/MonthTable.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/FormatText.h"
 #include "shell/ProgramStart.h"
 #include "shell/TFrameConnect.h"
 #include "shell/TFrmDataManager.h"
@@ -295,13 +295,13 @@ TEST_F(DataManagerPages, QuietScriptsKeepTheWidthsOfTheDatabaseAndFollowTheSplit
     // The two statements of one line went to the server as one and failed; the last one has
     // no ";" and did not run.
     EXPECT_EQ(Payments(), QStringList{"c"});
-    EXPECT_EQ(r.Text, FormatText(GetLangString("dmscriptfailures"), {"1"}));
+    EXPECT_EQ(r.Text, FormatLangText(GetLangString("dmscriptfailures"), {"1"}));
 
     r = RunScript("-- nothing but comments\r\n# here\r\n", true);
     EXPECT_EQ(r.Text, GetLangString("Finished"));
 
     r = RunScript("select * from tarvik_missing_one;\r\nselect * from tarvik_missing_two;\r\n", true);
-    EXPECT_EQ(r.Text, FormatText(GetLangString("dmscriptfailures"), {"2"}));
+    EXPECT_EQ(r.Text, FormatLangText(GetLangString("dmscriptfailures"), {"2"}));
     const QString log = QString::fromUtf8(dir->readFile("log/" + QDate::currentDate().toString("yyyyMMdd") + ".txt"));
     EXPECT_TRUE(log.contains("tarvik_missing_one")) << log.toStdString();
     EXPECT_TRUE(log.contains("tarvik_missing_two"));

@@ -21,6 +21,9 @@ TEST(FormatLangText, FillsThePlaceHoldersInOrder) {
         {"no holders", {"x"}, "no holders"},
         {"trailing %", {}, "trailing %"},
         {"%x stays", {"v"}, "%x stays"},
+        {"%.*f of %S, line %D", {3, 1.5, "R1", 2}, "1.500 of R1, line 2"},
+        {"%f is missing", {}, " is missing"},
+        {"ends in %.2", {1.0}, "ends in %.2"},
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(FormatLangText(QString::fromUtf8(c.format), c.args), QString::fromUtf8(c.text)) << c.format;
