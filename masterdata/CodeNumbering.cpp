@@ -1,18 +1,8 @@
 #include "masterdata/CodeNumbering.h"
 
 #include "datamodule/DM.h"
+#include "foundation/common/FloatText.h"
 #include "foundation/common/LocalSettings.h"
-
-namespace {
-
-bool IsDigitStr(const QString& AText) {
-    if (AText.isEmpty()) return false;
-    for (const QChar c : AText)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
-} // namespace
 
 int EAN13CheckDigit(const QString& A12Digits) {
     int odd = 0, even = 0;

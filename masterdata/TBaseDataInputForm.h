@@ -69,6 +69,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Forgets the delete the Delete action confirmed (a subclass's own check refused it).
+    void CancelPendingDelete() { FDeletePending = false; }
 
 private:
     void DBGrid1Enter();

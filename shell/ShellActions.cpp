@@ -6,6 +6,7 @@
 #include "shell/ConnectionRecovery.h"
 #include "shell/HelpRouter.h"
 #include "shell/OperatorActions.h"
+#include "shell/PartnerActions.h"
 #include "shell/PeriodServices.h"
 #include "shell/ProgramStart.h"
 #include "shell/StartUp.h"
@@ -107,4 +108,5 @@ void RegisterShellActions() {
     RegisterActionTarget("EditPaste1", [] { OnFocusedEdit([](auto* e) { e->paste(); }); });
     RegisterActionTarget("EditSelectAll1", [] { OnFocusedEdit([](auto* e) { e->selectAll(); }); });
     RegisterOperatorActions();
+    RegisterPartnerActions();
 }

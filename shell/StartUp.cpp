@@ -9,6 +9,7 @@
 #include "foundation/forms/LanguageLocale.h"
 #include "foundation/forms/ThemeIcons.h"
 #include "foundation/language/Language.h"
+#include "masterdata/PartnerStore.h"
 #include "platform/ini/TMemIniFile.h"
 #include "platform/mysql/MyDump.h"
 #include "platform/os/IdleInputFilter.h"
@@ -202,6 +203,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // Postings then read every layer of a goods, drawn or open: slower, not wrong.
         WriteLog(QStringLiteral("open-layer indexes could not be added: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        AddPartnerUsageIndexes(*DM);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // Deleting a partner then reads the document headers whole: slower, not wrong.
+        WriteLog(QStringLiteral("partner usage indexes could not be added: %1").arg(QString::fromUtf8(e.what())));
     }
     BusinessDateTime = QDateTime::currentDateTime();
     LoadLocalSettings();

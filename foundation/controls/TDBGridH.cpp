@@ -1,6 +1,7 @@
 #include "foundation/controls/TDBGridH.h"
 
 #include "foundation/controls/CancelModeWatcher.h"
+#include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridHHeader.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
@@ -12,6 +13,27 @@
 
 using tarvik::data::TDataSet;
 using tarvik::data::TDataSetModel;
+
+namespace {
+
+// What the grid tells readers of its model (accessibility, the window checks) is a column's
+// title as the header draws it; a column without a title gives its field's name.
+class TTitledModel : public TDataSetModel {
+public:
+    TTitledModel(tarvik::data::TDataSet& ADataSet, const TDBGridH& AGrid) : TDataSetModel(ADataSet), FGrid(AGrid) {}
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            for (int i = 0; i < FGrid.ColumnCount(); ++i)
+                if (const TDBGridColumn* c = FGrid.Columns(i); c && c->Logical() == section && !c->TitleCaption().isEmpty())
+                    return c->TitleCaption();
+        return TDataSetModel::headerData(section, orientation, role);
+    }
+
+private:
+    const TDBGridH& FGrid;
+};
+
+} // namespace
 
 namespace {
 
@@ -78,7 +100,7 @@ void TDBGridH::SetDataSet(TDataSet* ADataSet) {
     FModel.reset();
     FDataSet = ADataSet;
     if (!ADataSet) return;
-    FModel = std::make_unique<TDataSetModel>(*ADataSet);
+    FModel = std::make_unique<TTitledModel>(*ADataSet, *this);
     setModel(FModel.get());
     for (int i = 0; i < ADataSet->FieldCount(); ++i)
         FColumns.push_back(std::make_unique<TDBGridColumn>(this, i, ADataSet->Fields(i).FieldName()));

@@ -276,7 +276,8 @@ CREATE TABLE `wz` (
   PRIMARY KEY (`PartNumber`),
   KEY `I_CATG_ID` (`I_CATG_ID`),
   KEY `ParentPartNumber` (`ParentPartNumber`),
-  KEY `modi_time` (`modi_time`)
+  KEY `modi_time` (`modi_time`),
+  KEY `SupplierNO` (`SupplierNO`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `wz_catg` (
@@ -870,7 +871,8 @@ CREATE TABLE `purchaseorderhz` (
   PRIMARY KEY (`VoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `PODate` (`PODate`),
-  KEY `KeepingAccountDate` (`KeepingAccountDate`)
+  KEY `KeepingAccountDate` (`KeepingAccountDate`),
+  KEY `SupplierNo` (`SupplierNo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `purchaseorder` (
@@ -938,7 +940,8 @@ CREATE TABLE `pur_inhz` (
   PRIMARY KEY (`VoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `WarehouseInDate` (`WarehouseInDate`),
-  KEY `KeepingAccountDate` (`KeepingAccountDate`)
+  KEY `KeepingAccountDate` (`KeepingAccountDate`),
+  KEY `SupplierNo` (`SupplierNo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `pur_in` (
@@ -1012,7 +1015,8 @@ CREATE TABLE `rkdhz` (
   PRIMARY KEY (`VoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `WarehouseInDate` (`WarehouseInDate`),
-  KEY `KeepingAccountDate` (`KeepingAccountDate`)
+  KEY `KeepingAccountDate` (`KeepingAccountDate`),
+  KEY `SupplierNO` (`SupplierNO`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `rkd` (
@@ -1080,7 +1084,8 @@ CREATE TABLE `ckdhz` (
   PRIMARY KEY (`VoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `WarehouseOutDate` (`WarehouseOutDate`),
-  KEY `KeepingAccountDate` (`KeepingAccountDate`)
+  KEY `KeepingAccountDate` (`KeepingAccountDate`),
+  KEY `CustomerNO` (`CustomerNO`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `ckd` (
@@ -1156,7 +1161,8 @@ CREATE TABLE `xsdhz` (
   PRIMARY KEY (`VoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `SaleDate` (`SaleDate`),
-  KEY `KeepingAccountDate` (`KeepingAccountDate`)
+  KEY `KeepingAccountDate` (`KeepingAccountDate`),
+  KEY `CustomerNo` (`CustomerNo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `xsd` (
@@ -1239,7 +1245,8 @@ CREATE TABLE `orderhz` (
   PRIMARY KEY (`VoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `OrderDate` (`OrderDate`),
-  KEY `KeepingAccountDate` (`KeepingAccountDate`)
+  KEY `KeepingAccountDate` (`KeepingAccountDate`),
+  KEY `CustomerNo` (`CustomerNo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `order` (
@@ -1304,7 +1311,8 @@ CREATE TABLE `quotationhz` (
   PRIMARY KEY (`VoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `QuotationDate` (`QuotationDate`),
-  KEY `KeepingAccountDate` (`KeepingAccountDate`)
+  KEY `KeepingAccountDate` (`KeepingAccountDate`),
+  KEY `CustomerNo` (`CustomerNo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `quotation` (
