@@ -15,6 +15,7 @@
 #include "foundation/forms/LangColumnTitles.h"
 #include "foundation/forms/ShowBalloonTip.h"
 #include "foundation/forms/TFrmDRInput.h"
+#include "foundation/forms/TMainFormLink.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/DataExchange.h"
 #include "foundation/lists/TFrameAttachs.h"
@@ -419,7 +420,10 @@ void TFrmPartnerInput::SpeedButton1Click() {
     edtDR->setText(RateShown(dialog.GetDR()));
 }
 
-void TFrmPartnerInput::btnColumnPropertyClick() {}
+void TFrmPartnerInput::btnColumnPropertyClick() {
+    // The column settings of the contacts grid, through the main window as for every grid.
+    if (TMainFormLink* link = MainFormLink()) link->ShowColumnProperty(sgContact);
+}
 
 void TFrmPartnerInput::GetContactList(const QString& ANumber) {
     const int first = sgContact->FixedRows();
