@@ -27,13 +27,25 @@ bool IsConflict(const std::exception& e);
 // again rarely overlaps the same competitors; never above 500 ms.
 void BackOff(int attempt, qint64 runMs = 0);
 
+// What a transaction does before each of its runs, outside any transaction: on a cluster it
+// waits while another workstation holds the turn to run alone, and claims that turn itself
+// after runs that failed (posting/PostingTurn.h).
+class TRunTurn {
+public:
+    virtual ~TRunTurn() = default;
+    // `attempt` is the number of the run about to start (1 for the first).
+    virtual void BeforeRun(int attempt) = 0;
+};
+
 // Runs `run` (the whole transaction, from its start) until it returns or throws anything but a
 // conflict; a conflict of the last allowed run is thrown on to the caller, who translates it.
 // Before the next run a transaction still open on `conn` is rolled back. `retries` (when given)
-// counts the runs made again.
+// counts the runs made again; `turn` (when given) is asked before every run.
 template <class Run>
-auto RetryConflicts(tarvik::mysql::TMyConnection& conn, Run&& run, int* retries = nullptr) -> decltype(run()) {
+auto RetryConflicts(tarvik::mysql::TMyConnection& conn, Run&& run, int* retries = nullptr, TRunTurn* turn = nullptr)
+    -> decltype(run()) {
     for (int attempt = 1;; ++attempt) {
+        if (turn) turn->BeforeRun(attempt);
         const auto started = std::chrono::steady_clock::now();
         try {
             return run();

@@ -9,6 +9,7 @@
 #include "posting/MonthTable.h"
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
+#include "posting/PostingTurn.h"
 
 #include <QElapsedTimer>
 #include <chrono>
@@ -22,10 +23,9 @@ namespace {
 
 QString LockName() { return QStringLiteral("concat('tarvik.periods.',database())"); }
 
-// This node's part of a holder's name: the claims of holders on this node begin with it.
-QString NodePrefix() { return QStringLiteral("concat(@@hostname,':',@@port,'#')"); }
-
 }  // namespace
+
+QString NodePrefix() { return QStringLiteral("concat(@@hostname,':',@@port,'#')"); }
 
 void CreatePeriodClaimTable(TMyConnection& conn) {
     if (IsTableExist(conn, QStringLiteral("periodclaim"))) return;
@@ -107,10 +107,15 @@ bool RunUnderPeriodLock(TMyConnection& conn, QString& ErrorMessage, const std::f
             ErrorMessage = PeriodBusyText();
             return false;
         }
-        return conflict_retry::RetryConflicts(conn, [&] {
-            ErrorMessage.clear();
-            return work();
-        });
+        // Claimed only under the period claim, never before it (PostingTurn.h).
+        TPostingTurn turn(conn);
+        return conflict_retry::RetryConflicts(
+            conn,
+            [&] {
+                ErrorMessage.clear();
+                return work();
+            },
+            nullptr, &turn);
     } catch (const tarvik::mysql::EMyException& e) {
         ErrorMessage = ShowDbError(e);
         return false;

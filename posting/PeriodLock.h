@@ -30,6 +30,10 @@ using tarvik::mysql::TMyConnection;
 // period operation, so that only a dead holder's claim lapses.
 constexpr int kPeriodClaimLease = 15 * 60;
 
+// The SQL expression of this node's part of a claim's holder name ("host:port#", the
+// connection's id follows): the claims of holders on this node begin with it.
+QString NodePrefix();
+
 // Makes the period claims table where it is missing (older account sets get it at connect, or
 // at their first period operation).
 void CreatePeriodClaimTable(TMyConnection& conn);
@@ -57,7 +61,8 @@ private:
 // Runs `work` while holding the period lock; false with PeriodBusyText() when it cannot be had,
 // or with the database error's text when taking it failed. A run of `work` that the server ends
 // with 1213 (FailPeriodOperation throws it on) is run again from its start, as postings are
-// (ConflictRetry.h); the last run's error is then the operator's message.
+// (ConflictRetry.h), on a cluster under the posting turn (PostingTurn.h); the last run's error
+// is then the operator's message.
 bool RunUnderPeriodLock(TMyConnection& conn, QString& ErrorMessage, const std::function<bool()>& work);
 
 // The newest pdate row, the current period.

@@ -70,4 +70,6 @@ struct TPostingContext {
     // 1213, a deadlock or a failed certification (counted for the statistics of the
     // concurrency tests).
     int DeadlockRetries = 0;
+    // Turns to run alone this workstation's postings claimed on a cluster (PostingTurn.h).
+    int TurnsTaken = 0;
 };

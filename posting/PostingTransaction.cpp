@@ -6,6 +6,7 @@
 #include "platform/mysql/MyError.h"
 #include "posting/InboundPosting.h"
 #include "posting/PostingLookups.h"
+#include "posting/PostingTurn.h"
 
 
 using tarvik::mysql::EMyError;
@@ -35,6 +36,8 @@ bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QStri
         ErrorMessage = GetLangString(QStringLiteral("InTransaction"));
         return false;
     }
+    // Given back after the transaction's end, also when it failed.
+    TPostingTurn turn(conn, &ctx.TurnsTaken);
     try {
         return conflict_retry::RetryConflicts(
             conn,
@@ -54,7 +57,7 @@ bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QStri
                 conn.Commit();
                 return true;
             },
-            &ctx.DeadlockRetries);
+            &ctx.DeadlockRetries, &turn);
     } catch (const EMyException& e) {
         if (conn.InTransaction()) conn.Rollback();
         ErrorMessage = PostingErrorText(ctx, e);

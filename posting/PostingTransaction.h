@@ -4,7 +4,8 @@
 // did. Its own transaction runs at READ COMMITTED (LockOrder.h gives the order of its locks); a
 // posting that the server ends with 1213 (a deadlock, or on a cluster a failed certification)
 // is rolled back and run again from the start after a random pause, up to
-// conflict_retry::kConflictAttempts times within the one operator action (ConflictRetry.h).
+// conflict_retry::kConflictAttempts times within the one operator action (ConflictRetry.h); on
+// a cluster a posting ended so again and again claims the turn to run alone (PostingTurn.h).
 // Only when every run ended so does the operator see the error.
 
 #include "posting/PostingContext.h"

@@ -24,6 +24,7 @@
 #include "shell/TFrmModiDoubleToDecimal.h"
 #include "posting/BatchReturn.h"
 #include "posting/PeriodLock.h"
+#include "posting/PostingTurn.h"
 #include "datamodule/GoodsColumns.h"
 #include "posting/FifoLayers.h"
 #include "posting/RowKeys.h"
@@ -191,6 +192,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // The first period operation makes it (or reports why it cannot).
         WriteLog(QStringLiteral("periodclaim could not be created: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        posting::CreatePostingTurnTable(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // The first posting that claims the turn makes it (or runs without it).
+        WriteLog(QStringLiteral("postingturn could not be created: %1").arg(QString::fromUtf8(e.what())));
     }
     try {
         posting::AddMissingRowKeys(DM->dmglobal);

@@ -28,3 +28,5 @@ alter table `pur_in` add column if not exists `LayerOpen` tinyint(1) GENERATED A
 alter table `dhd` add column if not exists `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL, add index if not exists `OpenLayers` (`PartNumber`,`TargetWarehouse`,`TargetPosition`,`LayerOpen`);
 # The period claims: one workstation of the account set runs a period operation at a time, also on a cluster.
 create table if not exists `periodclaim` (`AccountSet` varchar(64) NOT NULL DEFAULT '', `Holder` varchar(128) NOT NULL DEFAULT '', `ClaimedAt` datetime DEFAULT NULL, PRIMARY KEY (`AccountSet`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+# The posting turn: on a cluster a posting refused again and again at commit runs alone.
+create table if not exists `postingturn` (`id` int(11) NOT NULL DEFAULT 1, `Holder` varchar(128) NOT NULL DEFAULT '', `ClaimedAt` datetime DEFAULT NULL, PRIMARY KEY (`id`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

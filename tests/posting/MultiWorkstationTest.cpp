@@ -3,7 +3,9 @@
 // item, one moving-average item and one item kept in batches, while the month is closed by a
 // stock-take and carried over. Every posting goes through or is refused for a business reason
 // (never for a deadlock), and what they leave equals a serial replay, in the order they
-// committed, on a second account set with the same start.
+// committed, on a second account set with the same start. On a test cluster (label galera) the
+// workstations go round its three nodes; the retries and the turns to run alone they used are
+// printed with the wall time.
 
 #include "PeriodsTestSupport.h"
 
@@ -114,9 +116,12 @@ bool PostDoc(TPosting& p, const QString& kind, const QString& no, QString& err) 
 // One workstation process: posts its documents in order, a reversal only when the document it
 // reverses was posted. A month closed for its stock-take is waited for; once it is carried over
 // the operator moves the business date into the new month and posts again. Writes one line per
-// document ("number<TAB>1 or 0<TAB>message") and last "retries<TAB>n" to `fd`.
+// document ("number<TAB>1 or 0<TAB>message") and last "retries<TAB>n" and "turns<TAB>n" to `fd`.
 [[noreturn]] void RunWorkstation(const QString& database, int station, int fd) {
     int status = 0;
+    // On a test cluster the workstations go round its nodes.
+    const QStringList nodes = qEnvironmentVariable("TARVIK_TEST_DB_PORTS").split(' ', Qt::SkipEmptyParts);
+    if (!nodes.isEmpty()) qputenv("TARVIK_TEST_DB_PORTS", nodes[station % nodes.size()].toUtf8());
     try {
         TWorkstation w(database);
         w.Conn.ExecSQL("set session innodb_lock_wait_timeout=30");
@@ -142,7 +147,7 @@ bool PostDoc(TPosting& p, const QString& kind, const QString& no, QString& err) 
             if (ok) posted.insert(d.No);
             out += QString("%1\t%2\t%3\n").arg(d.No).arg(ok ? 1 : 0).arg(QString(err).replace('\n', ' ').replace('\r', ' '));
         }
-        out += QString("retries\t%1\n").arg(w.Ctx->DeadlockRetries);
+        out += QString("retries\t%1\nturns\t%2\n").arg(w.Ctx->DeadlockRetries).arg(w.Ctx->TurnsTaken);
         const QByteArray bytes = out.toUtf8();
         for (qsizetype done = 0; done < bytes.size();) {
             const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -249,7 +254,7 @@ TEST_F(MultiWorkstationTest, EightWorkstationsPostAtOnceAndEqualASerialReplay) {
     EXPECT_TRUE(GenStockTakeTable(Ctx(), BusinessDateTime, true, err)) << err.toStdString();
     EXPECT_TRUE(CarryOver(Ctx(), err)) << err.toStdString();
 
-    int retries = 0, postedCount = 0, refused = 0;
+    int retries = 0, turns = 0, postedCount = 0, refused = 0;
     for (auto& [pid, fd] : children) {
         QByteArray out;
         char buf[4096];
@@ -260,8 +265,8 @@ TEST_F(MultiWorkstationTest, EightWorkstationsPostAtOnceAndEqualASerialReplay) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         for (const QString& line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
             const QStringList f = line.split('\t');
-            if (f.value(0) == "retries") {
-                retries += f.value(1).toInt();
+            if (f.value(0) == "retries" || f.value(0) == "turns") {
+                (f.value(0) == "retries" ? retries : turns) += f.value(1).toInt();
                 continue;
             }
             if (f.value(1) == "1") {
@@ -281,8 +286,8 @@ TEST_F(MultiWorkstationTest, EightWorkstationsPostAtOnceAndEqualASerialReplay) {
     const qint64 deadlocks = ServerDeadlocks(db) - deadlocksBefore;
     const int afterCarryOver = Value("select count(*) from poslog where kind in ('rkd','ckd','dhd') and month(biz)=6").toInt();
     std::printf("[ workstations ] %d processes x %d documents: %d posted (%d after the carry-over), %d refused for stock, in %lld ms; "
-                "deadlocks the server logged (server-wide): %lld; retries used: %d\n",
-                kWorkstations, kDocuments, postedCount, afterCarryOver, refused, elapsed, deadlocks, retries);
+                "deadlocks the server logged (server-wide): %lld; retries used: %d; turns taken: %d\n",
+                kWorkstations, kDocuments, postedCount, afterCarryOver, refused, elapsed, deadlocks, retries, turns);
     EXPECT_GT(afterCarryOver, 0);
     EXPECT_GT(postedCount, kWorkstations * kDocuments / 2);
 

@@ -1738,6 +1738,13 @@ CREATE TABLE `periodclaim` (
   PRIMARY KEY (`AccountSet`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+CREATE TABLE `postingturn` (
+  `id` int(11) NOT NULL DEFAULT 1,
+  `Holder` varchar(128) NOT NULL DEFAULT '',
+  `ClaimedAt` datetime DEFAULT NULL,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
 CREATE TABLE `sup_wz` (
   `SupplierNo` varchar(6) NOT NULL DEFAULT '',
   `Memo` varchar(50) DEFAULT '',
