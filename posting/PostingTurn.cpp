@@ -24,22 +24,6 @@ constexpr int kNoSuchTable = 1146;
 
 }  // namespace
 
-bool OnCluster(TMyConnection& conn) {
-    // A workstation's postings run on one thread with one connection: the answer of its session
-    // is kept there.
-    thread_local quint64 session = 0;
-    thread_local bool cluster = false;
-    if (session != conn.SessionId()) {
-        cluster = Scalar(conn, QStringLiteral(
-                                   "select count(*)=2 from information_schema.global_variables where "
-                                   "(variable_name='WSREP_ON' and variable_value='ON') or "
-                                   "(variable_name='WSREP_PROVIDER' and variable_value not in ('','none'))"))
-                      .value_or(QString()) == QStringLiteral("1");
-        session = conn.SessionId();
-    }
-    return cluster;
-}
-
 void CreatePostingTurnTable(TMyConnection& conn) {
     if (IsTableExist(conn, QStringLiteral("postingturn"))) return;
     conn.ExecSQL(QStringLiteral(
@@ -66,7 +50,7 @@ TPostingTurn::~TPostingTurn() {
 }
 
 void TPostingTurn::BeforeRun(int attempt) {
-    if (claimed || conn.InTransaction() || !OnCluster(conn)) return;
+    if (claimed || conn.InTransaction() || !conn.ClusterNode()) return;
     if (attempt == kTurnAfterRuns + 1 && Claim()) return;
     WaitWhileHeld();
 }

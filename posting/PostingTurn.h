@@ -15,8 +15,8 @@
 //
 // The turn decides only who runs first, never what is right: a run made without it is still a
 // whole transaction that the server certifies. Hence:
-//  - on one server (no replication to a cluster) nothing of this is done, and not one statement
-//    is added to a posting: a deadlock there is run again as before;
+//  - on one server (TMyConnection::ClusterNode false) nothing of this is done, and not one
+//    statement is added to a posting: a deadlock there is run again as before;
 //  - a claim lapses at once when its holder's node is this one and the holder's connection no
 //    longer holds the turn's named lock (it ended), and elsewhere after kPostingTurnLease
 //    seconds; a waiter never waits longer than that;
@@ -39,9 +39,6 @@ constexpr int kTurnAfterRuns = 3;
 // Seconds after which the turn of a holder on another node lapses: far above the longest run of
 // a posting, so that only a dead holder's turn lapses.
 constexpr int kPostingTurnLease = 30;
-
-// Whether the connection's server replicates to a cluster (asked once per session).
-bool OnCluster(TMyConnection& conn);
 
 // Makes the posting turn table where it is missing (older account sets get it at connect, or
 // at their first posting on a cluster).

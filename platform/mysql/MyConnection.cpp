@@ -146,11 +146,17 @@ void TMyConnection::Open(const TMyConnectionParams& params) {
     try {
         d->Send(kSessionSqlMode, false);
         d->Send(kIsolation, false);
-        d->Send("SELECT @@innodb_rollback_on_timeout", false);
+        // A server built without cluster replication has no wsrep variables: they are looked
+        // up by name.
+        d->Send("SELECT @@innodb_rollback_on_timeout,(SELECT COUNT(*)=2 FROM information_schema.GLOBAL_VARIABLES WHERE "
+                "(VARIABLE_NAME='WSREP_ON' AND VARIABLE_VALUE='ON') OR (VARIABLE_NAME='WSREP_PROVIDER' AND "
+                "VARIABLE_VALUE NOT IN ('','none')))",
+                false);
         MYSQL_RES* res = mysql_store_result(m);
         if (res) {
             MYSQL_ROW row = mysql_fetch_row(res);
             d->rollbackOnTimeout = row && row[0] && QByteArray(row[0]) != "0";
+            d->clusterNode = row && row[1] && QByteArray(row[1]) == "1";
             mysql_free_result(res);
         }
     } catch (...) {
@@ -226,6 +232,7 @@ quint64 TMyConnection::LastInsertId() const { return d->lastInsertId; }
 QString TMyConnection::ServerVersion() const {
     return d->mysql ? FromUtf8(mysql_get_server_info(d->mysql)) : QString();
 }
+bool TMyConnection::ClusterNode() const { return d->clusterNode; }
 quint64 TMyConnection::StatementCount() const { return d->statementCount; }
 quint64 TMyConnection::MatchedRows() const { return d->matchedRows; }
 quint64 TMyConnection::SessionId() const { return d->sessionId; }

@@ -3,7 +3,8 @@
 //
 // Every connection talks utf8mb4 with the compressed protocol, no local infile and no
 // automatic reconnect, and sets the session's sql_mode and REPEATABLE READ isolation right
-// after connecting, so the rules of the system's SQL text hold on every workstation.
+// after connecting, so the rules of the system's SQL text hold on every workstation; it also
+// learns then whether its server is a node of a cluster.
 // Transactions are never nested: StartTransaction refuses while one is open. When the server
 // aborts the open transaction (deadlock, a lock-wait time-out that rolled back, a lost
 // connection) the connection refuses every statement until the caller calls Rollback().
@@ -63,6 +64,9 @@ public:
     // Of the last caller's statement: the commit that follows an insert leaves it as it was.
     quint64 LastInsertId() const;
     QString ServerVersion() const;
+    // The server replicates to a Galera cluster (its wsrep switch on, with a provider): locks
+    // hold on that node only, and a transaction can be ended at commit by another node's.
+    bool ClusterNode() const;
     // Statements sent for callers (ExecSQL, queries, scripts, dumps); session set-up and
     // transaction control are not counted.
     quint64 StatementCount() const;

@@ -16,6 +16,7 @@ struct TMyConnection::Private {
     bool aborted = false;
     bool lost = false;
     bool rollbackOnTimeout = false; // the server's innodb_rollback_on_timeout
+    bool clusterNode = false;       // the server replicates to a Galera cluster
     quint64 affectedRows = 0;
     quint64 lastInsertId = 0;
     quint64 statementCount = 0;

@@ -23,6 +23,11 @@ using Clock = std::chrono::steady_clock;
 
 class PostingTurnTest : public PostingTest {
 protected:
+    // The workstation's server is a cluster node exactly when the test runs on the test cluster.
+    bool Cluster() {
+        EXPECT_EQ(ws->Conn.ClusterNode(), !qEnvironmentVariableIsEmpty("TARVIK_TEST_DB_PORTS"));
+        return ws->Conn.ClusterNode();
+    }
     QString Holder() { return Value("select Holder from postingturn where id=1"); }
     QString NodeOf(TWorkstation& w) { return *Scalar(w.Conn, "select concat(@@hostname,':',@@port,'#')"); }
     void SetHolder(const QString& holder, int ageSeconds) {
@@ -40,7 +45,7 @@ protected:
 };
 
 TEST_F(PostingTurnTest, OnOneServerTheTurnAddsNoStatementAndNeverWaits) {
-    if (OnCluster(ws->Conn)) GTEST_SKIP() << "a cluster";
+    if (Cluster()) GTEST_SKIP() << "a cluster";
     SetHolder("elsewhere:3306#7", 0);
     TPostingTurn turn(ws->Conn);
     const quint64 before = ws->Conn.StatementCount();
@@ -50,7 +55,7 @@ TEST_F(PostingTurnTest, OnOneServerTheTurnAddsNoStatementAndNeverWaits) {
 }
 
 TEST_F(PostingTurnTest, ARunWaitsWhileAnotherNodeHoldsTheTurnAndClaimsItOnceGivenBack) {
-    if (!OnCluster(ws->Conn)) GTEST_SKIP() << "one server";
+    if (!Cluster()) GTEST_SKIP() << "one server";
     TWorkstation a(db.name()), b(db.name());
     ASSERT_NE(NodeOf(a), NodeOf(b));
     // Reads that see what the other node committed, so that the test does not race the cluster.
@@ -83,7 +88,7 @@ TEST_F(PostingTurnTest, ARunWaitsWhileAnotherNodeHoldsTheTurnAndClaimsItOnceGive
 // the turn's named lock, so its turn lapses at once; a holder on another node is trusted for
 // the lease (2 s here), during which runs and claims wait.
 TEST_F(PostingTurnTest, ALeftTurnLapsesOnItsNodeAtOnceAndElsewhereAfterTheLease) {
-    if (!OnCluster(ws->Conn)) GTEST_SKIP() << "one server";
+    if (!Cluster()) GTEST_SKIP() << "one server";
     ws->Conn.ExecSQL("set session wsrep_sync_wait=1");
     struct Case {
         const char* name;
@@ -121,7 +126,7 @@ TEST_F(PostingTurnTest, ALeftTurnLapsesOnItsNodeAtOnceAndElsewhereAfterTheLease)
 // A period operation that holds the turn posts on its own connection: those postings neither
 // wait for it nor claim it, and it stays the operation's until the operation ends.
 TEST_F(PostingTurnTest, APeriodOperationsOwnPostingsRunUnderItsTurn) {
-    if (!OnCluster(ws->Conn)) GTEST_SKIP() << "one server";
+    if (!Cluster()) GTEST_SKIP() << "one server";
     TPostingTurn operation(ws->Conn);
     operation.BeforeRun(kTurnAfterRuns + 1);
     ASSERT_TRUE(operation.Claimed());
