@@ -5,6 +5,7 @@
 #include "foundation/language/Language.h"
 #include "masterdata/MasterDataModule.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/exchange/ExportGridsToFile.h"
 #include "shell/PeriodActions.h"
 
 void InitProgramModules() {
@@ -13,4 +14,5 @@ void InitProgramModules() {
     InstallListReporting();
     InstallPeriodActions();
     InstallMasterData();
+    InstallGridExport();
 }

@@ -54,6 +54,12 @@ void DelimitedTextWriter::WriteText(int row, int column, const QString& text)
         Out().append(m_encoder.Encode(text));
         return;
     }
+    WriteQuotedText(row, column, text);
+}
+
+void DelimitedTextWriter::WriteQuotedText(int row, int column, const QString& text)
+{
+    MoveTo(row, column);
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     Out().append(m_encoder.Encode(QLatin1Char('"') + quoted + QLatin1Char('"')));

@@ -22,6 +22,8 @@ public:
 
     void WriteText(int row, int column, const QString& text) override;
     void WriteNumber(int row, int column, double value) override;
+    // A value always between double quotes (its quotes doubled).
+    void WriteQuotedText(int row, int column, const QString& text);
 
 private:
     bool Begin(int columns) override;

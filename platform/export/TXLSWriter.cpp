@@ -124,6 +124,9 @@ void TXLSWriter::CellDouble(int row, int column, double value, TSetOfAtribut att
 void TXLSWriter::CellStr(int row, int column, const QString& value, TSetOfAtribut attributes)
 {
     const QByteArray text = m_encoder.Encode(value, 255);
+    // No code page here takes more than two bytes a character: a shorter text always fits.
+    if (value.size() > 127 && m_encoder.Encode(value).size() > text.size())
+        ++m_cutLabels;
     if (CellStart(kLabel, static_cast<std::uint16_t>(8 + text.size()), row, column, attributes)) {
         m_buffer.append(static_cast<char>(text.size()));
         m_buffer.append(text);

@@ -65,6 +65,8 @@ public:
 
     // Rows beyond maxRows whose cells were dropped.
     int SkippedRows() const { return m_skippedRows; }
+    // Labels cut to 255 bytes.
+    int CutLabels() const { return m_cutLabels; }
     int CodePage() const { return m_encoder.CodePage(); }
 
     // Writes what is buffered and puts the file under its name; false when anything failed.
@@ -79,6 +81,7 @@ private:
     QString m_error;
     int m_skippedRows = 0;
     int m_lastSkipped = -1;
+    int m_cutLabels = 0;
 };
 
 // A worksheet through TXLSWriter behind the common writer face: BOF, CODEPAGE, DIMENSIONS

@@ -1,0 +1,76 @@
+#include "reports/exchange/ExportGridsToFile.h"
+
+#include "datamodule/RecUSER.h"
+#include "foundation/forms/CheckRight.h"
+#include "foundation/forms/TBaseForm.h"
+#include "foundation/language/Language.h"
+#include "foundation/lists/DataExchange.h"
+#include "platform/os/DesktopOpen.h"
+#include "reports/exchange/TFrmExportToExcelProc.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <memory>
+
+namespace {
+
+// "Description(*.xls)|*.xls|..." as the file dialog's filters.
+QStringList DialogFilters(const QString& AFilter) {
+    const QStringList parts = AFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        const qsizetype bracket = description.lastIndexOf(QLatin1Char('('));
+        if (bracket > 0) description = description.left(bracket).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(description, parts[i + 1]);
+    }
+    return filters;
+}
+
+// The form the grids sit on (its caption names the file), else the active window.
+QWidget* OwnerForm(const QList<QWidget*>& AGrids) {
+    for (QWidget* w = AGrids.isEmpty() ? nullptr : AGrids.first(); w; w = w->parentWidget())
+        if (qobject_cast<TBaseForm*>(w)) return w;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+QString ProposedExportName(const QString& ACaption) {
+    QString name = ACaption;
+    for (const QChar c : QStringLiteral("\\/:*?<>|\"")) name.replace(c, QLatin1Char('-'));
+    return name.left(220);
+}
+
+std::function<bool(const QString&)>& ExportOpenFile() {
+    static std::function<bool(const QString&)> open = [](const QString& AFileName) { return ShellOpen(AFileName); };
+    return open;
+}
+
+void ExportGridsToFile(const QList<QWidget*>& AGrids, TImpStringgrid* ATotalGrid,
+                       std::vector<tarvik::exchange::TRefillRoutine> ARefills) {
+    if (!CheckRight(!CurrentUser.NoExporting)) return;
+    QWidget* owner = OwnerForm(AGrids);
+    QString fileName;
+    {
+        QFileDialog dialog(owner);
+        dialog.setObjectName(QStringLiteral("SaveDialog1"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(DialogFilters(GetLangString(QStringLiteral("ExportGridFilter"))));
+        dialog.setDefaultSuffix(QStringLiteral("xls"));
+        dialog.selectFile(ProposedExportName(owner ? owner->windowTitle() : QString()));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        fileName = dialog.selectedFiles().constFirst();
+    }
+    // An existing file stays as it is until the new one is complete (written beside it).
+    auto form = std::make_unique<TFrmExportToExcelProc>(owner, fileName, AGrids, ATotalGrid, std::move(ARefills));
+    form->exec();
+}
+
+void InstallGridExport() {
+    DataExchange().ExportGridsToFile = [](const QList<QWidget*>& AGrids, TImpStringgrid* ATotals) {
+        ExportGridsToFile(AGrids, ATotals);
+    };
+}

@@ -1,0 +1,190 @@
+// Export from a list window as the operator does it: the window's export action, the save
+// dialog answered with a name, the progress dialog, and what lands on disk.
+
+#include "datamodule/RecUSER.h"
+#include "foundation/language/Language.h"
+#include "foundation/lists/DataExchange.h"
+#include "reports/exchange/ExportGridsToFile.h"
+#include "reports/exchange/TFrmExportToExcelProc.h"
+#include "tests/foundation/lists/ListWindowFixture.h"
+#include "tests/platform/export/ExportTestSupport.h"
+#include "tests/reports/exchange/ExchangeTestSupport.h"
+#include "tests/reports/exchange/XlsxReader.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace tarvik::exchange::test;
+using tarvik::exporting::test::BiffRecords;
+using tarvik::exporting::test::ReadAll;
+using tarvik::exporting::test::Word;
+
+namespace {
+
+// Answers a dialog of type T whenever one shows, from a timer that waits for nothing (a
+// nested wait would hold the dialogs before it open); stops after the first answer.
+template <typename T, typename F>
+void AnswerWhenShown(QObject* AOwner, F AAnswer) {
+    auto* poll = new QTimer(AOwner);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, AAnswer] {
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            if (!AAnswer(*d)) return;
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start();
+}
+
+class ExportFromList : public ListWindow {
+protected:
+    void SetUp() override {
+        ListWindow::SetUp();
+        SetInterfaceLanguage(QStringLiteral("CHINESE_SIMPLIFIED"));
+        CurrentUser = RecUSER();
+        InstallGridExport();
+        ExportOpenFile() = [this](const QString& AFile) {
+            opened << AFile;
+            return true;
+        };
+        QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                              QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    }
+    void TearDown() override {
+        ExportOpenFile() = nullptr;
+        DataExchange() = TDataExchange();
+        CurrentUser = RecUSER();
+        ListWindow::TearDown();
+    }
+    // Exports through the window's action, answering the save dialog with `AName` (or
+    // cancelling it when empty); returns the name the dialog proposed.
+    QString Export(TGoodsList& AWindow, const QString& AName) {
+        QString proposed;
+        bool asked = false;
+        WhenModal<QFileDialog>([&](QFileDialog& d) {
+            asked = true;
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            proposed = edit->text();
+            filters = d.nameFilters();
+            suffix = d.defaultSuffix();
+            if (AName.isEmpty()) {
+                d.reject();
+                return;
+            }
+            edit->setText(AName);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        AWindow.Action_SaveAs->trigger();
+        EXPECT_TRUE(asked);
+        return proposed;
+    }
+    QTemporaryDir out;
+    QStringList opened, filters;
+    QString suffix;
+};
+
+} // namespace
+
+TEST_F(ExportFromList, EveryFormKeepsMaskedPricesMaskedAndOnlyWorkbooksAreOpened) {
+    auto& w = Open();
+    w.MaskPrices = true;
+    w.DoSearch();
+    ASSERT_TRUE(w.BtnSaveAs->isVisible());
+    const QString xls = out.filePath("goods.xls"), xlsx = out.filePath("goods.xlsx"), csv = out.filePath("goods.csv"),
+                  txt = out.filePath("goods.TXT");
+    for (const QString& f : {xls, xlsx, csv, txt}) Export(w, f);
+    EXPECT_EQ(suffix, "xls");
+    EXPECT_EQ(filters.value(0), "Excel File (*.xls)");
+    EXPECT_EQ(filters.value(1), "Excel 2007 File (*.xlsx)");
+    EXPECT_EQ(opened, QStringList({xls, xlsx}));
+    // .xls: the price column's cells are the label "*****", the quantities numbers.
+    int masked = 0;
+    for (const auto& r : BiffRecords(ReadAll(xls)))
+        if (r.id == 0x0004 && Word(r.body, 2) == 2 && Word(r.body, 0) > 0) {
+            EXPECT_EQ(r.body.mid(8), "*****");
+            ++masked;
+        }
+    EXPECT_EQ(masked, 4);
+    const TXlsxBook book = ReadXlsx(xlsx);
+    auto cells = book.Cells(1);
+    EXPECT_EQ(cells["C2"].Value, "*****");
+    EXPECT_EQ(cells["C2"].Type, "inlineStr");
+    EXPECT_EQ(book.NumberFormat(cells["D2"].Style), "0.000_)");
+    for (const QString& f : {csv, txt}) {
+        std::vector<QStringList> rows;
+        QString why;
+        ASSERT_TRUE(ReadStrictCsv(ReadAll(f).mid(3), rows, why)) << why.toStdString();
+        ASSERT_EQ(rows.size(), 5u);
+        for (size_t r = 1; r < rows.size(); ++r) EXPECT_EQ(rows[r][2], "*****");
+        EXPECT_EQ(rows[2][1], "上海 O'Neil 垫片");
+    }
+}
+
+TEST_F(ExportFromList, TheProposedNameIsTheCaptionWithDashesCutTo220) {
+    auto& w = Open();
+    w.DoSearch();
+    w.setWindowTitle(QStringLiteral("Goods: a/b/c"));
+    EXPECT_EQ(Export(w, QString()), "Goods- a-b-c");
+    w.setWindowTitle(QString(300, QLatin1Char('x')));
+    EXPECT_EQ(Export(w, QString()), QString(220, QLatin1Char('x')));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ExportFromList, CancelDuringALongTextExportKeepsTheLinesWrittenSoFar) {
+    auto& w = Open();
+    w.DoSearch();
+    std::vector<tarvik::data::TDataSet::TRow> rows;
+    for (int i = 0; i < 100000; ++i)
+        rows.push_back({QStringLiteral("P%1").arg(i), QStringLiteral("Goods %1").arg(i), QStringLiteral("1"),
+                        QStringLiteral("2"), QStringLiteral("3")});
+    w.DataSource1()->EmptyDataSet();
+    w.DataSource1()->LoadRows(std::move(rows));
+    // Cancel once the progress dialog has shown some rows.
+    AnswerWhenShown<TFrmExportToExcelProc>(&w, [](TFrmExportToExcelProc& d) {
+        if (d.ProgressBar1->value() <= 1000) return false;
+        QTest::mouseClick(d.btnClose, Qt::LeftButton);
+        return true;
+    });
+    const QString csv = out.filePath("long.csv");
+    Export(w, csv);
+    const QByteArray bytes = ReadAll(csv);
+    const qsizetype lines = bytes.count("\r\n");
+    EXPECT_GT(lines, 1000);
+    EXPECT_LT(lines, 100001);
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ExportFromList, AFolderThatCannotTakeTheFileShowsTheTranslatedError) {
+    auto& w = Open();
+    w.DoSearch();
+    const QString target = out.filePath("missing/goods.xlsx");
+    QString message;
+    AnswerWhenShown<QMessageBox>(&w, [&](QMessageBox& box) {
+        message = box.text();
+        box.accept();
+        return true;
+    });
+    Export(w, target);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("无法写入文件 %1").arg(target))) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ExportFromList, WithoutTheExportRightNothingIsAskedOrWritten) {
+    auto& w = Open();
+    w.DoSearch();
+    CurrentUser.NoExporting = 1;
+    QString message;
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        message = box.text();
+        box.accept();
+    });
+    w.Action_SaveAs->trigger();
+    EXPECT_EQ(message, GetLangString(QStringLiteral("NoRightPlsContactAdmin")));
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
