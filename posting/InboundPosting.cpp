@@ -109,13 +109,16 @@ private:
     QHash<QString, TBalance> balances;
     TPriceModeCache priceModes{conn};
     double lastUnitPrice = 0;
-    QString tuples, snapQ, snapP, snapA;
+    QString tuples;
+    QStringList snapshots;  // per line: number, quantity, unit cost and amount after it
     TGoodsCostPrices costPrices;
 };
 
 void TInboundRun::ReadLines() {
     TMyQuery q(conn);
-    q.Open(QStringLiteral("select %1.*,wz.PickMode,wz.LowerLimit from %1,wz where %1.PartNumber=wz.PartNumber and VoucherNO=%2")
+    // With each line its position's costing method (null: the position has no row).
+    q.Open(QStringLiteral("select %1.*,wz.PickMode,wz.LowerLimit,hw.PriceMode as LinePriceMode from %1 join wz on %1.PartNumber=wz.PartNumber "
+                          "left join hw on hw.WarehouseCode=%1.WarehouseCode and hw.PositionCode=%1.PositionCode where VoucherNO=%2")
                .arg(lineTable, SqlStr(voucherNO)));
     const auto col = [&](const QString& name) { return q.FieldByName(name); };
     const int cNO = col(QStringLiteral("NO")), cPart = col(QStringLiteral("PartNumber")),
@@ -123,7 +126,8 @@ void TInboundRun::ReadLines() {
               cQty = col(QStringLiteral("Quantity")), cAmount = col(member.AmountColumn),
               cPrice = col(member.CostPriceColumn), cLot = col(QStringLiteral("LotNO")),
               cProd = col(QStringLiteral("ProductionDate")), cPick = col(QStringLiteral("PickMode")),
-              cLower = col(QStringLiteral("LowerLimit")), cMemo = col(QStringLiteral("Memo"));
+              cLower = col(QStringLiteral("LowerLimit")), cMemo = col(QStringLiteral("Memo")),
+              cMode = col(QStringLiteral("LinePriceMode"));
     for (int r = 0; r < q.RecordCount(); ++r) {
         TInLine l;
         l.NO = int(q.Value(r, cNO).AsInteger());
@@ -138,6 +142,8 @@ void TInboundRun::ReadLines() {
         l.PickMode = int(q.Value(r, cPick).AsInteger());
         l.LowerLimit = q.Value(r, cLower).AsFloat();
         l.Memo = q.Value(r, cMemo).AsString();
+        priceModes.Note(l.WarehouseCode, l.PositionCode,
+                        q.Value(r, cMode).IsNull() ? std::nullopt : std::optional<int>(int(q.Value(r, cMode).AsInteger())));
         for (const auto& link : member.Links)
             l.OrderRefs.emplace_back(q.Value(r, col(link.VoucherColumn)).AsString(),
                                      int(q.Value(r, col(link.LineColumn)).AsInteger()));
@@ -157,27 +163,18 @@ void TInboundRun::LockBalances() {
 }
 
 bool TInboundRun::Run() {
-    if (!CanKeepingAccount(conn, businessDate, ErrorMessage, bInStockTaking)) return false;
-    monthTable = MonthTableName(businessDate.date());
-    if (!IsTableExist(conn, monthTable)) return Refuse(FormatLang(QStringLiteral("StockTableNotExist")));
-    writable = GetWriteableWarehouseList(conn, ctx.User.ID);
-    if (IsVoucherKeepedAccount(conn, member.Type, voucherNO))
-        return Refuse(VoucherMsg(voucherNO, QStringLiteral("VoucherKeepedAccount")));
-    offseted = GetOffsetedVoucherNO(conn, member.Type, voucherNO);
-    if (!offseted.isEmpty() && !IsVoucherKeepedAccount(conn, member.Type, offseted))
-        return Refuse(FormatLang(QStringLiteral("beoffsetvnotka"), {offseted}));
+    TStockPostingStart start;
+    if (!StartStockPosting(ctx, member.Type, voucherNO, businessDate, bInStockTaking, start, ErrorMessage)) return false;
+    monthTable = start.MonthTable;
+    writable = start.Writable;
+    offseted = start.OffsetedVoucherNO;
 
     lineTable = GetVoucherTable(member.Type);
     qtyColumn = bInStockTaking ? QStringLiteral("ProfitAndLossQuantity") : QStringLiteral("InStockingQuantity");
     amountColumn = bInStockTaking ? QStringLiteral("ProfitAndLossAmount") : QStringLiteral("InStockingAmount");
     ReadLines();
     QStringList parts;
-    std::vector<std::pair<QString, QString>> positions;
-    for (const auto& l : lines) {
-        parts << l.PartNumber;
-        positions.emplace_back(l.WarehouseCode, l.PositionCode);
-    }
-    priceModes.Preload(positions);
+    for (const auto& l : lines) parts << l.PartNumber;
     LockGoodsRows(conn, parts, s.bchangeprice);
     LockBalances();
     for (const auto& line : lines)
@@ -186,8 +183,12 @@ bool TInboundRun::Run() {
     const QString fixedDate = DateTimeToStr(businessDate, FixedFormatSettings);
     conn.ExecSQL(QStringLiteral("update %1 set KAName=%2,KeepingAccountDate=%3,ServerTimeOfKA=now() where VoucherNO=%4")
                      .arg(GetVoucherHzTable(member.Type), SqlStr(ctx.User.UserName), SqlStr(fixedDate), SqlStr(voucherNO)));
-    conn.ExecSQL(QStringLiteral("update %1 set QuantityOut=0,NoGettingPrice=0,RemainingQuantity=case NO %2end,RemainingUnitPrice=case NO %3end,RemainingAmount=case NO %4end where voucherno=%5")
-                     .arg(lineTable, snapQ, snapP, snapA, SqlStr(voucherNO)));
+    // Every line gets its snapshot: the lines are found by the primary key.
+    conn.ExecSQL(QStringLiteral("update %1 v straight_join %2 on %2.VoucherNO=%3 and %2.NO=v.NO set %2.QuantityOut=0,%2.NoGettingPrice=0,"
+                                "%2.RemainingQuantity=v.Q,%2.RemainingUnitPrice=v.P,%2.RemainingAmount=v.A")
+                     .arg(JsonRows(snapshots, QStringLiteral("NO int path '$[0]',Q decimal(48,8) path '$[1]',"
+                                                             "P decimal(48,8) path '$[2]',A decimal(48,8) path '$[3]'")),
+                          lineTable, SqlStr(voucherNO)));
     tuples.chop(1);
     const QString& Q = qtyColumn;
     const QString& A = amountColumn;
@@ -236,10 +237,8 @@ bool TInboundRun::PostLine(const TInLine& line) {
     if (mode != TPriceMode::pmPP && std::fabs(Q1) > 1e-12 && s.bchangeprice &&
         !IsSameFloat(qp, line.Quantity, 0))
         costPrices.Add(line.PartNumber, line.CostPrice);
-    const QString when = QStringLiteral("when %1 then %2 ").arg(line.NO);
-    snapQ += when.arg(SqlFloat(Q1, qp));
-    snapP += when.arg(SqlFloat(P1, s.FormatPriceFloat));
-    snapA += when.arg(SqlFloat(A1, s.FormatAmountFloat));
+    snapshots << QStringLiteral("[%1,\"%2\",\"%3\",\"%4\"]")
+                     .arg(QString::number(line.NO), SqlFloat(Q1, qp), SqlFloat(P1, s.FormatPriceFloat), SqlFloat(A1, s.FormatAmountFloat));
     if (!ReceiveForOrders(line)) return false;
     if (line.PickMode >= 1 && line.PickMode <= 3) return RecordBatch(line);
     return true;

@@ -32,18 +32,12 @@ std::vector<TBalanceRow> LockBalanceRows(tarvik::mysql::TMyConnection& conn, con
     for (const auto& [key, part] : parts) partList << part;
     for (const auto& [key, k] : sorted)
         tuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(k->PartNumber), SqlStr(k->WarehouseCode), SqlStr(k->PositionCode));
-    // Which rows exist: a plain read of the goods' rows by the primary key, the positions picked
-    // out here. Only the keys without a row go on to be created.
+    // Only the keys without a row are created, found by a plain read by the primary key.
+    std::vector<TBalanceKey> distinct;
+    distinct.reserve(sorted.size());
+    for (const auto& [key, k] : sorted) distinct.push_back(*k);
+    CreateMissingBalanceRows(conn, monthTable, distinct, priceDecimals);
     tarvik::mysql::TMyQuery q(conn);
-    q.Open(KeepInLists() + QStringLiteral("select PartNumber,WarehouseCode,PositionCode from `%1` force index (PRIMARY) where PartNumber in (%2)")
-                               .arg(monthTable, partList.join(u',')));
-    for (int r = 0; r < q.RecordCount(); ++r)
-        sorted.erase(StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));
-    if (!sorted.empty()) {
-        std::vector<TBalanceKey> missing;
-        for (const auto& [key, k] : sorted) missing.push_back(*k);
-        CreateMissingBalanceRows(conn, monthTable, missing, priceDecimals);
-    }
     const QString where = wholeGoods ? QStringLiteral("PartNumber in (%1)").arg(partList.join(u','))
                                      : QStringLiteral("(PartNumber,WarehouseCode,PositionCode) in (%1)").arg(tuples.join(u','));
     q.Open(KeepInLists() + QStringLiteral("select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `%1` force index (PRIMARY) where %2 order by PartNumber,WarehouseCode,PositionCode for update")

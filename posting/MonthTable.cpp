@@ -102,10 +102,12 @@ void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, co
     QStringList tuples;
     for (const auto& k : keys)
         tuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(k.PartNumber), SqlStr(k.WarehouseCode), SqlStr(k.PositionCode));
-    // A plain read takes no lock; a row another posting adds meanwhile is caught by IGNORE.
+    // A plain read by the primary key takes no lock and reads only the keys' rows; a row another
+    // posting adds meanwhile is caught by IGNORE.
     TMyQuery q(conn);
-    q.Open(QStringLiteral("select PartNumber,WarehouseCode,PositionCode from `%1` where (PartNumber,WarehouseCode,PositionCode) in (%2)")
-               .arg(monthTable, tuples.join(u',')));
+    q.Open(KeepInLists() + QStringLiteral("select PartNumber,WarehouseCode,PositionCode from `%1` force index (PRIMARY) "
+                                          "where (PartNumber,WarehouseCode,PositionCode) in (%2)")
+                               .arg(monthTable, tuples.join(u',')));
     QSet<QString> present;
     for (int r = 0; r < q.RecordCount(); ++r)
         present.insert(StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));

@@ -188,15 +188,11 @@ void TOutboundRun::RecomputeSaleAmounts(TOutLine& line) const {
 }
 
 bool TOutboundRun::Run() {
-    if (!CanKeepingAccount(conn, businessDate, ErrorMessage, bInStockTaking)) return false;
-    monthTable = MonthTableName(businessDate.date());
-    if (!IsTableExist(conn, monthTable)) return Refuse(GetLangString(QStringLiteral("StockTableNotExist")));
-    writable = GetWriteableWarehouseList(conn, ctx.User.ID);
-    if (IsVoucherKeepedAccount(conn, member.Type, voucherNO))
-        return Refuse(VoucherMsg(voucherNO, QStringLiteral("VoucherKeepedAccount")));
-    offseted = GetOffsetedVoucherNO(conn, member.Type, voucherNO);
-    if (!offseted.isEmpty() && !IsVoucherKeepedAccount(conn, member.Type, offseted))
-        return Refuse(FormatLang(QStringLiteral("beoffsetvnotka"), {offseted}));
+    TStockPostingStart start;
+    if (!StartStockPosting(ctx, member.Type, voucherNO, businessDate, bInStockTaking, start, ErrorMessage)) return false;
+    monthTable = start.MonthTable;
+    writable = start.Writable;
+    offseted = start.OffsetedVoucherNO;
     // Shortages are covered from other package levels first. Only a document that will be
     // posted gets there, and its conversions share its transaction: they stay only with it.
     // Whether they succeed is not looked at; a shortage left is met by the guards below.

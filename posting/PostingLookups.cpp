@@ -46,11 +46,15 @@ bool HasOffsetColumn(TVoucherType type) {
 }
 }  // namespace
 
-QString GetOffsetedVoucherNO(TMyConnection& conn, TVoucherType type, const QString& voucherNO) {
-    if (!HasOffsetColumn(type)) return {};
-    return Scalar(conn, QStringLiteral("select OffsetedVoucherNO from %1 where VoucherNO=%2")
-                            .arg(GetVoucherHzTable(type), SqlStr(voucherNO)))
-        .value_or(QString());
+TPostingHeader LockPostingHeader(TMyConnection& conn, TVoucherType type, const QString& voucherNO) {
+    const QString table = GetVoucherHzTable(type);
+    if (table.isEmpty()) return {};
+    const bool offset = HasOffsetColumn(type);
+    TMyQuery q(conn);
+    q.Open(QStringLiteral("select KeepingAccountDate%1 from %2 where VoucherNO=%3 for update")
+               .arg(offset ? QStringLiteral(",OffsetedVoucherNO") : QString(), table, SqlStr(voucherNO)));
+    if (q.RecordCount() == 0) return {};
+    return {!q.Value(0, 0).IsNull(), offset && !q.Value(0, 1).IsNull() ? q.Value(0, 1).AsString() : QString()};
 }
 
 double GetQuantityOut(TMyConnection& conn, TVoucherType type, const QString& voucherNO, int lineNO) {
@@ -109,17 +113,15 @@ TPriceMode ReadPriceMode(TMyConnection& conn, const QString& warehouseCode,
 }
 
 QString GetWriteableWarehouseList(TMyConnection& conn, int userID) {
+    // The operator's rights, or every warehouse (marked by a null right) when he has none.
     TMyQuery q(conn);
-    q.Open(QStringLiteral("select WarehouseCode,`read`*2+`write` as rw from wr where id=%1").arg(userID));
+    q.Open(QStringLiteral("select WarehouseCode,`read`*2+`write` as rw from wr where id=%1 union all "
+                          "select WarehouseCode,null from kfm where not exists (select 1 from wr where id=%1)")
+               .arg(userID));
     QStringList codes;
-    if (q.RecordCount() == 0) {
-        q.Open(QStringLiteral("select WarehouseCode from kfm"));
-        for (int r = 0; r < q.RecordCount(); ++r) codes << SqlStr(q.Value(r, 0).AsString());
-    } else {
-        for (int r = 0; r < q.RecordCount(); ++r) {
-            const qint64 rw = q.Value(r, 1).AsInteger();
-            if (rw == 1 || rw == 3) codes << SqlStr(q.Value(r, 0).AsString());
-        }
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        const auto rw = q.Value(r, 1);
+        if (rw.IsNull() || rw.AsInteger() == 1 || rw.AsInteger() == 3) codes << SqlStr(q.Value(r, 0).AsString());
     }
     return codes.isEmpty() ? QStringLiteral("\"\"") : codes.join(u',');
 }

@@ -24,8 +24,13 @@ bool IsVoucherExist(TMyConnection& conn, TVoucherType type, const QString& vouch
 // The header carries a posting date; read "for update", so inside a transaction the header row
 // stays locked until it ends. A type without a header table answers false.
 bool IsVoucherKeepedAccount(TMyConnection& conn, TVoucherType type, const QString& voucherNO);
-// The header's OffsetedVoucherNO; empty for kinds without one.
-QString GetOffsetedVoucherNO(TMyConnection& conn, TVoucherType type, const QString& voucherNO);
+// What a posting reads of its own header, locked as IsVoucherKeepedAccount locks it: whether it
+// carries a posting date, and the number of the document it reverses (empty for kinds without one).
+struct TPostingHeader {
+    bool Posted = false;
+    QString OffsetedVoucherNO;
+};
+TPostingHeader LockPostingHeader(TMyConnection& conn, TVoucherType type, const QString& voucherNO);
 // QuantityOut of one inbound line (purchase receipt, stock-in, transfer), locked; 0 otherwise.
 double GetQuantityOut(TMyConnection& conn, TVoucherType type, const QString& voucherNO, int lineNO);
 // The layer line `lineNO` of an outgoing document was costed from (stock-out, sales delivery,

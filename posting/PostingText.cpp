@@ -21,6 +21,10 @@ QString SqlStr(const QString& value) {
     return QStringLiteral("\"") + EscapeSQLStr(value) + QStringLiteral("\"");
 }
 
+QString JsonRows(const QStringList& rows, const QString& columns) {
+    return QStringLiteral("json_table(%1,'$[*]' columns(%2))").arg(SqlStr(u'[' + rows.join(u',') + u']'), columns);
+}
+
 QString StockKey(const QString& part, const QString& wh, const QString& pos) {
     return QStringList{CodeCompareKey(part), CodeCompareKey(wh), CodeCompareKey(pos)}.join(QChar(0x1f));
 }

@@ -5,7 +5,10 @@
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyError.h"
 #include "posting/InboundPosting.h"
+#include "posting/MonthTable.h"
+#include "posting/PeriodCheck.h"
 #include "posting/PostingLookups.h"
+#include "posting/PostingText.h"
 #include "posting/PostingTurn.h"
 
 
@@ -16,6 +19,29 @@ namespace posting {
 
 QString PostingErrorText(const TPostingContext& ctx, const std::exception& e) {
     return ctx.DataModule ? ctx.DataModule->ShowDbError(e) : DbErrorText(e);
+}
+
+bool StartStockPosting(TPostingContext& ctx, TVoucherType type, const QString& voucherNO, const QDateTime& businessDate,
+                       bool bInStockTaking, TStockPostingStart& start, QString& ErrorMessage) {
+    auto& conn = ctx.Conn;
+    if (!CanKeepingAccount(conn, businessDate, ErrorMessage, bInStockTaking)) return false;
+    start.MonthTable = MonthTableName(businessDate.date());
+    if (!IsTableExist(conn, start.MonthTable)) {
+        ErrorMessage = GetLangString(QStringLiteral("StockTableNotExist"));
+        return false;
+    }
+    start.Writable = GetWriteableWarehouseList(conn, ctx.User.ID);
+    const TPostingHeader header = LockPostingHeader(conn, type, voucherNO);
+    if (header.Posted) {
+        ErrorMessage = VoucherMsg(voucherNO, QStringLiteral("VoucherKeepedAccount"));
+        return false;
+    }
+    start.OffsetedVoucherNO = header.OffsetedVoucherNO;
+    if (!start.OffsetedVoucherNO.isEmpty() && !IsVoucherKeepedAccount(conn, type, start.OffsetedVoucherNO)) {
+        ErrorMessage = FormatLang(QStringLiteral("beoffsetvnotka"), {start.OffsetedVoucherNO});
+        return false;
+    }
+    return true;
 }
 
 bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QString& ErrorMessage,

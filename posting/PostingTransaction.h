@@ -8,8 +8,10 @@
 // a cluster a posting ended so again and again claims the turn to run alone (PostingTurn.h).
 // Only when every run ended so does the operator see the error.
 
+#include "foundation/common/VoucherType.h"
 #include "posting/PostingContext.h"
 
+#include <QDateTime>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -20,6 +22,16 @@ namespace posting {
 // the message of the failure.
 bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QString& ErrorMessage,
                            const std::function<bool()>& run);
+
+// What a stock posting checks and locks first inside its transaction, in this order: the period
+// admits posting at the business date (its row shared, PeriodCheck.h), the business month's
+// stock table exists, the operator's writeable warehouses, the document's header locked and not
+// posted, the document it reverses posted. False with the refusal in ErrorMessage.
+struct TStockPostingStart {
+    QString MonthTable, Writable, OffsetedVoucherNO;
+};
+bool StartStockPosting(TPostingContext& ctx, TVoucherType type, const QString& voucherNO, const QDateTime& businessDate,
+                       bool bInStockTaking, TStockPostingStart& start, QString& ErrorMessage);
 
 // The text the operator sees for a database failure of a posting: the data module's error
 // translator when the context names one, else the error's own text.

@@ -10,6 +10,12 @@ namespace {
 QString CacheKey(const QString& WarehouseCode, const QString& PositionCode) {
     return (WarehouseCode + QChar(0x1f) + PositionCode).toUpper();
 }
+
+// As a read of its own would answer: a position without a row or a method is first in, first
+// out, and so is an unknown method.
+TPriceMode ModeOf(int mode) {
+    return mode < 0 || mode > static_cast<int>(TPriceMode::pmPP) ? TPriceMode::pmFIFO : static_cast<TPriceMode>(mode);
+}
 }  // namespace
 
 TPriceMode TPriceModeCache::Of(const QString& WarehouseCode, const QString& PositionCode) {
@@ -32,14 +38,14 @@ void TPriceModeCache::Preload(const std::vector<std::pair<QString, QString>>& Po
     std::map<QString, int> read;
     for (int r = 0; r < q.RecordCount(); ++r)
         read[StockKey(QString(), q.Value(r, 0).AsString(), q.Value(r, 1).AsString())] = int(q.Value(r, 2).AsInteger());
-    // As a read of its own would answer: a position without a row or a method is first in,
-    // first out, and so is an unknown method.
     for (const auto& [k, p] : wanted) {
         const auto it = read.find(k);
-        const int mode = it == read.end() ? 0 : it->second;
-        modes[CacheKey(p.first, p.second)] =
-            mode < 0 || mode > static_cast<int>(TPriceMode::pmPP) ? TPriceMode::pmFIFO : static_cast<TPriceMode>(mode);
+        modes[CacheKey(p.first, p.second)] = ModeOf(it == read.end() ? 0 : it->second);
     }
+}
+
+void TPriceModeCache::Note(const QString& WarehouseCode, const QString& PositionCode, std::optional<int> Mode) {
+    modes.emplace(CacheKey(WarehouseCode, PositionCode), ModeOf(Mode.value_or(0)));
 }
 
 }  // namespace posting

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     TPriceMode Of(const QString& WarehouseCode, const QString& PositionCode);
     // Reads the methods of every position of a document with one statement.
     void Preload(const std::vector<std::pair<QString, QString>>& Positions);
+    // The method read with a document's lines; none when the position has no row.
+    void Note(const QString& WarehouseCode, const QString& PositionCode, std::optional<int> Mode);
 
 private:
     tarvik::mysql::TMyConnection& conn;

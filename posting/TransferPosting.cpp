@@ -163,14 +163,11 @@ bool TTransferRun::MoveLine(TOutLine& line) {
 }
 
 bool TTransferRun::Run() {
-    if (!CanKeepingAccount(conn, businessDate, ErrorMessage, false)) return false;
-    monthTable = MonthTableName(businessDate.date());
-    if (!IsTableExist(conn, monthTable)) return Refuse(GetLangString(QStringLiteral("StockTableNotExist")));
-    const QString writable = GetWriteableWarehouseList(conn, ctx.User.ID);
-    if (IsVoucherKeepedAccount(conn, vtDHD, voucherNO)) return Refuse(VoucherMsg(voucherNO, QStringLiteral("VoucherKeepedAccount")));
-    offseted = GetOffsetedVoucherNO(conn, vtDHD, voucherNO);
-    if (!offseted.isEmpty() && !IsVoucherKeepedAccount(conn, vtDHD, offseted))
-        return Refuse(FormatLang(QStringLiteral("beoffsetvnotka"), {offseted}));
+    TStockPostingStart start;
+    if (!StartStockPosting(ctx, vtDHD, voucherNO, businessDate, false, start, ErrorMessage)) return false;
+    monthTable = start.MonthTable;
+    const QString writable = start.Writable;
+    offseted = start.OffsetedVoucherNO;
     // Shortages at the sources are covered from other package levels first, inside this
     // transaction: a conversion that cannot be saved or posted ends the transfer with its
     // message, and nothing of either remains.

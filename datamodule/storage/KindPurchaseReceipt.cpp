@@ -66,6 +66,7 @@ const TCGRKDKind& CGRKDKind() {
         };
         const TLineKeys<L> keys{&L::NO, &L::PartNumber, &L::Quantity};
         k.LineChecks = WarehouseChecks<H>(keys, &L::WarehouseCode, &L::PositionCode);
+        k.Positions = {{&L::WarehouseCode, &L::PositionCode}};
         Append(k.LineChecks, GoodsChecks<H>(keys));
         Append(k.LineChecks,
                {QuantityNotZero<H>(keys), SameSupplier<H>(keys, &H::SupplierNo, static_cast<QString L::*>(nullptr)),

@@ -100,6 +100,7 @@ const TDHDKind& DHDKind() {
                         PositionNotBlocked<H, L>(&L::SourceWarehouse, &L::SourcePosition),
                         WarehouseNotBlocked<H, L>(&L::TargetWarehouse),
                         PositionNotBlocked<H, L>(&L::TargetWarehouse, &L::TargetPosition)};
+        k.Positions = {{&L::SourceWarehouse, &L::SourcePosition}, {&L::TargetWarehouse, &L::TargetPosition}};
         Append(k.LineChecks, GoodsChecks<H>(keys));
         Append(k.LineChecks, {QuantityNotZero<H>(keys),
                               NegativeQuantity<H>(keys, "duetofifock", &H::OffsetedVoucherNO, &L::SourceWarehouse,

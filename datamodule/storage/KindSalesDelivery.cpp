@@ -69,6 +69,7 @@ const TXSCKDKind& XSCKDKind() {
         };
         const TLineKeys<L> keys{&L::NO, &L::PartNumber, &L::Quantity};
         k.LineChecks = WarehouseChecks<H>(keys, &L::WarehouseCode, &L::PositionCode);
+        k.Positions = {{&L::WarehouseCode, &L::PositionCode}};
         Append(k.LineChecks, GoodsChecks<H>(keys));
         Append(k.LineChecks,
                {QuantityNotZero<H>(keys),

@@ -56,6 +56,7 @@ const TRKDKind& RKDKind() {
         k.PartnerChecks = {SupplierValid(&H::SupplierNO), StaffNotBlocked(&H::StockerNO)};
         const TLineKeys<L> keys{&L::NO, &L::PartNumber, &L::Quantity};
         k.LineChecks = WarehouseChecks<H>(keys, &L::WarehouseCode, &L::PositionCode);
+        k.Positions = {{&L::WarehouseCode, &L::PositionCode}};
         Append(k.LineChecks, GoodsChecks<H>(keys));
         Append(k.LineChecks,
                {SameSupplier<H>(keys, &H::SupplierNO, static_cast<QString L::*>(nullptr)),
@@ -124,6 +125,7 @@ const TCKDKind& CKDKind() {
         k.PartnerChecks = {CustomerValid(&H::CustomerNO), StaffNotBlocked(&H::DrawerNO)};
         const TLineKeys<L> keys{&L::No, &L::PartNumber, &L::Quantity};
         k.LineChecks = WarehouseChecks<H>(keys, &L::WarehouseCode, &L::PositionCode);
+        k.Positions = {{&L::WarehouseCode, &L::PositionCode}};
         Append(k.LineChecks, GoodsChecks<H>(keys));
         Append(k.LineChecks,
                {QuantityNotZero<H>(keys), RequestOfSameDepartment(),

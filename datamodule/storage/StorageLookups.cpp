@@ -3,6 +3,8 @@
 #include "foundation/common/SqlText.h"
 #include "platform/mysql/MyQuery.h"
 
+#include <QSet>
+
 using tarvik::mysql::TMyQuery;
 
 namespace {
@@ -76,6 +78,50 @@ const TStorageGoods* TStorageLookups::Goods(const QString& partNumber) {
         PrefetchGoods({partNumber});
     const auto it = m_goods.constFind(key);
     return it != m_goods.constEnd() && it->has_value() ? &**it : nullptr;
+}
+
+void TStorageLookups::PrefetchPositions(const std::vector<std::pair<QString, QString>>& positions) {
+    QStringList warehouses, tuples;
+    QSet<QString> wanted;
+    for (const auto& [warehouse, position] : positions) {
+        if (warehouse.trimmed().isEmpty() || position.trimmed().isEmpty())
+            continue;  // refused by the empty-code checks before any lookup
+        const QString w = warehouse.toUpper(), p = (warehouse + QChar(1) + position).toUpper();
+        if (!m_warehouses.contains(w) && !wanted.contains(w)) {
+            wanted.insert(w);
+            warehouses << Quoted(warehouse);
+        }
+        if (!m_positions.contains(p) && !wanted.contains(p)) {
+            wanted.insert(p);
+            tuples << QStringLiteral("(%1,%2)").arg(Quoted(warehouse), Quoted(position));
+        }
+    }
+    QStringList parts;
+    if (!warehouses.isEmpty())
+        parts << QStringLiteral("select WarehouseCode,'',block,WarehouseName,0 from kfm where WarehouseCode in (%1)")
+                     .arg(warehouses.join(QLatin1Char(',')));
+    // The positions by the primary key, the list kept as a list of keys.
+    if (!tuples.isEmpty())
+        parts << QStringLiteral("select WarehouseCode,PositionCode,block,PositionName,1 from hw force index (PRIMARY) "
+                                "where (WarehouseCode,PositionCode) in (%1)")
+                     .arg(tuples.join(QLatin1Char(',')));
+    if (parts.isEmpty())
+        return;
+    TMyQuery q(m_connection);
+    q.Open(QStringLiteral("set statement in_predicate_conversion_threshold=0 for ") + parts.join(QStringLiteral(" union all ")));
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        const QString warehouse = q.Value(r, 0).AsString();
+        const bool isPosition = q.Value(r, 4).AsInteger() != 0;
+        const QString key = isPosition ? (warehouse + QChar(1) + q.Value(r, 1).AsString()).toUpper() : warehouse.toUpper();
+        // Only a code found as it was asked for is answered from here.
+        if (!wanted.contains(key))
+            continue;
+        TRow row;
+        row.Exists = true;
+        row.Blocked = q.Value(r, 2).AsInteger() != 0;
+        row.Text = q.Value(r, 3).AsString();
+        (isPosition ? m_positions : m_warehouses).insert(key, row);
+    }
 }
 
 const TStorageLookups::TRow& TStorageLookups::Fetch(QHash<QString, TRow>& cache, const QString& cacheKey,

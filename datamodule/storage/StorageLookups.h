@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tarvik::mysql {
 class TMyConnection;
@@ -30,6 +32,9 @@ public:
     void PrefetchGoods(const QStringList& partNumbers);
     // The goods item, or nullptr when no goods have that code.
     const TStorageGoods* Goods(const QString& partNumber);
+    // Fetches these positions (warehouse, position) and their warehouses with one query (codes
+    // already known are skipped). A code it does not find as written is left to its own query.
+    void PrefetchPositions(const std::vector<std::pair<QString, QString>>& positions);
 
     bool IsPositionExists(const QString& warehouse, const QString& position);
     bool IsWarehouseBlocked(const QString& warehouse);

@@ -34,6 +34,9 @@ struct TVoucherKind {
     // A line text reading "null" is stored as NULL (every kind but the purchase order lines).
     bool bLineNullWord = true;
     bool bWarehouses = false;  // the writeable-warehouse list is fetched for the line checks
+    // The lines' (warehouse, position) fields whose rows the line checks look at: fetched with
+    // one query before the lines are checked.
+    std::vector<std::pair<QString Line::*, QString Line::*>> Positions;
     std::vector<THeaderCheck<Hdr>> DepartmentChecks;  // inside the transaction, before the delete
     std::vector<THeaderCheck<Hdr>> PartnerChecks;     // after the delete, before the header insert
     std::function<void(TSaveContext&, const Doc&)> BeforeLines;

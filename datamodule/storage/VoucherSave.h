@@ -3,7 +3,7 @@
 //  1 no lines: "RowEmpty"; a blank number: "VoucherNOEmpty";
 //  2/3 the number is taken (new document, or renumbering onto a number in use);
 //  4 "InTransaction" when the writer owns its transaction and one is open;
-//  5 the writeable warehouses and the goods of the lines are fetched once;
+//  5 the writeable warehouses, the goods and the positions of the lines are fetched once;
 //  6 the own transaction starts;
 //  7 an edited document must not be posted (the read locks its header row);
 //  8 department rights; 9 the old version is deleted (attachments follow a new number);
@@ -31,6 +31,17 @@ QStringList PartNumbersOf(const std::vector<Line>& lines, QString Line::*partNum
     for (const Line& l : lines)
         parts << l.*partNumber;
     return parts;
+}
+
+template <class Line>
+std::vector<std::pair<QString, QString>> PositionsOf(const std::vector<Line>& lines,
+                                                     const std::vector<std::pair<QString Line::*, QString Line::*>>& fields) {
+    std::vector<std::pair<QString, QString>> positions;
+    positions.reserve(lines.size() * fields.size());
+    for (const Line& l : lines)
+        for (const auto& [warehouse, position] : fields)
+            positions.emplace_back(l.*warehouse, l.*position);
+    return positions;
 }
 
 template <class Check, class... Args>
@@ -82,6 +93,8 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
         if (kind.bWarehouses)
             ctx.WriteableWarehouses = dm.GetWriteableWarehouseList(false);
         ctx.lookups.PrefetchGoods(PartNumbersOf(lines, kind.PartNumber));
+        if (!kind.Positions.empty())
+            ctx.lookups.PrefetchPositions(PositionsOf(lines, kind.Positions));
         transaction.Start();
 
         if (!bFailIfExists && dm.IsVoucherKeepedAccount(kind.Type, doc.OldVoucherNO)) {
