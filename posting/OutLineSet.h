@@ -5,25 +5,51 @@
 
 #include "platform/mysql/MyConnection.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
+#include <memory>
 #include <vector>
 
 namespace posting {
 
-// One line: column name (case-insensitive) to value; a null value is an invalid QVariant.
+// The columns of a loaded line set, shared by its lines: each name (letter case ignored) is
+// resolved to its place once; a spelling asked for before is found without folding its case.
+class TOutLineColumns {
+public:
+    // The place of the column; -1 when the set has no such column.
+    int Find(const QString& column);
+    // The place of the column, added at the end when the set has none.
+    int Add(const QString& column);
+
+private:
+    QHash<QString, int> folded;    // by the lower-cased name
+    QHash<QString, int> spelled;   // by each spelling asked for
+};
+
+// One line: its values by column place; a null value is an invalid QVariant.
 class TOutLine {
 public:
-    QVariant Get(const QString& column) const { return values.value(column.toLower()); }
-    void Set(const QString& column, const QVariant& value) { values.insert(column.toLower(), value); }
+    TOutLine() : columns(std::make_shared<TOutLineColumns>()) {}
+    explicit TOutLine(std::shared_ptr<TOutLineColumns> shared) : columns(std::move(shared)) {}
+
+    // The column's place in every line of the set, for reading and writing by place.
+    int Column(const QString& column) const { return columns->Find(column); }
+    QVariant Get(int place) const { return place >= 0 && place < int(values.size()) ? values[place] : QVariant(); }
+    QVariant Get(const QString& column) const { return Get(columns->Find(column)); }
+    void Set(int place, const QVariant& value) {
+        if (place >= int(values.size())) values.resize(place + 1);
+        values[place] = value;
+    }
+    void Set(const QString& column, const QVariant& value) { Set(columns->Add(column), value); }
     double Num(const QString& column) const { return Get(column).toDouble(); }
     int Int(const QString& column) const { return Get(column).toInt(); }
     QString Str(const QString& column) const { return Get(column).toString(); }
     bool IsNull(const QString& column) const { return !Get(column).isValid(); }
 
 private:
-    QVariantMap values;
+    std::shared_ptr<TOutLineColumns> columns;
+    std::vector<QVariant> values;
 };
 
 using TOutLineSet = std::vector<TOutLine>;

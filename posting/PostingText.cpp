@@ -21,6 +21,19 @@ QString SqlStr(const QString& value) {
     return QStringLiteral("\"") + EscapeSQLStr(value) + QStringLiteral("\"");
 }
 
+QString JsonStr(const QString& value) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : value) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\' + QString(c);
+        else if (c.unicode() < 0x20)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + u'"';
+}
+
 QString JsonRows(const QStringList& rows, const QString& columns) {
     return QStringLiteral("json_table(%1,'$[*]' columns(%2))").arg(SqlStr(u'[' + rows.join(u',') + u']'), columns);
 }

@@ -22,6 +22,8 @@ QString StockKey(const QString& part, const QString& wh, const QString& pos);
 // Put before a statement whose IN lists may be long: the server keeps them lists instead of
 // turning them into a join with a table of the values, so the plan pinned on it holds.
 inline QString KeepInLists() { return QStringLiteral("set statement in_predicate_conversion_threshold=0 for "); }
+// A text as a JSON string value.
+QString JsonStr(const QString& value);
 // A list of rows sent with a statement, to be joined by their key: JSON_TABLE over `rows` (each
 // a JSON array of the row's values, numbers as quoted texts so that decimals arrive exactly) with
 // `columns` ("NO int path '$[0]',..."). The server reads the list once, where a CASE over the
