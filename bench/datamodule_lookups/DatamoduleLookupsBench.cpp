@@ -1,8 +1,8 @@
 // Loading the goods and customer lookup data sets of a large account set: in full from the
 // server, from the local cache file alone, and from the file plus ten rows changed since;
-// against the bare query fetch of the same goods statement in the same run. Each figure is
-// printed with its ratio to that baseline; the memory counter is what the goods data set with
-// its record cache adds to the process.
+// against the bare fetch of the same statement of the same table in the same run (every value
+// taken out of the result). Each figure is printed with its ratio to its table's baseline; the
+// memory counter is the heap the goods data set with its record cache holds once loaded.
 
 #include "datamodule/DM.h"
 #include "tests/support/StockIni.h"
@@ -16,7 +16,7 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fstream>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -27,58 +27,68 @@ constexpr int kCustomers = 20000;
 std::unique_ptr<tarvik::test::TestDatabase> g_db;
 std::unique_ptr<tarvik::test::TempProgramDir> g_dir;
 std::unique_ptr<TDM> g_dm;
-double g_rawSeconds = 0;
+double g_rawGoods = 0, g_rawCustomers = 0;  // seconds per pass of the baselines
 int g_changed = 0;
 
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-void Report(benchmark::State& state, double seconds, int rows, bool baseline = false) {
+// `baseline`: the seconds per pass of the bare fetch of the same table.
+void Report(benchmark::State& state, double seconds, int rows, double baseline) {
     const double perPass = seconds / double(state.iterations());
-    if (baseline) g_rawSeconds = perPass;
     state.counters["rows/s"] = rows / perPass;
-    if (g_rawSeconds > 0) state.counters["x_raw_fetch"] = perPass / g_rawSeconds;
+    if (baseline > 0) state.counters["x_raw_fetch"] = perPass / baseline;
 }
 
 QString CacheFile(const QString& name) {
     return GetCachePath() + StrToHex(DatabaseSettings.DatabaseName) + "." + name + ".dat";
 }
 
-long ResidentKB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4;
+// The bytes the heap has handed out and not taken back, mapped blocks included.
+double HeapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
 }
 
-void BM_RawGoodsQuery(benchmark::State& state) {
-    const QString sql = "select " + g_dm->FWzFields + ",\"\" cropname,\"\" DepartmentName,\"\" _name from wz";
+// The statement's rows fetched, every value taken out as text; seconds per pass.
+double RawFetch(benchmark::State& state, const QString& sql) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         tarvik::mysql::TMyQuery q(g_dm->dmglobal);
         q.Open(sql);
-        benchmark::DoNotOptimize(q.RecordCount());
+        for (int r = 0; r < q.RecordCount(); ++r)
+            for (int f = 0; f < q.FieldCount(); ++f) benchmark::DoNotOptimize(q.Value(r, f).AsString());
         seconds += Since(start);
     }
-    Report(state, seconds, kGoods, true);
+    return seconds / double(state.iterations());
+}
+
+void BM_RawGoodsQuery(benchmark::State& state) {
+    g_rawGoods = RawFetch(state, "select " + g_dm->FWzFields + ",\"\" cropname,\"\" DepartmentName,\"\" _name from wz");
+    state.counters["rows/s"] = kGoods / g_rawGoods;
+}
+
+void BM_RawCustomersQuery(benchmark::State& state) {
+    g_rawCustomers = RawFetch(state, "select *,\"\" _name from customer");
+    state.counters["rows/s"] = kCustomers / g_rawCustomers;
 }
 
 void BM_GoodsFullLoad(benchmark::State& state) {
     double seconds = 0;
-    long memoryKB = 0;
+    double held = 0;
     for (auto _ : state) {
         g_dm->WzCDataSet.Close();
         g_dm->WzCache.Clear();
         QFile::remove(CacheFile("wz"));
-        const long before = ResidentKB();
+        const double before = HeapBytes();
         const auto start = Clock::now();
         g_dm->LoadWz(true);
         seconds += Since(start);
-        memoryKB = ResidentKB() - before;
+        held = HeapBytes() - before;
     }
-    Report(state, seconds, kGoods);
-    state.counters["MB"] = double(memoryKB) / 1024.0;
+    Report(state, seconds, kGoods, g_rawGoods);
+    state.counters["MB"] = held / (1024.0 * 1024.0);
 }
 
 void BM_GoodsFileOnly(benchmark::State& state) {
@@ -90,7 +100,7 @@ void BM_GoodsFileOnly(benchmark::State& state) {
         g_dm->LoadWz(false);
         seconds += Since(start);
     }
-    Report(state, seconds, kGoods);
+    Report(state, seconds, kGoods, g_rawGoods);
 }
 
 void BM_GoodsFilePlus10New(benchmark::State& state) {
@@ -107,7 +117,7 @@ void BM_GoodsFilePlus10New(benchmark::State& state) {
         g_dm->LoadWz(true);
         seconds += Since(start);
     }
-    Report(state, seconds, kGoods);
+    Report(state, seconds, kGoods, g_rawGoods);
 }
 
 void BM_CustomersFullLoad(benchmark::State& state) {
@@ -119,7 +129,7 @@ void BM_CustomersFullLoad(benchmark::State& state) {
         g_dm->LoadCustomer(true);
         seconds += Since(start);
     }
-    Report(state, seconds, kCustomers);
+    Report(state, seconds, kCustomers, g_rawCustomers);
 }
 
 void BM_CustomersFileOnly(benchmark::State& state) {
@@ -131,7 +141,7 @@ void BM_CustomersFileOnly(benchmark::State& state) {
         g_dm->LoadCustomer(false);
         seconds += Since(start);
     }
-    Report(state, seconds, kCustomers);
+    Report(state, seconds, kCustomers, g_rawCustomers);
 }
 
 } // namespace
@@ -140,6 +150,7 @@ BENCHMARK(BM_RawGoodsQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GoodsFullLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GoodsFileOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GoodsFilePlus10New)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RawCustomersQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CustomersFullLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CustomersFileOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

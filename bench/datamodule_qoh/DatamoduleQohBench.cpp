@@ -1,7 +1,9 @@
 // The real on-hand figure of every line of a 200-line document, over 1,000,000 document line
 // rows (posted stock-ins, stock-outs, sales deliveries and transfers, with the creation
-// script's indexes) and a month table of 100,000 balance rows, against a baseline that reads
-// only the posted balance of each line by its key. Prints ms per document and the ratio.
+// script's indexes) and a month table of 100,000 balance rows, against hand-written SQL that
+// gives the same figure with the same reads: per line the current period, the month table's
+// presence, then the posted balance and the unposted documents' quantities in one statement.
+// Checks that both give the same figures; prints ms per document and the ratio.
 
 #include "datamodule/DM.h"
 #include "tests/support/ServerConnection.h"
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -91,14 +94,33 @@ void Populate() {
 
 using Clock = std::chrono::steady_clock;
 
-// Baseline: the posted balance of each line read by its key, one statement per line.
-double PostedBalances(TMyConnection& c) {
+// Baseline: the real figure of each line by hand, three statements per line.
+double RealByHand(TMyConnection& c) {
     double sum = 0;
     for (const TLine& l : g_lines) {
+        TMyQuery period(c);
+        period.Open("select System_Year,System_Month from pdate order by System_Year desc,System_Month desc limit 1");
+        const QString table = QString("%1%2").arg(period.Value(0, 0).AsInteger()).arg(period.Value(0, 1).AsInteger(), 2, 10, QChar('0'));
+        TMyQuery exists(c);
+        exists.Open("select count(*) from information_schema.TABLES where TABLE_SCHEMA=database() and TABLE_NAME='" + table + "'");
+        if (exists.Value(0, 0).AsInteger() == 0) continue;
+        const auto at = [&](const char* lines, const char* wh, const char* pos) {
+            return QString("%1.PartNumber='%2' and %1.%3='%4' and %1.%5='%6'").arg(lines, l.Part, wh, l.Warehouse, pos, l.Position);
+        };
+        const auto unposted = [&](const char* sign, const char* lines, const char* header, const char* wh, const char* pos) {
+            return QString("select %1sum(%2.Quantity) qty from %2 join %3 on %2.VoucherNO=%3.VoucherNO and %3.KeepingAccountDate is null and %4")
+                .arg(sign, lines, header, at(lines, wh, pos));
+        };
         TMyQuery q(c);
-        q.Open(QString("select FinalQuantity from `202405` where PartNumber='%1' and WarehouseCode='%2' and "
-                       "PositionCode='%3'")
-                   .arg(l.Part, l.Warehouse, l.Position));
+        q.Open(QString("select ifnull((select FinalQuantity from `%1` b where %2),0)+ifnull((select sum(qty) from (%3) v),0)")
+                   .arg(table, at("b", "WarehouseCode", "PositionCode"),
+                        QStringList{unposted("", "pur_in", "pur_inhz", "WarehouseCode", "PositionCode"),
+                                    unposted("-", "xsd", "xsdhz", "WarehouseCode", "PositionCode"),
+                                    unposted("", "rkd", "rkdhz", "WarehouseCode", "PositionCode"),
+                                    unposted("-", "ckd", "ckdhz", "WarehouseCode", "PositionCode"),
+                                    unposted("-", "dhd", "dhdhz", "SourceWarehouse", "SourcePosition"),
+                                    unposted("", "dhd", "dhdhz", "TargetWarehouse", "TargetPosition")}
+                            .join(" union all ")));
         sum += q.Value(0, 0).AsFloat();
     }
     return sum;
@@ -110,10 +132,10 @@ double RealFigures(TDM& dm) {
     return sum;
 }
 
-void BM_PostedBalanceByKey(benchmark::State& state) {
+void BM_RealFiguresByHand(benchmark::State& state) {
     TMyConnection c;
     c.Open(Params());
-    for (auto _ : state) benchmark::DoNotOptimize(PostedBalances(c));
+    for (auto _ : state) benchmark::DoNotOptimize(RealByHand(c));
 }
 
 void BM_GetRealQOH(benchmark::State& state) {
@@ -130,7 +152,7 @@ double MsPerDocument(Body body, int runs) {
     return std::chrono::duration<double>(Clock::now() - start).count() * 1000 / runs;
 }
 
-BENCHMARK(BM_PostedBalanceByKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RealFiguresByHand)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GetRealQOH)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
@@ -153,9 +175,12 @@ int main(int argc, char** argv) {
     c.Open(Params());
     TDM dm;
     dm.dmglobal.Open(Params());
-    const double baseline = MsPerDocument([&] { PostedBalances(c); }, 5);
+    const double byHand = RealByHand(c), program = RealFigures(dm);
+    std::printf("same figures by hand and by GetRealQOH: %s (%.2f, %.2f)\n", std::abs(byHand - program) < 1e-6 ? "yes" : "NO", byHand,
+                program);
+    const double baseline = MsPerDocument([&] { RealByHand(c); }, 5);
     const double real = MsPerDocument([&] { RealFigures(dm); }, 5);
-    std::printf("200-line document: posted balance by key %.1f ms, GetRealQOH %.1f ms, ratio %.2f\n", baseline, real,
+    std::printf("200-line document: real figures by hand %.1f ms, GetRealQOH %.1f ms, ratio %.2f\n", baseline, real,
                 real / baseline);
     g_db.reset();
     return 0;

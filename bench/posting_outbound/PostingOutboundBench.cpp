@@ -14,14 +14,7 @@
 // ratios to both baselines, and the plans of the layer reads.
 
 #include "bench/posting_stockin/PostingBenchSupport.h"
-#include "foundation/common/BusinessDateTime.h"
-#include "foundation/language/Language.h"
-#include "foundation/language/ProgramFolder.h"
 #include "posting/MonthTable.h"
-#include "tests/support/TempProgramDir.h"
-#include "tests/support/TestDatabase.h"
-
-#include <QCoreApplication>
 
 using namespace postingbench;
 
@@ -30,33 +23,18 @@ namespace {
 constexpr int kGoods = 10000, kPositions = 10;                  // 100,000 balance rows
 constexpr int kHistoryDocs = 100000, kLinesPerHistoryDoc = 10;  // 1,000,000 line rows
 
-std::unique_ptr<tarvik::test::TempProgramDir> g_dir;
-std::unique_ptr<tarvik::test::TestDatabase> g_db;
-std::unique_ptr<TProgramStation> g_station;
-std::unique_ptr<TMyConnection> g_plain;  // the baselines' connection
 int g_serial = 0;
 bool g_big = false;
 
-TMyConnection& Plain() {
-    if (!g_plain) {
-        g_plain = std::make_unique<TMyConnection>();
-        g_plain->Open(tarvik::test::connectionParams(g_db->name()));
-    }
-    return *g_plain;
-}
-
-QString Text(const QString& s) { return '\'' + s + '\''; }
-
 // Position P0 is first-in-first-out.
 void PopulateAccountSet() {
-    g_db = std::make_unique<tarvik::test::TestDatabase>();
-    g_db->exec(QString("insert into kfm (WarehouseCode,WarehouseName) values ('A','Main');"
-                       "insert into hw (WarehouseCode,PositionCode,PriceMode) values ('A','P0',0);"
-                       "insert into hw (WarehouseCode,PositionCode,PriceMode) select 'A',lpad(seq,3,'0'),3 from seq_0_to_%1;"
-                       "insert into pdate (System_Year,System_Month) values (2024,5)")
-                   .arg(kPositions - 1));
+    Db().exec(QString("insert into kfm (WarehouseCode,WarehouseName) values ('A','Main');"
+                      "insert into hw (WarehouseCode,PositionCode,PriceMode) values ('A','P0',0);"
+                      "insert into hw (WarehouseCode,PositionCode,PriceMode) select 'A',lpad(seq,3,'0'),3 from seq_0_to_%1;"
+                      "insert into pdate (System_Year,System_Month) values (2024,5)")
+                  .arg(kPositions - 1));
     TMyConnection c;
-    c.Open(tarvik::test::connectionParams(g_db->name()));
+    c.Open(tarvik::test::connectionParams(Db().name()));
     posting::CreateMonthTable(c, "202405", 255);
 }
 
@@ -142,9 +120,12 @@ void Floor(const ACKD& d) {
     c.Commit();
 }
 
-// Saves and posts the document with the fewest statements the rules allow: the period row
-// shared, the header, the unpacking candidates, the goods rows shared, the balance rows
-// locked, the reserved stock, the open layers found by a plain read (running sums per goods)
+// Saves and posts the document with the fewest statements the rules allow: the save reads the
+// lines' goods and positions (known, not blocked, kept by lot) and inserts; the posting finds
+// the current period and shares its row, sees the month table, reads the operator's writeable
+// warehouses, locks the header, reads the unpacking candidates, shares the goods rows, reads
+// which balance rows exist (missing ones are created before the locking read) and locks them,
+// reads the reserved stock, the open layers found by a plain read (running sums per goods)
 // and locked by key, the layers drawn, each line split into one piece per layer, the balances
 // and the header's stamp. A piece k of line i of n takes line number (k-1)*n+i, as the costing
 // pass numbers them when every line draws on the same number of layers.
@@ -152,17 +133,26 @@ void HandWritten(const ACKD& d) {
     TMyConnection& c = Plain();
     const QString no = Text(d.CKDHZ.VoucherNO);
     const QString n = QString::number(d.CKDS.size());
+    QStringList parts;
+    for (const auto& l : d.CKDS) parts << Text(l.PartNumber);
+    Send(c, "select PartNumber,block,PickMode from wz where PartNumber in (" + parts.join(',') + ")");
+    Send(c, "select hw.block,kfm.block from hw join kfm on kfm.WarehouseCode=hw.WarehouseCode where hw.WarehouseCode='A' and hw.PositionCode='P0'");
     c.StartTransaction();  // the save, as the storage saves
     InsertDocument(c, d);
     c.Commit();
     Send(c, "set transaction isolation level read committed");
     c.StartTransaction();
+    Send(c, "select System_Year,System_Month from pdate order by System_Year desc,System_Month desc limit 1");
     Send(c, "select System_Year from pdate where System_Year=2024 and System_Month=5 lock in share mode");
-    Send(c, "select KeepingAccountDate from ckdhz where VoucherNO=" + no + " for update");
+    Send(c, "select count(*) from information_schema.TABLES where TABLE_SCHEMA=database() and TABLE_NAME='202405'");
+    Send(c, "select WarehouseCode,`read`*2+`write` from wr where id=1 union all select WarehouseCode,null from kfm where not exists (select 1 from wr where id=1)");
+    Send(c, "select KeepingAccountDate,OffsetedVoucherNO from ckdhz where VoucherNO=" + no + " for update");
     Send(c, "select ckd.PartNumber from ckd straight_join wz on wz.PartNumber=ckd.PartNumber where ckd.VoucherNO=" + no +
                 " and (wz.ParentPartNumber<>'' or (select 1 from wz p where p.ParentPartNumber=ckd.PartNumber limit 1) is not null)");
     Send(c, "select ckd.*,wz.UnitPrice,wz.PickMode,wz.LowerLimit from ckd straight_join wz on wz.PartNumber=ckd.PartNumber where ckd.VoucherNO=" + no +
                 " order by wz.PartNumber lock in share mode");
+    Send(c, "select b.PartNumber from ckd straight_join `202405` b on b.PartNumber=ckd.PartNumber and b.WarehouseCode=ckd.WarehouseCode and b.PositionCode=ckd.PositionCode "
+            "where ckd.VoucherNO=" + no);
     Send(c, "select b.FinalQuantity from ckd straight_join `202405` b on b.PartNumber=ckd.PartNumber and b.WarehouseCode=ckd.WarehouseCode and b.PositionCode=ckd.PositionCode "
             "where ckd.VoucherNO=" + no + " order by b.PartNumber for update");
     Send(c, "select d.PartNumber,(select ifnull(sum(RemainingQuantity),0) from outreq where voucherno in (select voucherno from outreqhz where KeepingAccountDate is not null "
@@ -203,16 +193,16 @@ void HandWritten(const ACKD& d) {
 bool SaveAndPost(const ACKD& d) {
     QString err;
     const auto start = Clock::now();
-    const bool saved = g_station->Storage().SaveCKD(d, true, err, false);
+    const bool saved = Station().Storage().SaveCKD(d, true, err, false);
     SaveMs().push_back(std::chrono::duration<double>(Clock::now() - start).count() * 1000);
-    if (saved && g_station->Post(vtCKD, d.CKDHZ.VoucherNO, err)) return true;
+    if (saved && Station().Post(vtCKD, d.CKDHZ.VoucherNO, err)) return true;
     std::printf("%s refused: %s\n", qPrintable(d.CKDHZ.VoucherNO), qPrintable(err));
     return false;
 }
 
 // With POSTING_BENCH_PROFILE set, prints the statements of the save and post with their times.
 bool Program(const ACKD& d) {
-    return Profiled(g_station->Conn(), [&] { return SaveAndPost(d); });
+    return Profiled(Station().Conn(), [&] { return SaveAndPost(d); });
 }
 
 // The rows a posted document leaves: its header and lines, the layers, balance and goods rows
@@ -246,16 +236,7 @@ bool CheckSameRows() {
 void Run(benchmark::State& state, const char* family, int lines, int layers, const char* phase, const char* baseline,
          void (*write)(const ACKD&) = nullptr) {
     if (std::string(phase) == "big") PopulateHistory();
-    ACKD d;
-    TMyConnection& conn = baseline ? Plain() : g_station->Conn();
-    Measure(state, conn, Key(family, phase, state), baseline, [&] {
-        d = NextStockOut(lines, layers);
-        return d.CKDHZ.VoucherNO;
-    }, [&](const QString&) {
-        if (!write) return Program(d);
-        write(d);
-        return true;
-    });
+    RunCase<ACKD>(state, Key(family, phase, state), baseline, [&] { return NextStockOut(lines, layers); }, write, Program);
 }
 
 // fifo: Arg = lines (two layers each); deep: Arg = layers (one line).
@@ -277,42 +258,39 @@ void Run(benchmark::State& state, const char* family, int lines, int layers, con
 CASES(empty)
 CASES(big)
 
-// The plans of the layer reads as the posting sends them, on a document of 50 lines.
+// The plans of the statements that find and lock the document's layers, balance rows and
+// unpacking candidates, in the form the posting sends them, on a document of 50 lines.
 void PrintPlans() {
     TMyConnection& c = Plain();
     const ACKD d = NextStockOut(50, 2);
-    QStringList parts;
-    for (const auto& l : d.CKDS) parts << Text(l.PartNumber);
-    PrintPlan(c, "stock-in layers of 50 goods",
-              "select straight_join rkd.PartNumber,rkd.WarehouseCode,rkd.PositionCode,rkdhz.KeepingAccountDate,rkd.VoucherNo,rkd.NO,rkd.Quantity,rkd.QuantityOut,rkd.UnitPrice "
-              "from rkd force index (Stock) join rkdhz on rkdhz.VoucherNo=rkd.VoucherNo where rkd.PartNumber in (" + parts.join(',') +
-                  ") and rkdhz.KeepingAccountDate is not null and rkd.Quantity>rkd.QuantityOut and rkd.NoGettingPrice=0");
-    PrintPlan(c, "balance rows locked (50 goods)",
-              "select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
+    InsertDocument(c, d);
+    const QString no = Text(d.CKDHZ.VoucherNO);
+    QStringList parts, tuples, openKeys;
+    for (const auto& l : d.CKDS) {
+        parts << Text(l.PartNumber);
+        tuples << QString("(%1,'A','P0')").arg(Text(l.PartNumber));
+        openKeys << QString("(%1,'A','P0',1)").arg(Text(l.PartNumber));
+    }
+    const QString keep = "set statement in_predicate_conversion_threshold=0 for ";
+    PrintPlan(c, "stock-in layers (open ones of the document's keys)",
+              keep + "select straight_join rkd.PartNumber,rkd.WarehouseCode,rkd.PositionCode,rkdhz.KeepingAccountDate,rkd.VoucherNo,rkd.NO,rkd.Quantity,"
+                     "rkd.QuantityOut,rkd.UnitPrice from rkd force index (OpenLayers) join rkdhz force index (PRIMARY) on rkdhz.VoucherNo=rkd.VoucherNo "
+                     "where (rkd.PartNumber,rkd.WarehouseCode,rkd.PositionCode,rkd.LayerOpen) in (" + openKeys.join(',') +
+                  ") and rkd.Quantity>rkd.QuantityOut and rkd.NoGettingPrice=0 and rkdhz.KeepingAccountDate is not null "
+                  "order by rkdhz.KeepingAccountDate,rkd.VoucherNo,rkd.NO");
+    PrintPlan(c, "stock-in layers locked",
+              keep + "select VoucherNo,NO,Quantity,QuantityOut,NoGettingPrice from rkd force index (PRIMARY) where (VoucherNo,NO) in (('L00010001000',1),('L00010002000',1)) for update");
+    PrintPlan(c, "balance rows, existing ones",
+              keep + "select PartNumber,WarehouseCode,PositionCode from `202405` force index (PRIMARY) where (PartNumber,WarehouseCode,PositionCode) in (" + tuples.join(',') + ")");
+    PrintPlan(c, "balance rows locked",
+              keep + "select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
                   parts.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update");
-    PrintPlan(c, "unpacking candidates (50 goods)",
-              "select PartNumber from wz force index (ParentPartNumber) where ParentPartNumber in (" + parts.join(',') + ")");
+    PrintPlan(c, "unpacking candidates",
+              "select straight_join ckd.partnumber,wz.ParentPartNumber,wz.PackageQty,ckd.quantity from ckd force index (PRIMARY) join wz force index (PRIMARY) "
+              "on ckd.partnumber=wz.partnumber where ckd.voucherno=" + no + " and ((wz.ParentPartNumber is not null and wz.ParentPartNumber<>\"\") or "
+              "(select 1 from wz c force index (ParentPartNumber) where c.ParentPartNumber=ckd.partnumber limit 1) is not null) order by ckd.NO");
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    BusinessDateTime = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
-    g_dir = std::make_unique<tarvik::test::TempProgramDir>();
-    g_dir->writeFile("Lang/Lang.ini", "[Default]\nLanguage=ENGLISH\n");
-    SetExePath(g_dir->path());
-    InvalidateLanguageStrings();
-    PopulateAccountSet();
-    g_station = std::make_unique<TProgramStation>(g_db->name());
-    if (!CheckSameRows()) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintPlans();
-    g_station.reset();
-    g_plain.reset();
-    g_db.reset();
-    SetExePath(QString());
-    return 0;
-}
+int main(int argc, char** argv) { return BenchMain(argc, argv, PopulateAccountSet, CheckSameRows, PrintPlans); }

@@ -12,8 +12,14 @@
 #include "platform/mysql/MyQuery.h"
 #include "posting/CurrentPostingContext.h"
 #include "posting/Posting.h"
+#include "foundation/common/BusinessDateTime.h"
+#include "foundation/language/Language.h"
+#include "foundation/language/ProgramFolder.h"
 #include "tests/support/ServerConnection.h"
+#include "tests/support/TempProgramDir.h"
+#include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -218,7 +224,9 @@ inline void Measure(benchmark::State& state, TMyConnection& conn, const std::str
 // Prints the plan of `sql` in one line.
 inline void PrintPlan(TMyConnection& c, const QString& title, const QString& sql) {
     TMyQuery plan(c);
-    plan.Open("explain " + sql);
+    // A statement with its own settings is explained under them.
+    const qsizetype settings = sql.startsWith(QStringLiteral("set statement"), Qt::CaseInsensitive) ? sql.indexOf(QStringLiteral(" for ")) + 5 : 0;
+    plan.Open(QString(sql).insert(settings, QStringLiteral("explain ")));
     std::printf("%s:", qPrintable(title));
     for (int r = 0; r < plan.RecordCount(); ++r)
         std::printf(" [table=%s type=%s key=%s rows=%s extra=%s]", qPrintable(plan.Value(r, plan.FieldByName("table")).AsString()),
@@ -227,6 +235,82 @@ inline void PrintPlan(TMyConnection& c, const QString& title, const QString& sql
                     qPrintable(plan.Value(r, plan.FieldByName("rows")).AsString()),
                     qPrintable(plan.Value(r, plan.FieldByName("Extra")).AsString()));
     std::printf("\n");
+}
+
+// ---- the account set of a benchmark run, its program workstation and the baselines' connection
+
+struct TBenchRun {
+    std::unique_ptr<tarvik::test::TempProgramDir> Dir;
+    std::unique_ptr<tarvik::test::TestDatabase> Db;
+    std::unique_ptr<TProgramStation> Station;
+    std::unique_ptr<TMyConnection> Plain;
+};
+
+inline TBenchRun& Bench() {
+    static TBenchRun run;
+    return run;
+}
+
+inline tarvik::test::TestDatabase& Db() { return *Bench().Db; }
+inline TProgramStation& Station() { return *Bench().Station; }
+
+// The baselines' connection, opened on first use.
+inline TMyConnection& Plain() {
+    TBenchRun& b = Bench();
+    if (!b.Plain) {
+        b.Plain = std::make_unique<TMyConnection>();
+        b.Plain->Open(tarvik::test::connectionParams(b.Db->name()));
+    }
+    return *b.Plain;
+}
+
+inline QString Text(const QString& s) { return '\'' + s + '\''; }
+
+// Times one case: `add` makes the next document (not timed) and names it; a baseline runs
+// `write` on it, the program's run `program`.
+template <class Doc>
+void RunCase(benchmark::State& state, const std::string& key, const char* baseline, const std::function<Doc()>& add,
+             void (*write)(const Doc&), bool (*program)(const Doc&)) {
+    Doc d;
+    TMyConnection& conn = baseline ? Plain() : Station().Conn();
+    Measure(state, conn, key, baseline, [&] {
+        d = add();
+        return QString();
+    }, [&](const QString&) {
+        if (!write) return program(d);
+        write(d);
+        return true;
+    });
+}
+
+// The main of a posting benchmark: the program in English at 2024-05-15 10:00 on a fresh account
+// set made by `populate`; `check` first shows that the hand-written statements leave the
+// program's rows, then the benchmarks run and `plans` prints the plans of the statements.
+inline int BenchMain(int argc, char** argv, const std::function<void()>& populate, const std::function<bool()>& check,
+                     const std::function<void()>& plans) {
+    QCoreApplication app(argc, argv);
+    BusinessDateTime = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
+    TBenchRun& b = Bench();
+    b.Dir = std::make_unique<tarvik::test::TempProgramDir>();
+    b.Dir->writeFile("Lang/Lang.ini", "[Default]\nLanguage=ENGLISH\n");
+    SetExePath(b.Dir->path());
+    InvalidateLanguageStrings();
+    b.Db = std::make_unique<tarvik::test::TestDatabase>();
+    populate();
+    b.Station = std::make_unique<TProgramStation>(b.Db->name());
+    int status = 1;
+    if (check()) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        plans();
+        status = 0;
+    }
+    b.Station.reset();
+    b.Plain.reset();
+    b.Db.reset();
+    SetExePath(QString());
+    return status;
 }
 
 }  // namespace postingbench

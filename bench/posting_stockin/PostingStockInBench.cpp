@@ -10,14 +10,7 @@
 // ratios to both baselines, and the plans of the posting's statements on the balance rows.
 
 #include "bench/posting_stockin/PostingBenchSupport.h"
-#include "foundation/common/BusinessDateTime.h"
-#include "foundation/language/Language.h"
-#include "foundation/language/ProgramFolder.h"
 #include "posting/MonthTable.h"
-#include "tests/support/TempProgramDir.h"
-#include "tests/support/TestDatabase.h"
-
-#include <QCoreApplication>
 
 using namespace postingbench;
 
@@ -27,35 +20,22 @@ constexpr int kGoods = 10000, kPositions = 10;                  // 100,000 balan
 constexpr int kHistoryDocs = 100000, kLinesPerHistoryDoc = 10;  // 1,000,000 line rows
 constexpr int kCheckLines = 5;
 
-std::unique_ptr<tarvik::test::TempProgramDir> g_dir;
-std::unique_ptr<tarvik::test::TestDatabase> g_db;
-std::unique_ptr<TProgramStation> g_station;
-std::unique_ptr<TMyConnection> g_plain;  // the baselines' connection
 int g_serial = 0;
 bool g_big = false;
-
-TMyConnection& Plain() {
-    if (!g_plain) {
-        g_plain = std::make_unique<TMyConnection>();
-        g_plain->Open(tarvik::test::connectionParams(g_db->name()));
-    }
-    return *g_plain;
-}
 
 QString Pos(int i) { return QString("%1").arg(i % kPositions, 3, 10, QChar('0')); }
 
 void PopulateAccountSet() {
-    g_db = std::make_unique<tarvik::test::TestDatabase>();
-    g_db->exec(QString("insert into kfm (WarehouseCode,WarehouseName) values ('A','Main');"
-                       "insert into hw (WarehouseCode,PositionCode,PriceMode) select 'A',lpad(seq,3,'0'),3 from seq_0_to_%1;"
-                       "insert into wz (PartNumber,Name,Unit,UnitPrice,SellingPrice,TaxRate) select concat('G',lpad(seq,6,'0')),'goods','pc',1,2,0.13 from seq_0_to_%2;"
-                       "insert into wz (PartNumber,Name,Unit,UnitPrice,SellingPrice,TaxRate) select concat(k,lpad(seq,6,'0')),'check','pc',1,2,0.13 from seq_1_to_%3, (select 'KA' k union all select 'KB') s;"
-                       "insert into pdate (System_Year,System_Month) values (2024,5)")
-                   .arg(kPositions - 1)
-                   .arg(kGoods - 1)
-                   .arg(kCheckLines));
+    Db().exec(QString("insert into kfm (WarehouseCode,WarehouseName) values ('A','Main');"
+                      "insert into hw (WarehouseCode,PositionCode,PriceMode) select 'A',lpad(seq,3,'0'),3 from seq_0_to_%1;"
+                      "insert into wz (PartNumber,Name,Unit,UnitPrice,SellingPrice,TaxRate) select concat('G',lpad(seq,6,'0')),'goods','pc',1,2,0.13 from seq_0_to_%2;"
+                      "insert into wz (PartNumber,Name,Unit,UnitPrice,SellingPrice,TaxRate) select concat(k,lpad(seq,6,'0')),'check','pc',1,2,0.13 from seq_1_to_%3, (select 'KA' k union all select 'KB') s;"
+                      "insert into pdate (System_Year,System_Month) values (2024,5)")
+                  .arg(kPositions - 1)
+                  .arg(kGoods - 1)
+                  .arg(kCheckLines));
     TMyConnection c;
-    c.Open(tarvik::test::connectionParams(g_db->name()));
+    c.Open(tarvik::test::connectionParams(Db().name()));
     posting::CreateMonthTable(c, "202405", 255);
     c.ExecSQL("insert into `202405` (PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount) "
               "select PartNumber,'A',concat('00',right(PartNumber,1)-1),2,100,200 from wz where Name='check'");
@@ -117,8 +97,6 @@ ARKD NextStockIn(int lines) {
     return d;
 }
 
-QString Text(const QString& s) { return '\'' + s + '\''; }
-
 // The saved rows of the document as the storage writes them.
 void InsertDocument(TMyConnection& c, const ARKD& d) {
     c.ExecSQL(QString("insert into rkdhz (VoucherNO,WarehouseInDate,OperatDate,TotalQuantity,TotalAmount,Operator,WayOfStock,InvoiceType,InvoiceNO,InvoiceMemo,"
@@ -144,22 +122,38 @@ void Floor(const ARKD& d) {
     c.Commit();
 }
 
-// Saves and posts the document with the fewest statements the rules allow: the period row
-// shared, the header, the lines with their goods rows (the cost price is written) and the
-// balance rows locked, the balances moved at their moving average, the lines' snapshots, the
-// header's stamp and the goods' cost price.
+// Saves and posts the document with the fewest statements the rules allow. The save reads the
+// lines' goods and positions (known, not blocked, kept by lot) and inserts. The posting finds
+// the current period and shares its row, sees the month table, reads the operator's writeable
+// warehouses, locks the header, locks the lines' goods rows (the cost price is written) with
+// the positions' costing methods, reads which balance rows exist (missing ones are created
+// before the locking read) and locks them, moves the balances at their moving average, writes
+// the lines' snapshots, the header's stamp and the goods' cost price.
 void HandWritten(const ARKD& d) {
     TMyConnection& c = Plain();
     const QString no = Text(d.RKDHZ.VoucherNO);
+    QStringList parts, positions;
+    for (const auto& l : d.RKDS) {
+        parts << Text(l.PartNumber);
+        positions << QString("(%1,%2)").arg(Text(l.WarehouseCode), Text(l.PositionCode));
+    }
+    Send(c, "select PartNumber,block,PickMode,SupplierNO from wz where PartNumber in (" + parts.join(',') + ")");
+    Send(c, "select hw.WarehouseCode,hw.PositionCode,hw.block,kfm.block from hw join kfm on kfm.WarehouseCode=hw.WarehouseCode "
+            "where (hw.WarehouseCode,hw.PositionCode) in (" + positions.join(',') + ")");
     c.StartTransaction();  // the save, as the storage saves
     InsertDocument(c, d);
     c.Commit();
     Send(c, "set transaction isolation level read committed");
     c.StartTransaction();
+    Send(c, "select System_Year,System_Month from pdate order by System_Year desc,System_Month desc limit 1");
     Send(c, "select System_Year from pdate where System_Year=2024 and System_Month=5 lock in share mode");
-    Send(c, "select KeepingAccountDate from rkdhz where VoucherNO=" + no + " for update");
+    Send(c, "select count(*) from information_schema.TABLES where TABLE_SCHEMA=database() and TABLE_NAME='202405'");
+    Send(c, "select WarehouseCode,`read`*2+`write` from wr where id=1 union all select WarehouseCode,null from kfm where not exists (select 1 from wr where id=1)");
+    Send(c, "select KeepingAccountDate,OffsetedVoucherNO from rkdhz where VoucherNO=" + no + " for update");
     Send(c, "select rkd.NO,wz.LowerLimit,hw.PriceMode from rkd straight_join wz on wz.PartNumber=rkd.PartNumber join hw on hw.WarehouseCode=rkd.WarehouseCode and hw.PositionCode=rkd.PositionCode "
               "where rkd.VoucherNO=" + no + " order by wz.PartNumber for update");
+    Send(c, "select b.PartNumber from rkd straight_join `202405` b on b.PartNumber=rkd.PartNumber and b.WarehouseCode=rkd.WarehouseCode and b.PositionCode=rkd.PositionCode "
+            "where rkd.VoucherNO=" + no);
     Send(c, "select b.FinalQuantity from rkd straight_join `202405` b on b.PartNumber=rkd.PartNumber and b.WarehouseCode=rkd.WarehouseCode and b.PositionCode=rkd.PositionCode "
             "where rkd.VoucherNO=" + no + " order by b.PartNumber,b.WarehouseCode,b.PositionCode for update");
     Send(c, "insert into `202405` (PartNumber,WarehouseCode,PositionCode,InStockingQuantity,InStockingAmount,FinalQuantity,FinalAmount) "
@@ -181,16 +175,16 @@ void HandWritten(const ARKD& d) {
 bool SaveAndPost(const ARKD& d) {
     QString err;
     const auto start = Clock::now();
-    const bool saved = g_station->Storage().SaveRKD(d, true, err, false);
+    const bool saved = Station().Storage().SaveRKD(d, true, err, false);
     SaveMs().push_back(std::chrono::duration<double>(Clock::now() - start).count() * 1000);
-    if (saved && g_station->Post(vtRKD, d.RKDHZ.VoucherNO, err)) return true;
+    if (saved && Station().Post(vtRKD, d.RKDHZ.VoucherNO, err)) return true;
     std::printf("%s refused: %s\n", qPrintable(d.RKDHZ.VoucherNO), qPrintable(err));
     return false;
 }
 
 // With POSTING_BENCH_PROFILE set, prints the statements of the save and post with their times.
 bool Program(const ARKD& d) {
-    return Profiled(g_station->Conn(), [&] { return SaveAndPost(d); });
+    return Profiled(Station().Conn(), [&] { return SaveAndPost(d); });
 }
 
 // The rows a posted document of goods `prefix` leaves, its number and goods codes left out.
@@ -219,16 +213,7 @@ bool CheckSameRows() {
 // `baseline` names the baseline that `write` runs; without one the program saves and posts.
 void Run(benchmark::State& state, const char* phase, const char* baseline, void (*write)(const ARKD&) = nullptr) {
     if (std::string(phase) == "big") PopulateHistory();
-    ARKD d;
-    TMyConnection& conn = baseline ? Plain() : g_station->Conn();
-    Measure(state, conn, Key("stockin", phase, state), baseline, [&] {
-        d = NextStockIn(int(state.range(0)));
-        return d.RKDHZ.VoucherNO;
-    }, [&](const QString&) {
-        if (!write) return Program(d);
-        write(d);
-        return true;
-    });
+    RunCase<ARKD>(state, Key("stockin", phase, state), baseline, [&] { return NextStockIn(int(state.range(0))); }, write, Program);
 }
 
 void BM_Floor_Empty(benchmark::State& s) { Run(s, "empty", "floor", Floor); }
@@ -246,43 +231,40 @@ BENCHMARK(BM_Floor_Big) SIZES;
 BENCHMARK(BM_HandWritten_Big) SIZES;
 BENCHMARK(BM_SaveAndPost_Big) SIZES;
 
-// The plans of the posting's statements on the balance rows, for a 50-line document.
+// The plans of the posting's statements that read or write by the document's keys, in the
+// form the posting sends them, for a 50-line document.
 void PrintPlans() {
     TMyConnection& c = Plain();
     const ARKD d = NextStockIn(50);
-    QStringList tuples, parts;
+    InsertDocument(c, d);
+    const QString no = Text(d.RKDHZ.VoucherNO);
+    QStringList tuples, parts, snapshots, prices;
     for (const auto& l : d.RKDS) {
         tuples << QString("('%1','A','%2')").arg(l.PartNumber, l.PositionCode);
         parts << Text(l.PartNumber);
+        snapshots << QString("[%1,\\\"2.00\\\",\\\"3.00\\\",\\\"6.00\\\"]").arg(l.NO);
+        prices << QString("[\\\"%1\\\",\\\"3.00\\\"]").arg(l.PartNumber);
     }
-    PrintPlan(c, "balance rows, existing ones (50 keys)",
-              "select PartNumber,WarehouseCode,PositionCode from `202405` force index (PRIMARY) where PartNumber in (" + parts.join(',') + ")");
-    PrintPlan(c, "balance rows locked (50 keys)",
-              "select WarehouseCode,PositionCode,PartNumber,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
-                  parts.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update");
-    PrintPlan(c, "goods rows locked (50 keys)",
-              "select PartNumber from wz force index (PRIMARY) where PartNumber in (" + parts.join(',') + ") order by PartNumber for update");
+    const QString keep = "set statement in_predicate_conversion_threshold=0 for ";
+    PrintPlan(c, "header locked", "select KeepingAccountDate,OffsetedVoucherNO from rkdhz where VoucherNO=" + no + " for update");
+    PrintPlan(c, "lines with goods and costing methods",
+              "select rkd.*,wz.PickMode,wz.LowerLimit,hw.PriceMode as LinePriceMode from rkd join wz on rkd.PartNumber=wz.PartNumber "
+              "left join hw on hw.WarehouseCode=rkd.WarehouseCode and hw.PositionCode=rkd.PositionCode where VoucherNO=" + no);
+    PrintPlan(c, "goods rows locked", "select PartNumber from wz force index (PRIMARY) where PartNumber in (" + parts.join(',') + ") order by PartNumber for update");
+    PrintPlan(c, "balance rows, existing ones",
+              keep + "select PartNumber,WarehouseCode,PositionCode from `202405` force index (PRIMARY) where (PartNumber,WarehouseCode,PositionCode) in (" + tuples.join(',') + ")");
+    PrintPlan(c, "balance rows locked",
+              keep + "select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) "
+                     "where (PartNumber,WarehouseCode,PositionCode) in (" + tuples.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update");
+    PrintPlan(c, "lines' snapshots",
+              "update json_table(\"[" + snapshots.join(',') + "]\",'$[*]' columns(NO int path '$[0]',Q decimal(48,8) path '$[1]',"
+              "P decimal(48,8) path '$[2]',A decimal(48,8) path '$[3]')) v straight_join rkd on rkd.VoucherNO=" + no +
+              " and rkd.NO=v.NO set rkd.RemainingQuantity=v.Q,rkd.RemainingUnitPrice=v.P,rkd.RemainingAmount=v.A");
+    PrintPlan(c, "goods' cost price",
+              "update json_table(\"[" + prices.join(',') + "]\",'$[*]' columns(PartNumber varchar(255) charset utf8mb3 path '$[0]',"
+              "Price decimal(48,8) path '$[1]')) v straight_join wz force index (PRIMARY) on wz.PartNumber=v.PartNumber set wz.UnitPrice=v.Price");
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    BusinessDateTime = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
-    g_dir = std::make_unique<tarvik::test::TempProgramDir>();
-    g_dir->writeFile("Lang/Lang.ini", "[Default]\nLanguage=ENGLISH\n");
-    SetExePath(g_dir->path());
-    InvalidateLanguageStrings();
-    PopulateAccountSet();
-    g_station = std::make_unique<TProgramStation>(g_db->name());
-    if (!CheckSameRows()) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintPlans();
-    g_station.reset();
-    g_plain.reset();
-    g_db.reset();
-    SetExePath(QString());
-    return 0;
-}
+int main(int argc, char** argv) { return BenchMain(argc, argv, PopulateAccountSet, CheckSameRows, PrintPlans); }

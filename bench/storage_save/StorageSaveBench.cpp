@@ -1,10 +1,13 @@
 // Saving and reading back a 500-line production order and a 500-line sales delivery through
-// the storage writers and readers, against inserting the same rows with two hand-written
-// INSERT statements in one transaction. Figures: ms per document and the ratio to the
-// hand-written inserts of the same kind measured in the same run.
+// the storage writers and readers, against hand-written SQL that does the same: two INSERT
+// statements in one transaction writing the same values (checked first: both leave the same
+// rows), then the header and the lines read back with one query each, every value taken out.
+// Figures: ms per document and the ratio to the hand-written SQL of the same kind measured in
+// the same run.
 
 #include "datamodule/DM.h"
 #include "datamodule/storage/TDMStorage.h"
+#include "platform/mysql/MyQuery.h"
 #include "tests/support/StockIni.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/Language.h"
@@ -13,8 +16,11 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -77,19 +83,111 @@ AXSCKD SalesDelivery(const QString& no) {
     return d;
 }
 
+// Every value of the rows `sql` returns, as text, one list per row.
+QStringList Rows(const QString& sql) {
+    tarvik::mysql::TMyQuery q(g_dm->Connection());
+    q.Open(sql);
+    QStringList rows;
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        QStringList values;
+        for (int f = 0; f < q.FieldCount(); ++f)
+            values << (q.Value(r, f).IsNull() ? QStringLiteral("NULL") : q.Value(r, f).AsString());
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// One kind's tables and the hand-written statements that save a document of it.
+struct THandKind {
+    QString HeaderTable, LineTable;
+    QString Header, LineHead, LineFormat;  // %1 number; line: %1 number, %2 line, %3 goods, %4 quantity, %5 amount
+    double Price;
+};
+
+// The reserved text columns of a production order line, as the storage writes them: empty but
+// the fourth.
+constexpr int kLineReserved = 70;
+QString ReservedNames() {
+    QStringList names;
+    for (int i = 0; i < kLineReserved; ++i) names << QString("Reserved%1").arg(i);
+    return names.join(',');
+}
+QString ReservedValues() {
+    QStringList values;
+    for (int i = 0; i < kLineReserved; ++i) values << (i == 3 ? "\"x\"" : "\"\"");
+    return values.join(',');
+}
+
+const THandKind kProductionOrder{
+    "productionorderhz", "productionorder",
+    "insert into productionorderhz (VoucherNO,PVoucherNO,OrderDate,WayOfProduction,OperatDate,Memo,Reserved0,Reserved1,Reserved2,Reserved3,Reserved4) values "
+    "(\"%1\",\"\",\"2024-03-05\",\"\",\"2024-03-05 9:07:08\",\"生产\",\"\",\"\",\"\",\"\",\"\")",
+    "insert into productionorder (VoucherNo,No,PartNumber,UnitPrice,Quantity,Amount,RemainingQuantity,Memo," + ReservedNames() + ") values ",
+    "(\"%1\",%2,\"%3\",2.50,%4,%5,%4,\"行备注\"," + ReservedValues() + ")", 2.5};
+
+const THandKind kSalesDelivery{
+    "xsdhz", "xsd",
+    "insert into `xsdhz` (VoucherNo,SaleDate,CustomerNo,WayOfSale,ShipType,ArrivalsAddr,QuotationNo,Currency,InvoiceType,InvoiceNO,"
+    "InvoiceMemo,OperatDate,Memo,Reserved0,Reserved1,Reserved2,Reserved3,Reserved4) values (\"%1\",\"2024-03-05\",\"C1\",\"\",\"\",\"\","
+    "\"\",\"\",\"\",\"\",\"\",\"2024-03-05 9:07:08\",\"\",\"\",\"\",\"\",\"\",\"\")",
+    "insert into `xsd` (VoucherNo,No,PartNumber,SO_VoucherNo,Quantity,SalePrice,DR,DRDesc,ActualAmount,TaxRate,WarehouseCode,PositionCode,"
+    "Memo,Reserved0,Reserved1,Reserved2,Reserved3,Reserved4) values ",
+    "(\"%1\",%2,\"%3\",NULL,%4,10.50,100,\"\",%5,0.1300,\"01\",\"001\",\"行备注\",\"\",\"\",\"\",\"\",\"\")", 10.5};
+
 // The same rows with two statements in one transaction, built the plainest way.
-void HandWritten(const QString& header, const QString& lineHead, const QString& lineFormat, const QString& no) {
+void HandSave(const THandKind& k, const QString& no) {
     auto& c = g_dm->Connection();
     c.StartTransaction();
-    c.ExecSQL(header.arg(no));
-    QString sql = lineHead;
+    c.ExecSQL(k.Header.arg(no));
+    QString sql = k.LineHead;
     for (int i = 1; i <= kLines; ++i) {
         if (i > 1)
             sql += ',';
-        sql += lineFormat.arg(no).arg(i).arg(Part(i)).arg(i);
+        sql += k.LineFormat.arg(no).arg(i).arg(Part(i)).arg(i).arg(QString::number(k.Price * i, 'f', 2));
     }
     c.ExecSQL(sql);
     c.Commit();
+}
+
+// The header and the lines read back, every value taken out as the readers take them.
+void HandRead(const THandKind& k, const QString& no) {
+    for (const QString& sql : {QStringLiteral("select * from `%1` where VoucherNO=\"%2\"").arg(k.HeaderTable, no),
+                               QStringLiteral("select * from `%1` where VoucherNO=\"%2\" order by NO").arg(k.LineTable, no)}) {
+        tarvik::mysql::TMyQuery q(g_dm->Connection());
+        q.Open(sql);
+        for (int r = 0; r < q.RecordCount(); ++r)
+            for (int f = 0; f < q.FieldCount(); ++f)
+                benchmark::DoNotOptimize(q.Value(r, f).AsString());
+    }
+}
+
+void HandWritten(const THandKind& k, const QString& no) {
+    HandSave(k, no);
+    HandRead(k, no);
+}
+
+// The rows of a document without its number.
+QStringList Saved(const THandKind& k, const QString& no) {
+    QStringList rows = Rows(QStringLiteral("select * from `%1` where VoucherNO=\"%2\"").arg(k.HeaderTable, no));
+    rows << Rows(QStringLiteral("select * from `%1` where VoucherNO=\"%2\" order by NO").arg(k.LineTable, no));
+    rows.replaceInStrings(no, QStringLiteral("#"));
+    return rows;
+}
+
+// The hand-written statements leave the rows the storage leaves.
+bool SameRows(const char* what, const THandKind& k, const std::function<bool(const QString&)>& save) {
+    const QString program = NextNO(), hand = NextNO();
+    if (!save(program))
+        return false;
+    HandSave(k, hand);
+    const QStringList a = Saved(k, program), b = Saved(k, hand);
+    std::printf("%s: hand-written statements leave the storage's rows: %s\n", what, a == b ? "yes" : "NO");
+    for (qsizetype i = 0, shown = 0; i < std::min(a.size(), b.size()) && shown < 3; ++i)
+        if (a[i] != b[i]) {
+            std::printf(" storage: %s\n hand:    %s\n", qPrintable(a[i]), qPrintable(b[i]));
+            ++shown;
+        }
+    return a == b;
 }
 
 void BM_HandWrittenProductionOrder(benchmark::State& state) {
@@ -97,11 +195,7 @@ void BM_HandWrittenProductionOrder(benchmark::State& state) {
     for (auto _ : state) {
         const QString no = NextNO();
         const auto start = Clock::now();
-        HandWritten("insert into productionorderhz (VoucherNO,OrderDate,OperatDate,Memo) values "
-                    "(\"%1\",\"2024-03-05\",\"2024-03-05 9:07:08\",\"生产\")",
-                    "insert into productionorder (VoucherNo,No,PartNumber,UnitPrice,Quantity,Amount,"
-                    "RemainingQuantity,Memo,Reserved3) values ",
-                    "(\"%1\",%2,\"%3\",2.50,%4,0,0,\"行备注\",\"x\")", no);
+        HandWritten(kProductionOrder, no);
         seconds += Since(start);
     }
     g_handSCDHD = seconds / double(state.iterations());
@@ -141,11 +235,7 @@ void BM_HandWrittenSalesDelivery(benchmark::State& state) {
     for (auto _ : state) {
         const QString no = NextNO();
         const auto start = Clock::now();
-        HandWritten("insert into `xsdhz` (VoucherNo,SaleDate,OperatDate,CustomerNo) values "
-                    "(\"%1\",\"2024-03-05\",\"2024-03-05 9:07:08\",\"C1\")",
-                    "insert into `xsd` (VoucherNo,No,PartNumber,Quantity,SalePrice,ActualAmount,TaxRate,"
-                    "WarehouseCode,PositionCode,Memo) values ",
-                    "(\"%1\",%2,\"%3\",%4,10.50,0,0.1300,\"01\",\"001\",\"行备注\")", no);
+        HandWritten(kSalesDelivery, no);
         seconds += Since(start);
     }
     g_handXSCKD = seconds / double(state.iterations());
@@ -186,6 +276,14 @@ void SetUpAccountSet() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SetUpAccountSet();
+    QString error;
+    const bool same =
+        SameRows("production order", kProductionOrder,
+                 [&](const QString& no) { return g_st->SaveSCDHD(ProductionOrder(no), true, error); }) &&
+        SameRows("sales delivery", kSalesDelivery,
+                 [&](const QString& no) { return g_st->SaveXSCKD(SalesDelivery(no), true, error, false); });
+    if (!same)
+        return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
