@@ -3,6 +3,7 @@
 #include "datamodule/DMErrors.h"
 #include "foundation/common/ConnEntry.h"
 #include "foundation/common/CryptStr.h"
+#include "foundation/common/FileDialogFilters.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/ScriptSplitter.h"
@@ -57,27 +58,13 @@ public:
 
 QString HostListFileName() { return GetExePath() + QStringLiteral("HostList.txt"); }
 
-// "Description (*.sql)|*.sql|All File (*.*)|*.*" as the file dialog's filters.
-QStringList NameFilters(const QString& AFilter) {
-    const QStringList parts = AFilter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        const qsizetype bracket = description.lastIndexOf(QLatin1Char('('));
-        if (bracket > 0) description = description.left(bracket).trimmed();
-        const QString pattern = parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : parts[i + 1];
-        filters << QStringLiteral("%1 (%2)").arg(description, pattern);
-    }
-    return filters;
-}
-
 QString ChooseFile(QWidget* AParent, bool ASave, const QString& AFilterKey, const QString& APreset = QString()) {
     QFileDialog dialog(AParent);
     dialog.setObjectName(QStringLiteral("FileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(ASave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(ASave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(NameFilters(GetLangString(AFilterKey)));
+    dialog.setNameFilters(FileDialogFilters(GetLangString(AFilterKey)));
     if (ASave) dialog.setDefaultSuffix(QStringLiteral("sql"));
     if (!APreset.isEmpty()) dialog.selectFile(APreset);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();

@@ -1,6 +1,7 @@
 #include "reports/exchange/ExportGridsToFile.h"
 
 #include "datamodule/RecUSER.h"
+#include "foundation/common/FileDialogFilters.h"
 #include "foundation/forms/CheckRight.h"
 #include "foundation/forms/TBaseForm.h"
 #include "foundation/language/Language.h"
@@ -13,19 +14,6 @@
 #include <memory>
 
 namespace {
-
-// "Description(*.xls)|*.xls|..." as the file dialog's filters.
-QStringList DialogFilters(const QString& AFilter) {
-    const QStringList parts = AFilter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString description = parts[i];
-        const qsizetype bracket = description.lastIndexOf(QLatin1Char('('));
-        if (bracket > 0) description = description.left(bracket).trimmed();
-        filters << QStringLiteral("%1 (%2)").arg(description, parts[i + 1]);
-    }
-    return filters;
-}
 
 // The form the grids sit on (its caption names the file), else the active window.
 QWidget* OwnerForm(const QList<QWidget*>& AGrids) {
@@ -58,7 +46,7 @@ void ExportGridsToFile(const QList<QWidget*>& AGrids, TImpStringgrid* ATotalGrid
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilters(DialogFilters(GetLangString(QStringLiteral("ExportGridFilter"))));
+        dialog.setNameFilters(FileDialogFilters(GetLangString(QStringLiteral("ExportGridFilter"))));
         dialog.setDefaultSuffix(QStringLiteral("xls"));
         dialog.selectFile(ProposedExportName(owner ? owner->windowTitle() : QString()));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
