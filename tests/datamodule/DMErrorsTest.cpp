@@ -36,13 +36,13 @@ protected:
                 "INSERT INTO wz (PartNumber) VALUES ('P1');"
                 "INSERT INTO rkdhz (VoucherNO) VALUES ('R1');"
                 "INSERT INTO rkd (VoucherNO, NO, PartNumber) VALUES ('R1', 1, 'P1')");
-        AddLangLines("CHINESE_SIMPLIFIED", "[FrmGfdw]\nDBGrid1.Columns[0].Title.Caption=供应商编号\n"
-                                           "[FrmMemo]\nDBGrid1.Columns[5].Title.Caption=备注栏");
+        // The supplier list's own title of its first column comes from the language file.
+        AddLangLines("CHINESE_SIMPLIFIED", "[FrmMemo]\nDBGrid1.Columns[5].Title.Caption=备注栏");
     }
 };
 
 TEST_F(DMErrors, ServerErrorsReadAsTheOperatorsWords) {
-    EXPECT_EQ(ErrorOf("insert into gfdw (SupplierNo) values ('1234567')"), "“供应商编号”的内容太长。");
+    EXPECT_EQ(ErrorOf("insert into gfdw (SupplierNo) values ('1234567')"), "“供方编号”的内容太长。");
     EXPECT_EQ(ErrorOf("insert into wz (PartNumber) values (NULL)"), "“PartNumber”不能为空。");
     EXPECT_EQ(ErrorOf("delete from wz where PartNumber='P1'"), "物料编码不存在");
     EXPECT_TRUE(ErrorOf("insert into wz (PartNumber) values ('P1')").startsWith("ERROR 1062: Duplicate entry 'P1'"));

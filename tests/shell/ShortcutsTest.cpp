@@ -36,7 +36,7 @@ protected:
 
 TEST_F(Shortcuts, KeysOpenTheirWindowsAndOnlyRegisteredActionsAreOffered) {
     ASSERT_NE(FrmMain->Action("exp"), nullptr);
-    EXPECT_EQ(FrmMain->Action("Gfdw"), nullptr);  // its window is not part of the program
+    EXPECT_EQ(FrmMain->Action("quotation"), nullptr);  // its window is not part of the program yet
     EXPECT_FALSE(FrmMain->TopMenu("crkgl")->menuAction()->isVisible());  // nothing registered in it
     EXPECT_TRUE(FrmMain->TopMenu("help")->menuAction()->isVisible());
 
