@@ -54,6 +54,15 @@ QString GetEmployeeTitl(TDM& dm, const QString& AEENO) {
     return AEENO + " - " + name + " - " + dept;
 }
 
+QString GetOnePositionTitlByWarehouse(TDM& dm, const QString& AWarehouseCode) {
+    if (AWarehouseCode.isEmpty()) return QString();
+    tarvik::mysql::TMyQuery query(dm.Connection());
+    query.Open(QStringLiteral("select PositionCode, PositionName from hw where WarehouseCode=\"%1\" limit 2")
+                   .arg(EscapeSQLStr(AWarehouseCode)));
+    if (query.RecordCount() != 1) return QString();
+    return query.Value(0, 0).AsString() + " - " + query.Value(0, 1).AsString();
+}
+
 namespace {
 
 // The titles of the rows a test accepts, in the data set's order.

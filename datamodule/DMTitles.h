@@ -18,6 +18,9 @@ QString GetCustomerTitl(TDM& dm, const QString& ACustomerNO);
 QString GetDeptTitl(TDM& dm, const QString& ADeptNO);
 // Number, name and department name when the employee is found, else empty.
 QString GetEmployeeTitl(TDM& dm, const QString& AEENO);
+// The title of the warehouse's position when it has exactly one, else empty (a stock-in's
+// head fills its position from it). Read from the position table; database errors propagate.
+QString GetOnePositionTitlByWarehouse(TDM& dm, const QString& AWarehouseCode);
 
 void GetWarehouseList(TDM& dm, QStringList& tsWareHouseList, TFilter WarehouseFilter);
 // The positions of exactly that warehouse code (case-sensitive); nothing for an empty code.

@@ -2,6 +2,7 @@
 
 #include "documents/framework/ListPrinting.h"
 #include "documents/framework/ReportEngineTexts.h"
+#include "documents/inventory/InventoryDocuments.h"
 #include "foundation/language/Language.h"
 #include "masterdata/MasterDataModule.h"
 #include "platform/ui/MessageBox.h"
@@ -15,4 +16,5 @@ void InitProgramModules() {
     InstallPeriodActions();
     InstallMasterData();
     InstallGridExport();
+    InstallInventoryDocuments();
 }

@@ -4,6 +4,7 @@
 #include "foundation/common/LangFormat.h"
 #include "shell/ActionRegistry.h"
 #include "shell/ConnectionRecovery.h"
+#include "shell/DocumentActions.h"
 #include "shell/HelpRouter.h"
 #include "shell/OperatorActions.h"
 #include "shell/PartnerActions.h"
@@ -109,4 +110,5 @@ void RegisterShellActions() {
     RegisterActionTarget("EditSelectAll1", [] { OnFocusedEdit([](auto* e) { e->selectAll(); }); });
     RegisterOperatorActions();
     RegisterPartnerActions();
+    RegisterDocumentActions();
 }

@@ -1,6 +1,7 @@
 #include "shell/TFrmMain.h"
 
 #include "datamodule/DM.h"
+#include "documents/framework/VoucherOpener.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/IniRoutines.h"
 #include "foundation/common/LangFormat.h"
@@ -89,13 +90,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setViewMode(QMdiArea::SubWindowView);
     // Report windows open in the window area, maximised like every child window.
-    TBaseDataViewForm::MDIHost() = [this](QWidget* AForm) {
-        QMdiSubWindow* sub = MdiArea->addSubWindow(AForm);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        AForm->show();
-        sub->showMaximized();
-        MdiArea->setActiveSubWindow(sub);
-    };
+    TBaseDataViewForm::MDIHost() = [this](QWidget* AForm) { AddMDIChild(AForm); };
     layout->addWidget(PanelUpdateNotice);
     layout->addWidget(ControlBar1);
     layout->addWidget(TabCtrlWindows->parentWidget());
@@ -475,4 +470,28 @@ void TFrmMain::closeEvent(QCloseEvent* e) {
     MdiArea->closeAllSubWindows();
     if (frmExp) frmExp->hide();
     e->accept();
+}
+
+void TFrmMain::AddMDIChild(QWidget* AForm) {
+    QMdiSubWindow* sub = MdiArea->addSubWindow(AForm);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    AForm->show();
+    sub->showMaximized();
+    MdiArea->setActiveSubWindow(sub);
+}
+
+QList<QWidget*> TFrmMain::MDIChildren() const {
+    QList<QWidget*> children;
+    const QList<QMdiSubWindow*> subs = MdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = subs.crbegin(); it != subs.crend(); ++it)
+        if ((*it)->widget()) children << (*it)->widget();
+    return children;
+}
+
+void TFrmMain::OpenVoucher(int AVoucherType, CMD ACMD, const QString& AVoucherNO, bool AReuse) {
+    OpenVoucherForm(static_cast<TVoucherType>(AVoucherType), ACMD, AVoucherNO, AReuse);
+}
+
+bool TFrmMain::HasVoucherEditor(int AVoucherType) const {
+    return ::HasVoucherEditor(static_cast<TVoucherType>(AVoucherType));
 }

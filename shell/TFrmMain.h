@@ -123,6 +123,10 @@ public:
     void RemoveChildTab(quint64 AChildId) override;
     QList<QAction*> EditActions() const override;
     void ShowColumnProperty(QWidget* AGrid) override;
+    void AddMDIChild(QWidget* AForm) override;
+    QList<QWidget*> MDIChildren() const override;
+    void OpenVoucher(int AVoucherType, CMD ACMD, const QString& AVoucherNO, bool AReuse) override;
+    bool HasVoucherEditor(int AVoucherType) const override;
 
 signals:
     // An operator signed in (also a later sign-in of another operator).

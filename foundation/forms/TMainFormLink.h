@@ -3,6 +3,8 @@
 // id per child window), its edit actions and its column-settings dialog. The shell fills
 // it; tests fill it with a small host.
 
+#include "foundation/common/CommonEnums.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,6 +25,17 @@ public:
     virtual QList<QAction*> EditActions() const { return {}; }
     // The column-settings dialog of a grid.
     virtual void ShowColumnProperty(QWidget* /*AGrid*/) {}
+
+    // A new child window in the main window's area, shown maximised and active with its tab.
+    // Without a window area the form shows as a window of its own.
+    virtual void AddMDIChild(QWidget* AForm);
+    // The open child windows in the screen's order: the one in front first.
+    virtual QList<QWidget*> MDIChildren() const { return {}; }
+    // Documents for the windows below the document framework: opens one as the document
+    // opener does (type code, opening command, number, reuse an open editor), and tells whether
+    // a type code has an editor in this program.
+    virtual void OpenVoucher(int /*AVoucherType*/, CMD /*ACMD*/, const QString& /*AVoucherNO*/, bool /*AReuse*/) {}
+    virtual bool HasVoucherEditor(int /*AVoucherType*/) const { return false; }
 };
 
 void SetMainFormLink(TMainFormLink* ALink);

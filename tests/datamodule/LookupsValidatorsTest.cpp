@@ -189,3 +189,18 @@ TEST_F(LookupsValidators, PeriodBounds) {
 }
 
 } // namespace
+
+namespace {
+
+// A stock-in's head fills its position only when the warehouse has exactly one; the code is
+// escaped, so a quote in it finds nothing instead of breaking the statement.
+TEST_F(LookupsValidators, OnePositionTitleOnlyForAWarehouseWithOnePosition) {
+    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W3','Yard')");
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W3','Y1','Gate')");
+    const std::pair<QString, QString> cases[] = {
+        {"W3", "Y1 - Gate"}, {"W1", ""}, {"XX", ""}, {"", ""}, {"W\"3", ""},
+    };
+    for (const auto& [code, title] : cases) EXPECT_EQ(GetOnePositionTitlByWarehouse(*dm, code), title) << code.toStdString();
+}
+
+} // namespace

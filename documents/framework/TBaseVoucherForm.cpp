@@ -1,0 +1,786 @@
+#include "documents/framework/TBaseVoucherForm.h"
+
+#include "datamodule/DM.h"
+#include "datamodule/storage/TDMStorage.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/common/FixedFormatSettings.h"
+#include "foundation/common/FormatFloatN.h"
+#include "foundation/common/LangFormat.h"
+#include "foundation/common/SqlText.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/controls/TFlowPanel.h"
+#include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TSelectorEdit.h"
+#include "foundation/forms/LangControls.h"
+#include "foundation/forms/TMainFormLink.h"
+#include "foundation/language/Language.h"
+#include "foundation/language/ProgramFolder.h"
+#include "masterdata/SelectorMembers.h"
+#include "platform/ini/TMemIniFile.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgIcon;
+
+namespace {
+
+QAction* NewAction(QObject* parent, const char* name, const QString& caption, const QString& hint,
+                   const QKeySequence& key = QKeySequence()) {
+    auto* a = new QAction(caption, parent);
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(hint.isEmpty() ? caption : hint);
+    a->setStatusTip(hint);
+    a->setProperty("Category", QStringLiteral("operat"));
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    return a;
+}
+
+QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, QColor(192, 220, 192));  // money green
+    e->setPalette(p);
+    return e;
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+bool OneOf(TVoucherType t, std::initializer_list<TVoucherType> list) {
+    for (TVoucherType v : list)
+        if (v == t) return true;
+    return false;
+}
+
+} // namespace
+
+TBaseVoucherForm::TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QString& AVoucherNO, QWidget* parent)
+    : TBaseMDIChildForm(parent), nowVoucherType(AVoucherType), FCommand(ACMD), FVoucherNO(AVoucherNO) {
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    CreateToolBar();
+    main->addWidget(CoolBarTools);
+
+    PanelVoucher = new QWidget(this);
+    PanelVoucher->setObjectName(QStringLiteral("PanelVoucher"));
+    auto* v = new QVBoxLayout(PanelVoucher);
+    v->setContentsMargins(8, 4, 8, 4);
+    main->addWidget(PanelVoucher, 1);
+
+    auto* titleRow = new QHBoxLayout;
+    PanelTitle = new QLabel(QStringLiteral("单据名"), PanelVoucher);
+    PanelTitle->setObjectName(QStringLiteral("PanelTitle"));
+    QFont tf = PanelTitle->font();
+    tf.setPointSizeF(tf.pointSizeF() * 1.6);
+    tf.setBold(true);
+    PanelTitle->setFont(tf);
+    PanelTitle->setAlignment(Qt::AlignCenter);
+    PanelHelp = new QWidget(PanelVoucher);
+    PanelHelp->setObjectName(QStringLiteral("PanelHelp"));
+    auto* help = new QHBoxLayout(PanelHelp);
+    help->setContentsMargins(0, 0, 0, 0);
+    sbtnColumnProperty = new QToolButton(PanelHelp);
+    sbtnColumnProperty->setObjectName(QStringLiteral("sbtnColumnProperty"));
+    sbtnColumnProperty->setText(QStringLiteral("界面设置"));
+    sbtnColumnProperty->setToolTip(QStringLiteral("界面/表格/快捷键设置"));
+    sbtnColumnProperty->setAutoRaise(true);
+    btnAttachment = new QToolButton(PanelHelp);
+    btnAttachment->setObjectName(QStringLiteral("btnAttachment"));
+    btnAttachment->setDefaultAction(Action_Attachment);
+    btnAttachment->setAutoRaise(true);
+    help->addWidget(btnAttachment);
+    help->addWidget(sbtnColumnProperty);
+    titleRow->addStretch(1);
+    titleRow->addWidget(PanelTitle, 0);
+    titleRow->addStretch(1);
+    titleRow->addWidget(PanelHelp, 0, Qt::AlignBottom);
+    v->addLayout(titleRow);
+    connect(sbtnColumnProperty, &QToolButton::clicked, this, [this] {
+        if (TMainFormLink* link = MainFormLink()) link->ShowColumnProperty(sgVoucherDetail);
+    });
+
+    CreateHead();
+    v->addWidget(PanelHead);
+    CreateGrid();
+    v->addWidget(PanelDataGrid, 1);
+    CreateFoot();
+    v->addWidget(PanelFoot);
+
+    PanelVoucherStyle = new QWidget(this);
+    PanelVoucherStyle->setObjectName(QStringLiteral("PanelVoucherStyle"));
+    PanelVoucherStyle->hide();
+    main->addWidget(PanelVoucherStyle);
+
+    // Form creation of the base: actions by kind, masking of the invoice amount, spare head
+    // panels off until the operator switches them on.
+    Action_Exit->setVisible(QGuiApplication::primaryScreen() &&
+                            QGuiApplication::primaryScreen()->geometry().width() > 1024);
+    Action_red->setVisible(!OneOf(nowVoucherType, {vtCGDHD, vtXSDHD, vtQUOTATION, vtCKSQD, vtCGSQD, vtSCDHD, vtSCPGD}));
+    Action_CloseOrder->setVisible(OneOf(nowVoucherType, {vtCGDHD, vtXSDHD, vtCKSQD, vtCGSQD, vtSCDHD, vtSCPGD}));
+    if ((nowVoucherType == vtXSCKD && CurrentUser.HideSellingPrice) ||
+        (OneOf(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtDHD}) && CurrentUser.HidePrice))
+        edtInvoiceAmount->setEchoMode(QLineEdit::Password);
+    if (!OneOf(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD})) {
+        for (QWidget* w : {static_cast<QWidget*>(edtInvoiceNO), static_cast<QWidget*>(edtInvoiceDate),
+                           static_cast<QWidget*>(edtInvoiceAmount), static_cast<QWidget*>(edtInvoiceType),
+                           static_cast<QWidget*>(edtInvoiceMemo), static_cast<QWidget*>(btnInvoce)})
+            w->setVisible(false);
+        for (QLabel* l : PanelFoot->findChildren<QLabel*>())
+            if (l->objectName().startsWith(QLatin1String("lbInvoice"))) l->setVisible(false);
+    }
+    const TMemIniFile layout(GetExePath() + QStringLiteral("ColWidth.ini"));
+    for (int i = 0; i < 5; ++i)
+        PanelReserved[i]->setVisible(layout.ValueExists(Section(), QStringLiteral("PanelReserved%1.Visible").arg(i)));
+    FRecordNO = 0;
+    nowStatus = TEditStatus::desBrow;
+
+    // Esc anywhere in the window closes it.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] {
+        for (TFrameSelector* f : findChildren<TFrameSelector*>())
+            if (f->DroppedDown()) {
+                f->CloseUp(false);
+                return;
+            }
+        Action_Exit->trigger();
+    });
+    connect(Action_New, &QAction::triggered, this, [this] { RunCommand([this] { Action_NewExecute(); }); });
+    connect(Action_Edit, &QAction::triggered, this, [this] { RunCommand([this] { Action_EditExecute(); }); });
+    connect(Action_Save, &QAction::triggered, this, [this] { RunCommand([this] { Action_SaveExecute(); }); });
+    connect(Action_Undo, &QAction::triggered, this, [this] { RunCommand([this] { Action_UndoExecute(); }); });
+    connect(Action_Copy, &QAction::triggered, this, [this] { RunCommand([this] { Action_CopyExecute(); }); });
+    connect(Action_Top, &QAction::triggered, this, [this] { RunCommand([this] { Action_TopExecute(); }); });
+    connect(Action_Prior, &QAction::triggered, this, [this] { RunCommand([this] { Action_PriorExecute(); }); });
+    connect(Action_Next, &QAction::triggered, this, [this] { RunCommand([this] { Action_NextExecute(); }); });
+    connect(Action_Bottom, &QAction::triggered, this, [this] { RunCommand([this] { Action_BottomExecute(); }); });
+    connect(Action_Exit, &QAction::triggered, this, [this] { Action_ExitExecute(); });
+    connect(LbOperator, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
+    connect(LbKADate, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
+    UpdateActions();
+}
+
+TBaseVoucherForm::~TBaseVoucherForm() = default;
+
+TDMStorage& TBaseVoucherForm::Storage() {
+    if (!FStorage) FStorage = std::make_unique<TDMStorage>(*DM);
+    return *FStorage;
+}
+
+void TBaseVoucherForm::CreateToolBar() {
+    CoolBarTools = new QWidget(this);
+    CoolBarTools->setObjectName(QStringLiteral("CoolBarTools"));
+    auto* l = new QHBoxLayout(CoolBarTools);
+    l->setContentsMargins(0, 0, 0, 0);
+    ToolBar1 = new QToolBar(CoolBarTools);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    l->addWidget(ToolBar1);
+
+    Action_New = NewAction(this, "Action_New", QStringLiteral("新单"), QStringLiteral("开始录入新的单据"),
+                           QKeySequence(Qt::CTRL | Qt::Key_N));
+    Action_Edit = NewAction(this, "Action_Edit", QStringLiteral("修改"), QStringLiteral("修改当前单据"),
+                            QKeySequence(Qt::CTRL | Qt::Key_E));
+    Action_Del = NewAction(this, "Action_Del", QStringLiteral("删除"), QStringLiteral("删除"));
+    Action_Save = NewAction(this, "Action_Save", QStringLiteral("保存"), QStringLiteral("保存当前单据"),
+                            QKeySequence(Qt::CTRL | Qt::Key_S));
+    Action_Undo = NewAction(this, "Action_Undo", QStringLiteral("撤消"), QStringLiteral("撤消当前修改"));
+    Action_Copy = NewAction(this, "Action_Copy", QStringLiteral("复制"), QStringLiteral("复制当前单据"));
+    Action_red = NewAction(this, "Action_red", QStringLiteral("红冲"), QStringLiteral("生成红冲单"));
+    Action_CloseOrder = NewAction(this, "Action_CloseOrder", QStringLiteral("关闭"), QStringLiteral("关闭订单"));
+    Action_CloseOrder->setCheckable(true);
+    Action_Print = NewAction(this, "Action_Print", QStringLiteral("打印"), QString(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Action_Preview = NewAction(this, "Action_Preview", QStringLiteral("预览"), QString());
+    Action_Design = NewAction(this, "Action_Design", QStringLiteral("设计"), QString());
+    Action_Top = NewAction(this, "Action_Top", QStringLiteral("最前"), QStringLiteral("第一张单据"));
+    Action_Prior = NewAction(this, "Action_Prior", QStringLiteral("前一"), QStringLiteral("前一张单据"));
+    Action_Find = NewAction(this, "Action_Find", QStringLiteral("查询"), QStringLiteral("查询单据"));
+    Action_Next = NewAction(this, "Action_Next", QStringLiteral("后一"), QStringLiteral("后一张单据"));
+    Action_Bottom = NewAction(this, "Action_Bottom", QStringLiteral("最后"), QStringLiteral("最后一张单据"));
+    Action_Exit = NewAction(this, "Action_Exit", QStringLiteral("退出"), QStringLiteral("退出"));
+    Action_KeepAccount = NewAction(this, "Action_KeepAccount", QStringLiteral("记账"), QString());
+    Action_Invoice = NewAction(this, "Action_Invoice", QStringLiteral("登记发票"), QString());
+    Action_memo = NewAction(this, "Action_memo", QStringLiteral("..."), QStringLiteral("修改备注"));
+    Action_Attachment = NewAction(this, "Action_Attachment", QStringLiteral("附件(0)"), QString());
+    addActions({Action_New, Action_Edit, Action_Del, Action_Save, Action_Undo, Action_Copy, Action_red,
+                Action_CloseOrder, Action_Print, Action_Preview, Action_Design, Action_Top, Action_Prior, Action_Find,
+                Action_Next, Action_Bottom, Action_Exit, Action_KeepAccount, Action_Invoice, Action_memo,
+                Action_Attachment});
+
+    const auto button = [this](const char* name, QAction* action) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(QLatin1String(name));
+        b->setDefaultAction(action);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFocusPolicy(Qt::NoFocus);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    ToolBtnNew = button("ToolBtnNew", Action_New);
+    ToolBtnEdit = button("ToolBtnEdit", Action_Edit);
+    ToolBtnDelete = button("ToolBtnDelete", Action_Del);
+    ToolBtnSave = button("ToolBtnSave", Action_Save);
+    ToolBtnUndo = button("ToolBtnUndo", Action_Undo);
+    ToolBtnCopy = button("ToolBtnCopy", Action_Copy);
+    ToolButtonRed = button("ToolButtonRed", Action_red);
+    ToolBtnCloseOrder = button("ToolBtnCloseOrder", Action_CloseOrder);
+    ToolBtnPrint = button("ToolBtnPrint", Action_Print);
+    ToolBtnPreview = button("ToolBtnPreview", Action_Preview);
+    ToolBtnReportDesign = button("ToolBtnReportDesign", Action_Design);
+    ToolBar1->addSeparator();
+    ToolBtnTop = button("ToolBtnTop", Action_Top);
+    ToolBtnPrior = button("ToolBtnPrior", Action_Prior);
+    ToolBtnSearch = button("ToolBtnSearch", Action_Find);
+    ToolBtnNext = button("ToolBtnNext", Action_Next);
+    ToolBtnBottom = button("ToolBtnBottom", Action_Bottom);
+    ToolBar1->addSeparator();
+    ToolBtnExit = button("ToolBtnExit", Action_Exit);
+}
+
+QWidget* TBaseVoucherForm::AddHeadPanel(const QString& AName, const QString& ALabelName, const QString& ACaption,
+                                        QWidget* AInput, QWidget* AButton) {
+    auto* panel = new QWidget(PanelHead);
+    panel->setObjectName(AName);
+    panel->setProperty("langClass", QStringLiteral("Panel"));
+    auto* l = new QHBoxLayout(panel);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->setSpacing(4);
+    QLabel* label = NewLabel(panel, ALabelName, ACaption);
+    label->setBuddy(AInput);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->addWidget(label);
+    AInput->setParent(panel);
+    l->addWidget(AInput, 1);
+    if (AButton) {
+        AButton->setParent(panel);
+        l->addWidget(AButton);
+    }
+    PanelHead->AddControl(panel);
+    return panel;
+}
+
+void TBaseVoucherForm::CreateHead() {
+    PanelHead = new TFlowPanel(PanelVoucher);
+    PanelHead->setObjectName(QStringLiteral("PanelHead"));
+    EdtDjbh = new QLineEdit;
+    EdtDjbh->setObjectName(QStringLiteral("EdtDjbh"));
+    btnMoreAutoVoucherNO = new QToolButton;
+    btnMoreAutoVoucherNO->setObjectName(QStringLiteral("btnMoreAutoVoucherNO"));
+    btnMoreAutoVoucherNO->setText(QStringLiteral("..."));
+    btnMoreAutoVoucherNO->setFocusPolicy(Qt::NoFocus);
+    Panel1 = AddHeadPanel(QStringLiteral("Panel1"), QStringLiteral("Label1"), QStringLiteral("*单据编号"), EdtDjbh,
+                          btnMoreAutoVoucherNO);
+    EdtBZ = new QPlainTextEdit;
+    EdtBZ->setObjectName(QStringLiteral("EdtBZ"));
+    EdtBZ->setTabChangesFocus(true);
+    EdtBZ->setFixedHeight(EdtDjbh->sizeHint().height() * 2);
+    EdtBZ->installEventFilter(this);
+    btnMemo = new QToolButton;
+    btnMemo->setObjectName(QStringLiteral("btnMemo"));
+    btnMemo->setDefaultAction(Action_memo);
+    btnMemo->setFocusPolicy(Qt::NoFocus);
+    Panel2 = AddHeadPanel(QStringLiteral("Panel2"), QStringLiteral("Label2"), QStringLiteral("备注"), EdtBZ, btnMemo);
+    for (int i = 0; i < 5; ++i) {
+        edtReserved[i] = new QLineEdit;
+        edtReserved[i]->setObjectName(QStringLiteral("edtReserved%1").arg(i));
+        PanelReserved[i] = AddHeadPanel(QStringLiteral("PanelReserved%1").arg(i), QStringLiteral("lbReserved%1").arg(i),
+                                        QStringLiteral("附加%1").arg(i + 1), edtReserved[i]);
+    }
+}
+
+void TBaseVoucherForm::CreateGrid() {
+    PanelDataGrid = new QWidget(PanelVoucher);
+    PanelDataGrid->setObjectName(QStringLiteral("PanelDataGrid"));
+    auto* l = new QVBoxLayout(PanelDataGrid);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    sgVoucherDetail = new TImpStringgrid(PanelDataGrid);
+    sgVoucherDetail->setObjectName(QStringLiteral("sgVoucherDetail"));
+    sgVoucherDetail->SetDefaultColWidth(40);
+    sgVoucherDetail->SetOptions(TImpStringgrid::goTabs);
+    l->addWidget(sgVoucherDetail, 1);
+    sgTotal = new TImpStringgrid(PanelDataGrid);
+    sgTotal->setObjectName(QStringLiteral("sgTotal"));
+    sgTotal->SetFixedRows(0);
+    sgTotal->SetFixedCols(1);
+    sgTotal->SetRowCount(1);
+    sgTotal->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgTotal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sgTotal->setFocusPolicy(Qt::NoFocus);
+    sgTotal->setFixedHeight(sgTotal->DefaultRowHeight() + 2 * sgTotal->frameWidth() + 2);
+    l->addWidget(sgTotal);
+    edtPartNumber = new TSelectorEdit(PanelDataGrid);
+    edtPartNumber->setObjectName(QStringLiteral("edtPartNumber"));
+    edtPartNumber->hide();
+
+    sgVoucherDetail->OnSelectCell = [this](QObject*, int c, int r, bool& can) {
+        RunCommand([&] { sgVoucherDetailSelectCell(c, r, can); });
+    };
+    sgVoucherDetail->OnEnter = [this](QObject*) { sgVoucherDetailEnter(); };
+    sgVoucherDetail->OnExit = [this](QObject*) { sgVoucherDetailExit(); };
+    sgVoucherDetail->OnKeyPress = [this](QObject*, QChar& k) { RunCommand([&] { sgVoucherDetailKeyPress(k); }); };
+    sgVoucherDetail->OnEditButtonClick = [this](QObject*) {
+        RunCommand([this] { sgVoucherDetailEditButtonClick(); });
+    };
+    sgVoucherDetail->OnCellGotFocus = [this](QObject* sender, int c, int r) {
+        if (auto* w = qobject_cast<QWidget*>(sender); w && !w->property("DblClickHooked").toBool()) {
+            w->setProperty("DblClickHooked", true);
+            w->installEventFilter(this);
+        }
+        sgVoucherDetailCellGotFocus(c, r);
+    };
+    sgVoucherDetail->OnDrawCell = [this](QObject*, QPainter*, int, int, const QRect&) { sgVoucherDetailDrawCell(); };
+    sgVoucherDetail->viewport()->installEventFilter(this);
+}
+
+void TBaseVoucherForm::CreateFoot() {
+    PanelFoot = new QWidget(PanelVoucher);
+    PanelFoot->setObjectName(QStringLiteral("PanelFoot"));
+    auto* g = new QGridLayout(PanelFoot);
+    g->setContentsMargins(0, 4, 0, 0);
+    LbOperator = ReadOnlyEdit(PanelFoot, "LbOperator");
+    LbOpDate = ReadOnlyEdit(PanelFoot, "LbOpDate");
+    lbKAName = ReadOnlyEdit(PanelFoot, "lbKAName");
+    LbKADate = ReadOnlyEdit(PanelFoot, "LbKADate");
+    btnKeepAccount = new QToolButton(PanelFoot);
+    btnKeepAccount->setObjectName(QStringLiteral("btnKeepAccount"));
+    btnKeepAccount->setDefaultAction(Action_KeepAccount);
+    btnKeepAccount->setFocusPolicy(Qt::NoFocus);
+    edtInvoiceNO = ReadOnlyEdit(PanelFoot, "edtInvoiceNO");
+    edtInvoiceDate = ReadOnlyEdit(PanelFoot, "edtInvoiceDate");
+    edtInvoiceAmount = ReadOnlyEdit(PanelFoot, "edtInvoiceAmount");
+    edtInvoiceType = ReadOnlyEdit(PanelFoot, "edtInvoiceType");
+    edtInvoiceMemo = ReadOnlyEdit(PanelFoot, "edtInvoiceMemo");
+    btnInvoce = new QToolButton(PanelFoot);
+    btnInvoce->setObjectName(QStringLiteral("btnInvoce"));
+    btnInvoce->setDefaultAction(Action_Invoice);
+    btnInvoce->setFocusPolicy(Qt::NoFocus);
+    const auto put = [&](int row, int col, const char* label, const QString& caption, QWidget* field) {
+        g->addWidget(NewLabel(PanelFoot, QLatin1String(label), caption), row, col);
+        g->addWidget(field, row, col + 1);
+    };
+    put(0, 0, "lbOperatorCaption", QStringLiteral("操作员:"), LbOperator);
+    put(0, 2, "lbOpDateCaption", QStringLiteral("操作日期:"), LbOpDate);
+    put(0, 4, "lbKANameCaption", QStringLiteral("记账人:"), lbKAName);
+    put(0, 6, "lbKADateCaption", QStringLiteral("记账日期:"), LbKADate);
+    g->addWidget(btnKeepAccount, 0, 8);
+    put(1, 0, "lbInvoiceNO", QStringLiteral("票号"), edtInvoiceNO);
+    put(1, 2, "lbInvoiceDate", QStringLiteral("开票日期"), edtInvoiceDate);
+    put(1, 4, "lbInvoiceAmount", QStringLiteral("发票金额"), edtInvoiceAmount);
+    put(1, 6, "lbInvoiceType", QStringLiteral("发票类型"), edtInvoiceType);
+    g->addWidget(btnInvoce, 1, 8);
+    put(2, 0, "lbInvoiceMemo", QStringLiteral("发票备注"), edtInvoiceMemo);
+    g->addWidget(edtInvoiceMemo, 2, 1, 1, 7);
+    for (int c : {1, 3, 5, 7}) g->setColumnStretch(c, 1);
+}
+
+// --- show and close -------------------------------------------------------------------------
+
+void TBaseVoucherForm::LayoutHeadPanels() {
+    // The inputs of all head panels start at one edge: every label takes the widest label's width.
+    int widest = 0;
+    QList<QLabel*> labels;
+    for (int i = 0; i < PanelHead->ControlCount(); ++i)
+        if (auto* l = PanelHead->Controls(i)->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            labels << l;
+            widest = std::max(widest, l->sizeHint().width());
+        }
+    for (QLabel* l : labels) l->setMinimumWidth(widest);
+    const int inputWidth = EdtDjbh->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 22;
+    for (int i = 0; i < PanelHead->ControlCount(); ++i) {
+        QWidget* panel = PanelHead->Controls(i);
+        if (panel->objectName().contains(QLatin1String("Panel2"))) continue;
+        for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QToolButton*>(w)) w->setMinimumWidth(inputWidth);
+    }
+    EdtBZ->setMinimumWidth(inputWidth * 2);
+}
+
+void TBaseVoucherForm::LookupColumnIndexes() {
+    const auto at = [this](const char* name) { return sgVoucherDetail->ToColIndex(QLatin1String(name)); };
+    FPartNumberColIndex = at("PartNumber");
+    FQtyColIndex = at("Quantity");
+    FWarehouseCodeColIndex = at("WarehouseCode");
+    FSrcWarehouseCodeColIndex = at("SourceWarehouse");
+    FLotNOColIndex = at("LotNO");
+    FTaxRateColIndex = at("TaxRate");
+    FTaxColIndex = at("Tax");
+    FNameColIndex = at("Name");
+    FSpecColIndex = at("Specification");
+    FDesc1ColIndex = at("Description1");
+    FDesc2ColIndex = at("Description2");
+    FDesc3ColIndex = at("Description3");
+    FCSizeColIndex = at("CSize");
+    FBSizeColIndex = at("BSize");
+    FGrossWeightColIndex = at("GrossWeight");
+    FNetWeightColIndex = at("NetWeight");
+    FProducingAreaColIndex = at("ProducingArea");
+    FUnitColIndex = at("Unit");
+    FTCSizeColIndex = at("TCSize");
+    FTBSizeColIndex = at("TBSize");
+    FTGrossWeightColIndex = at("TGrossWeight");
+    FTNetWeightColIndex = at("TNetWeight");
+    FMemoColIndex = at("Memo");
+    FDRColIndex = at("DR");
+    FDRDescColIndex = at("DRDesc");
+    FOUTMONOColIndex = at("OUTMONO");
+    for (int i = 0; i < 5; ++i) FReservedColIndex[i] = at(QStringLiteral("Additional%1").arg(i + 1).toLatin1().constData());
+}
+
+// The spare line columns from "Additional1" on stay hidden until the operator gives them a width
+// in the interface settings. A grid without "Additional1" has no spare columns: nothing hides.
+void TBaseVoucherForm::HideSpareColumns() {
+    if (FReservedColIndex[0] < 0) return;
+    const TMemIniFile layout(GetExePath() + QStringLiteral("ColWidth.ini"));
+    for (int c = FReservedColIndex[0]; c < sgVoucherDetail->ColCount(); ++c)
+        if (!layout.ValueExists(Section(), QStringLiteral("sgVoucherDetail.ColWidths[%1]").arg(c)))
+            sgVoucherDetail->SetColWidths(c, -1);
+}
+
+void TBaseVoucherForm::AttachSelectors() {
+    struct Binding {
+        const char* Name;
+        std::function<TFrameSelector*(QWidget*)> Create;
+    };
+    const Binding bindings[] = {
+        {"edtPartNumber", [](QWidget* o) { return new TFrameWzSelector(o); }},
+        {"edtGfdw", [](QWidget* o) { return new TFrameSupplierSelector(o); }},
+        {"edtCustomer", [](QWidget* o) { return new TFrameCustomerSelector(o); }},
+        {"edtXsfs", [](QWidget* o) { return new TFrameXsfsSelector(o); }},
+        {"edtFyfs", [](QWidget* o) { return new TFrameFyfsSelector(o); }},
+        {"edtTaxRate", [](QWidget* o) { return new TFrameTaxRateSelector(o); }},
+        {"edtCurrency", [](QWidget* o) { return new TFrameCurrencySelector(o); }},
+        {"edtCglx", [](QWidget* o) { return new TFrameCglxSelector(o); }},
+        {"edtEE", [](QWidget* o) { return new TFrameEESelector(o); }},
+        {"edtDept", [](QWidget* o) { return new TFrameDeptSelector(o); }},
+        {"edtsclx", [](QWidget* o) { return new TFrameSclxSelector(o); }},
+        {"edtRkfs", [](QWidget* o) { return new TFrameRkfsSelector(o); }},
+        {"edtCkfs", [](QWidget* o) { return new TFrameCkfsSelector(o); }},
+        {"edtDhfs", [](QWidget* o) { return new TFrameDhfsSelector(o); }},
+        {"edtKF", [](QWidget* o) { return new TFrameWarehouseSelector(o); }},
+        {"edtSrcKF", [](QWidget* o) { return new TFrameWarehouseSelector(o); }},
+        {"edtHW", [](QWidget* o) { return new TFramePositionSelector(o); }},
+        {"edtSrcHW", [](QWidget* o) { return new TFramePositionSelector(o); }},
+        {"edtTgtKF", [](QWidget* o) { return new TFrameTgtWarehouseSelector(o); }},
+        {"edtTgtHW", [](QWidget* o) { return new TFrameTgtPositionSelector(o); }},
+        {"edtsqlx", [](QWidget* o) { return new TFrameSqlxSelector(o); }},
+        {"edtZffs", [](QWidget* o) { return new TFrameZffsSelector(o); }},
+        {"edtThfs", [](QWidget* o) { return new TFrameThfsSelector(o); }},
+    };
+    for (TSelectorEdit* edit : findChildren<TSelectorEdit*>()) {
+        if (edit->property("SelectorAttached").toBool()) continue;
+        for (const Binding& b : bindings) {
+            if (edit->objectName().compare(QLatin1String(b.Name), Qt::CaseInsensitive) != 0) continue;
+            edit->setProperty("SelectorAttached", true);
+            TFrameSelector* frame = b.Create(this);
+            frame->Init(edit);
+            const QString name = edit->objectName().toLower();
+            if (name == QLatin1String("edtkf") || name == QLatin1String("edtsrckf")) {
+                // A warehouse edit offers only the warehouses the operator may read.
+                const auto filter = [edit](std::vector<quint8> types) {
+                    return [edit, types](QObject*, QString& fields, QVariant& values, std::vector<quint8>& match,
+                                         std::vector<quint8>& logic) {
+                        fields = QStringLiteral("_name;WarehouseCode");
+                        values = QVariantList{edit->KeyText(), DM ? DM->GetReadableWarehouseList(false) : QString()};
+                        match = types;
+                        logic = {0, 0};
+                    };
+                };
+                edit->OnPrepareFilter = filter({1, 8});
+                edit->OnPrepareLocate = filter({4, 8});
+            }
+            break;
+        }
+    }
+}
+
+void TBaseVoucherForm::FormShow() {
+    TBaseMDIChildForm::FormShow();
+    LayoutHeadPanels();
+    LookupColumnIndexes();
+    HideSpareColumns();
+    AttachSelectors();
+    HideOptionalColumns();
+    if (!FOpenedByOpener) InitVoucher();
+}
+
+TCommandResult TBaseVoucherForm::InitVoucher() {
+    if (FInitDone) return TCommandResult::Done;
+    FInitDone = true;
+    switch (FCommand) {
+    case CMD::cmdNONE: ClickButton(ToolBtnBottom); break;
+    case CMD::cmdADD: ClickButton(ToolBtnNew); break;
+    case CMD::cmdEDIT:
+        LoadVoucher(FVoucherNO);
+        if (LbKADate->text() == GetLangString(QStringLiteral("notka"))) ClickButton(ToolBtnEdit);
+        break;
+    case CMD::cmdVIEW: LoadVoucher(FVoucherNO); break;
+    }
+    return TCommandResult::Done;
+}
+
+void TBaseVoucherForm::Discard() {
+    FDiscarding = true;
+    nowStatus = TEditStatus::desBrow;
+    close();
+}
+
+void TBaseVoucherForm::FormCloseQuery(bool& CanClose) {
+    CanClose = true;
+    if (!FDiscarding && nowStatus != TEditStatus::desBrow) {
+        if (auto* sub = qobject_cast<QWidget*>(parentWidget())) sub->raise();
+        raise();
+        const auto answer = MessageBox(this, GetLangString(QStringLiteral("AskSave")),
+                                       GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Question,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape || answer == QMessageBox::NoButton) {
+            CanClose = false;
+            return;
+        }
+        if (answer == QMessageBox::Yes) {
+            ClickButton(ToolBtnSave);
+            if (nowStatus != TEditStatus::desBrow) {
+                CanClose = false;
+                return;
+            }
+        }
+    }
+    TBaseMDIChildForm::FormCloseQuery(CanClose);
+}
+
+void TBaseVoucherForm::Action_ExitExecute() { close(); }
+
+void TBaseVoucherForm::RunCommand(const std::function<void()>& ACommand) {
+    try {
+        ACommand();
+    } catch (const std::exception& e) {
+        QString text = DM ? DM->ShowDbError(e) : QString();
+        if (text.isEmpty()) text = QString::fromUtf8(e.what());
+        MessageBox(this, text, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
+    }
+    UpdateActions();
+}
+
+void TBaseVoucherForm::keyPressEvent(QKeyEvent* e) { TBaseMDIChildForm::keyPressEvent(e); }
+
+void TBaseVoucherForm::resizeEvent(QResizeEvent* e) { TBaseMDIChildForm::resizeEvent(e); }
+
+bool TBaseVoucherForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == sgVoucherDetail->viewport() || watched == reinterpret_cast<QObject*>(sgVoucherDetail->InplaceEditor()))) {
+        if (watched == sgVoucherDetail->viewport()) {
+            // The press before the double click moved the cursor to the cell.
+            const auto* me = static_cast<QMouseEvent*>(event);
+            const QModelIndex i = sgVoucherDetail->indexAt(me->position().toPoint());
+            if (i.isValid()) sgVoucherDetail->MoveTo(i.column(), i.row() + sgVoucherDetail->FixedRows());
+        }
+        RunCommand([this] { sgVoucherDetailDblClick(); });
+        return true;
+    }
+    if (watched == EdtBZ && event->type() == QEvent::KeyPress) {
+        // Enter in the memo goes on to the lines.
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (sgVoucherDetail->isEnabled() && sgVoucherDetail->isVisible()) sgVoucherDetail->setFocus();
+            return true;
+        }
+    }
+    return TBaseMDIChildForm::eventFilter(watched, event);
+}
+
+// --- loading ------------------------------------------------------------------------------
+
+QString TBaseVoucherForm::GetVoucherNO() const { return VoucherNOOf(Records, nowVoucherType); }
+
+QString TBaseVoucherForm::GetOffsetedVoucherNO() const { return OffsetedVoucherNOOf(Records, nowVoucherType); }
+
+void TBaseVoucherForm::LoadVoucher(const QString& AVoucherNO) {
+    // A document that is no longer there (deleted meanwhile elsewhere) leaves the record of the
+    // document on screen untouched, so that edit, delete and post still act on what is shown.
+    if (!ReadVoucherRecord(Storage(), nowVoucherType, AVoucherNO, FRecordNO, Records)) return;
+    FVchrFetched = true;
+    if (OneOf(nowVoucherType, {vtCKD, vtXSCKD, vtDHD}))
+        fAllBaths = AllBatchsOf(Records, nowVoucherType, sgVoucherDetail->FixedRows());
+    SetTitleColor();
+    ShowVoucher();
+    ShowAttachmentCount();
+    UpdateActions();
+}
+
+void TBaseVoucherForm::SetTitleFontColor(const QColor& AColor) {
+    FTitleColor = AColor;
+    QPalette p = PanelTitle->palette();
+    p.setColor(QPalette::WindowText, AColor);
+    PanelTitle->setPalette(p);
+}
+
+QColor TBaseVoucherForm::TitleFontColor() const { return FTitleColor.isValid() ? FTitleColor : QColor(Qt::black); }
+
+void TBaseVoucherForm::SetTitleColor() {
+    SetTitleFontColor(Qt::black);
+    if (!GetOffsetedVoucherNO().isEmpty()) SetTitleFontColor(Qt::red);
+    const QString no = GetVoucherNO();
+    if (!no.isEmpty()) {
+        const QString table = GetVoucherHzTable(nowVoucherType);
+        if (OneOf(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD}) &&
+            DM->GetRecCount(table, QStringLiteral("OffsetedVoucherNO=\"%1\"").arg(EscapeSQLStr(no))) > 0)
+            SetTitleFontColor(QColor(0, 128, 0));
+    }
+}
+
+void TBaseVoucherForm::ShowAttachmentCount() {
+    // The number is escaped: a quote in a document number cannot break the statement.
+    const quint32 count = DM->GetRecCount(
+        QStringLiteral("attachments_voucher"), QStringLiteral("TableName=\"%1\" and VoucherNO=\"%2\"")
+                                                   .arg(EscapeSQLStr(GetVoucherHzTable(nowVoucherType)),
+                                                        EscapeSQLStr(GetVoucherNO())));
+    Action_Attachment->setText(FormatLangText(GetLangString(QStringLiteral("attach")), {static_cast<int>(count)}));
+}
+
+// --- navigation ---------------------------------------------------------------------------
+
+quint32 TBaseVoucherForm::RecordCount() { return DM->GetRecCount(GetVoucherHzTable(nowVoucherType)); }
+
+void TBaseVoucherForm::MoveRecord(int AStep) {
+    if (AStep == 0) return;
+    const quint32 count = RecordCount();
+    if (count == 0) {
+        FRecordNO = 0;
+    } else if (AStep < 0) {
+        const quint32 back = static_cast<quint32>(-AStep);
+        FRecordNO = FRecordNO < back ? 0 : FRecordNO - back;
+    } else {
+        FRecordNO = FRecordNO + static_cast<quint32>(AStep) >= count ? count - 1 : FRecordNO + static_cast<quint32>(AStep);
+    }
+    LoadVoucher(QString());
+}
+
+void TBaseVoucherForm::LoadFirstRecord() {
+    FRecordNO = 0;
+    LoadVoucher(QString());
+}
+
+void TBaseVoucherForm::LoadLastRecord() {
+    const quint32 count = RecordCount();
+    FRecordNO = count == 0 ? 0 : count - 1;
+    LoadVoucher(QString());
+}
+
+bool TBaseVoucherForm::IsFirstRecord() const { return FRecordNO == 0; }
+
+bool TBaseVoucherForm::IsLastRecord() { return FRecordNO + 1 >= RecordCount(); }
+
+void TBaseVoucherForm::SetNavigationEnabled(bool AEnabled) {
+    for (QAction* a : {Action_Top, Action_Prior, Action_Next, Action_Bottom}) a->setEnabled(AEnabled);
+}
+
+void TBaseVoucherForm::Action_TopExecute() {
+    if (!IsFirstRecord()) LoadFirstRecord();
+    const bool first = IsFirstRecord();
+    Action_Top->setEnabled(!first);
+    Action_Prior->setEnabled(!first);
+    Action_Next->setEnabled(true);
+    Action_Bottom->setEnabled(true);
+    if (CheckMultWPStyle(CMD::cmdVIEW)) CheckMultBatchStyle(CMD::cmdVIEW);
+}
+
+void TBaseVoucherForm::Action_PriorExecute() {
+    MoveRecord(-1);
+    const bool first = IsFirstRecord();
+    Action_Top->setEnabled(!first);
+    Action_Prior->setEnabled(!first);
+    Action_Next->setEnabled(true);
+    Action_Bottom->setEnabled(true);
+    if (CheckMultWPStyle(CMD::cmdVIEW)) CheckMultBatchStyle(CMD::cmdVIEW);
+}
+
+void TBaseVoucherForm::Action_NextExecute() {
+    MoveRecord(1);
+    const bool last = IsLastRecord();
+    Action_Top->setEnabled(true);
+    Action_Prior->setEnabled(true);
+    Action_Next->setEnabled(!last);
+    Action_Bottom->setEnabled(!last);
+    if (CheckMultWPStyle(CMD::cmdVIEW)) CheckMultBatchStyle(CMD::cmdVIEW);
+}
+
+void TBaseVoucherForm::Action_BottomExecute() {
+    LoadLastRecord();
+    Action_Top->setEnabled(true);
+    Action_Prior->setEnabled(true);
+    Action_Next->setEnabled(false);
+    Action_Bottom->setEnabled(false);
+    if (CheckMultWPStyle(CMD::cmdVIEW)) CheckMultBatchStyle(CMD::cmdVIEW);
+}
+
+// --- language -------------------------------------------------------------------------------
+
+QStringList TBaseVoucherForm::ColumnTitles(const QString& AKey, int ACount) const {
+    QStringList titles = FromCommaText(GetLangString(AKey));
+    if (titles.size() != ACount) titles = FromCommaText(GetLangFileString(AKey));
+    while (titles.size() < ACount) titles << QString();
+    return titles;
+}
+
+void TBaseVoucherForm::LanguageChanged(QObject* Sender) {
+    TBaseMDIChildForm::LanguageChanged(Sender);
+    if (!sgVoucherDetail->SGColumnCommaTextIdent.isEmpty()) {
+        const QStringList titles = ColumnTitles(sgVoucherDetail->SGColumnCommaTextIdent, sgVoucherDetail->ColCount());
+        for (int i = 0; i < sgVoucherDetail->ColCount(); ++i)
+            sgVoucherDetail->Columns()->Items(i)->Title()->SetCaption(titles[i]);
+        sgVoucherDetail->viewport()->update();
+    }
+    QDateTime posted;
+    if (!TryStrToDateTime(LbKADate->text(), posted, FixedFormatSettings)) SetNotKA();
+    CalcTotals();
+    ShowAttachmentCount();
+}
+
+void TBaseVoucherForm::SetNotKA() {
+    lbKAName->setText(GetLangString(QStringLiteral("notka")));
+    LbKADate->setText(GetLangString(QStringLiteral("notka")));
+}
+
+void TBaseVoucherForm::DefineReportFields(QStringList& AList) { TBaseMDIChildForm::DefineReportFields(AList); }
+
+void TBaseVoucherForm::PrintVoucher(int, const QString&) {}
+
+std::function<void()> TBaseVoucherForm::OnBeep;
+
+void TBaseVoucherForm::MessageBeep() {
+    if (OnBeep) OnBeep();
+    else QApplication::beep();
+}
+
+// --- number texts ---------------------------------------------------------------------------
+
+QString TBaseVoucherForm::FormatQty(double v) { return FormatFloatN(v, FormatQtyFloat); }
+QString TBaseVoucherForm::FormatPrice(double v) { return FormatFloatN(v, FormatPriceFloat); }
+QString TBaseVoucherForm::FormatAmount(double v) { return FormatFloatN(v, FormatAmountFloat); }
+QString TBaseVoucherForm::FormatSize(double v) { return FormatFloatN(v, FormatSizeFloat); }
+QString TBaseVoucherForm::FormatWeight(double v) { return FormatFloatN(v, FormatWeightFloat); }

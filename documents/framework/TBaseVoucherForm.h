@@ -1,0 +1,227 @@
+#pragma once
+// The base of every document editor: title, head panels, line grid with its totals row, foot
+// with operator, posting and invoice fields, tool bar with the document commands, navigation
+// over the stored documents of the kind, and one record per document kind. An editor sets
+// nowVoucherType, builds its own head panels and column list, calls InitTotalGrid and fills
+// the virtual operations; the document opener creates it and runs its opening command.
+//
+// A command that a nested step refuses after showing its own message ends with the explicit
+// result TCommandResult::Aborted; nothing is thrown through the event loop.
+
+#include "documents/framework/VoucherRecords.h"
+#include "foundation/common/CommonEnums.h"
+#include "foundation/common/VoucherType.h"
+#include "foundation/forms/TBaseMDIChildForm.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+class TDMStorage;
+class TFlowPanel;
+class TImpStringgrid;
+class TSelectorEdit;
+class TFrameSelector;
+
+enum class TCommandResult { Done, Aborted };
+
+class TBaseVoucherForm : public TBaseMDIChildForm {
+    Q_OBJECT
+public:
+    TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QString& AVoucherNO, QWidget* parent = nullptr);
+    ~TBaseVoucherForm() override;
+
+    // --- tool bar and actions
+    QWidget* CoolBarTools;
+    QToolBar* ToolBar1;
+    QAction *Action_New, *Action_Edit, *Action_Del, *Action_Save, *Action_Undo, *Action_Copy, *Action_red,
+        *Action_CloseOrder, *Action_Print, *Action_Preview, *Action_Design, *Action_Top, *Action_Prior,
+        *Action_Find, *Action_Next, *Action_Bottom, *Action_Exit, *Action_KeepAccount, *Action_Invoice,
+        *Action_memo, *Action_Attachment;
+    QToolButton *ToolBtnNew, *ToolBtnEdit, *ToolBtnDelete, *ToolBtnSave, *ToolBtnUndo, *ToolBtnCopy,
+        *ToolButtonRed, *ToolBtnCloseOrder, *ToolBtnPrint, *ToolBtnPreview, *ToolBtnReportDesign, *ToolBtnTop,
+        *ToolBtnPrior, *ToolBtnSearch, *ToolBtnNext, *ToolBtnBottom, *ToolBtnExit;
+
+    // --- document area
+    QWidget* PanelVoucher;
+    QLabel* PanelTitle;
+    QWidget* PanelHelp;
+    QToolButton* sbtnColumnProperty;
+    QToolButton* btnAttachment;
+    TFlowPanel* PanelHead;
+    QWidget *Panel1, *Panel2;
+    QLineEdit* EdtDjbh;
+    QToolButton* btnMoreAutoVoucherNO;
+    QPlainTextEdit* EdtBZ;
+    QToolButton* btnMemo;
+    QWidget* PanelReserved[5];
+    QLineEdit* edtReserved[5];
+    QWidget* PanelDataGrid;
+    TImpStringgrid* sgVoucherDetail;
+    TImpStringgrid* sgTotal;
+    TSelectorEdit* edtPartNumber;
+    QWidget* PanelFoot;
+    QLineEdit *LbOperator, *LbOpDate, *lbKAName, *LbKADate;
+    QLineEdit *edtInvoiceNO, *edtInvoiceDate, *edtInvoiceAmount, *edtInvoiceType, *edtInvoiceMemo;
+    QToolButton *btnKeepAccount, *btnInvoce;
+    QWidget* PanelVoucherStyle;
+
+    // --- fields
+    TVoucherType nowVoucherType;
+    TEditStatus nowStatus = TEditStatus::desBrow;
+    CMD FCommand;
+    QString FVoucherNO;
+    quint32 FRecordNO = 0;
+    bool FVchrFetched = false;
+    bool bIsMultiWP = false;
+    bool bIsMultBatch = false;
+    TVoucherRecords Records;
+    TRecBatchs fAllBaths;
+    int iCol = 1;
+    int iRow = 1;
+    QString OldCellValue;
+    // Column indexes by field name (-1 when the grid has no such column).
+    int FPartNumberColIndex = -1, FQtyColIndex = -1, FWarehouseCodeColIndex = -1, FSrcWarehouseCodeColIndex = -1,
+        FLotNOColIndex = -1, FTaxRateColIndex = -1, FTaxColIndex = -1, FNameColIndex = -1, FSpecColIndex = -1,
+        FDesc1ColIndex = -1, FDesc2ColIndex = -1, FDesc3ColIndex = -1, FCSizeColIndex = -1, FBSizeColIndex = -1,
+        FGrossWeightColIndex = -1, FNetWeightColIndex = -1, FProducingAreaColIndex = -1, FUnitColIndex = -1,
+        FTCSizeColIndex = -1, FTBSizeColIndex = -1, FTGrossWeightColIndex = -1, FTNetWeightColIndex = -1,
+        FMemoColIndex = -1, FDRColIndex = -1, FDRDescColIndex = -1, FOUTMONOColIndex = -1;
+    int FReservedColIndex[5] = {-1, -1, -1, -1, -1};
+    // Set by the document opener: it runs the opening command itself after showing.
+    bool FOpenedByOpener = false;
+
+    // --- virtual operations
+    void DefineReportFields(QStringList& AList) override;
+    void LanguageChanged(QObject* Sender) override;
+    virtual void CalcTotals();
+    virtual void ClearGrid();
+    virtual void SetEditing(bool AEditing);
+    virtual void PrintVoucher(int AMode, const QString& AReportFile);
+    virtual void RenumberRows();
+    virtual bool IsRowEditable(int ARow);
+    virtual void ShowVoucher();
+    virtual bool SaveVoucher() = 0;
+    virtual void InitTotalGrid();
+    virtual void PartNumberEntered();
+
+    // --- life cycle
+    void FormShow() override;
+    void FormCloseQuery(bool& CanClose) override;
+    // Executes the opening command (once).
+    TCommandResult InitVoucher();
+    // Loads a stored document (by number, or the one at FRecordNO when empty) and shows it.
+    void LoadVoucher(const QString& AVoucherNO);
+    QString GetVoucherNO() const;
+    QString GetOffsetedVoucherNO() const;
+    // Closes without any question (a failed opening, a style switch).
+    void Discard();
+
+    // --- navigation
+    void MoveRecord(int AStep);
+    void LoadFirstRecord();
+    void LoadLastRecord();
+    bool IsFirstRecord() const;
+    bool IsLastRecord();
+    void SetNavigationEnabled(bool AEnabled);
+    quint32 RecordCount();
+
+    // --- commands (Part of every editor; editors extend them and call these first)
+    virtual TCommandResult Action_NewExecute();
+    virtual TCommandResult Action_EditExecute();
+    virtual TCommandResult Action_SaveExecute();
+    virtual TCommandResult Action_UndoExecute();
+    virtual TCommandResult Action_CopyExecute();
+    void Action_TopExecute();
+    void Action_PriorExecute();
+    void Action_NextExecute();
+    void Action_BottomExecute();
+    void Action_ExitExecute();
+    // The enable rules of the actions, from the state and the loaded document.
+    void UpdateActions();
+    // A command clicking another command's button: the button's rule is evaluated first.
+    static void ClickButton(QToolButton* AButton);
+    // Style checks of a command; the editor stays when they answer true.
+    virtual bool CheckMultWPStyle(CMD) { return true; }
+    virtual bool CheckMultBatchStyle(CMD) { return true; }
+
+    // --- line grid (base handlers)
+    virtual void sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect);
+    void sgVoucherDetailEnter();
+    void sgVoucherDetailExit();
+    virtual void sgVoucherDetailKeyPress(QChar& Key);
+    void sgVoucherDetailDblClick();
+    void sgVoucherDetailEditButtonClick();
+    void sgVoucherDetailCellGotFocus(int ACol, int ARow);
+    void sgVoucherDetailDrawCell();
+    double SumColumn(int ACol);
+    double SumQtyDescColumn(int ACol);
+    void AutoShowHideColumns();
+    void HideOptionalColumns();
+    void GotoFirstCell();
+    int GetPartNumberColIndex() const { return FPartNumberColIndex; }
+    // The totals label: "Total" and the number of data rows.
+    void WriteTotalLabel();
+    // The attachment button's caption with the count of the loaded document's attachments.
+    void ShowAttachmentCount();
+    // Title colour after a load: black, red for a reversal document, green when reversed.
+    void SetTitleColor();
+    void SetTitleFontColor(const QColor& AColor);
+    QColor TitleFontColor() const;
+    // Numbers written as the grids show them.
+    static QString FormatQty(double v);
+    static QString FormatPrice(double v);
+    static QString FormatAmount(double v);
+    static QString FormatSize(double v);
+    static QString FormatWeight(double v);
+
+    // The warning beep of a refused key or an empty goods answer; tests listen through OnBeep.
+    static void MessageBeep();
+    static std::function<void()> OnBeep;
+
+    // The data module's document storage of this editor.
+    TDMStorage& Storage();
+
+protected:
+    // Adds a head panel (label and input) to PanelHead.
+    QWidget* AddHeadPanel(const QString& AName, const QString& ALabelName, const QString& ACaption, QWidget* AInput,
+                          QWidget* AButton = nullptr);
+    // Runs a command from a button or key: database errors are shown, never thrown on.
+    void RunCommand(const std::function<void()>& ACommand);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    // Whether the grid shows the in-place editor and takes edits.
+    bool GridEditing() const;
+    // The operator's language text for the grid's column list (titles in order), falling back to
+    // the language file when the count differs from the grid's.
+    QStringList ColumnTitles(const QString& AKey, int ACount) const;
+
+private:
+    void CreateToolBar();
+    void CreateHead();
+    void CreateGrid();
+    void CreateFoot();
+    void LookupColumnIndexes();
+    void HideSpareColumns();
+    void AttachSelectors();
+    void LayoutHeadPanels();
+    void EnterPartNumbers(const QString& AChosen);
+    void MoveTo(int ACol, int ARow);
+    void SetNotKA();
+    void ShowOptional(int ACol, int AWidth);
+
+    std::unique_ptr<TDMStorage> FStorage;
+    bool FInitDone = false;
+    int FGridExits = 0;  // times the grid's exit handler ran
+    bool FDiscarding = false;
+    QColor FTitleColor;
+};

@@ -1,0 +1,88 @@
+#include "documents/inventory/StockColumns.h"
+
+#include "foundation/common/DBSettings.h"
+#include "foundation/controls/TImpStringgrid.h"
+
+namespace {
+
+using P = TColPrecision;
+using B = TColButton;
+constexpr TAlignment L = taLeftJustify, R = taRightJustify, C = taCenter;
+
+} // namespace
+
+const std::vector<TStockColumn>& RKDColumns() {
+    static const std::vector<TStockColumn> columns = {
+        {"NO", false, false, B::None, C, P::None},
+        {"PartNumber", false, false, B::Ellipsis, L, P::None},
+        {"Name", true, false, B::None, L, P::None},
+        {"Specification", true, false, B::None, L, P::None},
+        {"Description1", true, false, B::None, L, P::None},
+        {"Description2", true, false, B::None, L, P::None},
+        {"Description3", true, false, B::None, L, P::None},
+        {"CSize", true, false, B::None, R, P::Size},
+        {"BSize", true, false, B::None, R, P::Size},
+        {"GrossWeight", true, false, B::None, R, P::Weight},
+        {"NetWeight", true, false, B::None, R, P::Weight},
+        {"ProducingArea", true, false, B::None, L, P::None},
+        {"Unit", true, false, B::None, L, P::None},
+        {"Quantity", false, false, B::Ellipsis, R, P::Qty},
+        {"QtyDesc", true, false, B::None, R, P::None},
+        {"UnitPrice", false, true, B::None, R, P::Price},
+        {"Amount", false, true, B::None, R, P::Amount},
+        {"QOH", true, false, B::None, R, P::Qty},
+        {"MO", true, false, B::None, L, P::None},
+        {"MO_NO", true, false, B::None, L, P::None},
+        {"JA", true, false, B::None, L, P::None},
+        {"JA_NO", true, false, B::None, L, P::None},
+        {"Memo", false, false, B::PickList, L, P::None},
+        {"TCSize", true, false, B::None, R, P::Size},
+        {"TBSize", true, false, B::None, R, P::Size},
+        {"TGrossWeight", true, false, B::None, R, P::Weight},
+        {"TNetWeight", true, false, B::None, R, P::Weight},
+        {"Additional1", false, false, B::None, L, P::None},
+        {"Additional2", false, false, B::None, L, P::None},
+        {"Additional3", false, false, B::None, L, P::None},
+        {"Additional4", false, false, B::None, L, P::None},
+        {"Additional5", false, false, B::None, L, P::None},
+    };
+    return columns;
+}
+
+int PrecisionDecimals(TColPrecision APrecision) {
+    switch (APrecision) {
+    case P::Qty: return FormatQtyFloat;
+    case P::Price: return FormatPriceFloat;
+    case P::Amount: return FormatAmountFloat;
+    case P::Size: return FormatSizeFloat;
+    case P::Weight: return FormatWeightFloat;
+    case P::None: break;
+    }
+    return -1;
+}
+
+void ApplyStockColumns(TImpStringgrid& AGrid, const std::vector<TStockColumn>& AColumns, const QStringList& ATitles,
+                       bool ANoEditCostPrice, bool AHidePrice) {
+    const int count = static_cast<int>(AColumns.size());
+    AGrid.SetColCount(count);
+    AGrid.SetFixedCols(1);
+    QVector<int> buttons;
+    QVector<TAlignment> alignments;
+    QVector<int> readOnly, money;
+    for (int i = 0; i < count; ++i) {
+        buttons << static_cast<int>(AColumns[i].Button);
+        alignments << AColumns[i].Align;
+        if (AColumns[i].ReadOnly) readOnly << i;
+        if (AColumns[i].Money) money << i;
+    }
+    QStringList titles = ATitles;
+    while (titles.size() < count) titles << QString();
+    AGrid.InitGrid(titles, buttons, alignments);
+    AGrid.SetColumnReadOnly(readOnly, true);
+    if (ANoEditCostPrice) AGrid.SetColumnReadOnly(money, false);
+    if (AHidePrice) AGrid.HideMoneyColumn(money);
+    for (int i = 0; i < count; ++i) {
+        const int decimals = PrecisionDecimals(AColumns[i].Precision);
+        if (decimals >= 0) AGrid.Columns()->Items(i)->SetFormatFloat(decimals);
+    }
+}

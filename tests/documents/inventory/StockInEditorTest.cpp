@@ -1,0 +1,160 @@
+// The stock-in editor opened from the menu: paging through the stored stock-ins, entering a
+// new one by keys and saving it.
+
+#include "StockInFixture.h"
+
+#include "foundation/language/Language.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace stockintest {
+namespace {
+
+TEST_F(StockIn, MenuShowsTheNewestAndNavigationFollowsTheTable) {
+    StoreStockIn("IN1", "2024-01-01 08:00:00");
+    StoreStockIn("IN2", "2024-01-02 08:00:00");
+    StoreStockIn("IN3", "2024-01-03 08:00:00");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->EdtDjbh->text(), "IN3");
+    EXPECT_TRUE(f->Action_Top->isEnabled());
+    EXPECT_TRUE(f->Action_Prior->isEnabled());
+    EXPECT_FALSE(f->Action_Next->isEnabled());
+    EXPECT_FALSE(f->Action_Bottom->isEnabled());
+
+    struct Step {
+        QToolButton* button;
+        const char* shown;
+        bool top, prior, next, bottom;
+    };
+    const Step steps[] = {
+        {f->ToolBtnPrior, "IN2", true, true, true, true},
+        {f->ToolBtnTop, "IN1", false, false, true, true},
+        {f->ToolBtnNext, "IN2", true, true, true, true},
+        {f->ToolBtnNext, "IN3", true, true, false, false},
+        {f->ToolBtnTop, "IN1", false, false, true, true},
+    };
+    for (const Step& s : steps) {
+        Click(s.button);
+        EXPECT_EQ(f->EdtDjbh->text(), QLatin1String(s.shown));
+        EXPECT_EQ(f->Action_Top->isEnabled(), s.top) << s.shown;
+        EXPECT_EQ(f->Action_Prior->isEnabled(), s.prior) << s.shown;
+        EXPECT_EQ(f->Action_Next->isEnabled(), s.next) << s.shown;
+        EXPECT_EQ(f->Action_Bottom->isEnabled(), s.bottom) << s.shown;
+    }
+    // Prior on the first reloads it: a line changed meanwhile on another workstation shows.
+    db.exec("update rkd set Memo='changed' where VoucherNO='IN1'");
+    f->Action_Prior->setEnabled(true);
+    Click(f->ToolBtnPrior);
+    EXPECT_EQ(f->EdtDjbh->text(), "IN1");
+    EXPECT_EQ(f->sgVoucherDetail->GetValue("Memo", 1), "changed");
+}
+
+TEST_F(StockIn, AnEmptyKindLeavesTopAndPriorEnabled) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->EdtDjbh->text(), "");
+    EXPECT_TRUE(f->Action_Top->isEnabled());
+    EXPECT_TRUE(f->Action_Prior->isEnabled());
+    EXPECT_FALSE(f->Action_Next->isEnabled());
+    EXPECT_FALSE(f->Action_Bottom->isEnabled());
+    EXPECT_EQ(f->nowStatus, TEditStatus::desBrow);
+}
+
+// A document deleted meanwhile elsewhere: the load finds nothing and the editor keeps the
+// record of what it shows, so the commands still act on that number.
+TEST_F(StockIn, ALoadThatFindsNothingKeepsTheShownDocument) {
+    StoreStockIn("IN1", "2024-01-01 08:00:00");
+    StoreStockIn("IN2", "2024-01-02 08:00:00");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->GetVoucherNO(), "IN2");
+    db.exec("delete from rkd");
+    db.exec("delete from rkdhz");
+    Click(f->ToolBtnTop);
+    EXPECT_EQ(f->EdtDjbh->text(), "IN2");
+    EXPECT_EQ(f->GetVoucherNO(), "IN2");
+    EXPECT_EQ(f->Records.rkd.RKDS.size(), 1u);
+}
+
+TEST_F(StockIn, NewProposesTheNumberAndSavesTheTypedLines) {
+    AutoVoucherFormats["RKD"].AutoVoucherNO = 1;
+    AutoVoucherFormats["RKD"].AutoVoucherSNLen = 4;
+    DateFollowsClock = false;
+    BusinessDateTime = QDateTime(QDate(2024, 6, 15), QTime(10, 0));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->ToolBtnNew);
+    EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
+    EXPECT_EQ(f->EdtDjbh->text(), "202406150001");
+    EXPECT_EQ(f->EdtPc->text(), "202406150001");
+    EXPECT_EQ(f->lbKAName->text(), GetLangString("notka"));
+    EXPECT_EQ(f->LbKADate->text(), GetLangString("notka"));
+    EXPECT_EQ(f->sgTotal->Cells(1, 0), GetLangString("Total") + "(1)");
+
+    f->edtKF->setText("W1 - Main");
+    f->edtHw->setText("P1 - Shelf");
+    TImpStringgrid* g = f->sgVoucherDetail;
+    TypeInCell(g, 1, 1, "A");
+    PressEnter(g);
+    EXPECT_EQ(g->Cells(2, 1), "Bolt");
+    EXPECT_EQ(g->Cells(15, 1), "2.50");
+    TypeInCell(g, 1, 2, "B");
+    PressEnter(g);
+    EXPECT_EQ(g->Col(), 13) << "Enter goes on to the quantity";
+    g->InplaceEditor()->selectAll();
+    QTest::keyClicks(g->InplaceEditor(), "3");
+    PressEnter(g);
+    EXPECT_EQ(g->RowCount(), 4) << "the grid ends with an empty row";
+    QString refusal;
+    const auto answerRefusal = AnswerBox(&refusal);
+    Click(f->ToolBtnSave);
+    EXPECT_EQ(refusal, "");
+
+    EXPECT_EQ(f->nowStatus, TEditStatus::desBrow);
+    EXPECT_EQ(g->RowCount(), 3) << "the trailing empty row is dropped";
+    tarvik::mysql::TMyQuery hz(DM->dmglobal);
+    hz.Open("select TotalQuantity, LotNO from rkdhz join rkd using (VoucherNO) where VoucherNO='202406150001' "
+            "order by NO");
+    ASSERT_EQ(hz.RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(hz.Value(0, 0).AsFloat(), 4);
+    EXPECT_EQ(hz.Value(0, 1).AsString(), "202406150001");
+    tarvik::mysql::TMyQuery lines(DM->dmglobal);
+    lines.Open("select NO, PartNumber, Quantity, UnitPrice from rkd where VoucherNO='202406150001' order by NO");
+    ASSERT_EQ(lines.RecordCount(), 2);
+    EXPECT_EQ(lines.Value(0, 1).AsString(), "A");
+    EXPECT_DOUBLE_EQ(lines.Value(0, 2).AsFloat(), 1);
+    EXPECT_DOUBLE_EQ(lines.Value(0, 3).AsFloat(), 2.5);
+    EXPECT_EQ(lines.Value(1, 0).AsInteger(), 2);
+    EXPECT_EQ(lines.Value(1, 1).AsString(), "B");
+    EXPECT_DOUBLE_EQ(lines.Value(1, 2).AsFloat(), 3);
+}
+
+TEST_F(StockIn, SaveRefusesAnEmptyNumberAndADocumentWithoutGoods) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->ToolBtnNew);
+    f->edtKF->setText("W1 - Main");
+    f->edtHw->setText("P1 - Shelf");
+    f->EdtDjbh->clear();
+    TImpStringgrid* g = f->sgVoucherDetail;
+    TypeInCell(g, 1, 1, "A");
+    PressEnter(g);
+    Click(f->ToolBtnSave);
+    EXPECT_EQ(BalloonTextOn(f->EdtDjbh), GetLangString("VoucherNOEmpty"));
+    EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
+    EXPECT_EQ(DM->GetRecCount("rkd"), 0u);
+
+    f->EdtDjbh->setText("IN9");
+    g->SetCells(1, 1, QString());
+    QString text;
+    const auto answerText = AnswerBox(&text);
+    Click(f->ToolBtnSave);
+    EXPECT_EQ(text, GetLangString("RowEmpty"));
+    EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
+    EXPECT_EQ(DM->GetRecCount("rkdhz"), 0u);
+}
+
+} // namespace
+} // namespace stockintest
