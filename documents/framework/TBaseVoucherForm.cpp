@@ -238,7 +238,11 @@ void TBaseVoucherForm::CreateToolBar() {
         b->setDefaultAction(action);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setFocusPolicy(Qt::NoFocus);
-        ToolBar1->addWidget(b);
+        // A command the kind does not have leaves neither a grey button nor a gap: the
+        // button's place on the tool bar follows its action's visibility.
+        QAction* place = ToolBar1->addWidget(b);
+        place->setVisible(action->isVisible());
+        connect(action, &QAction::visibleChanged, place, [place, action] { place->setVisible(action->isVisible()); });
         return b;
     };
     ToolBtnNew = button("ToolBtnNew", Action_New);
@@ -699,43 +703,34 @@ void TBaseVoucherForm::SetNavigationEnabled(bool AEnabled) {
     for (QAction* a : {Action_Top, Action_Prior, Action_Next, Action_Bottom}) a->setEnabled(AEnabled);
 }
 
+// After a move: Top and Prior follow whether there is a document before the shown one, Next
+// and Bottom whether there is one after it; then the shown document's entry style is checked.
+void TBaseVoucherForm::AfterMove(bool AEarlierOpen, bool ALaterOpen) {
+    Action_Top->setEnabled(AEarlierOpen);
+    Action_Prior->setEnabled(AEarlierOpen);
+    Action_Next->setEnabled(ALaterOpen);
+    Action_Bottom->setEnabled(ALaterOpen);
+    if (CheckMultWPStyle(CMD::cmdVIEW)) CheckMultBatchStyle(CMD::cmdVIEW);
+}
+
 void TBaseVoucherForm::Action_TopExecute() {
     if (!IsFirstRecord()) LoadFirstRecord();
-    const bool first = IsFirstRecord();
-    Action_Top->setEnabled(!first);
-    Action_Prior->setEnabled(!first);
-    Action_Next->setEnabled(true);
-    Action_Bottom->setEnabled(true);
-    if (CheckMultWPStyle(CMD::cmdVIEW)) CheckMultBatchStyle(CMD::cmdVIEW);
+    AfterMove(!IsFirstRecord(), true);
 }
 
 void TBaseVoucherForm::Action_PriorExecute() {
     MoveRecord(-1);
-    const bool first = IsFirstRecord();
-    Action_Top->setEnabled(!first);
-    Action_Prior->setEnabled(!first);
-    Action_Next->setEnabled(true);
-    Action_Bottom->setEnabled(true);
-    if (CheckMultWPStyle(CMD::cmdVIEW)) CheckMultBatchStyle(CMD::cmdVIEW);
+    AfterMove(!IsFirstRecord(), true);
 }
 
 void TBaseVoucherForm::Action_NextExecute() {
     MoveRecord(1);
-    const bool last = IsLastRecord();
-    Action_Top->setEnabled(true);
-    Action_Prior->setEnabled(true);
-    Action_Next->setEnabled(!last);
-    Action_Bottom->setEnabled(!last);
-    if (CheckMultWPStyle(CMD::cmdVIEW)) CheckMultBatchStyle(CMD::cmdVIEW);
+    AfterMove(true, !IsLastRecord());
 }
 
 void TBaseVoucherForm::Action_BottomExecute() {
     LoadLastRecord();
-    Action_Top->setEnabled(true);
-    Action_Prior->setEnabled(true);
-    Action_Next->setEnabled(false);
-    Action_Bottom->setEnabled(false);
-    if (CheckMultWPStyle(CMD::cmdVIEW)) CheckMultBatchStyle(CMD::cmdVIEW);
+    AfterMove(true, false);
 }
 
 // --- language -------------------------------------------------------------------------------

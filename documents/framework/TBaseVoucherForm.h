@@ -132,6 +132,9 @@ public:
     bool IsFirstRecord() const;
     bool IsLastRecord();
     void SetNavigationEnabled(bool AEnabled);
+    // The enable rule of the four moves after one of them, and the style check of the shown
+    // document.
+    void AfterMove(bool AEarlierOpen, bool ALaterOpen);
     quint32 RecordCount();
 
     // --- commands (Part of every editor; editors extend them and call these first)

@@ -51,6 +51,23 @@ TEST_F(StockIn, MenuShowsTheNewestAndNavigationFollowsTheTable) {
     EXPECT_EQ(f->sgVoucherDetail->GetValue("Memo", 1), "changed");
 }
 
+// A stock-in has no order closing: its button is not on the tool bar at all (neither grey nor
+// a gap), while the reversal it has stays; switching an action shows or hides its button.
+TEST_F(StockIn, CommandsTheKindLacksLeaveNoButton) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(f->ToolBtnCloseOrder->isVisible());
+    EXPECT_TRUE(f->ToolButtonRed->isVisible());
+    EXPECT_TRUE(f->ToolBtnNew->isVisible());
+    f->Action_red->setVisible(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(f->ToolButtonRed->isVisible());
+    f->Action_CloseOrder->setVisible(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->ToolBtnCloseOrder->isVisible());
+}
+
 TEST_F(StockIn, AnEmptyKindLeavesTopAndPriorEnabled) {
     TFrmIN* f = OpenFromMenu();
     ASSERT_NE(f, nullptr);
