@@ -14,8 +14,8 @@
 #include "foundation/forms/InputQueryEx.h"
 #include "foundation/forms/LangColumnTitles.h"
 #include "foundation/forms/ShowBalloonTip.h"
+#include "foundation/forms/TFrmColumnProperty.h"
 #include "foundation/forms/TFrmDRInput.h"
-#include "foundation/forms/TMainFormLink.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/DataExchange.h"
 #include "foundation/lists/TFrameAttachs.h"
@@ -421,8 +421,8 @@ void TFrmPartnerInput::SpeedButton1Click() {
 }
 
 void TFrmPartnerInput::btnColumnPropertyClick() {
-    // The column settings of the contacts grid, through the main window as for every grid.
-    if (TMainFormLink* link = MainFormLink()) link->ShowColumnProperty(sgContact);
+    // The columns of the contacts grid and the order and visibility of the field panel.
+    ShowColumnPropertyDialog(sgContact, FlowPanel1);
 }
 
 void TFrmPartnerInput::GetContactList(const QString& ANumber) {

@@ -19,6 +19,10 @@
 #include "platform/ui/BalloonTip.h"
 
 #include <QAction>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QWindow>
 #include <QPushButton>
 #include <QToolButton>
 #include <QLabel>
@@ -45,6 +49,17 @@ void Type(QLineEdit* AEdit, const QString& AText) {
     QTest::keyClick(AEdit, Qt::Key_Delete);
     QTest::keyClicks(AEdit, AText);
 }
+
+// Accepts a drag entering or moving over the widget it filters, as the tree does for a drag
+// that comes from itself.
+class TAcceptDrags : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove) return false;
+        static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
+        return true;
+    }
+};
 
 // Runs the answer on the next modal dialog of class T.
 template <class T>
@@ -127,6 +142,44 @@ protected:
         QTreeWidget* tree = list->TreeView1;
         tree->scrollToItem(node);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    }
+    // Drags the region onto another with the mouse: pressed on it and moved past the drag
+    // distance, the tree starts its drag. The offscreen platform ends a drag at once, so the
+    // drag's data then moves into the window over the target and is dropped there, as a
+    // platform delivers it.
+    void DragNode(const QString& from, const QString& onto) {
+        QTreeWidget* tree = list->TreeView1;
+        QTreeWidgetItem* source = Node(from);
+        QTreeWidgetItem* target = Node(onto);
+        ASSERT_TRUE(source && target);
+        tree->scrollToItem(source);
+        const QPoint start = tree->visualItemRect(source).center();
+        const QPoint end = tree->visualItemRect(target).center();
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, start);
+        const int step = QApplication::startDragDistance() + 2;
+        // The first move past the distance makes it a drag, the next one starts it.
+        QTest::mouseMove(tree->viewport(), start + QPoint(step, 0));
+        QTest::mouseMove(tree->viewport(), start + QPoint(step, step));
+        // The drag's data, taken before the ended drag is deleted.
+        QMimeData data;
+        auto* drag = tree->findChild<QDrag*>();
+        ASSERT_NE(drag, nullptr) << "the tree started no drag";
+        ASSERT_NE(drag->mimeData(), nullptr);
+        for (const QString& format : drag->mimeData()->formats()) data.setData(format, drag->mimeData()->data(format));
+        EXPECT_EQ(tree->currentItem(), source);
+        // The platform's drag takes the release; the tree only learns the button is up.
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, start);
+        QWindow* window = list->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint at = list->window()->mapFromGlobal(tree->viewport()->mapToGlobal(end));
+        // Offscreen, a drop carries no source, so the tree would turn the drag away on
+        // entering; the tree's own drags are let in for it.
+        TAcceptDrags letIn;
+        tree->viewport()->installEventFilter(&letIn);
+        QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &move);
+        QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &drop);
     }
     // Clicks the row of the code in the grid.
     void ClickRow(const QString& code) {
@@ -328,10 +381,8 @@ TEST_F(Partners, RegionsAreDeletedOnlyWhenEmptyAndMoveWithTheirPaths) {
     EXPECT_EQ(boxes, (QStringList{GetLangString("SureDelete"), GetLangString("HasChildClass")}));
     db.exec("delete from gfdw_catg where I_CATG_ID=30");
     EXPECT_EQ(Scalar("select count(*) from gfdw_catg where I_CATG_ID in (1,5,9)"), "3");
-    // Harbour(7) dragged onto North(5). A drop reaches the window only from a drag the
-    // platform runs; the drop's handler is called as the tree calls it.
-    ClickNode("Harbour");
-    w.TreeView1DragDrop(Node("North"), false);
+    // Harbour(7) dragged onto North(5) with the mouse.
+    DragNode("Harbour", "North");
     EXPECT_EQ(Scalar("select concat(I_CATG_PID,'|',C_CATG_PATH) from gfdw_catg where I_CATG_ID=7"), "5|/5/7/");
     TCatg* cached = getCatg(*CatgCacheOf(*dm, "gfdw_catg"), "7");
     ASSERT_NE(cached, nullptr);
@@ -363,25 +414,33 @@ TEST_F(Partners, DeleteAllOfARegionIsRefusedWhileOnePartnerIsInUse) {
     EXPECT_FALSE(w.DataSource1()->Locate("CustomerNO", {"E1"}));
 }
 
-// Who may do what: the list's write right for every change, the goods right besides for new
-// and deleted regions, the Administrator for delete-all.
+// Who may do what: the list's write right for every change (new, delete, import, a region's
+// name), the goods right besides for new and deleted regions, the Administrator for
+// delete-all; the dialog's OK only with the write right.
 TEST_F(Partners, OperatorProfiles) {
     const struct {
         const char* name;
         quint8 write, read, goods;
-        bool newOk, okEnabled, regionNew, deleteAll;
+        bool newOk, okEnabled, changes, regionNew, deleteAll;
     } table[] = {
-        {"Administrator", 1, 1, 1, true, true, true, true},
-        {"clerk", 1, 0, 1, true, true, true, false},
-        {"clerk", 1, 0, 0, true, true, false, false},
-        {"reader", 0, 1, 1, false, false, false, false},
+        {"Administrator", 1, 1, 1, true, true, true, true, true},
+        {"clerk", 1, 0, 1, true, true, true, true, false},
+        {"clerk", 1, 0, 0, true, true, true, false, false},
+        {"reader", 0, 1, 1, false, false, false, false, false},
     };
+    const QString noRight = GetLangString("NoRightPlsContactAdmin");
+    bool imported = false;
+    DataExchange().ImportFromExcel = [&](const QString&, QWidget*, const TFieldsEx&, const QStringList&,
+                                         const QStringList&, std::vector<QVariantMap>*) { imported = true; };
     for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
         CurrentUser = RecUSER{};
         CurrentUser.UserName = row.name;
         CurrentUser.SupplierInfo = row.write;
         CurrentUser.SupplierInfoRead = row.read;
         CurrentUser.GoodsInfo = row.goods;
+        db.exec("insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"Z0001\",\"Spare\",9);"
+                "insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (40,null,\"Spare\",\"/40/\")");
         boxes.clear();
         dialogs = 0;
         auto& w = Open<TFrmGfdw>();
@@ -393,20 +452,59 @@ TEST_F(Partners, OperatorProfiles) {
         });
         if (!row.newOk) AnswerNextBox(QMessageBox::Ok);
         QTest::mouseClick(w.BtnAdd, Qt::LeftButton);
-        EXPECT_EQ(dialogs == 1, row.newOk) << row.name;
-        if (row.newOk) EXPECT_EQ(okEnabled, row.okEnabled) << row.name;
-        else EXPECT_EQ(boxes.value(0), GetLangString("NoRightPlsContactAdmin"));
+        EXPECT_EQ(dialogs == 1, row.newOk);
+        if (row.newOk) EXPECT_EQ(okEnabled, row.okEnabled);
+        else EXPECT_EQ(boxes.value(0), noRight);
         answers.clear();
+        // Delete: asked first, then refused or done.
+        ClickRow("Z0001");
+        boxes.clear();
+        AnswerBoxes(1);
+        QTest::mouseClick(w.BtnDelete, Qt::LeftButton);
+        EXPECT_EQ(boxes.value(0), row.changes ? GetLangString("SureDelete") : noRight);
+        EXPECT_EQ(Scalar("select count(*) from gfdw where SupplierNo=\"Z0001\""), row.changes ? "0" : "1");
+        // Import.
+        ClickNode("Empty");
+        imported = false;
+        boxes.clear();
+        if (!row.changes) AnswerNextBox(QMessageBox::Ok);
+        QTest::mouseClick(w.btnImport, Qt::LeftButton);
+        EXPECT_EQ(imported, row.changes);
+        if (!row.changes) {
+            EXPECT_EQ(boxes.value(0), noRight);
+        }
+        // A region's name: the editor opens on it, or the refusal shows.
+        ClickNode("Spare");
+        boxes.clear();
+        if (!row.changes) AnswerNextBox(QMessageBox::Ok);
+        w.M1->trigger();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : w.TreeView1->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        EXPECT_EQ(editor != nullptr, row.changes);
+        if (editor) QTest::keyClick(editor, Qt::Key_Escape);
+        else EXPECT_EQ(boxes.value(0), noRight);
+        // Deleting a region needs the goods right besides.
+        ClickNode("Spare");
+        boxes.clear();
+        AnswerBoxes(1);
+        w.ActionDeleteNode->trigger();
+        EXPECT_EQ(boxes.value(0), row.regionNew ? GetLangString("SureDelete") : noRight);
+        EXPECT_EQ(Scalar("select count(*) from gfdw_catg where I_CATG_ID=40"), row.regionNew ? "0" : "1");
+        // A new region.
+        ClickNode("Empty");
         const QString before = Scalar("select count(*) from gfdw_catg");
         boxes.clear();
         if (!row.regionNew) AnswerNextBox(QMessageBox::Ok);
         w.ActionNewSubNode->trigger();
-        EXPECT_EQ(Scalar("select count(*) from gfdw_catg") != before, row.regionNew) << row.name;
-        if (!row.regionNew) EXPECT_EQ(boxes.value(0), GetLangString("NoRightPlsContactAdmin"));
-        else db.exec("delete from gfdw_catg where I_CATG_ID>9");
+        EXPECT_EQ(Scalar("select count(*) from gfdw_catg") != before, row.regionNew);
+        if (!row.regionNew) {
+            EXPECT_EQ(boxes.value(0), noRight);
+        }
         w.UpdateNodeActions();
-        EXPECT_EQ(w.ActionDeleteAll->isEnabled(), row.deleteAll) << row.name;
+        EXPECT_EQ(w.ActionDeleteAll->isEnabled(), row.deleteAll);
         list.reset();
+        db.exec("delete from gfdw_catg where I_CATG_ID>9; delete from gfdw where SupplierNo=\"Z0001\"");
     }
 }
 

@@ -3,15 +3,20 @@
 // contact and further contacts; the numbering rule's dialog behind the number's "...".
 
 #include "SignedInFixture.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TRadioGroup.h"
+#include "foundation/forms/TFrmColumnProperty.h"
 #include "masterdata/TFrmAutoCodeNumber.h"
 #include "masterdata/TFrmPartner.h"
 #include "masterdata/TFrmPartnerInput.h"
+#include "platform/ui/BalloonTip.h"
 #include "tests/support/WindowShot.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -107,14 +112,80 @@ TEST_P(PartnerMenu, TheCustomerListOpensFromTheMenuWithItsDialog) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->DataSource1()->Locate("CustomerNO", {"000001"}));
     tarvik::test::SaveWindowShot(FrmMain, Shot("customers"));
-    bool opened = false;
+    bool opened = false, settings = false;
     TFrmPartner::OnInputShown() = [&](TFrmPartnerInput& d) {
         opened = true;
         tarvik::test::SaveWindowShot(&d, Shot("customer-input"));
+        // "界面设置" sets the contacts grid's columns and the field panel's fields.
+        WhenModal<TFrmColumnProperty>([&](TFrmColumnProperty* cp) {
+            settings = true;
+            EXPECT_EQ(cp->ImpStringGrid(), d.sgContact);
+            EXPECT_EQ(cp->FlowPanel(), d.FlowPanel1);
+            EXPECT_EQ(cp->CheckListBoxColumns->count(), d.sgContact->ColCount());
+            QStringList fields;
+            for (int i = 0; i < cp->CheckListBoxUI->count(); ++i) fields << cp->CheckListBoxUI->item(i)->text();
+            EXPECT_TRUE(fields.contains(d.findChild<QLabel*>("LabelDR")->text())) << fields.join('|').toStdString();
+            tarvik::test::SaveWindowShot(cp, Shot("customer-columns"));
+            QTest::mouseClick(cp->BitBtn2, Qt::LeftButton);
+        });
+        QTest::mouseClick(d.btnColumnProperty, Qt::LeftButton);
         QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
     };
     w->Action_Edit->trigger();
     EXPECT_TRUE(opened);
+    EXPECT_TRUE(settings);
+}
+
+// The number's checks in the dialogs of both lists: no proposal under "不自动生成" and OK
+// refused without a number, a number that exists refused, and the customers' serial rule
+// counting only codes of the column's width.
+TEST_P(PartnerMenu, TheNumberChecksOfBothDialogs) {
+    db.exec("insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,null,\"North\",\"/5/\");"
+            "insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"A0001\",\"Taken\",5);"
+            "insert into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,null,\"Town\",\"/1/\");"
+            "insert into customer (CustomerNO,CropName,I_CATG_ID) values (\"000017\",\"a\",1),(\"ZX9\",\"b\",1)");
+    DM->LoadSupplier(true);
+    DM->LoadCustomer(true);
+    AutoSupplierNOMode = -1;
+    AutoCustomerNOMode = 0;
+    const auto balloon = [] {
+        QWidget* tip = tarvik::ui::ActiveBalloonTip();
+        auto* text = tip && tip->isVisible() ? tip->findChild<QLabel*>(QStringLiteral("Text")) : nullptr;
+        return text ? text->text() : QString();
+    };
+    auto* suppliers = OpenFromMenu<TFrmGfdw>("Gfdw");
+    ASSERT_NE(suppliers, nullptr);
+    ClickNode(suppliers, "North");
+    QStringList said;
+    QString proposed = "?";
+    TFrmPartner::OnInputShown() = [&](TFrmPartnerInput& d) {
+        proposed = d.DBEdit1->text();
+        d.DBEdit2->setFocus();
+        QTest::keyClicks(d.DBEdit2, "Second");
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        said << balloon();
+        d.DBEdit1->setFocus();
+        QTest::keyClicks(d.DBEdit1, "A0001");
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        said << balloon();
+        EXPECT_TRUE(d.isVisible());
+        QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
+    };
+    QTest::mouseClick(suppliers->BtnAdd, Qt::LeftButton);
+    EXPECT_EQ(proposed, "");
+    EXPECT_EQ(said, (QStringList{GetLangString("SupplierNoEmpty"),
+                                 FormatLangText(GetLangString("SupplierExists"), {"A0001"})}));
+    EXPECT_EQ(Scalar("select group_concat(SupplierNo) from gfdw"), "A0001");
+    auto* customers = OpenFromMenu<TFrmCustomer>("customer");
+    ASSERT_NE(customers, nullptr);
+    ClickNode(customers, "Town");
+    TFrmPartner::OnInputShown() = [&](TFrmPartnerInput& d) {
+        proposed = d.DBEdit1->text();
+        QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
+    };
+    QTest::mouseClick(customers->BtnAdd, Qt::LeftButton);
+    EXPECT_EQ(proposed, "000018");
+    EXPECT_EQ(Scalar("select count(*) from customer"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PartnerMenu, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
