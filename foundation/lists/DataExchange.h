@@ -31,6 +31,13 @@ struct TDataExchange {
     // Asks for a file and writes the grids (data grids, string grids or list views) with the
     // totals row (may be none).
     std::function<void(const QList<QWidget*>& AGrids, TImpStringgrid* ATotals)> ExportGridsToFile;
+    // The same for a master data grid with its detail (and sub-detail) grids: ARefills[i]
+    // refills AGrids[i + 1] for the current record of the grid before it (an empty routine:
+    // the grid follows its master by itself), since a detail's own data-set events are
+    // silenced while the export moves the master.
+    std::function<void(const QList<QWidget*>& AGrids, TImpStringgrid* ATotals,
+                       const std::vector<std::function<void()>>& ARefills)>
+        ExportDetailGridsToFile;
 };
 
 // The entries in force; empty members until the data-exchange module installs them.

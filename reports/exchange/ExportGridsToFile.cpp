@@ -61,4 +61,8 @@ void InstallGridExport() {
     DataExchange().ExportGridsToFile = [](const QList<QWidget*>& AGrids, TImpStringgrid* ATotals) {
         ExportGridsToFile(AGrids, ATotals);
     };
+    DataExchange().ExportDetailGridsToFile = [](const QList<QWidget*>& AGrids, TImpStringgrid* ATotals,
+                                                const std::vector<std::function<void()>>& ARefills) {
+        ExportGridsToFile(AGrids, ATotals, ARefills);
+    };
 }

@@ -24,5 +24,6 @@ QString ProposedExportName(const QString& ACaption);
 // How an exported workbook is opened (the desktop's program; tests put their own).
 std::function<bool(const QString& AFileName)>& ExportOpenFile();
 
-// Puts ExportGridsToFile into the lists' data-exchange service.
+// Puts ExportGridsToFile into the lists' data-exchange service (with and without the detail
+// grids' refill routines).
 void InstallGridExport();

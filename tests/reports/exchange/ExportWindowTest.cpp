@@ -10,12 +10,20 @@
 #include "tests/platform/export/ExportTestSupport.h"
 #include "tests/reports/exchange/ExchangeTestSupport.h"
 #include "tests/reports/exchange/XlsxReader.h"
+#include "tests/support/WindowShot.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <map>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace tarvik::exchange::test;
 using tarvik::exporting::test::BiffRecords;
@@ -159,6 +167,40 @@ TEST_F(ExportFromList, CancelDuringALongTextExportKeepsTheLinesWrittenSoFar) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// The progress window as the operator sees it in each language: the bar and the Cancel
+// button inside it, the button's text from the language file.
+TEST_F(ExportFromList, TheProgressWindowShowsItsBarAndCancelInEitherLanguage) {
+    for (const char* language : {"CHINESE_SIMPLIFIED", "ENGLISH"}) {
+        SCOPED_TRACE(language);
+        SetInterfaceLanguage(QString::fromLatin1(language));
+        auto& w = Open();
+        w.DoSearch();
+        std::vector<tarvik::data::TDataSet::TRow> rows;
+        for (int i = 0; i < 20000; ++i)
+            rows.push_back({QStringLiteral("P%1").arg(i), QStringLiteral("Goods %1").arg(i), QStringLiteral("1"),
+                            QStringLiteral("2"), QStringLiteral("3")});
+        w.DataSource1()->EmptyDataSet();
+        w.DataSource1()->LoadRows(std::move(rows));
+        QString button;
+        bool inside = false;
+        AnswerWhenShown<TFrmExportToExcelProc>(&w, [&](TFrmExportToExcelProc& d) {
+            if (d.ProgressBar1->value() <= 100) return false;
+            button = d.btnClose->text();
+            const QRect area = d.rect();
+            inside = area.contains(d.ProgressBar1->geometry()) && area.contains(d.btnClose->geometry()) &&
+                     d.btnClose->width() >= d.btnClose->sizeHint().width();
+            tarvik::test::SaveWindowShot(&d, QStringLiteral("%1-export-progress").arg(QString::fromLatin1(language)));
+            QTest::mouseClick(d.btnClose, Qt::LeftButton);
+            return true;
+        });
+        Export(w, out.filePath(QStringLiteral("progress-%1.csv").arg(QString::fromLatin1(language))));
+        EXPECT_EQ(button, ReadLangString(QStringLiteral("FrmExportToExcelProc"), QStringLiteral("btnClose.Caption"), QString()));
+        EXPECT_TRUE(inside);
+    }
+    EXPECT_EQ(ReadLangString(QStringLiteral("FrmExportToExcelProc"), QStringLiteral("btnClose.Caption"), QString()),
+              "Cancel (ES&C)");
+}
+
 TEST_F(ExportFromList, AFolderThatCannotTakeTheFileShowsTheTranslatedError) {
     auto& w = Open();
     w.DoSearch();
@@ -173,6 +215,113 @@ TEST_F(ExportFromList, AFolderThatCannotTakeTheFileShowsTheTranslatedError) {
     EXPECT_TRUE(message.startsWith(QStringLiteral("无法写入文件 %1").arg(target))) << message.toStdString();
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A folder nobody may write into, also root: without write permission for others, made
+// immutable for root. Undone when it goes.
+class TUnwritableFolder {
+public:
+    explicit TUnwritableFolder(const QString& APath) : FPath(APath) {
+        QFile::setPermissions(FPath, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::ExeOther);
+        if (Holds()) return;
+        FImmutable = SetImmutable(true);
+    }
+    ~TUnwritableFolder() {
+        if (FImmutable) SetImmutable(false);
+        QFile::setPermissions(FPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Whether a file can no longer be made in the folder.
+    bool Holds() const {
+        QFile probe(FPath + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly)) return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    bool SetImmutable(bool AOn) const {
+        const int fd = ::open(QFile::encodeName(FPath).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = AOn ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+    QString FPath;
+    bool FImmutable = false;
+};
+
+TEST_F(ExportFromList, AnUnwritableFolderKeepsTheExistingFileAndShowsTheTranslatedError) {
+    auto& w = Open();
+    w.DoSearch();
+    for (const char* name : {"goods.xls", "goods.xlsx", "goods.csv"}) {
+        SCOPED_TRACE(name);
+        const QString folder = out.filePath(QStringLiteral("locked-") + QLatin1String(name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + "/" + name;
+        const QByteArray before("an earlier export");
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(before);
+        }
+        QString message;
+        {
+            TUnwritableFolder locked(folder);
+            if (!locked.Holds()) GTEST_SKIP() << "no folder can be made unwritable here";
+            // The save dialog asks whether to replace the file (yes), then the error shows.
+            AnswerWhenShown<QMessageBox>(&w, [&](QMessageBox& box) {
+                if (QAbstractButton* yes = box.button(QMessageBox::Yes)) {
+                    QTest::mouseClick(yes, Qt::LeftButton);
+                    return false;
+                }
+                message = box.text();
+                box.accept();
+                return true;
+            });
+            Export(w, target);
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("无法写入文件 %1").arg(target))) << message.toStdString();
+        EXPECT_EQ(ReadAll(target), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});  // nothing left beside it
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// The service's entry for a master with its detail grid: the detail is refilled by its routine
+// for each master record the export moves to.
+TEST_F(ExportFromList, TheServiceEntryRefillsTheDetailGridForEachMasterRecord) {
+    TTestDataGrid master({{"BillNO", tarvik::data::TFieldType::String}}, {{"M1"}, {"M2"}, {"M3"}}, "DBGrid1");
+    TTestDataGrid detail({{"Line", tarvik::data::TFieldType::String}}, {}, "DBGrid2");
+    const std::map<QString, QStringList> lines{{"M1", {"a", "b"}}, {"M2", {}}, {"M3", {"c"}}};
+    int refills = 0;
+    const std::function<void()> refill = [&] {
+        ++refills;
+        std::vector<std::vector<QVariant>> rows;
+        for (const QString& l : lines.at(master.DataSet->FieldByName("BillNO").AsString())) rows.push_back({l});
+        detail.DataSet->EmptyDataSet();
+        detail.DataSet->LoadRows(std::move(rows));
+    };
+    ASSERT_TRUE(DataExchange().ExportDetailGridsToFile);
+    const QString xls = out.filePath("bills.xls");
+    WhenModal<QFileDialog>([&](QFileDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        edit->setText(xls);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    DataExchange().ExportDetailGridsToFile({master.Grid.get(), detail.Grid.get()}, nullptr, {refill});
+    EXPECT_EQ(refills, 3);
+    QStringList texts;
+    for (const auto& r : BiffRecords(ReadAll(xls)))
+        if (r.id == 0x0004)
+            texts << QStringLiteral("%1,%2:%3").arg(Word(r.body, 0)).arg(Word(r.body, 2)).arg(QString::fromLatin1(r.body.mid(8)));
+    EXPECT_EQ(texts, QStringList({"0,0:BillNO", "0,1:Line", "1,0:M1", "1,1:a", "2,1:b", "4,0:M2", "5,0:M3", "5,1:c"}));
+    EXPECT_EQ(opened, QStringList{xls});
 }
 
 TEST_F(ExportFromList, WithoutTheExportRightNothingIsAskedOrWritten) {
