@@ -430,6 +430,7 @@ TEST_F(Partners, OperatorProfiles) {
     };
     const QString noRight = GetLangString("NoRightPlsContactAdmin");
     bool imported = false;
+    int round = 0;
     DataExchange().ImportFromExcel = [&](const QString&, QWidget*, const TFieldsEx&, const QStringList&,
                                          const QStringList&, std::vector<QVariantMap>*) { imported = true; };
     for (const auto& row : table) {
@@ -439,8 +440,13 @@ TEST_F(Partners, OperatorProfiles) {
         CurrentUser.SupplierInfo = row.write;
         CurrentUser.SupplierInfoRead = row.read;
         CurrentUser.GoodsInfo = row.goods;
-        db.exec("insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"Z0001\",\"Spare\",9);"
-                "insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (40,null,\"Spare\",\"/40/\")");
+        // The region is stamped later than the last round's changes, which the region cache
+        // would otherwise take for the rows it read then.
+        ++round;
+        db.exec(QString("insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"Z0001\",\"Spare\",9);"
+                        "insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH,modi_time) "
+                        "values (40,null,\"Spare\",\"/40/\",now() + interval %1 minute)")
+                    .arg(round));
         boxes.clear();
         dialogs = 0;
         auto& w = Open<TFrmGfdw>();
