@@ -138,9 +138,10 @@ void WalkRows(TExportTable& ATable, int ALimit, TExportProgress& AProgress, TExp
 
 // One ".xls" cell from a shown text: INTEGER for a whole number from 0 to 65535 of an
 // integer column, NUMBER for any other number of a numeric column, else a LABEL of the text.
-void XlsCell(TXLSWriter& AWriter, int ARow, int ACol, TExportValueKind AKind, const QString& AText) {
+void XlsCell(TXLSWriter& AWriter, const TShownNumbers& ANumbers, int ARow, int ACol, TExportValueKind AKind,
+             const QString& AText) {
     double value = 0;
-    if (IsNumeric(AKind) && ShownNumber(AText, value)) {
+    if (IsNumeric(AKind) && ANumbers.Read(AText, value)) {
         if (AKind == TExportValueKind::Integer && value >= 0 && value <= 65535 && std::floor(value) == value)
             AWriter.CellWord(ARow, ACol, static_cast<std::uint16_t>(value));
         else
@@ -186,10 +187,39 @@ int ExportXlsCodePage() {
                                                                    : tarvik::exporting::kWesternCodePage;
 }
 
-bool ShownNumber(const QString& AText, double& AValue) {
-    if (!IsFloatStr(AText)) return false;
-    AValue = StringToFloatDefSkipping(AText, 0);
-    return std::isfinite(AValue);
+bool ShownNumber(const QString& AText, double& AValue) { return TShownNumbers().Read(AText, AValue); }
+
+TShownNumbers::TShownNumbers() {
+    const QLocale locale;
+    const QString decimal = locale.decimalPoint(), group = locale.groupSeparator();
+    FSingleChars = decimal.size() == 1 && decimal[0].unicode() <= 255 && group.size() <= 1;
+    if (FSingleChars) {
+        FDecimal = decimal[0];
+        FGroup = group.isEmpty() ? QChar() : group[0];
+    }
+}
+
+// Only signs, digits and the two separators; the group separators dropped and the decimal
+// one read as a point: what the general routines (IsFloatStr, then the text read without its
+// separators) make of it, without asking the locale again for every cell.
+bool TShownNumbers::Read(const QString& AText, double& AValue) const {
+    if (!FSingleChars) {
+        if (!IsFloatStr(AText)) return false;
+        AValue = StringToFloatDefSkipping(AText, 0);
+        return std::isfinite(AValue);
+    }
+    if (AText.isEmpty()) return false;
+    QVarLengthArray<char, 64> kept;
+    for (const QChar ch : AText) {
+        if ((ch >= u'0' && ch <= u'9') || ch == u'+' || ch == u'-') kept.append(static_cast<char>(ch.unicode()));
+        else if (ch == FDecimal) kept.append('.');
+        else if (ch != FGroup || FGroup.isNull()) return false;
+    }
+    bool ok = false;
+    const double value = QByteArray::fromRawData(kept.constData(), kept.size()).toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return false;
+    AValue = value;
+    return true;
 }
 
 QString ColumnNumberFormat(const TExportTable& ATable, int AColumn) {
@@ -224,6 +254,7 @@ QString ColumnNumberFormat(const TExportTable& ATable, int AColumn) {
 }
 
 TExportResult WriteGridsToXls(TExportSource& ASource, const QString& AFileName, TExportProgress& AProgress) {
+    const TShownNumbers numbers;
     TExportResult result;
     TXLSWriter writer(AFileName, ExportXlsCodePage());
     if (!writer.IsOpen()) {
@@ -249,7 +280,7 @@ TExportResult WriteGridsToXls(TExportSource& ASource, const QString& AFileName, 
         WalkDataGrids(ASource, ASource.Tables.size(), 1, lastRow, AProgress, result, [&](int ATable, int ARow, TExportTable& ATableSource) {
             const auto& cols = ATableSource.Columns();
             for (int c = 0; c < cols.size(); ++c)
-                XlsCell(writer, ARow, offsets[static_cast<size_t>(ATable)] + c, cols[c].Kind, ATableSource.Text(c));
+                XlsCell(writer, numbers, ARow, offsets[static_cast<size_t>(ATable)] + c, cols[c].Kind, ATableSource.Text(c));
         });
     } else if (first.Kind() == TExportGridKind::TreeView) {
         WalkRows(first, lastRow + 1, AProgress, result, [&](int i) { writer.CellStr(i, first.Level(), first.Text(0)); });
@@ -258,7 +289,7 @@ TExportResult WriteGridsToXls(TExportSource& ASource, const QString& AFileName, 
         for (int c = 0; c < cols.size(); ++c) writer.CellStr(0, c, cols[c].Title);
         WalkRows(first, lastRow, AProgress, result, [&](int i) {
             for (int c = 0; c < cols.size(); ++c)
-                XlsCell(writer, i + 1, c, first.Kind() == TExportGridKind::StringGrid ? cols[c].Kind : TExportValueKind::Text,
+                XlsCell(writer, numbers, i + 1, c, first.Kind() == TExportGridKind::StringGrid ? cols[c].Kind : TExportValueKind::Text,
                         first.Text(c));
         });
     }
@@ -270,6 +301,7 @@ TExportResult WriteGridsToXls(TExportSource& ASource, const QString& AFileName, 
 }
 
 TExportResult WriteGridsToXlsx(TExportSource& ASource, const QString& AFileName, TExportProgress& AProgress) {
+    const TShownNumbers numbers;
     TExportResult result;
     TExportTable& first = *ASource.Tables[0];
     const bool data = first.Kind() == TExportGridKind::DataGrid;
@@ -322,7 +354,7 @@ TExportResult WriteGridsToXlsx(TExportSource& ASource, const QString& AFileName,
                 const int at = offsets[t] + c;
                 double value = 0;
                 QDateTime when;
-                if (IsNumeric(cols[c].Kind) && ShownNumber(text, value))
+                if (IsNumeric(cols[c].Kind) && numbers.Read(text, value))
                     writer.WriteNumber(ARow, at, value, valueFormats[t][static_cast<size_t>(c)]);
                 else if (IsDateKind(cols[c].Kind) && ShownDateTime(text, cols[c].Kind, when))
                     writer.WriteDateTime(ARow, at, when, valueFormats[t][static_cast<size_t>(c)]);
@@ -350,7 +382,7 @@ TExportResult WriteGridsToXlsx(TExportSource& ASource, const QString& AFileName,
                 if (source >= totals->ColCount()) continue;
                 const QString text = totals->GetDisplayValue(source, 0);
                 double value = 0;
-                if (IsNumeric(cols[c].Kind) && ShownNumber(text, value)) writer.WriteNumber(next, c, value, valueFormats[0][static_cast<size_t>(c)]);
+                if (IsNumeric(cols[c].Kind) && numbers.Read(text, value)) writer.WriteNumber(next, c, value, valueFormats[0][static_cast<size_t>(c)]);
                 else writer.WriteText(next, c, text, textFormats[0][static_cast<size_t>(c)]);
             }
         }
@@ -374,7 +406,7 @@ TExportResult WriteGridsToXlsx(TExportSource& ASource, const QString& AFileName,
                     for (int c = 0; c < cols.size(); ++c) {
                         const QString text = table.Text(c);
                         double value = 0;
-                        if (numeric && cols[c].Alignment == taRightJustify && ShownNumber(text, value))
+                        if (numeric && cols[c].Alignment == taRightJustify && numbers.Read(text, value))
                             writer.WriteNumber(i + 1, c, value, formats[static_cast<size_t>(c)]);
                         else
                             writer.WriteText(i + 1, c, text, formats[static_cast<size_t>(c)]);

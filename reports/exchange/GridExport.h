@@ -59,6 +59,16 @@ int ExportXlsCodePage();
 // The number a shown text stands for: the text with its thousands separators read in the
 // interface's number format; false for any other text (masked, empty, words).
 bool ShownNumber(const QString& AText, double& AValue);
+// The same with the interface's separators taken once, for the cells of one export.
+class TShownNumbers {
+public:
+    TShownNumbers();
+    bool Read(const QString& AText, double& AValue) const;
+
+private:
+    QChar FDecimal, FGroup;
+    bool FSingleChars = false;  // both separators one Latin-1 character (else the general way)
+};
 // The spreadsheet number format of a data-grid column (its field's kind and name, the
 // decimals in force), of a line grid's right-aligned column (the decimals of its first data
 // row's text), or "@" for text.

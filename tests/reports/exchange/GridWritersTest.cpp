@@ -2,6 +2,7 @@
 // interface, comma-separated text through a strict reader, and workbooks through their XML.
 
 #include "foundation/common/DBSettings.h"
+#include "foundation/common/FloatText.h"
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpColumnTitle.h"
 #include "foundation/controls/TImpGridColumns.h"
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -331,6 +333,28 @@ TEST_P(GridWriters, AFolderThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
         EXPECT_FALSE(result.Written);
         EXPECT_FALSE(result.Error.isEmpty());
     }
+}
+
+// The export's number reading gives what the general routines give, in locales with other
+// separators too.
+TEST(ShownNumbers, ReadAsTheGeneralRoutinesRead) {
+    const QStringList texts = {"1,234.50", "1.234,50", "12", "-3.5", "+7", "1 234,5", QString::fromUtf8("1\u202F234,5"),
+                               "1e5", "*****", "", " 12", "1.2.3", "12-", "--1", ".5", "5.", ",", "1,2,3", "0x10",
+                               QString::fromUtf8("１２"), "inf", "nan", "99999999999999999999999"};
+    for (const char* name : {"en_US", "de_DE", "fr_FR", "zh_CN", "de_CH"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const TShownNumbers numbers;
+        for (const QString& text : texts) {
+            double general = 0, fast = 0;
+            const bool generalOk = IsFloatStr(text) && std::isfinite(general = StringToFloatDefSkipping(text, 0));
+            const bool fastOk = numbers.Read(text, fast);
+            EXPECT_EQ(fastOk, generalOk) << name << " '" << text.toStdString() << "'";
+            if (fastOk && generalOk) {
+                EXPECT_EQ(fast, general) << name << " '" << text.toStdString() << "'";
+            }
+        }
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 INSTANTIATE_TEST_SUITE_P(Interfaces, GridWriters, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
