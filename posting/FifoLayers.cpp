@@ -4,6 +4,7 @@
 #include "platform/mysql/MyQuery.h"
 #include "posting/PostingText.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <iterator>
@@ -93,25 +94,44 @@ void TLayerDraws::Draw(TCostLayer& layer, double quantity, int qtyDecimals) {
 
 void TLayerDraws::Write(TMyConnection& conn) {
     // Per table, one row per layer of a list joined to the layer rows by their primary key: a
-    // closed layer takes its whole quantity out, another adds what was drawn from it.
-    std::map<QString, QStringList> rows;
+    // closed layer takes its whole quantity out, another adds what was drawn from it. The list
+    // is a JSON array read by json_table; numbers beyond three-byte UTF-8 go as a union of
+    // selects, which the server parses far slower for long lists.
+    struct TRows {
+        QStringList Json, Selects;
+        bool BasicPlane = true;
+    };
+    std::map<QString, TRows> rows;
     for (const TPending& p : m_pending) {
         const QString drawn = p.Closed ? QStringLiteral("0") : SqlFloat(p.Drawn, p.Decimals);
         if (!p.Closed && drawn.toDouble() == 0) continue;
-        QStringList& list = rows[p.TableName];
-        const QString key = IsOpening(p.TableName)
-                                ? QString::number(p.NO) + (list.isEmpty() ? QStringLiteral(" ID") : QString())
-                                : SqlStr(p.VoucherNo) + (list.isEmpty() ? QStringLiteral(" VoucherNO,") : QStringLiteral(",")) +
-                                      QString::number(p.NO) + (list.isEmpty() ? QStringLiteral(" NO") : QString());
-        list << (list.isEmpty() ? QStringLiteral("select %1,%2 Drawn,%3 Closed") : QStringLiteral("select %1,%2,%3"))
-                    .arg(key, drawn, p.Closed ? QStringLiteral("1") : QStringLiteral("0"));
+        TRows& list = rows[p.TableName];
+        const QString closed = p.Closed ? QStringLiteral("1") : QStringLiteral("0");
+        const bool first = list.Selects.isEmpty();
+        if (IsOpening(p.TableName)) {
+            list.Json << QStringLiteral("[%1,\"%2\",%3]").arg(QString::number(p.NO), drawn, closed);
+            list.Selects << QStringLiteral("select %1%2,%3%4,%5%6")
+                                .arg(QString::number(p.NO), first ? QStringLiteral(" ID") : QString(), drawn,
+                                     first ? QStringLiteral(" Drawn") : QString(), closed, first ? QStringLiteral(" Closed") : QString());
+        } else {
+            list.Json << QStringLiteral("[%1,%2,\"%3\",%4]").arg(JsonStr(p.VoucherNo), QString::number(p.NO), drawn, closed);
+            list.Selects << QStringLiteral("select %1%2,%3%4,%5%6,%7%8")
+                                .arg(SqlStr(p.VoucherNo), first ? QStringLiteral(" VoucherNO") : QString(), QString::number(p.NO),
+                                     first ? QStringLiteral(" NO") : QString(), drawn, first ? QStringLiteral(" Drawn") : QString(),
+                                     closed, first ? QStringLiteral(" Closed") : QString());
+            list.BasicPlane = list.BasicPlane && std::none_of(p.VoucherNo.begin(), p.VoucherNo.end(), [](QChar c) { return c.isSurrogate(); });
+        }
     }
     for (const auto& [table, list] : rows) {
         const bool opening = IsOpening(table);
         const QString on = opening ? QStringLiteral("t.ID=v.ID") : QStringLiteral("t.VoucherNO=v.VoucherNO and t.NO=v.NO");
-        conn.ExecSQL(QStringLiteral("update (%1) v straight_join %2 t force index (PRIMARY) on %3 set t.QuantityOut=if(v.Closed=1,t.%4,t.QuantityOut+v.Drawn)")
-                         .arg(list.join(QStringLiteral(" union all ")), table, on,
-                              opening ? QStringLiteral("OriginalQuantity") : QStringLiteral("Quantity")));
+        const QString source =
+            !list.BasicPlane ? u'(' + list.Selects.join(QStringLiteral(" union all ")) + u')'
+            : opening        ? JsonRows(list.Json, QStringLiteral("ID int path '$[0]',Drawn decimal(48,8) path '$[1]',Closed int path '$[2]'"))
+                             : JsonRows(list.Json, QStringLiteral("VoucherNO varchar(255) charset utf8mb3 path '$[0]',NO int path '$[1]',"
+                                                                  "Drawn decimal(48,8) path '$[2]',Closed int path '$[3]'"));
+        conn.ExecSQL(QStringLiteral("update %1 v straight_join %2 t force index (PRIMARY) on %3 set t.QuantityOut=if(v.Closed=1,t.%4,t.QuantityOut+v.Drawn)")
+                         .arg(source, table, on, opening ? QStringLiteral("OriginalQuantity") : QStringLiteral("Quantity")));
     }
     m_pending.clear();
     m_index.clear();

@@ -4,6 +4,7 @@
 // taken out of the result). Each figure is printed with its ratio to its table's baseline; the
 // memory counter is the heap the goods data set with its record cache holds once loaded.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "datamodule/DM.h"
 #include "tests/support/StockIni.h"
 #include "foundation/common/LocalSettings.h"
@@ -155,6 +156,7 @@ BENCHMARK(BM_CustomersFullLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CustomersFileOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_db = std::make_unique<tarvik::test::TestDatabase>();

@@ -5,6 +5,7 @@
 // presence, then the posted balance and the unposted documents' quantities in one statement.
 // Checks that both give the same figures; prints ms per document and the ratio.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "datamodule/DM.h"
 #include "tests/support/ServerConnection.h"
 #include "datamodule/DMStockFigures.h"
@@ -158,6 +159,7 @@ BENCHMARK(BM_GetRealQOH)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QTemporaryDir programDir;  // the daily log of the statements goes here
     SetExePath(programDir.path() + "/");

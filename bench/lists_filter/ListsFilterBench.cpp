@@ -2,6 +2,7 @@
 // the keyword filter with pinyin initials and the column sort, each against the bare query
 // fetch of the same rows measured in the same run.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "foundation/lists/ListSQL.h"
 #include "foundation/lists/TKeyWordFilter.h"
 #include "foundation/lists/TListQuery.h"
@@ -121,6 +122,7 @@ BENCHMARK(BM_KeywordFilter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SortByTwoColumns)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_db = std::make_unique<tarvik::test::TestDatabase>(QStringLiteral(

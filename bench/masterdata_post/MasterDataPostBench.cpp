@@ -2,6 +2,7 @@
 // by hand in a transaction of its own; and the contain-child category filter of the tree
 // windows over 100,000 goods rows against a bare pass reading every row's category.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "datamodule/DM.h"
 #include "datamodule/DMCategory.h"
 #include "foundation/common/LocalSettings.h"
@@ -133,6 +134,7 @@ BENCHMARK(BM_BareCategoryPass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ContainChildFilter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_db = std::make_unique<tarvik::test::TestDatabase>();

@@ -2,6 +2,7 @@
 // ordering it by an index, against the bare client library's fetch loop over the same rows.
 // Each figure is printed as rows per second and as a multiple of the bare fetch time.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "platform/data/DataSet.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyDataSetLoader.h"
@@ -154,6 +155,7 @@ BENCHMARK(BM_LoadFilterAndIndexSort)->Unit(benchmark::kMillisecond)->MinTime(2.0
 BENCHMARK(BM_FilterAndIndexSortOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_db = std::make_unique<tarvik::test::TestDatabase>(QStringLiteral(

@@ -4,6 +4,7 @@
 // time is printed with the ratio to a bare full-table update of the current month table,
 // measured in the same run.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "tests/support/ServerConnection.h"
 #include "platform/mysql/MyConnection.h"
@@ -134,6 +135,7 @@ BENCHMARK(BM_CarryOver)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnCarryOverTwentyFourMonths)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     const auto t0 = Clock::now();

@@ -4,6 +4,7 @@
 // the server's own count of statements and rows read, the comparison of the rows two runs
 // leave, and per-document medians with their ratios to baselines measured in the same run.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "datamodule/DM.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "foundation/common/DBSettings.h"
@@ -288,6 +289,7 @@ void RunCase(benchmark::State& state, const std::string& key, const char* baseli
 // program's rows, then the benchmarks run and `plans` prints the plans of the statements.
 inline int BenchMain(int argc, char** argv, const std::function<void()>& populate, const std::function<bool()>& check,
                      const std::function<void()>& plans) {
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     BusinessDateTime = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
     TBenchRun& b = Bench();

@@ -2,6 +2,7 @@
 // texts against the same rows and objects in fixed bands without groups, measured in the
 // same run. Prints the ratio of the medians and the memory each prepared report holds.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataSet.h"
@@ -190,6 +191,7 @@ BENCHMARK(BM_ThreeGroupLevelsGrowingMemos)->Unit(benchmark::kMillisecond)->UseMa
 
 int main(int argc, char** argv)
 {
+    PinLocalTimeZone();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,7 @@
 // the same pages into images, and the data formats against their writer alone writing the
 // same cells. Every figure is the median of its passes, all measured in this run.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "platform/export/DbfWriter.h"
 #include "platform/export/DelimitedTextWriter.h"
 #include "platform/export/OdsWriter.h"
@@ -318,6 +319,7 @@ void Summary()
 
 int main(int argc, char** argv)
 {
+    PinLocalTimeZone();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Register();

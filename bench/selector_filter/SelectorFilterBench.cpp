@@ -2,6 +2,7 @@
 // customers with pinyin matching on against the same pass with it off, and 50,000 goods
 // against a bare loop that only reads each row's search key, all measured in the same run.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "masterdata/SelectorMatch.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -121,6 +122,7 @@ BENCHMARK(BM_CustomersPinyinOnAgainstOff)->Unit(benchmark::kMillisecond)->MinTim
 BENCHMARK(BM_GoodsFilterAgainstBareRead)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

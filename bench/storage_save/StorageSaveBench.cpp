@@ -5,6 +5,7 @@
 // Figures: ms per document and the ratio to the hand-written SQL of the same kind measured in
 // the same run.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "datamodule/DM.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "platform/mysql/MyQuery.h"
@@ -274,6 +275,7 @@ void SetUpAccountSet() {
 } // namespace
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     SetUpAccountSet();
     QString error;

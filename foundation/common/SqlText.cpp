@@ -1,11 +1,19 @@
 #include "foundation/common/SqlText.h"
 
+#include <algorithm>
+
 QString EscapeSQLStr(const QString& S) {
-    QString result = S;
-    // The backslash goes first, so the backslashes added for the quotes are not doubled again.
-    result.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    result.replace(QLatin1String("\""), QLatin1String("\\\""));
-    result.replace(QLatin1String("'"), QLatin1String("\\'"));
+    // A backslash goes before every backslash and quote, in one pass; a text without them is
+    // returned as it is (shared, not copied).
+    const auto special = [](QChar c) { return c == u'\\' || c == u'"' || c == u'\''; };
+    const qsizetype extra = std::count_if(S.begin(), S.end(), special);
+    if (extra == 0) return S;
+    QString result;
+    result.reserve(S.size() + extra);
+    for (const QChar c : S) {
+        if (special(c)) result += u'\\';
+        result += c;
+    }
     return result;
 }
 

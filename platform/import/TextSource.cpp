@@ -371,9 +371,7 @@ bool TextTable::Next(SourceRow& row, ImportError& error)
         error = Fault("ImpDamagedFile", QString::number(m_line));
         return false;
     }
-    while (row.size() < m_columns)
-        row.append(std::nullopt);
-    row.resize(m_columns);
+    row.resize(m_columns); // missing trailing fields are empty (nullopt)
     ++m_delivered;
     return true;
 }

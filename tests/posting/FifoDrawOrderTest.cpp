@@ -116,6 +116,27 @@ TEST_F(FifoDraw, LayerNumbersWithPercentSignsAreDrawnAsWritten) {
     EXPECT_EQ(Drawn("rkd") + "," + Drawn("pur_in"), "R%2:2.00,P%1:1.00");
 }
 
+// Quotes, backslashes and characters beyond three-byte UTF-8 in layer numbers: each layer is
+// found and drawn by its own number, one partly and one whole, whichever list form carries them.
+TEST_F(FifoDraw, LayerNumbersWithQuotesBackslashesAndWideCharactersAreDrawnAsWritten) {
+    const QStringList numbers = {QStringLiteral("R\"1"), QStringLiteral("R\\1"), QStringLiteral("R'1"), QStringLiteral("收\U0001F4E6"),
+                                 QStringLiteral("库中")};
+    for (const QString& number : numbers) {
+        SCOPED_TRACE(number.toStdString());
+        db.exec("delete from rkd; delete from rkdhz; delete from ckd; delete from ckdhz; delete from pur_in; delete from pur_inhz; delete from `202405`");
+        SetBalance("G1", "A", "P0", 100, 300);
+        const QString escaped = QString(number).replace("\\", "\\\\").replace("'", "\\'");
+        Receipt("rkd", escaped, 2, 3, "2024-05-02 09:00:00");
+        Receipt("pur_in", escaped + "x", 4, 5, "2024-05-02 10:00:00");
+        AddCkd("C1", {{"G1", "A", "P0", 3, 0}});
+        QString err;
+        ASSERT_TRUE(PostCkd("C1", err)) << err.toStdString();
+        EXPECT_EQ(Column("select concat(F_VoucherNO,':',round(Quantity,2)) from ckd order by NO"),
+                  number + ":2.00," + number + "x:1.00");
+        EXPECT_EQ(Drawn("rkd") + "," + Drawn("pur_in"), number + ":2.00," + number + "x:1.00");
+    }
+}
+
 using ConcurrentFifoDraw = Racing<FifoDraw>;
 
 TEST_F(ConcurrentFifoDraw, TwoLongDrawsShareTheLayersWithoutTakingAnyTwice) {
