@@ -1,6 +1,16 @@
 #include "masterdata/MasterDataModule.h"
 
+#include "masterdata/TFrmBmYg.h"
+#include "masterdata/TFrmkfhw.h"
+
+const std::vector<TMasterDataTarget>& MasterDataTargets() {
+    static const std::vector<TMasterDataTarget> targets = {
+        {QStringLiteral("bmyg"), &TFrmBmYg::staticMetaObject, [](QWidget* p) { return new TFrmBmYg(p); }},
+        {QStringLiteral("kfwf"), &TFrmkfhw::staticMetaObject, [](QWidget* p) { return new TFrmkfhw(p); }},
+    };
+    return targets;
+}
+
 void InstallMasterData() {
-    // The master-data windows register their menu targets and card routines here as they
-    // join the program.
+    // The master-data windows register their card routines here as they join the program.
 }

@@ -2,6 +2,7 @@
 
 #include "datamodule/DM.h"
 #include "foundation/common/LangFormat.h"
+#include "masterdata/MasterDataModule.h"
 #include "shell/ActionRegistry.h"
 #include "shell/ConnectionRecovery.h"
 #include "shell/DocumentActions.h"
@@ -111,4 +112,7 @@ void RegisterShellActions() {
     RegisterOperatorActions();
     RegisterPartnerActions();
     RegisterDocumentActions();
+    // The master-data lists open once each: a second choice brings the open list forward.
+    for (const TMasterDataTarget& t : MasterDataTargets())
+        RegisterActionTarget(t.Name, [t] { FrmMain->ShowMDIChild(t.Class, t.Create); });
 }

@@ -11,6 +11,7 @@
 #include "foundation/forms/ThemeIcons.h"
 #include "foundation/language/Language.h"
 #include "masterdata/PartnerStore.h"
+#include "masterdata/PositionUsage.h"
 #include "platform/ini/TMemIniFile.h"
 #include "platform/mysql/MyDump.h"
 #include "platform/os/IdleInputFilter.h"
@@ -218,6 +219,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // Deleting a partner then reads the document headers whole: slower, not wrong.
         WriteLog(QStringLiteral("partner usage indexes could not be added: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        AddPlaceIndexes(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // The usage checks of positions then read whole line tables: slower, not wrong.
+        WriteLog(QStringLiteral("place indexes could not be added: %1").arg(QString::fromUtf8(e.what())));
     }
     BusinessDateTime = QDateTime::currentDateTime();
     LoadLocalSettings();

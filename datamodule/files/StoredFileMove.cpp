@@ -46,6 +46,27 @@ bool ServiceHolds(const QString& Url, const QByteArray& Bytes, const QString& Md
 
 } // namespace
 
+QString UploadVerified(const QByteArray& Bytes, const QString& PartFileName, QString& Error) {
+    const QString upload = UploadUrl();
+    const QString download = DownloadUrl();
+    if (upload.isEmpty() || download.isEmpty()) {
+        Error = "no file service";
+        return {};
+    }
+    try {
+        const QString address = GetJSONValue(HttpUploadBytes(upload, Bytes, PartFileName), "cFileUrl");
+        if (address.isEmpty()) {
+            Error = "the service named no address";
+            return {};
+        }
+        if (!ServiceHolds(download + address, Bytes, Md5OfBytes(Bytes), Error)) return {};
+        return address;
+    } catch (const std::exception& e) {
+        Error = QString::fromUtf8(e.what());
+        return {};
+    }
+}
+
 TMoveOutcome MoveToFileService(const TStoredFileTable& Table, const QString& KeyValue, const QByteArray& Bytes,
                                const QString& StoredMd5, const QString& PartFileName) {
     const QString upload = UploadUrl();
@@ -54,10 +75,9 @@ TMoveOutcome MoveToFileService(const TStoredFileTable& Table, const QString& Key
     if (StoredMd5.isEmpty() || Md5OfBytes(Bytes).compare(StoredMd5, Qt::CaseInsensitive) != 0)
         return Failure("the bytes do not have the stored digest");
     try {
-        const QString address = GetJSONValue(HttpUploadBytes(upload, Bytes, PartFileName), "cFileUrl");
-        if (address.isEmpty()) return Failure("the service named no address");
         QString error;
-        if (!ServiceHolds(download + address, Bytes, StoredMd5, error)) return Failure(error);
+        const QString address = UploadVerified(Bytes, PartFileName, error);
+        if (address.isEmpty()) return Failure(error);
 
         const QString sizeSet = Table.Size.isEmpty() ? QString() : QStringLiteral(",%1=%2").arg(Table.Size).arg(Bytes.size());
         // Only the row that still holds these bytes is cleared; a row another workstation

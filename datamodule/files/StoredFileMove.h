@@ -45,6 +45,11 @@ struct TMoveOutcome {
     QString Error;    // why it failed
 };
 
+// Uploads the bytes under PartFileName and fetches them back from the download address: the
+// address the service named when it holds exactly these bytes; empty with the reason in Error
+// otherwise (also without an upload or download address). Never raises.
+QString UploadVerified(const QByteArray& Bytes, const QString& PartFileName, QString& Error);
+
 // Uploads Bytes (whose digest the row holds as StoredMd5) under PartFileName, fetches them
 // back from the download address, and when size and digest agree clears the row's bytes and
 // digest and stores the address (and size). Never raises.

@@ -3,7 +3,7 @@
 
 #include "shell/AccountSets.h"
 #include "shell/TFrmConnections.h"
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "platform/mysql/MyConnection.h"
 
 #include "foundation/controls/TListView.h"

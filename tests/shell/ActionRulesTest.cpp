@@ -5,7 +5,7 @@
 #include "datamodule/IsAdministrator.h"
 #include "posting/PeriodCheck.h"
 #include "shell/PeriodServices.h"
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "platform/mysql/MyConnection.h"
 
 #include <QLocale>

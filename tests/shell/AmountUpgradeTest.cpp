@@ -1,7 +1,7 @@
 // The amount-column upgrade converts an old database once and leaves an upgraded one alone.
 
 #include "shell/TFrmModiDoubleToDecimal.h"
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 
 namespace {
 

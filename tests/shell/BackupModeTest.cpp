@@ -1,7 +1,7 @@
 // "TarvikQvt -bak <file>" dumps the default account set without any window; the built program
 // runs from a program folder of the test's own.
 
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyDump.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/ExpressionEval.h"
 #include "shell/TfrmExp.h"
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 
 #include <QLineEdit>
 

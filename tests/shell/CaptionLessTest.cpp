@@ -1,7 +1,7 @@
 // With the menu bar and the tool bar both hidden the main window has no title bar: the empty
 // part of the tab panel moves it and maximises or restores it. Offscreen, real mouse events.
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "foundation/common/IniRoutines.h"
 #include "foundation/controls/TDblClickTabControl.h"
 #include "foundation/forms/TBaseMDIChildForm.h"

@@ -1,7 +1,7 @@
 // An account set whose goods' specification column still has its old name `Model` gets it
 // renamed when the program connects, with its values, type and default kept.
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 
 namespace {
 

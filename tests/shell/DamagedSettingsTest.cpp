@@ -5,7 +5,7 @@
 #include "shell/StartUp.h"
 #include "shell/TFrmConnectMySQLDB.h"
 #include "shell/TFrmConnections.h"
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "foundation/controls/TListView.h"
 #include "platform/ini/TMemIniFile.h"
 #include "tests/support/TimeLimit.h"

@@ -2,7 +2,7 @@
 // of that mode with its connection page, the hidden script, backup and restore pages driven as
 // the program would, and the enlargement of field lengths, all through real key and mouse events.
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "datamodule/DMErrors.h"
 #include "foundation/common/LangFormat.h"
 #include "platform/mysql/MyQuery.h"

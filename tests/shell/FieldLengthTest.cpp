@@ -3,7 +3,7 @@
 // month tables where the kind lives in them, and the foreign-key checks on again afterwards.
 
 #include "shell/FieldLengthBatches.h"
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/MonthTable.h"

@@ -9,7 +9,7 @@
 #include "shell/TFrameConnect.h"
 #include "shell/TFrmConnectMySQLDB.h"
 #include "shell/TFrmLogin.h"
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "tests/support/OwnServer.h"
 #include "tests/support/ServerConnection.h"
 

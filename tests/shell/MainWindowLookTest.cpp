@@ -2,7 +2,7 @@
 // pictures of its actions and tool bars, the program's icon, the translated standard buttons,
 // and a message with the address where no program opens a support link.
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "foundation/forms/Multilanguage.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/forms/ThemeIcons.h"

@@ -3,7 +3,7 @@
 // the right SystemSetup) and three warehouses, the program signed in as the Administrator;
 // the window opened through the main window's action; answers to the message boxes it shows.
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "datamodule/PassWordHash.h"
 #include "foundation/common/IniRoutines.h"
 #include "foundation/controls/TDBGridH.h"
@@ -20,32 +20,6 @@
 #include <memory>
 
 namespace shelltest {
-
-// Answers every message box that becomes the active modal window while it lives, with the
-// given button, and keeps their texts and captions.
-class MessageAnswerer {
-public:
-    explicit MessageAnswerer(QMessageBox::StandardButton AAnswer = QMessageBox::Ok) : FAnswer(AAnswer) {
-        FPoll.setInterval(20);
-        QObject::connect(&FPoll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            Texts << box->text();
-            Captions << box->windowTitle();
-            QAbstractButton* button = box->button(FAnswer);
-            if (!button) button = box->button(QMessageBox::Ok);
-            if (button) QTest::mouseClick(button, Qt::LeftButton);
-            else box->reject();
-        });
-        FPoll.start();
-    }
-    QStringList Texts;
-    QStringList Captions;
-
-private:
-    QTimer FPoll;
-    QMessageBox::StandardButton FAnswer;
-};
 
 class OperatorsWindow : public SignedIn {
 protected:

@@ -1,7 +1,7 @@
 // The accounting-period windows reached from the main window's menus: offered to the
 // Administrator, guarded by the period check, and opened as windows of their own.
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "posting/forms/TFrmJzxy.h"
 #include "posting/forms/TFrmPeriod.h"
 #include "shell/PeriodActions.h"

@@ -2,7 +2,7 @@
 // report texts and list printing from the language files, the background update check with
 // its notice in the main window, and the posting settings taken from the account set.
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "datamodule/files/UpdateCheck.h"
 #include "foundation/lists/TBaseDataForm.h"
 #include "platform/report/ReportTexts.h"

@@ -1,6 +1,6 @@
 // The screen lock after the configured idle minutes, and the operator's password change.
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "shell/TFrmChangePasswd.h"
 #include "shell/TFrmPassword.h"
 #include "platform/os/IdleInputFilter.h"

@@ -1,6 +1,6 @@
 // The shortcuts of the main window open their windows, offscreen, with real key presses.
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "shell/ActionRegistry.h"
 #include "shell/TFrmAskExit.h"
 #include "shell/TfrmExp.h"

@@ -7,7 +7,7 @@
 #include "shell/TFrmConnectMySQLDB.h"
 #include "shell/TFrmLogin.h"
 #include "shell/TFrmMain.h"
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "foundation/forms/TBaseMDIChildForm.h"
 
 #include <QComboBox>

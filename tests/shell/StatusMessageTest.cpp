@@ -2,7 +2,7 @@
 // position in a master-data list, the hint of the focused field in a document editor, the
 // welcome text elsewhere. Offscreen, with real key and mouse events.
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TDblClickTabControl.h"
 #include "foundation/forms/TBaseMDIChildForm.h"

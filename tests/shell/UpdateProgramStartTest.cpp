@@ -7,7 +7,7 @@
 #include "shell/TFrmLogin.h"
 #include "shell/TFrmMain.h"
 #include "shell/UpdateProgram.h"
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 
 #include <QMessageBox>
 #include <QPushButton>

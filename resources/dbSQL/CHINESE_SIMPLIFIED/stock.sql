@@ -981,6 +981,7 @@ CREATE TABLE `pur_in` (
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
+  KEY `Place` (`WarehouseCode`,`PositionCode`),
   KEY `OpenLayers` (`PartNumber`,`WarehouseCode`,`PositionCode`,`LayerOpen`),
   CONSTRAINT `pur_in_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -1049,6 +1050,7 @@ CREATE TABLE `rkd` (
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
+  KEY `Place` (`WarehouseCode`,`PositionCode`),
   KEY `OpenLayers` (`PartNumber`,`WarehouseCode`,`PositionCode`,`LayerOpen`),
   CONSTRAINT `rkd_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -1115,6 +1117,7 @@ CREATE TABLE `ckd` (
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
+  KEY `Place` (`WarehouseCode`,`PositionCode`),
   CONSTRAINT `ckd_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1202,6 +1205,7 @@ CREATE TABLE `xsd` (
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
+  KEY `Place` (`WarehouseCode`,`PositionCode`),
   CONSTRAINT `xsd_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1402,6 +1406,8 @@ CREATE TABLE `dhd` (
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock1` (`PartNumber`,`SourceWarehouse`,`SourcePosition`),
   KEY `Stock2` (`PartNumber`,`TargetWarehouse`,`TargetPosition`),
+  KEY `SourcePlace` (`SourceWarehouse`,`SourcePosition`),
+  KEY `TargetPlace` (`TargetWarehouse`,`TargetPosition`),
   KEY `OpenLayers` (`PartNumber`,`TargetWarehouse`,`TargetPosition`,`LayerOpen`),
   CONSTRAINT `dhd_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -1687,6 +1693,7 @@ CREATE TABLE `qckc` (
   `Memo` varchar(50) DEFAULT '',
   PRIMARY KEY (`ID`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
+  KEY `Place` (`WarehouseCode`,`PositionCode`),
   CONSTRAINT `qckc_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1703,6 +1710,7 @@ CREATE TABLE `kcmx` (
   `InVoucherNO` varchar(12) DEFAULT '',
   PRIMARY KEY (`id`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`,`StockingDate`),
+  KEY `Place` (`WarehouseCode`,`PositionCode`),
   KEY `InVoucherNO` (`InVoucherNO`,`VoucherName`),
   CONSTRAINT `kcmx_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -2,7 +2,7 @@
 // a database error is shown translated and logged, a division by zero is only logged, and in
 // every case the program goes on with the next click. Offscreen, with real mouse events.
 
-#include "../SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "foundation/controls/TDblClickTabControl.h"
 #include "foundation/forms/TBaseMDIChildForm.h"
 #include "foundation/language/ProgramFolder.h"

@@ -21,7 +21,7 @@
 #include "shell/TFrmConnections.h"
 #include "shell/TFrmPassword.h"
 #include "shell/TFrmUser.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "tests/support/WindowShot.h"
 
 #include <QAction>

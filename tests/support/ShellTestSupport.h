@@ -15,12 +15,14 @@
 #include "tests/support/TempProgramDir.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +94,32 @@ inline void ClickMenuItem(const QString& menuName, const QString& actionName) {
     ASSERT_NE(item, nullptr);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
+
+// Answers every message box that becomes the active modal window while it lives, with the
+// given button, and keeps their texts and captions.
+class MessageAnswerer {
+public:
+    explicit MessageAnswerer(QMessageBox::StandardButton AAnswer = QMessageBox::Ok) : FAnswer(AAnswer) {
+        FPoll.setInterval(20);
+        QObject::connect(&FPoll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            Texts << box->text();
+            Captions << box->windowTitle();
+            QAbstractButton* button = box->button(FAnswer);
+            if (!button) button = box->button(QMessageBox::Ok);
+            if (button) QTest::mouseClick(button, Qt::LeftButton);
+            else box->reject();
+        });
+        FPoll.start();
+    }
+    QStringList Texts;
+    QStringList Captions;
+
+private:
+    QTimer FPoll;
+    QMessageBox::StandardButton FAnswer;
+};
 
 // A program folder in the given language pointing at a database.
 class ProgramFolderTest : public ::testing::Test {

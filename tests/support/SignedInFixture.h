@@ -4,7 +4,7 @@
 #include "shell/StartUp.h"
 #include "shell/TFrmLogin.h"
 #include "shell/TFrmMain.h"
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 
 #include <QLineEdit>
 

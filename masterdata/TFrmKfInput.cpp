@@ -1,0 +1,110 @@
+#include "masterdata/TFrmKfInput.h"
+
+#include "datamodule/DM.h"
+#include "datamodule/DMTitles.h"
+#include "datamodule/RecUSER.h"
+#include "foundation/common/LangFormat.h"
+#include "foundation/common/SqlText.h"
+#include "foundation/controls/TSelectorEdit.h"
+#include "foundation/forms/ShowBalloonTip.h"
+#include "foundation/language/Language.h"
+#include "masterdata/SelectorMembers.h"
+#include "platform/data/Field.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using tarvik::data::TDataSetState;
+
+TFrmKfInput::TFrmKfInput(QWidget* AOwner, tarvik::data::TDataSet& ADataSet)
+    : TBaseModalInputForm(AOwner), FDataSet(ADataSet) {
+    setObjectName(QStringLiteral("FrmKfInput"));
+    setWindowTitle(QStringLiteral("库房信息"));
+    auto* form = new QFormLayout(PanelClient);
+    auto row = [&](QWidget* edit, const char* label, const char* caption) {
+        auto* l = new QLabel(QString::fromUtf8(caption), PanelClient);
+        l->setObjectName(QLatin1String(label));
+        l->setBuddy(edit);
+        form->addRow(l, edit);
+    };
+    DBEdit1 = new QLineEdit(PanelClient);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    if (DM) DBEdit1->setMaxLength(std::max(1, DM->GetFieldLength(QStringLiteral("kfm"), QStringLiteral("WarehouseCode"))));
+    row(DBEdit1, "Label1", "*库房代码");
+    DBEdit2 = new QLineEdit(PanelClient);
+    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    row(DBEdit2, "Label2", "*库房名称");
+    edtEE = new TSelectorEdit(PanelClient);
+    edtEE->setObjectName(QStringLiteral("edtEE"));
+    row(edtEE, "Label3", "负责人");
+    DBMemo1 = new QPlainTextEdit(PanelClient);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    row(DBMemo1, "Label4", "地址");
+    DBCheckBox1 = new QCheckBox(QStringLiteral("冻结"), PanelClient);
+    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    DBCheckBox1->setToolTip(QStringLiteral("被冻结的库房将无法发生业务"));
+    form->addRow(QString(), DBCheckBox1);
+    FEdits.Add(DBEdit1, QStringLiteral("WarehouseCode"));
+    FEdits.Add(DBEdit2, QStringLiteral("WarehouseName"));
+    FEdits.Add(DBMemo1, QStringLiteral("Address"));
+    FEdits.Add(DBCheckBox1, QStringLiteral("block"));
+    connect(DBEdit1, &QLineEdit::editingFinished, this, &TFrmKfInput::DBEdit1Exit);
+    disconnect(BitBtn1, &QPushButton::clicked, this, nullptr);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFrmKfInput::BitBtn1Click);
+    BitBtn1->setEnabled(CurrentUser.WarehouseMaintenance != 0);
+    // The employee in charge is chosen from the staff through the employee selector.
+    CreateSelector(TSelectorMember::EE, this)->Init(edtEE);
+    FormCreate();
+}
+
+void TFrmKfInput::FormShow() {
+    TBaseModalInputForm::FormShow();
+    AppendStateCaption(*this, FDataSet);
+    FEdits.Load(FDataSet);
+    if (const tarvik::data::TField* f = FDataSet.FindField(QStringLiteral("InCharge")); f && !f->IsNull() && DM)
+        edtEE->setText(GetEmployeeTitl(*DM, f->AsString()));
+}
+
+void TFrmKfInput::DBEdit1Exit() { DBEdit1->setText(DBEdit1->text().trimmed()); }
+
+void TFrmKfInput::BitBtn1Click() {
+    const QString code = DBEdit1->text().trimmed();
+    if (code.isEmpty()) {
+        ShowBalloonTip(DBEdit1, GetLangString(QStringLiteral("WarehouseCodeEmpty")), QStringLiteral("MTInformation"),
+                       TBalloonIcon::Info);
+        return;
+    }
+    const bool isNew = FDataSet.State() == TDataSetState::Insert;
+    if (DM && (isNew || code != FSaveWarehouseCode)) {
+        if (DM->GetRecCount(QStringLiteral("kfm"), "WarehouseCode=\"" + EscapeSQLStr(code) + "\"") > 0) {
+            ShowBalloonTip(DBEdit1, FormatLangText(GetLangString(QStringLiteral("WHExists")), {code}),
+                           QStringLiteral("MTInformation"), TBalloonIcon::Info);
+            return;
+        }
+        // The positions, their stock and their documents name the warehouse by its code:
+        // a warehouse that has positions keeps it.
+        if (!isNew &&
+            DM->GetRecCount(QStringLiteral("hw"), "WarehouseCode=\"" + EscapeSQLStr(FSaveWarehouseCode) + "\"") > 0) {
+            ShowBalloonTip(DBEdit1,
+                           FormatLangText(GetLangString(QStringLiteral("WHHasPositionsNoChange")), {FSaveWarehouseCode}),
+                           QStringLiteral("MTInformation"), TBalloonIcon::Info);
+            return;
+        }
+    }
+    if (DBEdit2->text().trimmed().isEmpty()) {
+        ShowBalloonTip(DBEdit2, GetLangString(QStringLiteral("WarehouseNameEmpty")), QStringLiteral("MTInformation"),
+                       TBalloonIcon::Info);
+        return;
+    }
+    DBEdit1->setText(code);
+    FEdits.Store(FDataSet);
+    const QString inCharge = edtEE->KeyText();
+    tarvik::data::TField& f = FDataSet.FieldByName(QStringLiteral("InCharge"));
+    if (inCharge.isEmpty()) f.Clear();
+    else f.SetAsString(inCharge);
+    accept();
+}

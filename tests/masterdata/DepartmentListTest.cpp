@@ -1,0 +1,277 @@
+// Departments and employees as an operator keeps them: the list opened from its menu entry,
+// departments through the tree menu, employees through the list's buttons, dialogs answered
+// with real keys and clicks; the rows of bm, person and attachments_person and the data
+// module's cache records checked after each step.
+
+#include "MasterWindowFixture.h"
+#include "datamodule/DM.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/language/Language.h"
+#include "foundation/lists/DataExchange.h"
+#include "masterdata/TFrmBmYg.h"
+#include "masterdata/TFrmBmwfInput.h"
+#include "masterdata/TFrmPersonInput.h"
+#include "platform/data/Field.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+using namespace mdwin;
+
+class DepartmentList : public MasterWindowTest {
+protected:
+    TFrmBmYg* list = nullptr;
+
+    void SetUp() override {
+        // Sales(01) with Sub(03) and the employee 0002; Stores(02) with the employee 0001.
+        db.exec("insert into bm (DepartmentNO,DepartmentName,DepartmentPNO) values ('01','Sales',null),"
+                "('02','Stores',null),('03','Sub','01');"
+                "insert into person (WorkingNO,Name,DepartmentNO,RegularHourWage) values ('0001','Ann','02',12.5),"
+                "('0002','Bob','01',10)");
+        MasterWindowTest::SetUp();
+    }
+    void TearDown() override {
+        DataExchange() = TDataExchange();
+        MasterWindowTest::TearDown();
+    }
+    TFrmBmYg* Open() {
+        list = OpenList<TFrmBmYg>(QStringLiteral("bmyg"));
+        return list;
+    }
+    QTreeWidgetItem* Root() const { return list->TreeView1->topLevelItem(0); }
+    // Selects the department's node, opening the levels above it.
+    void SelectDept(const QString& ACaption) {
+        QTreeWidget* tree = list->TreeView1;
+        // Opening a node replaces its children: the walk starts again after each one.
+        for (bool again = true; again;) {
+            again = false;
+            for (QTreeWidgetItemIterator it(tree); *it && !again; ++it)
+                if ((*it)->childCount() > 0 && !(*it)->isExpanded()) {
+                    (*it)->setExpanded(true);
+                    again = true;
+                }
+        }
+        QTreeWidgetItem* node = NodeByText(tree, ACaption);
+        ASSERT_NE(node, nullptr) << ACaption.toStdString();
+        ClickNode(tree, node);
+    }
+    QStringList GridNumbers() {
+        QStringList numbers;
+        auto* ds = list->DataSource1();
+        for (int r = 0; r < ds->RecordCount(); ++r) {
+            const tarvik::data::TDataSet::TRecordScope s(*ds, r);
+            numbers << ds->FieldByName("WorkingNO").AsString();
+        }
+        return numbers;
+    }
+    void ClickRow(int ARow) {
+        TDBGridH* grid = list->DBGrid1;
+        const QModelIndex index = grid->model()->index(ARow, Column(grid, "Name"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+    static bool NoDialog() { return QApplication::activeModalWidget() == nullptr; }
+};
+
+TEST_F(DepartmentList, NewSubDepartmentIsNumberedStoredAndShownUnderItsParent) {
+    Open();
+    ClickNode(list->TreeView1, Root());
+    QString proposed;
+    WhenModal<TFrmBmwfInput>([&](TFrmBmwfInput* d) {
+        proposed = d->DBEdit1->text();
+        TypeInto(d->DBEdit2, "Finance");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    TreeAction(list, list->NewSubDep);
+    ASSERT_TRUE(WaitFor([&] { return NoDialog() && NodeByText(list->TreeView1, "[04]Finance"); }));
+    EXPECT_EQ(proposed, "04");
+    EXPECT_EQ(Scalar("select concat(DepartmentName,'|',ifnull(DepartmentPNO,'NULL')) from bm where DepartmentNO='04'"),
+              "Finance|");
+    EXPECT_NE(DM->DeptCache.Get("04"), nullptr);
+    EXPECT_EQ(NodeByText(list->TreeView1, "[04]Finance")->parent(), Root());
+}
+
+TEST_F(DepartmentList, DepartmentWithEmployeesGetsNoSubDepartmentAndIsNotDeleted) {
+    Open();
+    SelectDept("[02]Stores");
+    MessageAnswerer answers(QMessageBox::Yes);
+    TreeAction(list, list->NewSubDep);
+    ASSERT_TRUE(WaitFor([&] { return answers.Texts.size() == 1; }));
+    TreeAction(list, list->DelDep);
+    ASSERT_TRUE(WaitFor([&] { return answers.Texts.size() == 3; }));
+    EXPECT_EQ(answers.Texts, (QStringList{GetLangString("moveygfirst"), GetLangString("SureDelete"),
+                                          GetLangString("delygfirst")}));
+    EXPECT_EQ(Scalar("select count(*) from bm"), "3");
+}
+
+TEST_F(DepartmentList, RenumberingMovesTheSubDepartmentsButNotTheEmployees) {
+    Open();
+    SelectDept("[01]Sales");
+    WhenModal<TFrmBmwfInput>([&](TFrmBmwfInput* d) {
+        EXPECT_EQ(d->DBEdit1->text(), "01");
+        TypeInto(d->DBEdit1, "09");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    TreeAction(list, list->EditDep);
+    ASSERT_TRUE(WaitFor([&] { return NoDialog() && NodeByText(list->TreeView1, "[09]Sales"); }));
+    EXPECT_EQ(db.rows("select DepartmentNO,ifnull(DepartmentPNO,'') from bm order by 1"),
+              (QList<QStringList>{{"02", ""}, {"03", "09"}, {"09", ""}}));
+    EXPECT_EQ(Scalar("select DepartmentNO from person where WorkingNO='0002'"), "01");
+    EXPECT_EQ(DM->DeptCache.Get("01"), nullptr);
+    EXPECT_NE(DM->DeptCache.Get("09"), nullptr);
+}
+
+TEST_F(DepartmentList, RenumberingWhoseRowUpdateFailsLeavesEveryRowAsItWas) {
+    Open();
+    SelectDept("[01]Sales");
+    MessageAnswerer answers;
+    WhenModal<TFrmBmwfInput>([&](TFrmBmwfInput* d) {
+        TypeInto(d->DBEdit1, "09");
+        // Another workstation removes the department while the dialog is open.
+        db.exec("delete from bm where DepartmentNO='01'");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    TreeAction(list, list->EditDep);
+    ASSERT_TRUE(WaitFor([&] { return !answers.Texts.isEmpty(); }));
+    ASSERT_TRUE(WaitFor(NoDialog));
+    EXPECT_EQ(answers.Texts, QStringList{GetLangString("RecordChangedElsewhere")});
+    // The sub-department still names its old parent; nothing names 09.
+    EXPECT_EQ(db.rows("select DepartmentNO,ifnull(DepartmentPNO,'') from bm order by 1"),
+              (QList<QStringList>{{"02", ""}, {"03", "01"}}));
+    EXPECT_NE(NodeByText(list->TreeView1, "[01]Sales"), nullptr);
+}
+
+TEST_F(DepartmentList, NewEmployeeStoresUntickedDatesAsNullAndTheChosenDepartment) {
+    Open();
+    SelectDept("[03]Sub");
+    QString proposed;
+    WhenModal<TFrmPersonInput>([&](TFrmPersonInput* d) {
+        proposed = d->DBEdit1->text();
+        EXPECT_EQ(d->cboDept->currentText().section(" - ", 0, 0), "03");
+        TypeInto(d->DBEdit2, "Cid");
+        TypeInto(d->DBEdit8, "20.5");
+        QTest::mouseClick(d->Dates[2].Check, Qt::LeftButton, {}, QPoint(5, d->Dates[2].Check->height() / 2));
+        d->cboSex->setFocus();
+        QTest::keyClick(d->cboSex, Qt::Key_Down);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        WhenModal<TFrmPersonInput>([](TFrmPersonInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+    });
+    QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return NoDialog() && GridNumbers() == QStringList{"0003"}; }));
+    EXPECT_EQ(proposed, "0003");
+    EXPECT_EQ(db.rows("select Name,DepartmentNO,Sex,RegularHourWage=20.5,ifnull(ContractCommencementDate,'NULL'),"
+                      "ifnull(ContractDiscontinuationDate,'NULL'),date(EntryDate)=curdate(),ifnull(ResignDate,'NULL') "
+                      "from person where WorkingNO='0003'"),
+              (QList<QStringList>{{"Cid", "03", GetLangString("Male"), "1", "NULL", "NULL", "1", "NULL"}}));
+    EXPECT_NE(DM->PersonCache.Get("0003"), nullptr);
+}
+
+TEST_F(DepartmentList, EmployeeDialogRefusesAnExistingNumberAndMissingEntries) {
+    Open();
+    SelectDept("[02]Stores");
+    QStringList balloons;
+    WhenModal<TFrmPersonInput>([&](TFrmPersonInput* d) {
+        TypeInto(d->DBEdit1, "");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        balloons << BalloonTextOn(d->DBEdit1);
+        TypeInto(d->DBEdit1, "0001");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        balloons << BalloonTextOn(d->DBEdit2);
+        TypeInto(d->DBEdit2, "Dup");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        balloons << BalloonTextOn(d->DBEdit1);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor(NoDialog));
+    EXPECT_EQ(balloons, (QStringList{GetLangString("WorkingNOEmpty"), GetLangString("NameEmpty"),
+                                     GetLangString("PersonExists").replace("%s", "0001")}));
+    EXPECT_EQ(Scalar("select count(*) from person"), "2");
+}
+
+TEST_F(DepartmentList, RootAndParentDepartmentsTakeNoEmployeesNorImport) {
+    TDataExchange exchange;
+    exchange.ImportFromExcel = [](const QString&, QWidget*, const TFieldsEx&, const QStringList&, const QStringList&,
+                                  std::vector<QVariantMap>*) { ADD_FAILURE() << "no import expected"; };
+    DataExchange() = exchange;
+    Open();
+    ClickNode(list->TreeView1, Root());
+    EXPECT_TRUE(GridNumbers().isEmpty());  // no employee is without a department
+    MessageAnswerer answers;
+    QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return answers.Texts.size() == 1; }));
+    QTest::mouseClick(list->btnImport, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return answers.Texts.size() == 2; }));
+    SelectDept("[01]Sales");
+    QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return answers.Texts.size() == 3; }));
+    EXPECT_EQ(answers.Texts, QStringList(3, GetLangString("plsseldep")));
+}
+
+TEST_F(DepartmentList, ImportRunsOnPersonWithTheDepartmentFixed) {
+    QString table;
+    TFieldsEx extra;
+    QStringList keys;
+    TDataExchange exchange;
+    exchange.ImportFromExcel = [&](const QString& t, QWidget*, const TFieldsEx& e, const QStringList&,
+                                   const QStringList& k, std::vector<QVariantMap>*) {
+        table = t;
+        extra = e;
+        keys = k;
+    };
+    DataExchange() = exchange;
+    Open();
+    SelectDept("[03]Sub");
+    QTest::mouseClick(list->btnImport, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !table.isEmpty(); }));
+    EXPECT_EQ(table, "person");
+    ASSERT_EQ(extra.size(), 1);
+    EXPECT_EQ(extra[0].first, "DepartmentNO");
+    EXPECT_EQ(extra[0].second.toString(), "03");
+    EXPECT_EQ(keys, QStringList{"WorkingNO"});
+}
+
+// The offscreen platform runs no drag of its own: the drop handler is given the node the
+// operator drops the row on.
+TEST_F(DepartmentList, DroppingTheEmployeeOnADepartmentMovesIt) {
+    Open();
+    SelectDept("[03]Sub");
+    SelectDept("[02]Stores");
+    ClickRow(0);
+    QTreeWidgetItem* target = NodeByText(list->TreeView1, "[03]Sub");
+    ASSERT_NE(target, nullptr);
+    list->TreeView1DragDrop(target);
+    EXPECT_EQ(Scalar("select DepartmentNO from person where WorkingNO='0001'"), "03");
+    EXPECT_TRUE(GridNumbers().isEmpty());
+    SelectDept("[03]Sub");
+    EXPECT_EQ(GridNumbers(), QStringList{"0001"});
+}
+
+TEST_F(DepartmentList, DeletedEmployeeTakesItsAttachmentsAlong) {
+    db.exec("insert into attachments_person (WorkingNO,FileName,FileBody,FileMd5,FileSize) values "
+            "('0001','a.txt',0x41,md5(0x41),1),('0001','b.txt',0x42,md5(0x42),1)");
+    Open();
+    SelectDept("[02]Stores");
+    ClickRow(0);
+    MessageAnswerer answers(QMessageBox::Yes);
+    QTest::mouseClick(list->BtnDelete, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return GridNumbers().isEmpty(); }));
+    EXPECT_EQ(Scalar("select count(*) from person where WorkingNO='0001'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from attachments_person"), "0");
+    EXPECT_EQ(DM->PersonCache.Get("0001"), nullptr);
+}
+
+TEST_F(DepartmentList, HiddenWagesReadAsStars) {
+    CurrentUser.HideWage = 1;
+    Open();
+    SelectDept("[02]Stores");
+    TDBGridH* grid = list->DBGrid1;
+    EXPECT_EQ(grid->model()->index(0, Column(grid, "RegularHourWage")).data().toString(), "*****");
+    EXPECT_EQ(grid->model()->index(0, Column(grid, "OverTimeHourWage")).data().toString(), "*****");
+}
+
+} // namespace
