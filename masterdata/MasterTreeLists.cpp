@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/forms/ShowBalloonTip.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"
 #include "masterdata/TBaseDataFLInputForm.h"
@@ -13,6 +14,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -60,6 +63,26 @@ void TRowEdits::Store(tarvik::data::TDataSet& ADataSet) const {
             f->SetAsString(text);
         }
     }
+}
+
+void AddLabeledRow(QWidget* AParent, QFormLayout* AForm, QWidget* AEdit, const char* ALabel,
+                   const char* ACaption) {
+    auto* label = new QLabel(QString::fromUtf8(ACaption), AParent);
+    label->setObjectName(QLatin1String(ALabel));
+    label->setBuddy(AEdit);
+    AForm->addRow(label, AEdit);
+}
+
+QLineEdit* AddLabeledEdit(QWidget* AParent, QFormLayout* AForm, const char* AName, const char* ALabel,
+                          const char* ACaption) {
+    auto* edit = new QLineEdit(AParent);
+    edit->setObjectName(QLatin1String(AName));
+    AddLabeledRow(AParent, AForm, edit, ALabel, ACaption);
+    return edit;
+}
+
+void InputBalloon(QWidget* AEdit, const QString& AText) {
+    ShowBalloonTip(AEdit, AText, QStringLiteral("MTInformation"), TBalloonIcon::Info);
 }
 
 void AppendStateCaption(TBaseForm& ADialog, const tarvik::data::TDataSet& ADataSet) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 class QAction;
+class QFormLayout;
+class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TBaseDataFLInputForm;
@@ -30,6 +32,15 @@ public:
 private:
     std::vector<std::pair<QWidget*, QString>> FControls;
 };
+
+// A labelled row of an input dialog's form: the label (its name and built-in caption) is the
+// edit's buddy.
+void AddLabeledRow(QWidget* AParent, QFormLayout* AForm, QWidget* AEdit, const char* ALabel,
+                   const char* ACaption);
+QLineEdit* AddLabeledEdit(QWidget* AParent, QFormLayout* AForm, const char* AName, const char* ALabel,
+                          const char* ACaption);
+// The check of an input dialog failed on this edit: the balloon tip titled "MTInformation".
+void InputBalloon(QWidget* AEdit, const QString& AText);
 
 // The input dialogs' caption: the dialog's own, " - " and the text of "xg" while the row is
 // edited or "zj" while it is inserted.

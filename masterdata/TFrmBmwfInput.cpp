@@ -18,13 +18,7 @@ TFrmBmwfInput::TFrmBmwfInput(QWidget* AOwner, tarvik::data::TDataSet& ADataSet)
     setWindowTitle(QStringLiteral("部门信息"));
     auto* form = new QFormLayout(PanelClient);
     auto line = [&](const char* name, const char* label, const char* caption) {
-        auto* edit = new QLineEdit(PanelClient);
-        edit->setObjectName(QLatin1String(name));
-        auto* l = new QLabel(QString::fromUtf8(caption), PanelClient);
-        l->setObjectName(QLatin1String(label));
-        l->setBuddy(edit);
-        form->addRow(l, edit);
-        return edit;
+        return AddLabeledEdit(PanelClient, form, name, label, caption);
     };
     DBEdit1 = line("DBEdit1", "Label1", "*部门号");
     if (DM) DBEdit1->setMaxLength(std::max(1, DM->GetFieldLength(QStringLiteral("bm"), QStringLiteral("DepartmentNO"))));
@@ -47,9 +41,7 @@ void TFrmBmwfInput::FormShow() {
 void TFrmBmwfInput::DBEdit1Exit() { DBEdit1->setText(DBEdit1->text().trimmed()); }
 
 void TFrmBmwfInput::BitBtn1Click() {
-    auto balloon = [](QWidget* edit, const QString& text) {
-        ShowBalloonTip(edit, text, QStringLiteral("MTInformation"), TBalloonIcon::Info);
-    };
+    const auto balloon = InputBalloon;
     const QString number = DBEdit1->text().trimmed();
     if (number.isEmpty()) return balloon(DBEdit1, GetLangString(QStringLiteral("DepartmentNOEmpty")));
     const bool isNew = FDataSet.State() == tarvik::data::TDataSetState::Insert;

@@ -25,13 +25,7 @@ TFrmHwInput::TFrmHwInput(QWidget* AOwner, tarvik::data::TDataSet& ADataSet)
     setWindowTitle(QStringLiteral("货位信息"));
     auto* form = new QFormLayout(PanelClient);
     auto line = [&](const char* name, const char* label, const char* caption) {
-        auto* edit = new QLineEdit(PanelClient);
-        edit->setObjectName(QLatin1String(name));
-        auto* l = new QLabel(QString::fromUtf8(caption), PanelClient);
-        l->setObjectName(QLatin1String(label));
-        l->setBuddy(edit);
-        form->addRow(l, edit);
-        return edit;
+        return AddLabeledEdit(PanelClient, form, name, label, caption);
     };
     DBEdit1 = line("DBEdit1", "Label1", "*货位代码");
     if (DM) DBEdit1->setMaxLength(std::max(1, DM->GetFieldLength(QStringLiteral("hw"), QStringLiteral("PositionCode"))));
@@ -77,9 +71,7 @@ void TFrmHwInput::FormShow() {
 void TFrmHwInput::DBEdit1Exit() { DBEdit1->setText(DBEdit1->text().trimmed()); }
 
 void TFrmHwInput::BitBtn1Click() {
-    auto balloon = [](QWidget* edit, const QString& text) {
-        ShowBalloonTip(edit, text, QStringLiteral("MTInformation"), TBalloonIcon::Info);
-    };
+    const auto balloon = InputBalloon;
     const QString code = DBEdit1->text().trimmed();
     if (code.isEmpty()) return balloon(DBEdit1, GetLangString(QStringLiteral("PositionCodeEmpty")));
     const bool isNew = FDataSet.State() == TDataSetState::Insert;

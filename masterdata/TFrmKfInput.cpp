@@ -26,18 +26,13 @@ TFrmKfInput::TFrmKfInput(QWidget* AOwner, tarvik::data::TDataSet& ADataSet)
     setWindowTitle(QStringLiteral("库房信息"));
     auto* form = new QFormLayout(PanelClient);
     auto row = [&](QWidget* edit, const char* label, const char* caption) {
-        auto* l = new QLabel(QString::fromUtf8(caption), PanelClient);
-        l->setObjectName(QLatin1String(label));
-        l->setBuddy(edit);
-        form->addRow(l, edit);
+        AddLabeledRow(PanelClient, form, edit, label, caption);
     };
     DBEdit1 = new QLineEdit(PanelClient);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     if (DM) DBEdit1->setMaxLength(std::max(1, DM->GetFieldLength(QStringLiteral("kfm"), QStringLiteral("WarehouseCode"))));
     row(DBEdit1, "Label1", "*库房代码");
-    DBEdit2 = new QLineEdit(PanelClient);
-    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    row(DBEdit2, "Label2", "*库房名称");
+    DBEdit2 = AddLabeledEdit(PanelClient, form, "DBEdit2", "Label2", "*库房名称");
     edtEE = new TSelectorEdit(PanelClient);
     edtEE->setObjectName(QStringLiteral("edtEE"));
     row(edtEE, "Label3", "负责人");
@@ -74,30 +69,25 @@ void TFrmKfInput::DBEdit1Exit() { DBEdit1->setText(DBEdit1->text().trimmed()); }
 void TFrmKfInput::BitBtn1Click() {
     const QString code = DBEdit1->text().trimmed();
     if (code.isEmpty()) {
-        ShowBalloonTip(DBEdit1, GetLangString(QStringLiteral("WarehouseCodeEmpty")), QStringLiteral("MTInformation"),
-                       TBalloonIcon::Info);
+        InputBalloon(DBEdit1, GetLangString(QStringLiteral("WarehouseCodeEmpty")));
         return;
     }
     const bool isNew = FDataSet.State() == TDataSetState::Insert;
     if (DM && (isNew || code != FSaveWarehouseCode)) {
         if (DM->GetRecCount(QStringLiteral("kfm"), "WarehouseCode=\"" + EscapeSQLStr(code) + "\"") > 0) {
-            ShowBalloonTip(DBEdit1, FormatLangText(GetLangString(QStringLiteral("WHExists")), {code}),
-                           QStringLiteral("MTInformation"), TBalloonIcon::Info);
+            InputBalloon(DBEdit1, FormatLangText(GetLangString(QStringLiteral("WHExists")), {code}));
             return;
         }
         // The positions, their stock and their documents name the warehouse by its code:
         // a warehouse that has positions keeps it.
         if (!isNew &&
             DM->GetRecCount(QStringLiteral("hw"), "WarehouseCode=\"" + EscapeSQLStr(FSaveWarehouseCode) + "\"") > 0) {
-            ShowBalloonTip(DBEdit1,
-                           FormatLangText(GetLangString(QStringLiteral("WHHasPositionsNoChange")), {FSaveWarehouseCode}),
-                           QStringLiteral("MTInformation"), TBalloonIcon::Info);
+            InputBalloon(DBEdit1, FormatLangText(GetLangString(QStringLiteral("WHHasPositionsNoChange")), {FSaveWarehouseCode}));
             return;
         }
     }
     if (DBEdit2->text().trimmed().isEmpty()) {
-        ShowBalloonTip(DBEdit2, GetLangString(QStringLiteral("WarehouseNameEmpty")), QStringLiteral("MTInformation"),
-                       TBalloonIcon::Info);
+        InputBalloon(DBEdit2, GetLangString(QStringLiteral("WarehouseNameEmpty")));
         return;
     }
     DBEdit1->setText(code);

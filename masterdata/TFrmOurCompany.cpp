@@ -10,20 +10,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* AddLine(QWidget* page, QFormLayout* form, const char* label, const char* caption, const char* name) {
-    auto* edit = new QLineEdit(page);
-    edit->setObjectName(QLatin1String(name));
-    auto* l = new QLabel(QString::fromUtf8(caption), page);
-    l->setObjectName(QLatin1String(label));
-    l->setBuddy(edit);
-    form->addRow(l, edit);
-    return edit;
-}
-
-} // namespace
-
 TFrmOurCompany::TFrmOurCompany(QWidget* AOwner, bool AWritable) : TBaseModalInputForm(AOwner) {
     setObjectName(QStringLiteral("FrmOurCompany"));
     setWindowTitle(QStringLiteral("我的公司"));
@@ -36,24 +22,21 @@ TFrmOurCompany::TFrmOurCompany(QWidget* AOwner, bool AWritable) : TBaseModalInpu
     PageControl1->addTab(page, QStringLiteral("基本信息"));
     layout->addWidget(PageControl1);
     auto* form = new QFormLayout(page);
-    DBEdit1 = AddLine(page, form, "Label1", "*单位名", "DBEdit1");
-    edtContact = AddLine(page, form, "Label2", "首要联系人", "edtContact");
-    edtContact_Tel = AddLine(page, form, "Label3", "手机", "edtContact_Tel");
-    edtTel = AddLine(page, form, "Label4", "座机", "edtTel");
-    edtFax = AddLine(page, form, "Label5", "传真", "edtFax");
-    edtQQ = AddLine(page, form, "Label6", "QQ/Skype", "edtQQ");
-    edtEmail = AddLine(page, form, "Label7", "电子邮件", "edtEmail");
-    edtZIPCode = AddLine(page, form, "Label8", "邮编", "edtZIPCode");
-    edtAddress = AddLine(page, form, "Label9", "详细地址", "edtAddress");
-    edtBankOfDeposit = AddLine(page, form, "Label10", "首要开户银行", "edtBankOfDeposit");
-    edtAccountNO = AddLine(page, form, "Label11", "帐号", "edtAccountNO");
-    edtTaxNo = AddLine(page, form, "Label12", "税号", "edtTaxNo");
+    DBEdit1 = AddLabeledEdit(page, form, "DBEdit1", "Label1", "*单位名");
+    edtContact = AddLabeledEdit(page, form, "edtContact", "Label2", "首要联系人");
+    edtContact_Tel = AddLabeledEdit(page, form, "edtContact_Tel", "Label3", "手机");
+    edtTel = AddLabeledEdit(page, form, "edtTel", "Label4", "座机");
+    edtFax = AddLabeledEdit(page, form, "edtFax", "Label5", "传真");
+    edtQQ = AddLabeledEdit(page, form, "edtQQ", "Label6", "QQ/Skype");
+    edtEmail = AddLabeledEdit(page, form, "edtEmail", "Label7", "电子邮件");
+    edtZIPCode = AddLabeledEdit(page, form, "edtZIPCode", "Label8", "邮编");
+    edtAddress = AddLabeledEdit(page, form, "edtAddress", "Label9", "详细地址");
+    edtBankOfDeposit = AddLabeledEdit(page, form, "edtBankOfDeposit", "Label10", "首要开户银行");
+    edtAccountNO = AddLabeledEdit(page, form, "edtAccountNO", "Label11", "帐号");
+    edtTaxNo = AddLabeledEdit(page, form, "edtTaxNo", "Label12", "税号");
     DBMemo1 = new QPlainTextEdit(page);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    auto* memo = new QLabel(QStringLiteral("备注"), page);
-    memo->setObjectName(QStringLiteral("Label13"));
-    memo->setBuddy(DBMemo1);
-    form->addRow(memo, DBMemo1);
+    AddLabeledRow(page, form, DBMemo1, "Label13", "备注");
     const std::pair<QWidget*, const char*> fields[] = {
         {DBEdit1, "CropName"},       {edtContact, "Contact"},     {edtContact_Tel, "Contact_Tel"},
         {edtTel, "Tel"},             {edtFax, "Fax"},             {edtQQ, "QQ"},

@@ -48,16 +48,10 @@ TFrmPersonInput::TFrmPersonInput(QWidget* AOwner, tarvik::data::TDataSet& ADataS
     auto* form = new QFormLayout;
     page->addLayout(form, 0, 0);
     auto row = [&](QWidget* edit, const char* label, const char* caption) {
-        auto* l = new QLabel(QString::fromUtf8(caption), TabSheet1);
-        l->setObjectName(QLatin1String(label));
-        l->setBuddy(edit);
-        form->addRow(l, edit);
+        AddLabeledRow(TabSheet1, form, edit, label, caption);
     };
     auto line = [&](const char* name, const char* label, const char* caption) {
-        auto* edit = new QLineEdit(TabSheet1);
-        edit->setObjectName(QLatin1String(name));
-        row(edit, label, caption);
-        return edit;
+        return AddLabeledEdit(TabSheet1, form, name, label, caption);
     };
     DBEdit1 = line("DBEdit1", "Label1", "*工号");
     if (DM) DBEdit1->setMaxLength(std::max(1, DM->GetFieldLength(QStringLiteral("person"), QStringLiteral("WorkingNO"))));
@@ -184,9 +178,7 @@ void TFrmPersonInput::DBEdit1Exit() {
 }
 
 void TFrmPersonInput::BitBtn1Click() {
-    auto balloon = [](QWidget* edit, const QString& text) {
-        ShowBalloonTip(edit, text, QStringLiteral("MTInformation"), TBalloonIcon::Info);
-    };
+    const auto balloon = InputBalloon;
     DBEdit1Exit();
     if (FNewWorkingNO.isEmpty()) return balloon(DBEdit1, GetLangString(QStringLiteral("WorkingNOEmpty")));
     if (DBEdit2->text().trimmed().isEmpty()) return balloon(DBEdit2, GetLangString(QStringLiteral("NameEmpty")));
