@@ -433,10 +433,12 @@ bool TFrmBmYg::Action_EditExecute() {
             ds.Cancel();
             return false;
         }
-        ds.FieldByName(QStringLiteral("_name")).Clear();
-        if (!PostRecord(QStringLiteral("person"), QStringLiteral("WorkingNO"))) return false;
+        // The records are rebuilt while the row is current: in another department the grid no
+        // longer shows it once written.
         DM->PersonCache.Remove(number.toUpper());
+        ds.FieldByName(QStringLiteral("_name")).Clear();
         DM->OnParseEERecord(DM->EECDataSet);
+        if (!PostRecord(QStringLiteral("person"), QStringLiteral("WorkingNO"))) return false;
         AfterEmployeeSaved(dialog);
         return true;
     } catch (const std::exception& e) {
@@ -494,10 +496,10 @@ void TFrmBmYg::TreeView1DragDrop(QTreeWidgetItem* ATarget) {
         DM->DataSetToHasMap(*ds, FOldValue);
         ds->Edit();
         ds->FieldByName(QStringLiteral("DepartmentNO")).SetAsString(ATarget->data(0, kDeptRole).toString());
-        if (PostRecord(QStringLiteral("person"), QStringLiteral("WorkingNO"))) {
-            DM->OnParseEERecord(DM->EECDataSet);
-            DoFilter();
-        }
+        // The records are rebuilt while the row is current: once moved, the grid no longer shows it.
+        ds->FieldByName(QStringLiteral("_name")).Clear();
+        DM->OnParseEERecord(DM->EECDataSet);
+        if (PostRecord(QStringLiteral("person"), QStringLiteral("WorkingNO"))) DoFilter();
     } catch (const std::exception& e) {
         if (ds->State() != TDataSetState::Browse) ds->Cancel();
         ShowError(this, e);
