@@ -63,9 +63,6 @@ public:
     // The lock's group: 0 when the operator may not edit the grid, 2 when the lock toggles.
     int LockGroupIndex() const { return FLockGroupIndex; }
 
-    // Forgets the row the Delete action confirmed: a subclass's own check refused the delete.
-    void CancelPendingDelete() { FDeletePending = false; }
-
     // Aborts an insert that starts while a data grid has the focus: rows are added through
     // the New action only. Subclasses bind it to their further data sets.
     void Query1BeforeInsert(TDataSet& DataSet);
