@@ -2,7 +2,7 @@
 // signed-in program, in either language; a new supplier with the proposed number, its main
 // contact and further contacts; the numbering rule's dialog behind the number's "...".
 
-#include "SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/controls/TImpStringgrid.h"
