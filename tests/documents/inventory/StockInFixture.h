@@ -3,7 +3,7 @@
 // warehouses, positions and goods, and helpers that reach the open editors and answer the
 // boxes they show.
 
-#include "tests/shell/SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 
 #include "documents/framework/VoucherOpener.h"
 #include "documents/inventory/InventoryDocuments.h"
