@@ -5,16 +5,11 @@
 // heap an export holds at its most is measured at 25,000 and at 100,000 rows for the
 // workbook: it must not grow with the rows.
 
-#include "datamodule/DM.h"
-#include "foundation/common/LocalSettings.h"
+#include "bench/support/BenchWorkstation.h"
 #include "foundation/controls/TDBGridH.h"
-#include "foundation/language/ProgramFolder.h"
 #include "foundation/lists/TListQuery.h"
 #include "platform/export/WorkbookWriter.h"
 #include "reports/exchange/GridExport.h"
-#include "tests/support/StockIni.h"
-#include "tests/support/TempProgramDir.h"
-#include "tests/support/TestDatabase.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,9 +25,7 @@ using namespace tarvik::exchange;
 
 namespace {
 
-std::unique_ptr<tarvik::test::TestDatabase> g_db;
-std::unique_ptr<tarvik::test::TempProgramDir> g_dir;
-std::unique_ptr<TDM> g_dm;
+tarvik::bench::TBenchWorkstation* g_ws = nullptr;
 std::unique_ptr<QTemporaryDir> g_out;
 // Seconds of the bare pass, by rows.
 std::map<int, double> g_bare;
@@ -48,7 +41,7 @@ struct TGoodsGrid {
         rows.SQL = QString("select PartNumber,Name,Specification,Unit,UnitPrice,SellingPrice,TaxRate,GrossWeight "
                            "from wz order by PartNumber limit %1")
                        .arg(ARows);
-        rows.Open(g_dm->dmglobal);
+        rows.Open(g_ws->Dm->dmglobal);
         grid.setObjectName(QStringLiteral("DBGrid1"));
         grid.SetDataSet(&rows);
     }
@@ -186,23 +179,15 @@ BENCHMARK(BM_WorkbookWriterAlone)->ArgName("rows")->Arg(100000)->Unit(benchmark:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    g_db = std::make_unique<tarvik::test::TestDatabase>();
-    g_db->exec("insert into wz (PartNumber,Name,Specification,Unit,UnitPrice,SellingPrice,TaxRate,GrossWeight) "
-               "select concat('P',lpad(seq,8,'0')),concat('Goods ',seq,' 螺丝'),concat('M',seq % 40,'x',seq % 7),"
-               "'pcs',seq % 997 + 0.25,seq % 991 + 1.5,0.13,(seq % 50) / 4 from seq_1_to_100000");
-    g_dir = std::make_unique<tarvik::test::TempProgramDir>(tarvik::test::StockIniFor(g_db->name()));
-    SetExePath(g_dir->path());
-    LoadLocalSettings();
-    g_dm = std::make_unique<TDM>();
-    DM = g_dm.get();
-    if (!g_dm->ConnectDB()) return 1;
+    tarvik::bench::TBenchWorkstation workstation(
+        "insert into wz (PartNumber,Name,Specification,Unit,UnitPrice,SellingPrice,TaxRate,GrossWeight) "
+        "select concat('P',lpad(seq,8,'0')),concat('Goods ',seq,' 螺丝'),concat('M',seq % 40,'x',seq % 7),"
+        "'pcs',seq % 997 + 0.25,seq % 991 + 1.5,0.13,(seq % 50) / 4 from seq_1_to_100000");
+    if (!workstation.Connected()) return 1;
+    g_ws = &workstation;
     g_out = std::make_unique<QTemporaryDir>();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_out.reset();
-    DM = nullptr;
-    g_dm.reset();
-    g_dir.reset();
-    g_db.reset();
     return 0;
 }

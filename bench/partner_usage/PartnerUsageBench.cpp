@@ -4,15 +4,10 @@
 // is one no row names, so that every table of the family is probed. The goods and the
 // customer prices grow with the headers (a tenth of them).
 
-#include "datamodule/DM.h"
-#include "foundation/common/LocalSettings.h"
-#include "foundation/language/ProgramFolder.h"
+#include "bench/support/BenchWorkstation.h"
 #include "masterdata/PartnerStore.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "tests/support/StockIni.h"
-#include "tests/support/TempProgramDir.h"
-#include "tests/support/TestDatabase.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -22,9 +17,7 @@
 
 namespace {
 
-std::unique_ptr<tarvik::test::TestDatabase> g_db;
-std::unique_ptr<tarvik::test::TempProgramDir> g_dir;
-std::unique_ptr<TDM> g_dm;
+tarvik::bench::TBenchWorkstation* g_ws = nullptr;
 // Seconds per check over the smaller account set, by family.
 std::map<bool, double> g_smallSeconds;
 
@@ -49,9 +42,9 @@ void Grow(const TPartnerFamily& AFamily, qint64 AHeaders) {
     // Adds the rows from the next sequence number up to the target: AColumns and AValues
     // name the columns written and their values, of the sequence number `seq`.
     const auto grow = [&](const QString& ATable, qint64 ATarget, const QString& AColumns, const QString& AValues) {
-        const qint64 have = g_db->scalar("select count(*) from " + ATable).value_or("0").toLongLong();
+        const qint64 have = g_ws->Db->scalar("select count(*) from " + ATable).value_or("0").toLongLong();
         if (have >= ATarget) return;
-        g_db->exec(QString("insert into %1 (%2) select %3 from seq_%4_to_%5")
+        g_ws->Db->exec(QString("insert into %1 (%2) select %3 from seq_%4_to_%5")
                        .arg(ATable, AColumns, AValues, QString::number(have + 1), QString::number(ATarget)));
     };
     for (const THeaderTable& h : headers)
@@ -63,7 +56,7 @@ void Grow(const TPartnerFamily& AFamily, qint64 AHeaders) {
 // Whether every probe of the check reads a key range of an index on the partner column.
 bool ProbesUseKeys(const TPartnerFamily& AFamily, const QString& ANumber, QString& AWhy) {
     for (const TPartnerUsage& u : AFamily.Usage) {
-        const auto plan = g_dm->DataFrom(
+        const auto plan = g_ws->Dm->DataFrom(
             QString("explain select 1 from %1 where %2=\"%3\" limit 1").arg(u.Table, AFamily.KeyField, ANumber));
         const QString type = plan->FieldByName("type").AsString();
         if ((type != "ref" && type != "range") || plan->FieldByName("key").AsString().isEmpty()) {
@@ -84,7 +77,7 @@ void BM_UsageCheck(benchmark::State& state, bool ACustomer) {
     double seconds = 0;
     for (auto _ : state) {
         const auto t = Clock::now();
-        const QString used = PartnerUsageKey(*g_dm, family, number);
+        const QString used = PartnerUsageKey(*g_ws->Dm, family, number);
         seconds += Since(t);
         if (!used.isEmpty()) state.SkipWithError("the partner checked is named somewhere");
     }
@@ -104,18 +97,10 @@ BENCHMARK_CAPTURE(BM_UsageCheck, customer, true)
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    g_db = std::make_unique<tarvik::test::TestDatabase>();
-    g_dir = std::make_unique<tarvik::test::TempProgramDir>(tarvik::test::StockIniFor(g_db->name()));
-    SetExePath(g_dir->path());
-    LoadLocalSettings();
-    g_dm = std::make_unique<TDM>();
-    DM = g_dm.get();
-    if (!g_dm->ConnectDB()) return 1;
+    tarvik::bench::TBenchWorkstation workstation;
+    if (!workstation.Connected()) return 1;
+    g_ws = &workstation;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    DM = nullptr;
-    g_dm.reset();
-    g_dir.reset();
-    g_db.reset();
     return 0;
 }

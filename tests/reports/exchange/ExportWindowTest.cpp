@@ -90,6 +90,15 @@ protected:
         EXPECT_TRUE(asked);
         return proposed;
     }
+    // The list shows so many goods rows of its own (a long export).
+    static void ShowGoodsRows(TGoodsList& AWindow, int ARows) {
+        std::vector<tarvik::data::TDataSet::TRow> rows;
+        for (int i = 0; i < ARows; ++i)
+            rows.push_back({QStringLiteral("P%1").arg(i), QStringLiteral("Goods %1").arg(i), QStringLiteral("1"),
+                            QStringLiteral("2"), QStringLiteral("3")});
+        AWindow.DataSource1()->EmptyDataSet();
+        AWindow.DataSource1()->LoadRows(std::move(rows));
+    }
     QTemporaryDir out;
     QStringList opened, filters;
     QString suffix;
@@ -145,12 +154,7 @@ TEST_F(ExportFromList, TheProposedNameIsTheCaptionWithDashesCutTo220) {
 TEST_F(ExportFromList, CancelDuringALongTextExportKeepsTheLinesWrittenSoFar) {
     auto& w = Open();
     w.DoSearch();
-    std::vector<tarvik::data::TDataSet::TRow> rows;
-    for (int i = 0; i < 100000; ++i)
-        rows.push_back({QStringLiteral("P%1").arg(i), QStringLiteral("Goods %1").arg(i), QStringLiteral("1"),
-                        QStringLiteral("2"), QStringLiteral("3")});
-    w.DataSource1()->EmptyDataSet();
-    w.DataSource1()->LoadRows(std::move(rows));
+    ShowGoodsRows(w, 100000);
     // Cancel once the progress dialog has shown some rows.
     AnswerWhenShown<TFrmExportToExcelProc>(&w, [](TFrmExportToExcelProc& d) {
         if (d.ProgressBar1->value() <= 1000) return false;
@@ -175,12 +179,7 @@ TEST_F(ExportFromList, TheProgressWindowShowsItsBarAndCancelInEitherLanguage) {
         SetInterfaceLanguage(QString::fromLatin1(language));
         auto& w = Open();
         w.DoSearch();
-        std::vector<tarvik::data::TDataSet::TRow> rows;
-        for (int i = 0; i < 20000; ++i)
-            rows.push_back({QStringLiteral("P%1").arg(i), QStringLiteral("Goods %1").arg(i), QStringLiteral("1"),
-                            QStringLiteral("2"), QStringLiteral("3")});
-        w.DataSource1()->EmptyDataSet();
-        w.DataSource1()->LoadRows(std::move(rows));
+        ShowGoodsRows(w, 20000);
         QString button;
         bool inside = false;
         AnswerWhenShown<TFrmExportToExcelProc>(&w, [&](TFrmExportToExcelProc& d) {
