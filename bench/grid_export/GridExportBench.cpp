@@ -6,6 +6,7 @@
 // workbook: it must not grow with the rows.
 
 #include "bench/support/BenchWorkstation.h"
+#include "foundation/common/LocalTimeZone.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/lists/TListQuery.h"
 #include "platform/export/WorkbookWriter.h"
@@ -177,6 +178,7 @@ BENCHMARK_CAPTURE(BM_Export, xlsx, TForm::Xlsx)
 BENCHMARK(BM_WorkbookWriterAlone)->ArgName("rows")->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     tarvik::bench::TBenchWorkstation workstation(

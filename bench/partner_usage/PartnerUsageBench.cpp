@@ -5,6 +5,7 @@
 // customer prices grow with the headers (a tenth of them).
 
 #include "bench/support/BenchWorkstation.h"
+#include "foundation/common/LocalTimeZone.h"
 #include "masterdata/PartnerStore.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -95,6 +96,7 @@ BENCHMARK_CAPTURE(BM_UsageCheck, customer, true)
     ->ArgName("headers")->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     tarvik::bench::TBenchWorkstation workstation;
