@@ -260,16 +260,22 @@ void TFrmkfhw::RemovePositionKeys(const QString& AWarehouseCode, const QString& 
     DM->PCache.Remove(key + "_PRICEMODE");
 }
 
-bool TFrmkfhw::Action_NewExecute() {
-    if (!TBaseDataFLInputForm::Action_NewExecute() || !DM) return false;
-    if (!CheckRight(CurrentUser.WarehouseMaintenance != 0)) return false;
+bool TFrmkfhw::WarehouseForPositions(QString& ACode) {
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node) return false;
     if (!node->parent()) {
         Inform(this, GetLangString(QStringLiteral("plsselwarehouse")));
         return false;
     }
-    const QString warehouse = node->data(0, Qt::UserRole).toString();
+    ACode = node->data(0, Qt::UserRole).toString();
+    return true;
+}
+
+bool TFrmkfhw::Action_NewExecute() {
+    if (!TBaseDataFLInputForm::Action_NewExecute() || !DM) return false;
+    if (!CheckRight(CurrentUser.WarehouseMaintenance != 0)) return false;
+    QString warehouse;
+    if (!WarehouseForPositions(warehouse)) return false;
     tarvik::data::TDataSet& ps = DM->PositionCDataSet;
     for (;;) {
         try {
@@ -351,13 +357,9 @@ bool TFrmkfhw::Action_DeleteExecute() {
 bool TFrmkfhw::Action_ImportExecute() {
     if (!TBaseDataFLInputForm::Action_ImportExecute()) return false;
     if (!CheckRight(CurrentUser.WarehouseMaintenance != 0)) return false;
-    QTreeWidgetItem* node = TreeView1->currentItem();
-    if (!node) return false;
-    if (!node->parent()) {
-        Inform(this, GetLangString(QStringLiteral("plsselwarehouse")));
-        return false;
-    }
-    ImportFromExcel(QStringLiteral("hw"), {{QStringLiteral("WarehouseCode"), node->data(0, Qt::UserRole)}},
+    QString warehouse;
+    if (!WarehouseForPositions(warehouse)) return false;
+    ImportFromExcel(QStringLiteral("hw"), {{QStringLiteral("WarehouseCode"), warehouse}},
                     {QStringLiteral("_name")}, {QStringLiteral("PositionCode")});
     DoSearch();
     return true;

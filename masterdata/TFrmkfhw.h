@@ -40,6 +40,9 @@ public:
 
     // The selected warehouse's code; empty for the root or no node.
     QString SelectedWarehouse() const;
+    // The warehouse new and imported positions go into: the chosen one's; at the root (or
+    // without a choice) false, the operator asked to choose a warehouse first.
+    bool WarehouseForPositions(QString& ACode);
 
 private:
     QTreeWidgetItem* AddWarehouseNode(const QString& ACode, const QString& AName);

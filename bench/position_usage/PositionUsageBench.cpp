@@ -3,6 +3,7 @@
 // over 10,000 in the same run: with the place indexes the check costs the same whatever the
 // tables hold. Every probe's plan is checked to be an index lookup.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "masterdata/PositionUsage.h"
 #include "platform/mysql/MyQuery.h"
 #include "tests/support/ServerConnection.h"
@@ -99,6 +100,7 @@ BENCHMARK(BM_UsageCheck10k)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_UsageCheck1M)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_small = Make(10000);
