@@ -13,6 +13,7 @@
 
 namespace {
 constexpr int kAutoWidthCap = 400;
+constexpr qsizetype kMeasuredTexts = 20000;  // texts whose width the grid remembers
 }
 
 TImpStringgrid::TImpStringgrid(QWidget* parent) : QTableView(parent), FColumns(this) {
@@ -164,11 +165,22 @@ void TImpStringgrid::SetAutoColumnWidth(bool Value) {
     }
 }
 
-// Columns only grow: to the text with two blanks, at most to the cap.
+// Columns only grow: to the text with two blanks, at most to the cap. A column at the cap
+// grows no more, and a text already measured in the same font is not measured again (a
+// document's lines repeat most of their texts, and measuring shapes the text).
 void TImpStringgrid::GrowColumnFor(int ACol, const QString& AText, bool ATitle) {
-    if (!FAutoColumnWidth || FHiddenCols.contains(ACol)) return;
+    if (!FAutoColumnWidth || FHiddenCols.contains(ACol) || columnWidth(ACol) >= kAutoWidthCap) return;
     const TGridFont f = ATitle ? FColumns[ACol]->Title()->Font() : FColumns[ACol]->Font();
-    const int w = std::min(QFontMetrics(f.Font).horizontalAdvance(AText + QStringLiteral("  ")), kAutoWidthCap);
+    if (!(f.Font == FMeasuredFont)) {
+        FMeasuredFont = f.Font;
+        FTextWidths.clear();
+    }
+    auto it = FTextWidths.constFind(AText);
+    if (it == FTextWidths.constEnd()) {
+        if (FTextWidths.size() >= kMeasuredTexts) FTextWidths.clear();
+        it = FTextWidths.insert(AText, QFontMetrics(f.Font).horizontalAdvance(AText + QStringLiteral("  ")));
+    }
+    const int w = std::min(*it, kAutoWidthCap);
     if (w > columnWidth(ACol)) setColumnWidth(ACol, w);
 }
 

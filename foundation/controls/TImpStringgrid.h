@@ -9,6 +9,8 @@
 #include "foundation/controls/TGridFont.h"
 #include "foundation/controls/TImpGridColumns.h"
 
+#include <QFont>
+#include <QHash>
 #include <QSet>
 #include <QTableView>
 
@@ -190,6 +192,8 @@ private:
     QString fSnapShot;
     QSet<int> FHiddenCols;
     bool FAutoColumnWidth = false;
+    QFont FMeasuredFont;               // the font of the remembered text widths
+    QHash<QString, int> FTextWidths;  // text -> width with two blanks, in FMeasuredFont
     int FOptions = 0;
     int FFixedRows = 1;
     int FFixedCols = 1;

@@ -139,3 +139,22 @@ TEST_F(Events, AutoColumnWidthGrowsColumnsUpTo400Pixels) {
     grid->SetValue(2, 2, "x");
     EXPECT_EQ(grid->ColWidths(2), 400); // columns only grow
 }
+
+// A text measured once is not measured again in the same font, but a column whose font grew
+// measures it anew: the column widens to the text in its own font.
+TEST_F(Events, AutoColumnWidthMeasuresATextAgainInALargerFont) {
+    grid->SetAutoColumnWidth(true);
+    const QString text = "Hexagon bolt";
+    grid->SetValue(2, 1, text);
+    grid->SetValue(3, 1, text);
+    const int small = grid->ColWidths(2);
+    EXPECT_EQ(grid->ColWidths(3), small);
+    TGridFont large = grid->Columns()->Items(3)->Font();
+    large.Font.setPointSizeF(large.Font.pointSizeF() * 2);
+    grid->Columns()->Items(3)->SetFont(large);
+    grid->SetValue(3, 2, text);
+    EXPECT_GE(grid->ColWidths(3), QFontMetrics(large.Font).horizontalAdvance(text + "  "));
+    EXPECT_GT(grid->ColWidths(3), small);
+    grid->SetValue(2, 2, text);
+    EXPECT_EQ(grid->ColWidths(2), small);
+}
