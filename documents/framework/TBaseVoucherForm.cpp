@@ -64,6 +64,15 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
     return e;
 }
 
+// A button running an action, never taking the focus from the document.
+QToolButton* ActionButton(QWidget* parent, const char* name, QAction* action) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setDefaultAction(action);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& caption) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
@@ -233,11 +242,8 @@ void TBaseVoucherForm::CreateToolBar() {
                 Action_Attachment});
 
     const auto button = [this](const char* name, QAction* action) {
-        auto* b = new QToolButton(ToolBar1);
-        b->setObjectName(QLatin1String(name));
-        b->setDefaultAction(action);
+        QToolButton* b = ActionButton(ToolBar1, name, action);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setFocusPolicy(Qt::NoFocus);
         // A command the kind does not have leaves neither a grey button nor a gap: the
         // button's place on the tool bar follows its action's visibility.
         QAction* place = ToolBar1->addWidget(b);
@@ -371,19 +377,13 @@ void TBaseVoucherForm::CreateFoot() {
     LbOpDate = ReadOnlyEdit(PanelFoot, "LbOpDate");
     lbKAName = ReadOnlyEdit(PanelFoot, "lbKAName");
     LbKADate = ReadOnlyEdit(PanelFoot, "LbKADate");
-    btnKeepAccount = new QToolButton(PanelFoot);
-    btnKeepAccount->setObjectName(QStringLiteral("btnKeepAccount"));
-    btnKeepAccount->setDefaultAction(Action_KeepAccount);
-    btnKeepAccount->setFocusPolicy(Qt::NoFocus);
+    btnKeepAccount = ActionButton(PanelFoot, "btnKeepAccount", Action_KeepAccount);
     edtInvoiceNO = ReadOnlyEdit(PanelFoot, "edtInvoiceNO");
     edtInvoiceDate = ReadOnlyEdit(PanelFoot, "edtInvoiceDate");
     edtInvoiceAmount = ReadOnlyEdit(PanelFoot, "edtInvoiceAmount");
     edtInvoiceType = ReadOnlyEdit(PanelFoot, "edtInvoiceType");
     edtInvoiceMemo = ReadOnlyEdit(PanelFoot, "edtInvoiceMemo");
-    btnInvoce = new QToolButton(PanelFoot);
-    btnInvoce->setObjectName(QStringLiteral("btnInvoce"));
-    btnInvoce->setDefaultAction(Action_Invoice);
-    btnInvoce->setFocusPolicy(Qt::NoFocus);
+    btnInvoce = ActionButton(PanelFoot, "btnInvoce", Action_Invoice);
     const auto put = [&](int row, int col, const char* label, const QString& caption, QWidget* field) {
         g->addWidget(NewLabel(PanelFoot, QLatin1String(label), caption), row, col);
         g->addWidget(field, row, col + 1);

@@ -3,6 +3,7 @@
 
 #include "StockInFixture.h"
 
+#include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
 
 #include <QAction>
@@ -93,6 +94,18 @@ TEST_F(StockIn, ALoadThatFindsNothingKeepsTheShownDocument) {
     EXPECT_EQ(f->EdtDjbh->text(), "IN2");
     EXPECT_EQ(f->GetVoucherNO(), "IN2");
     EXPECT_EQ(f->Records.rkd.RKDS.size(), 1u);
+}
+
+// A quote in a document number cannot break the attachment count: the stored document's
+// attachment is counted.
+TEST_F(StockIn, TheAttachmentCountTakesANumberWithAQuote) {
+    StoreStockIn("IN\"1", "2024-01-01 08:00:00");
+    db.exec("insert into attachments_voucher (TableName,VoucherNO,FileName,FileBody,FileMd5) values "
+            "('rkdhz','IN\"1','note.pdf','note',md5('note'))");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->EdtDjbh->text(), "IN\"1");
+    EXPECT_EQ(f->Action_Attachment->text(), FormatLangText(GetLangString("attach"), {1}));
 }
 
 TEST_F(StockIn, NewProposesTheNumberAndSavesTheTypedLines) {
