@@ -233,6 +233,13 @@ public:
     // The document is posted. Inside a transaction the header row stays locked until it
     // ends. Database errors (lock-wait time-out, deadlock) propagate as EMyError.
     bool IsVoucherKeepedAccount(TVoucherType AVoucherType, const QString& AVoucherNO);
+    // Registers, changes or clears the invoice of a stored purchase receipt, stock-in, stock-out
+    // or sales delivery through the invoice dialog (DMInvoice.h), prefilled with the fields
+    // given. True when the dialog was cancelled or the header was written; false with the
+    // reason in ErrorMessage (left as it was for other kinds).
+    bool RecordInvoice(TVoucherType AVoucherType, const QString& AVoucherNO, const QString& AInvoiceDate,
+                       const QString& AInvoiceType, const QString& AInvoiceNO, const QString& AInvoiceMemo,
+                       double AInvoiceAmount, QString& ErrorMessage);
     TPriceMode GetPriceMode(const QString& AWarehouseCode, const QString& APositionCode);
     bool IsMakedBill();  // the books are opened
 

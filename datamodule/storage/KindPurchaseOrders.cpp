@@ -26,6 +26,7 @@ const TCGSQDKind& CGSQDKind() {
             Col<H>("OperatDate", R::Date, &H::OperatDate),     Col<H>("Memo", R::Text, &H::Memo),
         };
         AddReserved(k.HeaderColumns, &H::Reserved);
+        k.HeaderColumns.push_back(Col<H>("offset", &H::offset, U::ReadOnly));
         AddPostingStamp(k.HeaderColumns);
         k.LineColumns = {
             Col<L>("VoucherNo", R::Text, &L::VoucherNo),          Col<L>("No", &L::No),

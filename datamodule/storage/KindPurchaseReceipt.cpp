@@ -34,6 +34,7 @@ const TCGRKDKind& CGRKDKind() {
             Col<H>("OperatDate", R::Date, &H::OperatDate),         Col<H>("Memo", R::Text, &H::Memo),
             Col<H>("OffsetedVoucherNO", R::Text, &H::OffsetedVoucherNO),
         };
+        k.OffsetedVoucherNO = &H::OffsetedVoucherNO;
         AddReserved(k.HeaderColumns, &H::Reserved);
         AddPostingStamp(k.HeaderColumns);
 

@@ -63,6 +63,7 @@ const TDHDKind& DHDKind() {
             Col<H>("WayOfTransfer", R::Text, &H::WayOfTransfer),  Col<H>("Operator", R::Text, &H::_Operator),
             Col<H>("Memo", R::Text, &H::Memo),                    Col<H>("OffsetedVoucherNO", R::Text, &H::OffsetedVoucherNO),
         };
+        k.OffsetedVoucherNO = &H::OffsetedVoucherNO;
         AddReserved(k.HeaderColumns, &H::Reserved);
         AddPostingStamp(k.HeaderColumns);
         k.LineColumns = {

@@ -35,6 +35,7 @@ const TXSCKDKind& XSCKDKind() {
             Col<H>("ArrivalsAddr", R::Text, &H::ArrivalsAddr),
             Col<H>("OffsetedVoucherNO", R::Text, &H::OffsetedVoucherNO),
         };
+        k.OffsetedVoucherNO = &H::OffsetedVoucherNO;
         AddReserved(k.HeaderColumns, &H::Reserved);
         k.HeaderColumns.push_back(Col<H>("TotalCostAmount", R::Amount, &H::TotalCostAmount, U::ReadOnly));
         AddPostingStamp(k.HeaderColumns);

@@ -31,6 +31,7 @@ const TRKDKind& RKDKind() {
             Col<H>("InvoiceMemo", R::Text, &H::InvoiceMemo),
             Col<H>("OffsetedVoucherNO", R::Text, &H::OffsetedVoucherNO),
         };
+        k.OffsetedVoucherNO = &H::OffsetedVoucherNO;
         AddReserved(k.HeaderColumns, &H::Reserved);
         AddPostingStamp(k.HeaderColumns);
 
@@ -99,6 +100,7 @@ const TCKDKind& CKDKind() {
             Col<H>("Operator", R::Text, &H::_Operator),          Col<H>("Memo", R::Text, &H::Memo),
             Col<H>("OffsetedVoucherNO", R::Text, &H::OffsetedVoucherNO),
         };
+        k.OffsetedVoucherNO = &H::OffsetedVoucherNO;
         AddReserved(k.HeaderColumns, &H::Reserved);
         AddPostingStamp(k.HeaderColumns);
 

@@ -11,6 +11,7 @@ struct RecPRHZ : TVoucherHeaderSizes {
     double TotalQuantity = 0;
     QString _Operator, OperatDate, KAName, KeepingAccountDate, Memo;
     TReserved<5> Reserved;
+    int offset = 0;  // 1: closed by the close-order action
     bool operator==(const RecPRHZ&) const = default;
 };
 struct RecPR : TVoucherLineGoods {

@@ -25,6 +25,8 @@ struct TVoucherKind {
     Hdr Doc::*Header = nullptr;
     std::vector<Line> Doc::*Lines = nullptr;
     QString Hdr::*VoucherNO = nullptr;
+    // The reversed document's number of a reversal (stock-moving kinds); unset for the others.
+    QString Hdr::*OffsetedVoucherNO = nullptr;
     QString Line::*LineVoucherNO = nullptr;
     int Line::*NO = nullptr;
     QString Line::*PartNumber = nullptr;

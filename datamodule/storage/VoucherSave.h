@@ -19,6 +19,7 @@
 #include "datamodule/storage/StorageTransaction.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "datamodule/storage/VoucherKind.h"
+#include "foundation/common/SqlText.h"
 
 #include <exception>
 
@@ -96,6 +97,24 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
         if (!kind.Positions.empty())
             ctx.lookups.PrefetchPositions(PositionsOf(lines, kind.Positions));
         transaction.Start();
+
+        // A reversal: the reversed document's header row is locked first, so that two
+        // workstations reversing one document store one after the other, and the second
+        // finds the first one's reversal. The read after the lock is the transaction's first
+        // plain read, so its snapshot already holds what the first one committed.
+        if (kind.OffsetedVoucherNO && !(hdr.*kind.OffsetedVoucherNO).isEmpty()) {
+            const QString reversed = EscapeSQLStr(hdr.*kind.OffsetedVoucherNO);
+            dm.DataFrom(QStringLiteral("select VoucherNO from %1 where VoucherNO=\"%2\" for update")
+                            .arg(kind.HeaderTable, reversed));
+            if (!dm.DataFrom(QStringLiteral("select VoucherNO from %1 where OffsetedVoucherNO=\"%2\" and "
+                                            "VoucherNO<>\"%3\" and VoucherNO<>\"%4\" limit 1")
+                                 .arg(kind.HeaderTable, reversed, EscapeSQLStr(voucherNO),
+                                      EscapeSQLStr(doc.OldVoucherNO)))
+                     ->IsEmpty()) {
+                ErrorMessage = MsgPlain("offsetexists");
+                return false;
+            }
+        }
 
         if (!bFailIfExists && dm.IsVoucherKeepedAccount(kind.Type, doc.OldVoucherNO)) {
             ErrorMessage = MsgQuoted(doc.OldVoucherNO, "VoucherKeepedAccount");

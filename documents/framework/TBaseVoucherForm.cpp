@@ -14,6 +14,7 @@
 #include "foundation/forms/LangControls.h"
 #include "foundation/forms/TMainFormLink.h"
 #include "foundation/language/Language.h"
+#include "foundation/lists/DataExchange.h"
 #include "foundation/language/ProgramFolder.h"
 #include "masterdata/SelectorMembers.h"
 #include "platform/ini/TMemIniFile.h"
@@ -122,6 +123,18 @@ TBaseVoucherForm::TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QS
     btnAttachment->setObjectName(QStringLiteral("btnAttachment"));
     btnAttachment->setDefaultAction(Action_Attachment);
     btnAttachment->setAutoRaise(true);
+    btnImport = new QToolButton(PanelHelp);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnImport->setDefaultAction(Action_Import);
+    btnImport->setAutoRaise(true);
+    btnImport->setFocusPolicy(Qt::NoFocus);
+    btnOutport = new QToolButton(PanelHelp);
+    btnOutport->setObjectName(QStringLiteral("btnOutport"));
+    btnOutport->setDefaultAction(Action_Outport);
+    btnOutport->setAutoRaise(true);
+    btnOutport->setFocusPolicy(Qt::NoFocus);
+    help->addWidget(btnImport);
+    help->addWidget(btnOutport);
     help->addWidget(btnAttachment);
     help->addWidget(sbtnColumnProperty);
     titleRow->addStretch(1);
@@ -129,9 +142,7 @@ TBaseVoucherForm::TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QS
     titleRow->addStretch(1);
     titleRow->addWidget(PanelHelp, 0, Qt::AlignBottom);
     v->addLayout(titleRow);
-    connect(sbtnColumnProperty, &QToolButton::clicked, this, [this] {
-        if (TMainFormLink* link = MainFormLink()) link->ShowColumnProperty(sgVoucherDetail);
-    });
+    connect(sbtnColumnProperty, &QToolButton::clicked, this, [this] { sbtnColumnPropertyClick(); });
 
     CreateHead();
     v->addWidget(PanelHead);
@@ -140,9 +151,7 @@ TBaseVoucherForm::TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QS
     CreateFoot();
     v->addWidget(PanelFoot);
 
-    PanelVoucherStyle = new QWidget(this);
-    PanelVoucherStyle->setObjectName(QStringLiteral("PanelVoucherStyle"));
-    PanelVoucherStyle->hide();
+    CreateStyleStrip();
     main->addWidget(PanelVoucherStyle);
 
     // Form creation of the base: actions by kind, masking of the invoice amount, spare head
@@ -189,6 +198,21 @@ TBaseVoucherForm::TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QS
     connect(Action_Next, &QAction::triggered, this, [this] { RunCommand([this] { Action_NextExecute(); }); });
     connect(Action_Bottom, &QAction::triggered, this, [this] { RunCommand([this] { Action_BottomExecute(); }); });
     connect(Action_Exit, &QAction::triggered, this, [this] { Action_ExitExecute(); });
+    connect(Action_Del, &QAction::triggered, this, [this] { RunCommand([this] { Action_DelExecute(); }); });
+    connect(Action_KeepAccount, &QAction::triggered, this,
+            [this] { RunCommand([this] { Action_KeepAccountExecute(); }); });
+    connect(Action_red, &QAction::triggered, this, [this] { RunCommand([this] { Action_redExecute(); }); });
+    connect(Action_Invoice, &QAction::triggered, this, [this] { RunCommand([this] { Action_InvoiceExecute(); }); });
+    connect(Action_memo, &QAction::triggered, this, [this] { RunCommand([this] { Action_memoExecute(); }); });
+    connect(Action_CloseOrder, &QAction::triggered, this,
+            [this] { RunCommand([this] { Action_CloseOrderExecute(); }); });
+    connect(Action_Attachment, &QAction::triggered, this,
+            [this] { RunCommand([this] { Action_AttachmentExecute(); }); });
+    connect(Action_Import, &QAction::triggered, this, [this] { RunCommand([this] { Action_ImportExecute(); }); });
+    connect(Action_Outport, &QAction::triggered, this, [this] { RunCommand([this] { Action_OutportExecute(); }); });
+    // The line exchange is offered while the data-exchange module provides it.
+    Action_Import->setVisible(static_cast<bool>(DataExchange().ImportToGrid));
+    Action_Outport->setVisible(static_cast<bool>(DataExchange().ExportGridsToFile));
     connect(LbOperator, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
     connect(LbKADate, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
     UpdateActions();
@@ -215,7 +239,7 @@ void TBaseVoucherForm::CreateToolBar() {
                            QKeySequence(Qt::CTRL | Qt::Key_N));
     Action_Edit = NewAction(this, "Action_Edit", QStringLiteral("修改"), QStringLiteral("修改当前单据"),
                             QKeySequence(Qt::CTRL | Qt::Key_E));
-    Action_Del = NewAction(this, "Action_Del", QStringLiteral("删除"), QStringLiteral("删除"));
+    Action_Del = NewAction(this, "Action_Del", QStringLiteral("删除"), QStringLiteral("删除"), QKeySequence(Qt::Key_Delete));
     Action_Save = NewAction(this, "Action_Save", QStringLiteral("保存"), QStringLiteral("保存当前单据"),
                             QKeySequence(Qt::CTRL | Qt::Key_S));
     Action_Undo = NewAction(this, "Action_Undo", QStringLiteral("撤消"), QStringLiteral("撤消当前修改"));
@@ -236,10 +260,12 @@ void TBaseVoucherForm::CreateToolBar() {
     Action_Invoice = NewAction(this, "Action_Invoice", QStringLiteral("登记发票"), QString());
     Action_memo = NewAction(this, "Action_memo", QStringLiteral("..."), QStringLiteral("修改备注"));
     Action_Attachment = NewAction(this, "Action_Attachment", QStringLiteral("附件(0)"), QString());
+    Action_Import = NewAction(this, "Action_Import", QStringLiteral("导入"), QString(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    Action_Outport = NewAction(this, "Action_Outport", QStringLiteral("导出"), QString(), QKeySequence(Qt::CTRL | Qt::Key_O));
     addActions({Action_New, Action_Edit, Action_Del, Action_Save, Action_Undo, Action_Copy, Action_red,
                 Action_CloseOrder, Action_Print, Action_Preview, Action_Design, Action_Top, Action_Prior, Action_Find,
                 Action_Next, Action_Bottom, Action_Exit, Action_KeepAccount, Action_Invoice, Action_memo,
-                Action_Attachment});
+                Action_Attachment, Action_Import, Action_Outport});
 
     const auto button = [this](const char* name, QAction* action) {
         QToolButton* b = ActionButton(ToolBar1, name, action);
@@ -530,6 +556,7 @@ void TBaseVoucherForm::FormShow() {
     HideSpareColumns();
     AttachSelectors();
     HideOptionalColumns();
+    PrepareVoucherStyle();
     if (!FOpenedByOpener) InitVoucher();
 }
 

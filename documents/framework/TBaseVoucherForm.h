@@ -19,6 +19,7 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -45,7 +46,7 @@ public:
     QAction *Action_New, *Action_Edit, *Action_Del, *Action_Save, *Action_Undo, *Action_Copy, *Action_red,
         *Action_CloseOrder, *Action_Print, *Action_Preview, *Action_Design, *Action_Top, *Action_Prior,
         *Action_Find, *Action_Next, *Action_Bottom, *Action_Exit, *Action_KeepAccount, *Action_Invoice,
-        *Action_memo, *Action_Attachment;
+        *Action_memo, *Action_Attachment, *Action_Import, *Action_Outport;
     QToolButton *ToolBtnNew, *ToolBtnEdit, *ToolBtnDelete, *ToolBtnSave, *ToolBtnUndo, *ToolBtnCopy,
         *ToolButtonRed, *ToolBtnCloseOrder, *ToolBtnPrint, *ToolBtnPreview, *ToolBtnReportDesign, *ToolBtnTop,
         *ToolBtnPrior, *ToolBtnSearch, *ToolBtnNext, *ToolBtnBottom, *ToolBtnExit;
@@ -56,6 +57,7 @@ public:
     QWidget* PanelHelp;
     QToolButton* sbtnColumnProperty;
     QToolButton* btnAttachment;
+    QToolButton *btnImport, *btnOutport;
     TFlowPanel* PanelHead;
     QWidget *Panel1, *Panel2;
     QLineEdit* EdtDjbh;
@@ -73,6 +75,9 @@ public:
     QLineEdit *edtInvoiceNO, *edtInvoiceDate, *edtInvoiceAmount, *edtInvoiceType, *edtInvoiceMemo;
     QToolButton *btnKeepAccount, *btnInvoce;
     QWidget* PanelVoucherStyle;
+    QCheckBox *CheckBoxMultWP, *CheckBoxMultBatch, *CheckBoxDRAt, *CheckBoxBarCode, *chkqtyCRLF,
+        *CheckBoxAutoMatchWhse, *chkAutoNewVoucher, *CheckBoxCopyVoucherTitle, *CheckBoxAutoCompletePartNumber;
+    QToolButton* btnUpdVoucherStyle;
 
     // --- fields
     TVoucherType nowVoucherType;
@@ -148,13 +153,42 @@ public:
     void Action_NextExecute();
     void Action_BottomExecute();
     void Action_ExitExecute();
+    // Commands on the stored document (delete, post, reversal, invoice, memo, close order,
+    // attachments) and the line exchange; each answers Aborted when it stopped after a refusal.
+    virtual TCommandResult Action_DelExecute();
+    virtual TCommandResult Action_KeepAccountExecute();
+    virtual TCommandResult Action_redExecute();
+    virtual TCommandResult Action_InvoiceExecute();
+    virtual TCommandResult Action_memoExecute();
+    virtual TCommandResult Action_CloseOrderExecute();
+    virtual TCommandResult Action_AttachmentExecute();
+    virtual TCommandResult Action_ImportExecute();
+    virtual TCommandResult Action_OutportExecute();
+    // Interface settings of the line grid and the head panels.
+    void sbtnColumnPropertyClick();
+    // The loaded order's header says it was closed (offset 1); false for other kinds.
+    bool IsOrderClosed() const;
+    void SetOrderClosed();
     // The enable rules of the actions, from the state and the loaded document.
     void UpdateActions();
     // A command clicking another command's button: the button's rule is evaluated first.
     static void ClickButton(QToolButton* AButton);
-    // Style checks of a command; the editor stays when they answer true.
-    virtual bool CheckMultWPStyle(CMD) { return true; }
-    virtual bool CheckMultBatchStyle(CMD) { return true; }
+    // Style checks of a command: when the loaded document needs a warehouse (batch) per line and
+    // the workstation's style has one for the document, the operator may switch the style; the
+    // document then opens again in the other editor and the answer is false (the command ends
+    // silently). True: the editor stays.
+    bool CheckMultWPStyle(CMD ACMD);
+    bool CheckMultBatchStyle(CMD ACMD);
+    // The loaded document has lines in more than one warehouse and position (1, 5, 6, 7, 13;
+    // transfers by source, then target) / more than one batch (1, 5).
+    bool HasMultipleLocations() const;
+    bool HasMultipleLots() const;
+    // Writes a key of section [switch] of the workstation's settings file as 1 or 0.
+    static void WriteSwitch(const char* AKey, bool AValue);
+    // Closes this editor and opens the loaded document again through the opener.
+    void ReopenVoucher(CMD ACMD);
+    // The style strip: shown by bShowUpdVoucherStylePanel, boxes by kind and columns.
+    void PrepareVoucherStyle();
 
     // --- line grid (base handlers)
     virtual void sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect);
@@ -213,6 +247,8 @@ private:
     void CreateHead();
     void CreateGrid();
     void CreateFoot();
+    void CreateStyleStrip();
+    void StyleBoxClicked(QCheckBox* ABox, bool& ASetting, const char* AKey, bool AAskReopen);
     void LookupColumnIndexes();
     void HideSpareColumns();
     void AttachSelectors();

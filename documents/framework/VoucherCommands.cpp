@@ -64,6 +64,7 @@ void TBaseVoucherForm::UpdateActions() {
     Action_Design->setEnabled(browsing);
     Action_Invoice->setEnabled(browsing);
     Action_memo->setEnabled(browsing);
+    Action_CloseOrder->setChecked(IsOrderClosed());
 }
 
 TCommandResult TBaseVoucherForm::Action_NewExecute() {

@@ -397,3 +397,26 @@ TCommandResult TFrmIN::Action_NewExecute() {
     chkProDate->setChecked(false);
     return r;
 }
+
+TCommandResult TFrmIN::Action_redExecute() {
+    if (TBaseVoucherForm::Action_redExecute() != TCommandResult::Done) return TCommandResult::Aborted;
+    dtpDate->setDate(BusinessDateTime.date());
+    dtpTime->setTime(BusinessDateTime.time());
+    for (int r = sgVoucherDetail->FixedRows(); r < sgVoucherDetail->RowCount(); ++r) {
+        const double qty = sgVoucherDetail->GetFloatValue(rkdcol::Quantity, r);
+        if (qty != 0) sgVoucherDetail->SetCells(rkdcol::Quantity, r, FormatQty(-qty));
+        const double amount = sgVoucherDetail->GetFloatValue(rkdcol::Amount, r);
+        if (amount != 0) sgVoucherDetail->SetCells(rkdcol::Amount, r, FormatAmount(-amount));
+        const QString part = sgVoucherDetail->Cells(rkdcol::PartNumber, r).trimmed();
+        if (!part.isEmpty())
+            sgVoucherDetail->SetCells(rkdcol::QOH, r, FormatQty(GetDocQOH(*DM, part, KeyOf(edtKF), KeyOf(edtHw), QString())));
+    }
+    CalcTotals();
+    ClickButton(ToolBtnSave);
+    if (nowStatus == TEditStatus::desAdd) {
+        Action_UndoExecute();
+        return TCommandResult::Aborted;
+    }
+    return TCommandResult::Done;
+}
+

@@ -32,6 +32,9 @@ public:
     void sgVoucherDetailKeyPress(QChar& Key) override;
     TCommandResult Action_NewExecute() override;
     TCommandResult Action_SaveExecute() override;
+    // The reversal is dated at the business date, with quantities and amounts negated and the
+    // stock on hand read again, and stored at once; a refused save is undone.
+    TCommandResult Action_redExecute() override;
 
     // Form to record: the head and every grid row into the record.
     void FormToRecord(ARKD& AARKD);

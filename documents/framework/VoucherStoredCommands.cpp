@@ -1,0 +1,284 @@
+// The document commands of the base editor that act on the stored document: delete, post,
+// reversal (its first steps), invoice, memo, close order, attachments, the line exchange and
+// the interface settings.
+
+#include "documents/framework/TBaseVoucherForm.h"
+
+#include "datamodule/DM.h"
+#include "datamodule/RecUSER.h"
+#include "datamodule/storage/TDMStorage.h"
+#include "documents/framework/TfrmAttachment_Voucher.h"
+#include "foundation/common/BusinessDateTime.h"
+#include "foundation/common/FixedFormatSettings.h"
+#include "foundation/common/LangFormat.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/common/FloatText.h"
+#include "foundation/common/SqlText.h"
+#include "foundation/controls/TFlowPanel.h"
+#include "foundation/controls/TImpStringgrid.h"
+#include "foundation/forms/CheckRight.h"
+#include "foundation/forms/InputQueryEx.h"
+#include "foundation/forms/TFrmColumnProperty.h"
+#include "foundation/language/Language.h"
+#include "foundation/lists/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "posting/Posting.h"
+#include "posting/PostingLookups.h"
+#include "posting/forms/WindowPostingContext.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgIcon;
+
+namespace {
+
+QString Text(const char* key) { return GetLangString(QString::fromLatin1(key)); }
+
+bool OneOf(TVoucherType t, std::initializer_list<TVoucherType> list) {
+    for (TVoucherType v : list)
+        if (v == t) return true;
+    return false;
+}
+
+// "yyyy/MM" with the system's date separator in place of the slash.
+QString PeriodText(const QDate& ADate) {
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("[^A-Za-z]")).match(format);
+    const QString separator = m.hasMatch() ? m.captured(0) : QStringLiteral("/");
+    return ADate.toString(QStringLiteral("yyyy")) + separator + ADate.toString(QStringLiteral("MM"));
+}
+
+} // namespace
+
+TCommandResult TBaseVoucherForm::Action_DelExecute() {
+    if (CurrentUser.NoDelVoucher) {
+        MessageBox(this, Text("NoRightPlsContactAdmin"), Text("MTInformation"), TMsgIcon::Information);
+        return TCommandResult::Aborted;
+    }
+    if (MessageBox(this, Text("SureDelete"), Text("MTInformation"), TMsgIcon::Question,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return TCommandResult::Aborted;
+    const QString no = GetVoucherNO();
+    QString error;
+    if (!Storage().DeleteVoucher(nowVoucherType, no, QString(), false, error)) {
+        MessageBox(this, error, Text("MTInformation"), TMsgIcon::Warning);
+        return TCommandResult::Aborted;
+    }
+    UpdateActions();
+    if (Action_Prior->isEnabled()) {
+        ClickButton(ToolBtnPrior);
+    } else {
+        // The first document was deleted: the one that took its place is shown.
+        LoadVoucher(QString());
+    }
+    if (GetVoucherNO() == no) {
+        // Nothing is left of the kind: the screen no longer shows the deleted document.
+        Records = TVoucherRecords();
+        FVchrFetched = false;
+        ShowVoucher();
+        ShowAttachmentCount();
+        SetTitleColor();
+    }
+    UpdateActions();
+    return TCommandResult::Done;
+}
+
+TCommandResult TBaseVoucherForm::Action_KeepAccountExecute() {
+    if (nowStatus != TEditStatus::desBrow) {
+        MessageBox(this, Text("xbczjz"), Text("MTInformation"), TMsgIcon::Warning);
+        return TCommandResult::Aborted;
+    }
+    if (OneOf(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD})) {
+        const QDateTime b = BusinessDateTime;
+        const QString when =
+            QLocale().toString(b.date(), QLocale::ShortFormat) + QLatin1Char(' ') + QLocale().toString(b.time(), QLocale::LongFormat);
+        if (MessageBox(this, FormatLangText(Text("AskKA"), {when, PeriodText(b.date())}), Text("MTWarn"),
+                       TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return TCommandResult::Aborted;
+    }
+    const QString no = GetVoucherNO();
+    TWindowPostingContext context(DM->Connection(), this);
+    TPosting posting(context.Context());
+    QString error;
+    if (posting.KeepingAccount(nowVoucherType, no, error)) {
+        LoadVoucher(no);
+        return TCommandResult::Done;
+    }
+    if (!error.isEmpty()) MessageBox(this, error, Text("MTInformation"), TMsgIcon::Warning);
+    return TCommandResult::Aborted;
+}
+
+TCommandResult TBaseVoucherForm::Action_redExecute() {
+    // A document kept in lines of several warehouses (batches) is reversed in the editor of
+    // that style: the operator switches and starts the reversal again there.
+    for (const bool wp : {true, false}) {
+        const bool needed = wp ? !bmultwpinvoucher && HasMultipleLocations() : !bmultbatch && HasMultipleLots();
+        if (!needed) continue;
+        if (MessageBox(this, Text(wp ? "djysct1" : "djysct2"), Text("MTInformation"), TMsgIcon::Question,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes) {
+            bool& setting = wp ? bmultwpinvoucher : bmultbatch;
+            setting = true;
+            WriteSwitch(wp ? "bmultwpinvoucher" : "bmultbatch", true);
+            ReopenVoucher(CMD::cmdVIEW);
+        }
+        return TCommandResult::Aborted;
+    }
+    if (!CheckRight(!CurrentUser.NoOffSet)) return TCommandResult::Aborted;
+    const QString no = GetVoucherNO();
+    if (posting::IsOffsetVoucherExist(DM->Connection(), nowVoucherType, no)) {
+        MessageBox(this, Text("offsetexists"), Text("MTInformation"), TMsgIcon::Warning);
+        return TCommandResult::Aborted;
+    }
+    nowStatus = TEditStatus::desAdd;
+    SetTitleFontColor(Qt::red);
+    LbOpDate->setText(DateTimeToStr(BusinessDateTime, FixedFormatSettings));
+    LbOperator->setText(CurrentUser.UserName);
+    EdtBZ->setPlainText(no);
+    SetNotKA();
+    for (QLineEdit* e : {edtInvoiceNO, edtInvoiceDate, edtInvoiceAmount, edtInvoiceType, edtInvoiceMemo}) e->clear();
+    EdtDjbh->setText(DM->GetNewDJBH(nowVoucherType, -1));
+    GotoFirstCell();
+    UpdateActions();
+    return TCommandResult::Done;
+}
+
+TCommandResult TBaseVoucherForm::Action_InvoiceExecute() {
+    double amount = StringToFloatDefSkipping(edtInvoiceAmount->text(), 0);
+    const int total = sgTotal->ToColIndex(QStringLiteral("TotalAmount"));
+    if (amount == 0 && total >= 0) amount = sgTotal->GetFloatValue(total, 0);
+    QString error;
+    if (DM->RecordInvoice(nowVoucherType, GetVoucherNO(), edtInvoiceDate->text(), edtInvoiceType->text(),
+                          edtInvoiceNO->text(), edtInvoiceMemo->text(), amount, error)) {
+        LoadVoucher(GetVoucherNO());
+        return TCommandResult::Done;
+    }
+    if (!error.isEmpty()) MessageBox(this, error, Text("MTInformation"), TMsgIcon::Warning);
+    return TCommandResult::Aborted;
+}
+
+TCommandResult TBaseVoucherForm::Action_memoExecute() {
+    QString memo = EdtBZ->toPlainText();
+    if (!InputQueryEx(Action_memo->text(), Text("inputvouchermemo"), memo, QChar(), true)) return TCommandResult::Aborted;
+    if (nowStatus != TEditStatus::desBrow) {
+        EdtBZ->setPlainText(memo);
+        return TCommandResult::Done;
+    }
+    // A document deleted meanwhile on another workstation keeps no memo: the operator is told
+    // instead of seeing a memo that was not stored.
+    const QString no = GetVoucherNO();
+    if (!Storage().IsVoucherExist(nowVoucherType, no)) {
+        MessageBox(this, QLatin1Char('\'') + no + QLatin1Char('\'') + Text("VoucherNotExist"), Text("MTInformation"),
+                   TMsgIcon::Warning);
+        return TCommandResult::Aborted;
+    }
+    QString error;
+    if (!DM->ExecSQL(QStringLiteral("update %1 set memo=\"%2\" where voucherno=\"%3\"")
+                         .arg(GetVoucherHzTable(nowVoucherType), EscapeSQLStr(memo), EscapeSQLStr(no)),
+                     error, false)) {
+        MessageBox(this, error, Text("MTInformation"), TMsgIcon::Warning);
+        return TCommandResult::Aborted;
+    }
+    EdtBZ->setPlainText(memo);
+    return TCommandResult::Done;
+}
+
+bool TBaseVoucherForm::IsOrderClosed() const {
+    switch (nowVoucherType) {
+    case vtCGDHD: return Records.cgdhd.CGDHDHZ.offset == 1;
+    case vtXSDHD: return Records.xsdhd.XSDHDHZ.offset == 1;
+    case vtCKSQD: return Records.cksqd.CKSQDHZ.offset == 1;
+    case vtCGSQD: return Records.cgsqd.CGSQDHZ.offset == 1;
+    case vtSCDHD: return Records.scdhd.SCDHDHZ.offset == 1;
+    case vtSCPGD: return Records.scpgd.SCPGDHZ.offset == 1;
+    default: return false;
+    }
+}
+
+void TBaseVoucherForm::SetOrderClosed() {
+    switch (nowVoucherType) {
+    case vtCGDHD: Records.cgdhd.CGDHDHZ.offset = 1; break;
+    case vtXSDHD: Records.xsdhd.XSDHDHZ.offset = 1; break;
+    case vtCKSQD: Records.cksqd.CKSQDHZ.offset = 1; break;
+    case vtCGSQD: Records.cgsqd.CGSQDHZ.offset = 1; break;
+    case vtSCDHD: Records.scdhd.SCDHDHZ.offset = 1; break;
+    case vtSCPGD: Records.scpgd.SCPGDHZ.offset = 1; break;
+    default: break;
+    }
+}
+
+TCommandResult TBaseVoucherForm::Action_CloseOrderExecute() {
+    bool allowed = false;
+    switch (nowVoucherType) {
+    case vtCGDHD: allowed = CurrentUser.KeepingAccountsOfPOBill; break;
+    case vtXSDHD: allowed = CurrentUser.KeepingAccountsOfSOBill; break;
+    case vtCKSQD: allowed = CurrentUser.KeepingAccountsOfOutReqBill; break;
+    // A purchase requisition is closed under the right that confirms it.
+    case vtCGSQD: allowed = CurrentUser.KeepingAccountsOfPRBill; break;
+    case vtSCDHD: allowed = CurrentUser.KeepingAccountsOfPRODBill; break;
+    case vtSCPGD: allowed = CurrentUser.KeepingAccountsOfJobAssignBill; break;
+    default: break;
+    }
+    TCommandResult result = TCommandResult::Done;
+    if (!CheckRight(allowed)) {
+        result = TCommandResult::Aborted;
+    } else if (!IsOrderClosed()) {
+        QString reason = EdtBZ->toPlainText();
+        if (InputQueryEx(Action_CloseOrder->toolTip(), Text("inputcloseorderreason"), reason, QChar(), true) &&
+            nowStatus == TEditStatus::desBrow) {
+            const QString no = GetVoucherNO();
+            QString error;
+            if (!Storage().IsVoucherExist(nowVoucherType, no)) {
+                error = QLatin1Char('\'') + no + QLatin1Char('\'') + Text("VoucherNotExist");
+            } else {
+                DM->ExecSQL(QStringLiteral("update %1 set `offset`=1,memo=\"%2\" where voucherno=\"%3\"")
+                                .arg(GetVoucherHzTable(nowVoucherType), EscapeSQLStr(reason), EscapeSQLStr(no)),
+                            error, false);
+            }
+            if (!error.isEmpty()) {
+                MessageBox(this, error, Text("MTInformation"), TMsgIcon::Warning);
+                result = TCommandResult::Aborted;
+            } else {
+                SetOrderClosed();
+                EdtBZ->setPlainText(reason);
+            }
+        }
+    }
+    Action_CloseOrder->setChecked(IsOrderClosed());
+    return result;
+}
+
+TCommandResult TBaseVoucherForm::Action_AttachmentExecute() {
+    if (nowStatus != TEditStatus::desBrow) {
+        MessageBox(this, Text("qxbc"), Text("MTInformation"), TMsgIcon::Warning);
+        return TCommandResult::Aborted;
+    }
+    const int count = ShowVoucherAttachments(this, nowVoucherType, GetVoucherNO());
+    Action_Attachment->setText(FormatLangText(Text("attach"), {count}));
+    return TCommandResult::Done;
+}
+
+TCommandResult TBaseVoucherForm::Action_ImportExecute() {
+    if (!DataExchange().ImportToGrid) return TCommandResult::Aborted;
+    if (nowStatus == TEditStatus::desBrow) {
+        ClickButton(ToolBtnNew);
+        if (nowStatus == TEditStatus::desBrow) return TCommandResult::Aborted;
+    }
+    DataExchange().ImportToGrid(sgVoucherDetail);
+    CalcTotals();
+    RenumberRows();
+    return TCommandResult::Done;
+}
+
+TCommandResult TBaseVoucherForm::Action_OutportExecute() {
+    if (!DataExchange().ExportGridsToFile) return TCommandResult::Aborted;
+    DataExchange().ExportGridsToFile({sgVoucherDetail}, nullptr);
+    return TCommandResult::Done;
+}
+
+void TBaseVoucherForm::sbtnColumnPropertyClick() { ShowColumnPropertyDialog(sgVoucherDetail, PanelHead); }

@@ -1,0 +1,405 @@
+// The commands on a stored stock-in, driven through the editor opened from the menu: delete,
+// post with its questions, reversal, memo, attachments and close order on the server.
+
+#include "StockInFixture.h"
+
+#include "foundation/common/LangFormat.h"
+#include "foundation/language/Language.h"
+#include "documents/framework/TfrmAttachment_Voucher.h"
+#include "foundation/lists/TFrameAttachs.h"
+#include "platform/mysql/MyQuery.h"
+#include "posting/MonthTable.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace stockintest {
+namespace {
+
+// What a message box showed.
+struct TShownBox {
+    QString Text, Caption;
+    QMessageBox::StandardButton Default = QMessageBox::NoButton;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+};
+
+class StockInStored : public StockIn {
+protected:
+    void SetUp() override {
+        StockIn::SetUp();
+        DateFollowsClock = false;
+        BusinessDateTime = QDateTime(QDate(2024, 6, 15), QTime(10, 0));
+        AutoVoucherFormats["RKD"].AutoVoucherNO = 1;
+        AutoVoucherFormats["RKD"].AutoVoucherSNLen = 4;
+        bReminderKATime = true;
+        db.exec("insert into pdate (System_Year,System_Month) values (2024,6)");
+        posting::CreateMonthTable(DM->Connection(), "202406", 255);
+    }
+
+    // Answers the message boxes that come up, in turn, with the buttons given; keeps what they
+    // showed. A box beyond the list is closed with its escape answer.
+    struct TBoxAnswers {
+        std::unique_ptr<QTimer> Poll;
+        std::vector<TShownBox> Shown;
+    };
+    [[nodiscard]] static std::unique_ptr<TBoxAnswers> AnswerBoxes(std::vector<QMessageBox::StandardButton> buttons) {
+        auto answers = std::make_unique<TBoxAnswers>();
+        answers->Poll = std::make_unique<QTimer>();
+        answers->Poll->setInterval(20);
+        TBoxAnswers* a = answers.get();
+        QObject::connect(a->Poll.get(), &QTimer::timeout, [a, buttons] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+            box->setProperty("answered", true);
+            const std::size_t i = a->Shown.size();
+            a->Shown.push_back({box->text(), box->windowTitle(), box->standardButton(box->defaultButton()), box->icon()});
+            QAbstractButton* b = i < buttons.size() ? box->button(buttons[i]) : nullptr;
+            if (b) QTest::mouseClick(b, Qt::LeftButton);
+            else box->reject();
+        });
+        a->Poll->start();
+        return answers;
+    }
+
+    // Answers the next text input dialog with the text (typed over the old one), OK or Cancel.
+    static void AnswerInput(const QString& text, bool ok, QString* shownValue = nullptr) {
+        WhenModal<QDialog>(
+            [text, ok, shownValue](QDialog* d) {
+                auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+                if (memo) {
+                    if (shownValue) *shownValue = memo->toPlainText();
+                    memo->setFocus();
+                    memo->selectAll();
+                    QTest::keyClick(memo, Qt::Key_Delete);
+                    QTest::keyClicks(memo, text);
+                }
+                auto* b = d->findChild<QPushButton*>(ok ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2"));
+                if (b) QTest::mouseClick(b, Qt::LeftButton);
+                else d->reject();
+            },
+            QStringLiteral("FrmInputQuery"));
+    }
+
+    // Stock-in `no` at W1/P1 dated `date`: goods A 2 at 2.50 and goods B 3 at 4.00.
+    void StoreTwoLineStockIn(const QString& no, const QString& date) {
+        db.exec(QString("insert into rkdhz (VoucherNO,WarehouseInDate,OperatDate,TotalQuantity,TotalAmount,Operator) "
+                        "values ('%1','%2','%2',5,17,'Administrator')")
+                    .arg(no, date));
+        db.exec(QString("insert into rkd (VoucherNO,NO,PartNumber,UnitPrice,Quantity,Amount,WarehouseCode,PositionCode,"
+                        "LotNO) values ('%1',1,'A',2.5,2,5,'W1','P1','%1'),('%1',2,'B',4,3,12,'W1','P1','%1')")
+                    .arg(no));
+    }
+    QString Value(const QString& sql) { return db.scalar(sql).value_or("<NULL>"); }
+    QString MonthRow(const QString& part) {
+        return Value(QString("select concat(round(FinalQuantity,2),'|',round(FinalAmount,2)) from `202406` "
+                             "where PartNumber='%1' and WarehouseCode='W1' and PositionCode='P1'")
+                         .arg(part));
+    }
+    // Posts the document shown, answering the confirmation with yes.
+    void Post(TFrmIN* f) {
+        const auto boxes = AnswerBoxes({QMessageBox::Yes});
+        Click(f->btnKeepAccount);
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        ASSERT_EQ(boxes->Shown[0].Caption, GetLangString("MTWarn"));
+    }
+};
+
+TEST_F(StockInStored, DeleteAsksFirstAndShowsThePriorDocument) {
+    StoreStockIn("IN1", "2024-01-01 08:00:00");
+    StoreStockIn("IN2", "2024-01-02 08:00:00");
+    db.exec("insert into attachments_voucher (TableName,VoucherNO,FileName,FileBody) values ('rkdhz','IN2','a.txt','a')");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->EdtDjbh->text(), "IN2");
+
+    CurrentUser.NoDelVoucher = 1;
+    {
+        const auto boxes = AnswerBoxes({QMessageBox::Ok});
+        Click(f->ToolBtnDelete);
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        EXPECT_EQ(boxes->Shown[0].Text, GetLangString("NoRightPlsContactAdmin"));
+    }
+    CurrentUser.NoDelVoucher = 0;
+    {
+        const auto boxes = AnswerBoxes({QMessageBox::No});
+        Click(f->ToolBtnDelete);
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        EXPECT_EQ(boxes->Shown[0].Text, GetLangString("SureDelete"));
+        EXPECT_EQ(boxes->Shown[0].Default, QMessageBox::No);
+    }
+    EXPECT_EQ(Value("select count(*) from rkdhz where VoucherNO='IN2'"), "1");
+    {
+        const auto boxes = AnswerBoxes({QMessageBox::Yes});
+        Click(f->ToolBtnDelete);
+        EXPECT_EQ(boxes->Shown.size(), 1u);
+    }
+    EXPECT_EQ(Value("select count(*) from rkdhz where VoucherNO='IN2'"), "0");
+    EXPECT_EQ(Value("select count(*) from rkd where VoucherNO='IN2'"), "0");
+    EXPECT_EQ(Value("select count(*) from attachments_voucher where VoucherNO='IN2'"), "0");
+    EXPECT_EQ(f->EdtDjbh->text(), "IN1");
+}
+
+TEST_F(StockInStored, PostAsksWithTheBusinessDateAndShowsThePostedDocument) {
+    StoreTwoLineStockIn("IN1", "2024-06-01 08:00:00");
+    // The period is written with the system's date separator.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    {
+        const auto boxes = AnswerBoxes({QMessageBox::No});
+        Click(f->btnKeepAccount);
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        const QDateTime b = BusinessDateTime;
+        const QString when =
+            QLocale().toString(b.date(), QLocale::ShortFormat) + " " + QLocale().toString(b.time(), QLocale::LongFormat);
+        EXPECT_EQ(boxes->Shown[0].Text, FormatLangText(GetLangString("AskKA"), {when, "2024/06"}));
+        EXPECT_EQ(boxes->Shown[0].Caption, GetLangString("MTWarn"));
+        EXPECT_EQ(boxes->Shown[0].Default, QMessageBox::No);
+        EXPECT_EQ(boxes->Shown[0].Icon, QMessageBox::Question);
+    }
+    QLocale::setDefault(before);
+    EXPECT_EQ(Value("select KeepingAccountDate from rkdhz"), "<NULL>");
+    Post(f);
+    // The business clock moves on by a second per tick.
+    const QString stamp = Value("select KeepingAccountDate from rkdhz");
+    EXPECT_TRUE(stamp.startsWith("2024-06-15 10:00:")) << stamp.toStdString();
+    EXPECT_EQ(Value("select KAName from rkdhz"), "Administrator");
+    EXPECT_EQ(f->lbKAName->text(), "Administrator");
+    EXPECT_EQ(f->LbKADate->text(), stamp);
+    EXPECT_EQ(MonthRow("A"), "2.00|5.00");
+
+    Click(f->ToolBtnNew);
+    const auto boxes = AnswerBoxes({QMessageBox::Ok});
+    Click(f->btnKeepAccount);
+    ASSERT_EQ(boxes->Shown.size(), 1u);
+    EXPECT_EQ(boxes->Shown[0].Text, GetLangString("xbczjz"));
+    EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
+}
+
+TEST_F(StockInStored, ADocumentDatedAfterTheBusinessDateAsksAgainAndNoPostsNothing) {
+    StoreTwoLineStockIn("IN9", "2024-06-20 08:00:00");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    const auto boxes = AnswerBoxes({QMessageBox::Yes, QMessageBox::No});
+    Click(f->btnKeepAccount);
+    ASSERT_EQ(boxes->Shown.size(), 2u) << "no message after the declined question";
+    EXPECT_EQ(boxes->Shown[1].Text, FormatLangText(GetLangString("KATimeBeforeVoucherTime"), {"IN9"}));
+    EXPECT_EQ(boxes->Shown[1].Default, QMessageBox::No);
+    EXPECT_EQ(Value("select KeepingAccountDate from rkdhz"), "<NULL>");
+    EXPECT_EQ(f->LbKADate->text(), GetLangString("notka"));
+}
+
+TEST_F(StockInStored, ReversalStoresTheNegatedDocumentOnceAndItsPostingUndoesTheStock) {
+    StoreTwoLineStockIn("A1", "2024-06-01 08:00:00");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Post(f);
+    ASSERT_EQ(MonthRow("B"), "3.00|12.00");
+
+    CurrentUser.NoOffSet = 1;
+    {
+        const auto boxes = AnswerBoxes({QMessageBox::Ok});
+        Click(f->ToolButtonRed);
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        EXPECT_EQ(boxes->Shown[0].Text, GetLangString("NoRightPlsContactAdmin"));
+        EXPECT_EQ(f->nowStatus, TEditStatus::desBrow);
+    }
+    CurrentUser.NoOffSet = 0;
+    {
+        const auto boxes = AnswerBoxes({});
+        Click(f->ToolButtonRed);
+        EXPECT_TRUE(boxes->Shown.empty()) << boxes->Shown.front().Text.toStdString();
+    }
+    EXPECT_EQ(f->nowStatus, TEditStatus::desBrow);
+    const QString b = "202406150001";
+    EXPECT_EQ(f->EdtDjbh->text(), b);
+    EXPECT_EQ(f->TitleFontColor(), QColor(Qt::red));
+    EXPECT_EQ(Value("select concat(OffsetedVoucherNO,'|',Memo,'|',left(WarehouseInDate,16)) from rkdhz where VoucherNO='" +
+                    b + "'"),
+              "A1|A1|2024-06-15 10:00");
+    EXPECT_EQ(Value("select group_concat(concat(round(Quantity,2),'@',round(Amount,2)) order by NO) from rkd "
+                    "where VoucherNO='" + b + "'"),
+              "-2.00@-5.00,-3.00@-12.00");
+
+    Click(f->ToolBtnPrior);
+    ASSERT_EQ(f->EdtDjbh->text(), "A1");
+    EXPECT_EQ(f->TitleFontColor(), QColor(0, 128, 0));
+    {
+        const auto boxes = AnswerBoxes({QMessageBox::Ok});
+        Click(f->ToolButtonRed);
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        EXPECT_EQ(boxes->Shown[0].Text, GetLangString("offsetexists"));
+    }
+    EXPECT_EQ(Value("select count(*) from rkdhz"), "2");
+
+    Click(f->ToolBtnNext);
+    ASSERT_EQ(f->EdtDjbh->text(), b);
+    EXPECT_FALSE(f->Action_red->isEnabled()) << "a reversal is not reversed";
+    Post(f);
+    EXPECT_EQ(MonthRow("A"), "0.00|0.00");
+    EXPECT_EQ(MonthRow("B"), "0.00|0.00");
+
+    Click(f->ToolBtnCopy);
+    EXPECT_EQ(f->TitleFontColor(), QColor(Qt::black));
+}
+
+TEST_F(StockInStored, MemoIsStoredOnAPostedDocumentAndNotOnADeletedOne) {
+    StoreTwoLineStockIn("IN1", "2024-06-01 08:00:00");
+    db.exec("update rkdhz set KAName='Administrator',KeepingAccountDate='2024-06-02 08:00:00'");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    AnswerInput("checked; all there", true);
+    Click(f->btnMemo);
+    EXPECT_EQ(Value("select Memo from rkdhz"), "checked; all there");
+    EXPECT_EQ(f->EdtBZ->toPlainText(), "checked; all there");
+
+    // Another workstation deletes the document meanwhile.
+    db.exec("delete from rkd");
+    db.exec("delete from rkdhz");
+    AnswerInput("later", true);
+    const auto boxes = AnswerBoxes({QMessageBox::Ok});
+    Click(f->btnMemo);
+    ASSERT_EQ(boxes->Shown.size(), 1u);
+    EXPECT_EQ(boxes->Shown[0].Text, "'IN1'" + GetLangString("VoucherNotExist"));
+    EXPECT_EQ(f->EdtBZ->toPlainText(), "checked; all there");
+    EXPECT_EQ(Value("select count(*) from rkdhz"), "0");
+}
+
+TEST_F(StockInStored, EnterInTheMemoMovesIntoTheLines) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->ToolBtnNew);
+    f->EdtBZ->setFocus();
+    QTest::keyClicks(f->EdtBZ, "m");
+    QTest::keyClick(f->EdtBZ, Qt::Key_Return);
+    EXPECT_EQ(f->EdtBZ->toPlainText(), "m");
+    EXPECT_TRUE(f->sgVoucherDetail->hasFocus() || f->sgVoucherDetail->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(StockInStored, AttachmentsWaitForTheSaveAndCountWhatWasAdded) {
+    StoreTwoLineStockIn("IN1", "2024-06-01 08:00:00");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->ToolBtnEdit);
+    ASSERT_EQ(f->nowStatus, TEditStatus::desEdit);
+    {
+        const auto boxes = AnswerBoxes({QMessageBox::Ok});
+        Click(f->btnAttachment);
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        EXPECT_EQ(boxes->Shown[0].Text, GetLangString("qxbc"));
+    }
+    Click(f->ToolBtnUndo);
+    const QString file = dir.path() + "/note.txt";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("note");
+    }
+    WhenModal<TfrmAttachment_Voucher>([file](TfrmAttachment_Voucher* d) {
+        d->FrameAttachs1->OnChooseFiles = [file] { return QStringList{file}; };
+        QTest::mouseClick(d->FrameAttachs1->btnAtAdd, Qt::LeftButton);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    Click(f->btnAttachment);
+    EXPECT_EQ(f->Action_Attachment->text(), FormatLangText(GetLangString("attach"), {1}));
+    EXPECT_EQ(Value("select concat(TableName,'|',VoucherNO,'|',FileName) from attachments_voucher"), "rkdhz|IN1|note.txt");
+}
+
+// An order editor as the order kinds build it: nothing of its own but the kind.
+class TOrderEditor : public TBaseVoucherForm {
+public:
+    TOrderEditor(TVoucherType AType, const QString& ANO) : TBaseVoucherForm(AType, CMD::cmdVIEW, ANO) {}
+    bool SaveVoucher() override { return true; }
+    void ShowVoucher() override {
+        if (nowVoucherType == vtSCDHD) Show(Records.scdhd.SCDHDHZ);
+        else Show(Records.cgsqd.CGSQDHZ);
+        TBaseVoucherForm::ShowVoucher();
+    }
+    template <class Hdr>
+    void Show(const Hdr& h) {
+        EdtDjbh->setText(GetVoucherNO());
+        EdtBZ->setPlainText(h.Memo);
+        lbKAName->setText(h.KAName);
+        LbKADate->setText(h.KeepingAccountDate);
+    }
+};
+
+struct CloseCase {
+    const char* Name;
+    TVoucherType Type;
+    const char* Header;
+    const char* Lines;
+    quint8 RecUSER::*Right;
+};
+
+class OrderClose : public StockInStored, public ::testing::WithParamInterface<CloseCase> {};
+
+// Closing a posted order: its kind's right, the reason into the memo, offset 1 and the button
+// pressed; a closed order asks nothing more.
+TEST_P(OrderClose, ClosesOncePerKindRight) {
+    const CloseCase& c = GetParam();
+    db.exec(QString("insert into %1 (VoucherNO,OperatDate,KAName,KeepingAccountDate,Memo) values "
+                    "('O1','2024-06-01 08:00:00','Administrator','2024-06-02 08:00:00','old')")
+                .arg(c.Header));
+    db.exec(QString("insert into %1 (VoucherNO,NO,PartNumber,Quantity) values ('O1',1,'A',1)").arg(c.Lines));
+    auto* f = new TOrderEditor(c.Type, "O1");
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    QApplication::processEvents();
+    ASSERT_EQ(f->GetVoucherNO(), "O1");
+    EXPECT_TRUE(f->Action_CloseOrder->isVisible());
+    EXPECT_TRUE(f->Action_CloseOrder->isEnabled());
+    EXPECT_FALSE(f->ToolBtnCloseOrder->isChecked());
+
+    CurrentUser.*(c.Right) = 0;
+    {
+        const auto boxes = AnswerBoxes({QMessageBox::Ok});
+        Click(f->ToolBtnCloseOrder);
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        EXPECT_EQ(boxes->Shown[0].Text, GetLangString("NoRightPlsContactAdmin"));
+    }
+    EXPECT_EQ(Value(QString("select `offset` from %1").arg(c.Header)), "0");
+    CurrentUser.*(c.Right) = 1;
+    QString shown;
+    AnswerInput("supplier gone", true, &shown);
+    Click(f->ToolBtnCloseOrder);
+    EXPECT_EQ(shown, "old");
+    EXPECT_EQ(Value(QString("select concat(`offset`,'|',Memo) from %1").arg(c.Header)), "1|supplier gone");
+    EXPECT_EQ(f->EdtBZ->toPlainText(), "supplier gone");
+    EXPECT_TRUE(f->ToolBtnCloseOrder->isChecked());
+
+    // Shown again from the server, the order is closed; the command asks nothing.
+    f->LoadVoucher("O1");
+    EXPECT_TRUE(f->IsOrderClosed());
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&asked] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            asked = true;
+            d->reject();
+        }
+    });
+    watch.start(20);
+    Click(f->ToolBtnCloseOrder);
+    QTest::qWait(100);
+    watch.stop();
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(f->ToolBtnCloseOrder->isChecked());
+    f->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OrderClose,
+                         ::testing::Values(CloseCase{"ProductionOrder", vtSCDHD, "productionorderhz", "productionorder",
+                                                     &RecUSER::KeepingAccountsOfPRODBill},
+                                           CloseCase{"PurchaseRequisition", vtCGSQD, "prhz", "pr",
+                                                     &RecUSER::KeepingAccountsOfPRBill}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace stockintest
