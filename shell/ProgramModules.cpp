@@ -2,6 +2,7 @@
 
 #include "documents/framework/ListPrinting.h"
 #include "documents/framework/ReportEngineTexts.h"
+#include "documents/framework/TFrmInvoiceType.h"
 #include "documents/inventory/InventoryDocuments.h"
 #include "foundation/language/Language.h"
 #include "masterdata/MasterDataModule.h"
@@ -17,4 +18,5 @@ void InitProgramModules() {
     InstallMasterData();
     InstallGridExport();
     InstallInventoryDocuments();
+    InstallInvoiceRegistration();
 }

@@ -3,6 +3,7 @@
 // the interface settings.
 
 #include "documents/framework/TBaseVoucherForm.h"
+#include "documents/framework/VoucherKinds.h"
 
 #include "datamodule/DM.h"
 #include "datamodule/RecUSER.h"
@@ -38,14 +39,6 @@ using tarvik::ui::TMsgIcon;
 
 namespace {
 
-QString Text(const char* key) { return GetLangString(QString::fromLatin1(key)); }
-
-bool OneOf(TVoucherType t, std::initializer_list<TVoucherType> list) {
-    for (TVoucherType v : list)
-        if (v == t) return true;
-    return false;
-}
-
 // "yyyy/MM" with the system's date separator in place of the slash.
 QString PeriodText(const QDate& ADate) {
     const QString format = QLocale().dateFormat(QLocale::ShortFormat);
@@ -58,16 +51,16 @@ QString PeriodText(const QDate& ADate) {
 
 TCommandResult TBaseVoucherForm::Action_DelExecute() {
     if (CurrentUser.NoDelVoucher) {
-        MessageBox(this, Text("NoRightPlsContactAdmin"), Text("MTInformation"), TMsgIcon::Information);
+        MessageBox(this, LangText("NoRightPlsContactAdmin"), LangText("MTInformation"), TMsgIcon::Information);
         return TCommandResult::Aborted;
     }
-    if (MessageBox(this, Text("SureDelete"), Text("MTInformation"), TMsgIcon::Question,
+    if (MessageBox(this, LangText("SureDelete"), LangText("MTInformation"), TMsgIcon::Question,
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return TCommandResult::Aborted;
     const QString no = GetVoucherNO();
     QString error;
     if (!Storage().DeleteVoucher(nowVoucherType, no, QString(), false, error)) {
-        MessageBox(this, error, Text("MTInformation"), TMsgIcon::Warning);
+        MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Warning);
         return TCommandResult::Aborted;
     }
     UpdateActions();
@@ -91,14 +84,14 @@ TCommandResult TBaseVoucherForm::Action_DelExecute() {
 
 TCommandResult TBaseVoucherForm::Action_KeepAccountExecute() {
     if (nowStatus != TEditStatus::desBrow) {
-        MessageBox(this, Text("xbczjz"), Text("MTInformation"), TMsgIcon::Warning);
+        MessageBox(this, LangText("xbczjz"), LangText("MTInformation"), TMsgIcon::Warning);
         return TCommandResult::Aborted;
     }
-    if (OneOf(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD})) {
+    if (VoucherKindIn(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD})) {
         const QDateTime b = BusinessDateTime;
         const QString when =
             QLocale().toString(b.date(), QLocale::ShortFormat) + QLatin1Char(' ') + QLocale().toString(b.time(), QLocale::LongFormat);
-        if (MessageBox(this, FormatLangText(Text("AskKA"), {when, PeriodText(b.date())}), Text("MTWarn"),
+        if (MessageBox(this, FormatLangText(LangText("AskKA"), {when, PeriodText(b.date())}), LangText("MTWarn"),
                        TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return TCommandResult::Aborted;
     }
@@ -110,7 +103,7 @@ TCommandResult TBaseVoucherForm::Action_KeepAccountExecute() {
         LoadVoucher(no);
         return TCommandResult::Done;
     }
-    if (!error.isEmpty()) MessageBox(this, error, Text("MTInformation"), TMsgIcon::Warning);
+    if (!error.isEmpty()) MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Warning);
     return TCommandResult::Aborted;
 }
 
@@ -120,7 +113,7 @@ TCommandResult TBaseVoucherForm::Action_redExecute() {
     for (const bool wp : {true, false}) {
         const bool needed = wp ? !bmultwpinvoucher && HasMultipleLocations() : !bmultbatch && HasMultipleLots();
         if (!needed) continue;
-        if (MessageBox(this, Text(wp ? "djysct1" : "djysct2"), Text("MTInformation"), TMsgIcon::Question,
+        if (MessageBox(this, LangText(wp ? "djysct1" : "djysct2"), LangText("MTInformation"), TMsgIcon::Question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes) {
             bool& setting = wp ? bmultwpinvoucher : bmultbatch;
             setting = true;
@@ -132,7 +125,7 @@ TCommandResult TBaseVoucherForm::Action_redExecute() {
     if (!CheckRight(!CurrentUser.NoOffSet)) return TCommandResult::Aborted;
     const QString no = GetVoucherNO();
     if (posting::IsOffsetVoucherExist(DM->Connection(), nowVoucherType, no)) {
-        MessageBox(this, Text("offsetexists"), Text("MTInformation"), TMsgIcon::Warning);
+        MessageBox(this, LangText("offsetexists"), LangText("MTInformation"), TMsgIcon::Warning);
         return TCommandResult::Aborted;
     }
     nowStatus = TEditStatus::desAdd;
@@ -158,13 +151,13 @@ TCommandResult TBaseVoucherForm::Action_InvoiceExecute() {
         LoadVoucher(GetVoucherNO());
         return TCommandResult::Done;
     }
-    if (!error.isEmpty()) MessageBox(this, error, Text("MTInformation"), TMsgIcon::Warning);
+    if (!error.isEmpty()) MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Warning);
     return TCommandResult::Aborted;
 }
 
 TCommandResult TBaseVoucherForm::Action_memoExecute() {
     QString memo = EdtBZ->toPlainText();
-    if (!InputQueryEx(Action_memo->text(), Text("inputvouchermemo"), memo, QChar(), true)) return TCommandResult::Aborted;
+    if (!InputQueryEx(Action_memo->text(), LangText("inputvouchermemo"), memo, QChar(), true)) return TCommandResult::Aborted;
     if (nowStatus != TEditStatus::desBrow) {
         EdtBZ->setPlainText(memo);
         return TCommandResult::Done;
@@ -173,7 +166,7 @@ TCommandResult TBaseVoucherForm::Action_memoExecute() {
     // instead of seeing a memo that was not stored.
     const QString no = GetVoucherNO();
     if (!Storage().IsVoucherExist(nowVoucherType, no)) {
-        MessageBox(this, QLatin1Char('\'') + no + QLatin1Char('\'') + Text("VoucherNotExist"), Text("MTInformation"),
+        MessageBox(this, QLatin1Char('\'') + no + QLatin1Char('\'') + LangText("VoucherNotExist"), LangText("MTInformation"),
                    TMsgIcon::Warning);
         return TCommandResult::Aborted;
     }
@@ -181,7 +174,7 @@ TCommandResult TBaseVoucherForm::Action_memoExecute() {
     if (!DM->ExecSQL(QStringLiteral("update %1 set memo=\"%2\" where voucherno=\"%3\"")
                          .arg(GetVoucherHzTable(nowVoucherType), EscapeSQLStr(memo), EscapeSQLStr(no)),
                      error, false)) {
-        MessageBox(this, error, Text("MTInformation"), TMsgIcon::Warning);
+        MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Warning);
         return TCommandResult::Aborted;
     }
     EdtBZ->setPlainText(memo);
@@ -229,19 +222,19 @@ TCommandResult TBaseVoucherForm::Action_CloseOrderExecute() {
         result = TCommandResult::Aborted;
     } else if (!IsOrderClosed()) {
         QString reason = EdtBZ->toPlainText();
-        if (InputQueryEx(Action_CloseOrder->toolTip(), Text("inputcloseorderreason"), reason, QChar(), true) &&
+        if (InputQueryEx(Action_CloseOrder->toolTip(), LangText("inputcloseorderreason"), reason, QChar(), true) &&
             nowStatus == TEditStatus::desBrow) {
             const QString no = GetVoucherNO();
             QString error;
             if (!Storage().IsVoucherExist(nowVoucherType, no)) {
-                error = QLatin1Char('\'') + no + QLatin1Char('\'') + Text("VoucherNotExist");
+                error = QLatin1Char('\'') + no + QLatin1Char('\'') + LangText("VoucherNotExist");
             } else {
                 DM->ExecSQL(QStringLiteral("update %1 set `offset`=1,memo=\"%2\" where voucherno=\"%3\"")
                                 .arg(GetVoucherHzTable(nowVoucherType), EscapeSQLStr(reason), EscapeSQLStr(no)),
                             error, false);
             }
             if (!error.isEmpty()) {
-                MessageBox(this, error, Text("MTInformation"), TMsgIcon::Warning);
+                MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Warning);
                 result = TCommandResult::Aborted;
             } else {
                 SetOrderClosed();
@@ -255,11 +248,11 @@ TCommandResult TBaseVoucherForm::Action_CloseOrderExecute() {
 
 TCommandResult TBaseVoucherForm::Action_AttachmentExecute() {
     if (nowStatus != TEditStatus::desBrow) {
-        MessageBox(this, Text("qxbc"), Text("MTInformation"), TMsgIcon::Warning);
+        MessageBox(this, LangText("qxbc"), LangText("MTInformation"), TMsgIcon::Warning);
         return TCommandResult::Aborted;
     }
     const int count = ShowVoucherAttachments(this, nowVoucherType, GetVoucherNO());
-    Action_Attachment->setText(FormatLangText(Text("attach"), {count}));
+    Action_Attachment->setText(FormatLangText(LangText("attach"), {count}));
     return TCommandResult::Done;
 }
 

@@ -3,6 +3,7 @@
 // positions, or several batches, while the workstation keeps one per document).
 
 #include "documents/framework/TBaseVoucherForm.h"
+#include "documents/framework/VoucherKinds.h"
 
 #include "documents/framework/VoucherOpener.h"
 #include "foundation/common/IniRoutines.h"
@@ -20,14 +21,6 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgIcon;
 
 namespace {
-
-QString Text(const char* key) { return GetLangString(QString::fromLatin1(key)); }
-
-bool OneOf(TVoucherType t, std::initializer_list<TVoucherType> list) {
-    for (TVoucherType v : list)
-        if (v == t) return true;
-    return false;
-}
 
 // Some line's pair differs, as exact text, from the first line's (two lines at least).
 template <class Line, class Key>
@@ -110,9 +103,9 @@ void TBaseVoucherForm::PrepareVoucherStyle() {
         return;
     }
     PanelVoucherStyle->show();
-    const bool stock = OneOf(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD});
+    const bool stock = VoucherKindIn(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD});
     CheckBoxMultWP->setVisible(stock);
-    CheckBoxMultBatch->setVisible(OneOf(nowVoucherType, {vtCGRKD, vtRKD}));
+    CheckBoxMultBatch->setVisible(VoucherKindIn(nowVoucherType, {vtCGRKD, vtRKD}));
     CheckBoxAutoMatchWhse->setVisible(stock && bIsMultiWP);
     CheckBoxMultWP->setChecked(bmultwpinvoucher);
     CheckBoxMultBatch->setChecked(bmultbatch);
@@ -135,7 +128,7 @@ void TBaseVoucherForm::StyleBoxClicked(QCheckBox* ABox, bool& ASetting, const ch
     ASetting = state;
     WriteSwitch(AKey, state);
     if (!AAskReopen) return;
-    if (MessageBox(this, Text("SureUpdateVoucherStyle"), Text("MTInformation"), TMsgIcon::Question,
+    if (MessageBox(this, LangText("SureUpdateVoucherStyle"), LangText("MTInformation"), TMsgIcon::Question,
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
         ReopenVoucher(CMD::cmdVIEW);
 }
@@ -172,9 +165,9 @@ bool TBaseVoucherForm::HasMultipleLots() const {
 }
 
 bool TBaseVoucherForm::CheckMultWPStyle(CMD ACMD) {
-    if (!OneOf(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD}) || bmultwpinvoucher || !HasMultipleLocations())
+    if (!VoucherKindIn(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD}) || bmultwpinvoucher || !HasMultipleLocations())
         return true;
-    if (MessageBox(this, Text("djysct1"), Text("MTInformation"), TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No,
+    if (MessageBox(this, LangText("djysct1"), LangText("MTInformation"), TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No,
                    QMessageBox::No) != QMessageBox::Yes)
         return true;
     bmultwpinvoucher = true;
@@ -184,8 +177,8 @@ bool TBaseVoucherForm::CheckMultWPStyle(CMD ACMD) {
 }
 
 bool TBaseVoucherForm::CheckMultBatchStyle(CMD ACMD) {
-    if (!OneOf(nowVoucherType, {vtCGRKD, vtRKD}) || bmultbatch || !HasMultipleLots()) return true;
-    if (MessageBox(this, Text("djysct2"), Text("MTInformation"), TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No,
+    if (!VoucherKindIn(nowVoucherType, {vtCGRKD, vtRKD}) || bmultbatch || !HasMultipleLots()) return true;
+    if (MessageBox(this, LangText("djysct2"), LangText("MTInformation"), TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No,
                    QMessageBox::No) != QMessageBox::Yes)
         return true;
     bmultbatch = true;

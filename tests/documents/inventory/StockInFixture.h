@@ -42,6 +42,14 @@ protected:
         SignedIn::SetUp();
         Prepare();
     }
+    // Starts the program in the language instead (the windows' look in each language).
+    void SetUpInLanguage(const char* ALanguage) {
+        UseFolder(dir, QString::fromLatin1(ALanguage));
+        RegisterShellActions();
+        RegisterTargets();
+        StartSignedIn(start);
+        Prepare();
+    }
     void Prepare() {
         bAutoNewVoucher = false;
         bAutoShowHideByItem = false;

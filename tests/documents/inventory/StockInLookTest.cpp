@@ -14,13 +14,7 @@ namespace {
 
 class StockInLook : public StockIn, public ::testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override {
-        UseFolder(dir, QString::fromLatin1(GetParam()));
-        RegisterShellActions();
-        RegisterTargets();
-        StartSignedIn(start);
-        Prepare();
-    }
+    void SetUp() override { SetUpInLanguage(GetParam()); }
 };
 
 TEST_P(StockInLook, ShowsItsTextsInTheLanguage) {

@@ -7,12 +7,18 @@
 #include "foundation/language/Language.h"
 #include "documents/framework/TfrmAttachment_Voucher.h"
 #include "foundation/lists/TFrameAttachs.h"
+#include "foundation/lists/DataExchange.h"
+#include "foundation/forms/TFrmColumnProperty.h"
+#include "platform/ini/TMemIniFile.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/MonthTable.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -309,6 +315,91 @@ TEST_F(StockInStored, AttachmentsWaitForTheSaveAndCountWhatWasAdded) {
     Click(f->btnAttachment);
     EXPECT_EQ(f->Action_Attachment->text(), FormatLangText(GetLangString("attach"), {1}));
     EXPECT_EQ(Value("select concat(TableName,'|',VoucherNO,'|',FileName) from attachments_voucher"), "rkdhz|IN1|note.txt");
+}
+
+// The interface settings of the editor: a renamed title reaches the next stock-in, a shortcut
+// given to Save is kept in the layout when the editor closes, masked prices stay masked.
+TEST_F(StockInStored, InterfaceSettingsRenameAColumnAndGiveSaveAShortcut) {
+    StoreTwoLineStockIn("IN1", "2024-06-01 08:00:00");
+    CurrentUser.HidePrice = 1;
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    const QString save = f->Action_Save->text();
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < 300 && !acted; ++i) {
+            if (auto* d = qobject_cast<TFrmColumnProperty*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+                acted = true;
+                QListWidgetItem* item = d->CheckListBoxColumns->item(13);
+                d->CheckListBoxColumns->scrollToItem(item);
+                QTest::mouseClick(d->CheckListBoxColumns->viewport(), Qt::LeftButton, {},
+                                  d->CheckListBoxColumns->visualItemRect(item).center());
+                d->lbeColumnTitle->setFocus();
+                d->lbeColumnTitle->selectAll();
+                QTest::keyClicks(d->lbeColumnTitle, "Pieces");
+                QTest::keyClick(d->lbeColumnTitle, Qt::Key_Return);
+                QTest::mouseClick(d->PageControl1->tabBar(), Qt::LeftButton, {},
+                                  d->PageControl1->tabBar()->tabRect(1).center());
+                int row = -1;
+                for (int r = 1; r < d->sgHotKeys->RowCount(); ++r)
+                    if (d->sgHotKeys->Cells(0, r) == save) row = r;
+                EXPECT_GT(row, 0);
+                d->sgHotKeys->setFocus();
+                d->sgHotKeys->MoveTo(1, row);
+                d->sgHotKeys->SetEditorMode(true);
+                QApplication::processEvents();
+                QTest::keyClicks(QApplication::focusWidget(), "Ctrl+Q");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+                if (d->isVisible()) d->reject();
+                return;
+            }
+            QTest::qWait(10);
+        }
+    });
+    QTest::mouseClick(f->sbtnColumnProperty, Qt::LeftButton);
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(f->Action_Save->shortcut(), QKeySequence("Ctrl+Q"));
+    for (int c : {15, 16}) EXPECT_TRUE(f->sgVoucherDetail->Columns()->Items(c)->Masked()) << c;
+    const QString section = f->Section();
+    f->close();
+    ASSERT_TRUE(WaitFor([] { return Editors().isEmpty(); }, 5000));
+    EXPECT_EQ(TMemIniFile(dir.file("ColWidth.ini")).ReadString(section, "Action_Save.ShortCut", "<none>"), "Ctrl+Q");
+    TFrmIN* next = OpenFromMenu();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->sgVoucherDetail->Columns()->Items(13)->Title()->Caption(), "Pieces");
+    for (int c : {15, 16}) EXPECT_TRUE(next->sgVoucherDetail->Columns()->Items(c)->Masked()) << c;
+    CurrentUser.HidePrice = 0;
+}
+
+// Import and export reach the data-exchange service with the line grid; import starts a new
+// document first. Without the service's entry the button is not offered.
+TEST_F(StockInStored, ImportAndExportGoThroughTheDataExchangeService) {
+    StoreTwoLineStockIn("IN1", "2024-06-01 08:00:00");
+    const TDataExchange saved = DataExchange();
+    QList<QWidget*> exported;
+    TImpStringgrid* imported = nullptr;
+    DataExchange().ExportGridsToFile = [&](const QList<QWidget*>& grids, TImpStringgrid* totals) {
+        exported = grids;
+        EXPECT_EQ(totals, nullptr);
+    };
+    DataExchange().ImportToGrid = [&](TImpStringgrid* grid) { imported = grid; };
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->btnOutport);
+    EXPECT_EQ(exported, QList<QWidget*>{f->sgVoucherDetail});
+    Click(f->btnImport);
+    EXPECT_EQ(imported, f->sgVoucherDetail);
+    EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
+    f->Discard();
+    ASSERT_TRUE(WaitFor([] { return Editors().isEmpty(); }, 5000));
+
+    DataExchange().ImportToGrid = nullptr;
+    TFrmIN* without = OpenFromMenu();
+    ASSERT_NE(without, nullptr);
+    EXPECT_FALSE(without->Action_Import->isVisible());
+    EXPECT_TRUE(without->Action_Outport->isVisible());
+    DataExchange() = saved;
 }
 
 // An order editor as the order kinds build it: nothing of its own but the kind.
