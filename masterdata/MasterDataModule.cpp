@@ -1,5 +1,6 @@
 #include "masterdata/MasterDataModule.h"
 
+#include "masterdata/PickerRoutines.h"
 #include "masterdata/TFrmBmYg.h"
 #include "masterdata/TFrmkfhw.h"
 
@@ -12,5 +13,7 @@ const std::vector<TMasterDataTarget>& MasterDataTargets() {
 }
 
 void InstallMasterData() {
-    // The master-data windows register their card routines here as they join the program.
+    // The master-data windows register their picker and card routines here as they join the
+    // program.
+    RegisterPickerRoutines();
 }

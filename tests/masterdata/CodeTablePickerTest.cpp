@@ -1,0 +1,272 @@
+// The code tables kept and chosen in their pickers, each opened as the operator opens it: the
+// edit button of the table's selector. New, Edit and Delete through the input dialog, the
+// number keys of tax rates, values with quotes, bUpdate, Select and Cancel; the partner
+// pickers of the customer and supplier selectors and FindCustomerNO.
+
+#include "tests/masterdata/PickerTestSupport.h"
+#include "tests/masterdata/SelectorFixture.h"
+
+#include "foundation/controls/TDBGridH.h"
+#include "masterdata/CodeTables.h"
+#include "masterdata/MasterDataModule.h"
+#include "masterdata/PickerRoutines.h"
+#include "masterdata/SelectorPickers.h"
+#include "masterdata/TFrmPartner.h"
+#include "platform/data/Field.h"
+#include "tests/support/WindowShot.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+
+using namespace mdtest;
+using tarvik::data::TDataSet;
+
+namespace {
+
+class CodeTablePickers : public SelectorTest {
+protected:
+    static void SetUpTestSuite() {
+        SelectorTest::SetUpTestSuite();
+        suiteDb->exec(QString::fromUtf8(R"(
+insert into taxrate (TaxRate) values (0.13),(0.06);
+insert into xsfs (WayOfSale) values ('Retail'),('Wholesale');
+insert into purchasetype (WayOfPurchase) values ('Local');
+insert into prodtype (ProdType) values ('Batch');
+insert into prtype (PrType) values ('Urgent');
+insert into ckfs (WayOfWarehouseOut) values ('Issue');
+insert into dhfs (WayOfWarehouseTransfer) values ('Move');
+insert into fyfs (WayOfDispatch) values ('Truck');
+insert into zffs (WayOfPayment) values ('Cash');
+insert into thfs (thfs) values ('Self');
+insert into currency (Currency) values ('RMB  ');
+insert into dw (Unit) values ('  pcs');
+)"));
+    }
+    void SetUp() override {
+        SelectorTest::SetUp();
+        InstallMasterData();
+    }
+    void TearDown() override {
+        CurrentUser = RecUSER();
+        SelectorTest::TearDown();
+    }
+
+    // Opens the picker from the selector's edit button; the answer runs inside it.
+    template <class T>
+    void OpenFromSelector(TSelectorForm& f, TFrameSelector* sel, std::function<void(T*)> answer) {
+        bool ran = false;
+        WhenModal<T>([&, answer](T* p) {
+            ran = true;
+            answer(p);
+        });
+        QTest::mouseClick(f.edtA, Qt::LeftButton);
+        EXPECT_TRUE(sel->DroppedDown());
+        ASSERT_TRUE(sel->GridPanel1->isVisible());
+        QTest::mouseClick(sel->btnEdit, Qt::LeftButton);
+        EXPECT_TRUE(ran);
+    }
+
+    void SelectRow(TFrmCodeTable* p, const QString& value) {
+        TDataSet* ds = p->DataSource1();
+        ASSERT_TRUE(ds->Locate(p->Desc.ValueField, {value}, {}));
+    }
+};
+
+TEST_F(CodeTablePickers, TaxRateTakesNumberKeysOnlyAndTheAddedRateIsChosen) {
+    TSelectorForm f;
+    auto* sel = new TFrameTaxRateSelector(&f.window);
+    sel->Init(f.edtA);
+    f.Show();
+    QString typed;
+    bool updated = false;
+    OpenFromSelector<TFrmGetTaxRate>(f, sel, [&](TFrmGetTaxRate* p) {
+        EXPECT_EQ(p->windowTitle(), "Choose a tax rate");
+        EXPECT_FALSE(p->bUpdate);
+        // Letters other than E and e are refused; E is a number key.
+        AnswerInput("xQ0.1zE", true, &typed);
+        QString error;
+        AnswerBox(QMessageBox::Ok, &error);
+        QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+        EXPECT_EQ(typed, "0.1E");
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(p->bUpdate);  // "0.1E" reads as no number: nothing written
+        AnswerInput("ab0.17", true, &typed);
+        QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+        EXPECT_EQ(typed, "0.17");
+        updated = p->bUpdate;
+        EXPECT_EQ(p->CurrentValue(), "0.17");
+        QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+    });
+    EXPECT_TRUE(updated);
+    EXPECT_EQ(f.edtA->text(), "0.17");
+    EXPECT_EQ(Scalar("select count(*) from taxrate where TaxRate=0.17"), "1");
+    EXPECT_EQ(Scalar("select count(*) from taxrate"), "3");
+}
+
+TEST_F(CodeTablePickers, ValuesWithQuotesAreAddedChangedAndDeletedIntact) {
+    TSelectorForm f;
+    auto* sel = new TFrameXsfsSelector(&f.window);
+    sel->Init(f.edtA);
+    f.Show();
+    bool updated = false;
+    OpenFromSelector<TFrmGetxsfs>(f, sel, [&](TFrmGetxsfs* p) {
+        AnswerInput(QString::fromUtf8("Say \"hi\" 'x' \\"));
+        QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+        // The same value again is not refused.
+        AnswerInput("Retail");
+        QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+        // A cancelled input changes nothing.
+        AnswerInput("Never", false);
+        QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+        SelectRow(p, "Wholesale");
+        AnswerInput("Whole \"sale\"");
+        QTest::mouseClick(p->BtnEdit, Qt::LeftButton);
+        SelectRow(p, "Retail");
+        AnswerBox(QMessageBox::Yes);
+        QTest::mouseClick(p->BtnDelete, Qt::LeftButton);
+        updated = p->bUpdate;
+        SelectRow(p, "Whole \"sale\"");
+        // Enter in the grid chooses.
+        p->DBGrid1->setFocus();
+        QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_TRUE(updated);
+    EXPECT_EQ(f.edtA->text(), "Whole \"sale\"");
+    EXPECT_EQ(Scalar("select group_concat(WayOfSale order by ID separator '|') from xsfs"),
+              QString::fromUtf8("Whole \"sale\"|Say \"hi\" 'x' \\|Retail"));
+}
+
+struct PickerCase {
+    TSelectorMember Member;
+    const char* PickerClass;
+    const char* Caption;  // English
+    const char* Value;    // stored
+    const char* Shown;    // put into the edit
+};
+
+class EveryCodeTable : public CodeTablePickers, public ::testing::WithParamInterface<PickerCase> {};
+
+TEST_P(EveryCodeTable, SelectorButtonOpensItsPickerSelectChoosesCancelKeeps) {
+    const PickerCase c = GetParam();
+    TSelectorForm f;
+    TFrameSelector* sel = CreateSelector(c.Member, &f.window);
+    sel->Init(f.edtA);
+    f.Show();
+    f.edtA->setText("before");
+    OpenFromSelector<TFrmCodeTable>(f, sel, [&](TFrmCodeTable* p) {
+        EXPECT_STREQ(p->metaObject()->className(), c.PickerClass);
+        EXPECT_EQ(p->windowTitle(), QString::fromUtf8(c.Caption));
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    EXPECT_EQ(f.edtA->text(), "before");
+    OpenFromSelector<TFrmCodeTable>(f, sel, [&](TFrmCodeTable* p) {
+        SelectRow(p, QString::fromUtf8(c.Value));
+        QTest::mouseDClick(p->DBGrid1->viewport(), Qt::LeftButton, {},
+                           p->DBGrid1->visualRect(p->DBGrid1->currentIndex()).center());
+        if (p->isVisible()) QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+    });
+    EXPECT_EQ(f.edtA->text(), QString::fromUtf8(c.Shown));
+    // A disabled edit's button opens nothing.
+    f.edtA->setEnabled(false);
+    bool opened = false;
+    QPointer<QTimer> answer = WhenModal<TFrmCodeTable>([&](TFrmCodeTable* p) {
+        opened = true;
+        p->reject();
+    });
+    FindPickerRoutine(SelectorMemberDesc(c.Member).Picker)(f.edtA);
+    EXPECT_FALSE(opened);
+    delete answer.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickers, EveryCodeTable,
+    ::testing::Values(PickerCase{TSelectorMember::Unit, "TFrmGetJldw", "Choose a unit of measure", "  pcs", "pcs"},
+                      PickerCase{TSelectorMember::TaxRate, "TFrmGetTaxRate", "Choose a tax rate", "0.06", "0.06"},
+                      PickerCase{TSelectorMember::Currency, "TFrmGetCurrency", "Choose a currency", "RMB  ", "RMB"},
+                      PickerCase{TSelectorMember::Xsfs, "TFrmGetxsfs", "Choose a way of sale", "Retail", "Retail"},
+                      PickerCase{TSelectorMember::Cglx, "TFrmGetCgfs", "Choose a purchase type", "Local", "Local"},
+                      PickerCase{TSelectorMember::Sclx, "TfrmGetSCLX", "Choose a production way", "Batch", "Batch"},
+                      PickerCase{TSelectorMember::Sqlx, "TfrmGetSQLX", "Choose a requisition type", "Urgent", "Urgent"},
+                      PickerCase{TSelectorMember::Rkfs, "TFrmGetRKFS", "Choose a way of stock-in", "Return in", "Return in"},
+                      PickerCase{TSelectorMember::Ckfs, "TFrmGetCkfs", "Choose a way of stock-out", "Issue", "Issue"},
+                      PickerCase{TSelectorMember::Dhfs, "TFrmGetDhfs", "Choose a way of transfer", "Move", "Move"},
+                      PickerCase{TSelectorMember::Fyfs, "TFrmGetFyfs", "Choose a way of dispatch", "Truck", "Truck"},
+                      PickerCase{TSelectorMember::Zffs, "TFrmGetZffs", "Choose a way of payment", "Cash", "Cash"},
+                      PickerCase{TSelectorMember::Thfs, "TFrmGetThfs", "Choose a way of pick-up", "Self", "Self"}),
+    [](const auto& info) { return std::string(info.param.PickerClass); });
+
+// --- customers and suppliers
+
+TEST_F(CodeTablePickers, PartnerButtonsWriteNumberAndNameAndFireOnSetValueOnce) {
+    for (const bool customer : {true, false}) {
+        SCOPED_TRACE(customer ? "customer" : "supplier");
+        TSelectorForm f;
+        TFrameSelector* sel = CreateSelector(customer ? TSelectorMember::Customer : TSelectorMember::Supplier, &f.window);
+        sel->Init(f.edtA);
+        int fired = 0;
+        f.edtA->OnSetValue = [&](QObject*) { ++fired; };
+        f.Show();
+        QString before;
+        OpenFromSelector<TFrmPartner>(f, sel, [&](TFrmPartner* p) {
+            before = f.edtA->text();
+            QTest::keyClick(p, Qt::Key_Escape);
+        });
+        EXPECT_EQ(f.edtA->text(), before);
+        EXPECT_EQ(fired, 0);
+        OpenFromSelector<TFrmPartner>(f, sel, [&](TFrmPartner* p) {
+            EXPECT_EQ(p->IsPicker(), true);
+            ASSERT_TRUE(p->DataSource1()->Locate(customer ? "CustomerNO" : "SupplierNo", {customer ? "C002" : "S002"}, {}));
+            QTest::mouseClick(p->btnSelect, Qt::LeftButton);
+        });
+        EXPECT_EQ(f.edtA->text(), customer ? QString::fromUtf8("C002 - 北京贸易") : QString("S002 - Bravo Supply"));
+        EXPECT_EQ(fired, 1);
+    }
+}
+
+struct FindCase {
+    const char* Name;
+    const char* KeyWord;
+    bool Dialog;
+    const char* Choose;  // the picker closes with Select on this customer; empty: Cancel
+    const char* Result;
+};
+
+class FindCustomer : public CodeTablePickers, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(FindCustomer, AnswersWithoutDialogForOneMatchAndKeepsTheNumberOnCancel) {
+    const FindCase c = GetParam();
+    DM->LoadCustomer(false);
+    // A filter left on the shared set by someone else does not survive.
+    DM->CustomerCDataSet.SetFiltered(true);
+    bool dialog = false;
+    QString keyShown;
+    QPointer<QTimer> answer = WhenModal<TFrmGetCustomer>([&](TFrmGetCustomer* p) {
+        dialog = true;
+        keyShown = p->edtKeyWord->currentText();
+        if (!*c.Choose) return p->reject();
+
+        ASSERT_TRUE(p->DataSource1()->Locate("CustomerNO", {QString::fromUtf8(c.Choose)}, {}));
+        QTest::mouseClick(p->btnSelect, Qt::LeftButton);
+    });
+    QString number = "ENTRY";
+    FindCustomerNO(QString::fromUtf8(c.KeyWord), number);
+    EXPECT_EQ(dialog, c.Dialog);
+    if (dialog) {
+        EXPECT_EQ(keyShown, QString::fromUtf8(c.KeyWord));
+    }
+    EXPECT_EQ(number, QString::fromUtf8(c.Result));
+    EXPECT_FALSE(DM->CustomerCDataSet.Filtered());
+    delete answer.data();  // not left waiting for another test's windows
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, FindCustomer,
+    ::testing::Values(FindCase{"OneMatch", "北京", false, "", "C002"},
+                      FindCase{"NoneCancelled", "Nobody", true, "", "ENTRY"},
+                      FindCase{"SeveralCancelled", "Ltd", true, "", "ENTRY"},
+                      FindCase{"SeveralChosen", "Ltd", true, "C'01", "C'01"},
+                      FindCase{"EmptyKeyword", "", true, "C003", "C003"},
+                      FindCase{"CaseCounts", "acme", true, "", "ENTRY"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
