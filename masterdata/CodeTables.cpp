@@ -100,7 +100,12 @@ std::vector<TListColumn> TFrmCodeTable::ListColumns() const {
 }
 
 void TFrmCodeTable::DoSearch() {
-    if (DM) (DM->*Desc.Loader)(true);
+    if (DM) {
+        // Reloading builds the set's fields anew: the keyword filter, which holds the old
+        // ones, is off until the search applies it again.
+        (DM->*Desc.DataSet).SetFiltered(false);
+        (DM->*Desc.Loader)(true);
+    }
     TBaseDataInputForm::DoSearch();
 }
 

@@ -1,6 +1,7 @@
 #include "masterdata/MasterDataModule.h"
 
 #include "masterdata/PickerRoutines.h"
+#include "masterdata/QuickCards.h"
 #include "masterdata/TFrmBmYg.h"
 #include "masterdata/TFrmkfhw.h"
 
@@ -16,4 +17,5 @@ void InstallMasterData() {
     // The master-data windows register their picker and card routines here as they join the
     // program.
     RegisterPickerRoutines();
+    RegisterQuickCards();
 }

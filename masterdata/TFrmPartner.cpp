@@ -204,7 +204,12 @@ void TFrmPartner::OwnerFilterRecord(TDataSet& DataSet, bool& Accept) {
 }
 
 void TFrmPartner::DoSearch() {
-    if (DM && DataSource1() == &Family.Cached(*DM)) (DM->*Family.Loader)(true);
+    if (DM && DataSource1() == &Family.Cached(*DM)) {
+        // Reloading builds the set's fields anew: the keyword filter, which holds the old
+        // ones, is off until the search applies it again.
+        Family.Cached(*DM).SetFiltered(false);
+        (DM->*Family.Loader)(true);
+    }
     TBaseDataFLInputForm::DoSearch();
 }
 

@@ -468,9 +468,11 @@ QList<QStringList> TFrmPartnerInput::ContactRows() const {
     return rows;
 }
 
+QString TFrmPartnerInput::ContactListStatements() const { return ContactListSQL(Family, FNewNumber, ContactRows()); }
+
 bool TFrmPartnerInput::SaveContactList() {
     if (!DM) return false;
-    return DM->ExecSQL(ContactListSQL(Family, FNewNumber, ContactRows()), false);
+    return DM->ExecSQL(ContactListStatements(), false);
 }
 
 void TFrmPartnerInput::GetAttachmentList(const QString& ANumber) {

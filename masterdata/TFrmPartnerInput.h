@@ -75,6 +75,8 @@ public:
     void btnColumnPropertyClick();
     void GetContactList(const QString& ANumber);
     bool SaveContactList();
+    // The statements SaveContactList runs, for a caller that writes them in its own transaction.
+    QString ContactListStatements() const;
     void GetAttachmentList(const QString& ANumber);
     bool SaveAttachmentList();
 

@@ -125,6 +125,12 @@ TEST_F(CodeTablePickers, ValuesWithQuotesAreAddedChangedAndDeletedIntact) {
         AnswerBox(QMessageBox::Yes);
         QTest::mouseClick(p->BtnDelete, Qt::LeftButton);
         updated = p->bUpdate;
+        // A keyword stays applied across a refresh, which reloads the shared set.
+        p->edtKeyWord->setFocus();
+        QTest::keyClicks(p->edtKeyWord, "sale");
+        QTest::keyClick(p->edtKeyWord, Qt::Key_Return);
+        QTest::mouseClick(p->btnRefresh, Qt::LeftButton);
+        EXPECT_EQ(p->DataSource1()->RecordCount(), 1);
         SelectRow(p, "Whole \"sale\"");
         // Enter in the grid chooses.
         p->DBGrid1->setFocus();
