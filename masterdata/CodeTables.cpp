@@ -140,31 +140,25 @@ void TFrmCodeTable::SetValue(const QString& AValue) {
 bool TFrmCodeTable::Action_NewExecute() {
     if (!TBaseDataInputForm::Action_NewExecute()) return false;
     QString value;
-    if (!AskValue(value)) return false;
-    TDataSet* ds = DataSource1();
-    ds->Append();
-    try {
-        SetValue(value);
-    } catch (const std::exception& e) {
-        // A tax rate that reads as no number (a lone "E").
-        ds->Cancel();
-        tarvik::ui::MessageBox(this, DM ? DM->ShowDbError(e) : QString::fromUtf8(e.what()), tarvik::ui::TMsgCaption::Error,
-                               tarvik::ui::TMsgIcon::Error);
-        return false;
-    }
-    if (PostRecord(QLatin1String(Desc.Table), QStringLiteral("ID"))) RowWritten();
-    return true;
+    return AskValue(value) && WriteValue(value, true);
 }
 
 bool TFrmCodeTable::Action_EditExecute() {
     if (!TBaseDataInputForm::Action_EditExecute()) return false;
     QString value = CurrentValue();
-    if (!AskValue(value)) return false;
+    return AskValue(value) && WriteValue(value, false);
+}
+
+bool TFrmCodeTable::WriteValue(const QString& AValue, bool AAppend) {
     TDataSet* ds = DataSource1();
-    ds->Edit();
+    if (AAppend)
+        ds->Append();
+    else
+        ds->Edit();
     try {
-        SetValue(value);
+        SetValue(AValue);
     } catch (const std::exception& e) {
+        // A tax rate that reads as no number (a lone "E").
         ds->Cancel();
         tarvik::ui::MessageBox(this, DM ? DM->ShowDbError(e) : QString::fromUtf8(e.what()), tarvik::ui::TMsgCaption::Error,
                                tarvik::ui::TMsgIcon::Error);

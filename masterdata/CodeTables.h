@@ -75,6 +75,8 @@ protected:
 private:
     bool AskValue(QString& AValue);
     void SetValue(const QString& AValue);
+    // Appends or edits the current row with the value and writes it; false when refused.
+    bool WriteValue(const QString& AValue, bool AAppend);
     void RowWritten() { if (FPicker) bUpdate = true; }
 
     bool FPicker;
