@@ -1,0 +1,121 @@
+#pragma once
+// The goods dialog: one row of the goods table wz with its prices, limits, pick mode, type,
+// package, category, spare fields and attachments. It does not read or write the row itself:
+// its caller binds it to a data set positioned on the row in edit or insert state
+// (EditGoodsRow), and on OK writes the row and the dialog's save steps in one transaction.
+
+#include "foundation/forms/TBaseModalInputForm.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class TFrameAttachs;
+class TRadioGroup;
+class TSelectorEdit;
+namespace tarvik::data {
+class TDataSet;
+}
+
+// One step of saving a goods item: a companion table rewritten inside the item's transaction,
+// or (AfterCommit) a file stored on the file service once the row is committed. A step that
+// fails answers false; the transaction is then rolled back.
+struct TGoodsSaveStep {
+    QString Name;
+    std::function<bool()> Run;
+    bool AfterCommit = false;
+};
+
+class TFrmWzInput : public TBaseModalInputForm {
+    Q_OBJECT
+public:
+    explicit TFrmWzInput(QWidget* parent = nullptr);
+    ~TFrmWzInput() override;
+
+    QTabWidget* PageControl1;
+    QWidget *TabSheetCommon, *TabSheetBox, *TabSheetAttach;
+    QLineEdit* DBEdit1;  // PartNumber
+    QToolButton* btnMoreAutoPartNumber;
+    QComboBox *cboName, *cboSpecification, *cboDescription1, *cboDescription2, *cboDescription3, *cboProducingArea;
+    TSelectorEdit *edtUnit, *edtGfdw, *edtDept, *edtTaxRate;
+    QLineEdit *DBEdit5, *DBEdit4, *dbedtFCPrice, *dbedtProcessingPrice, *dbedtProfitRate;
+    QLineEdit *DBEdit6, *DBEdit7, *DBEdit2, *dbeScrapRate, *DBEdit13, *DBEdit11, *dbedtRoyaltyBase;
+    QLabel* lbRoyaltyBase;
+    TRadioGroup* DBRadioGroup2;  // RoyaltyType
+    TRadioGroup* DBRadioGroup1;  // QtyDescMode
+    QPlainTextEdit* DBMemo1;
+    QComboBox *cboPickMode, *cboStep;
+    QCheckBox *chkAutoCopy, *dbchkBlock, *dbchkEncrypt, *cbchkSOQuotaLimit, *DBCheckBoxUsePoints, *dbchkLocked;
+    QLineEdit* edtCatg;
+    QToolButton* btnMoreCatg;
+    std::vector<QLineEdit*> edtReserved;  // Reserved0 .. Reserved9
+    // Package page.
+    QLineEdit *DBEdit3, *DBEdit8, *DBEdit9, *DBEdit17, *DBEdit10, *DBEdit12, *DBEdit14, *DBEdit18, *DBEdit15, *DBEdit16;
+    QLineEdit *EdtParentPartNumber, *edtPackageQty, *EdtParentName, *EdtParentSpec, *edtParentDesc1, *edtParentDesc2,
+        *edtParentDesc3, *edtParentUnit;
+    QToolButton *btnMoreItems, *btnClearItems;
+    TFrameAttachs* FrameAttachs1;
+
+    QString FSavePartNumber;  // the stored part number; empty for a new item
+    QString FNewPartNumber;   // the part number being saved
+    int FSavePickMode = 0;
+    bool FIsMakedBill = false;
+
+    // The save steps in the order the caller runs them (New and Edit orders differ).
+    std::vector<TGoodsSaveStep> SaveSteps(bool AInserting);
+    // Further steps of companion pages, placed by name in the orders below.
+    void AddSaveStep(TGoodsSaveStep AStep) { FExtraSteps.push_back(std::move(AStep)); }
+    static const QStringList& NewSaveOrder();
+    static const QStringList& EditSaveOrder();
+
+    // Binding protocol: fills the dialog from the current row of ADataSet (in edit or insert
+    // state), shows it modally and on OK writes the controls back into the row. False when
+    // the operator cancelled (the row is left as it was handed over).
+    bool EditGoodsRow(tarvik::data::TDataSet& ADataSet, const QString& ASavePartNumber,
+                      const std::function<void(TFrmWzInput&)>& ABeforeShow = {});
+
+    // Handlers.
+    void BitBtn1Click();
+    bool CheckOK();  // the OK checks in their order; false keeps the dialog open
+    void DBEdit1Exit();
+    void DBEdit5Exit();
+    void DBEdit4Exit();
+    void dbedtProfitRateExit();
+    void edtTaxRateSetValue();
+    void SizeExit();
+    void BoxSizeExit();
+    void ShowGoodsInfo();
+    void btnClearItemsClick();
+    void btnMoreAutoPartNumberClick();
+    void chkAutoCopyClick();
+    void RoyaltyTypeChanged();
+    void GetAttachmentList(const QString& APartNumber);
+    bool SaveAttachmentList();
+
+    void FormShow() override;
+
+private:
+    void Bind(tarvik::data::TDataSet& ADataSet);
+    void WriteBack();
+    double TaxValue() const;
+    double FieldValue(const char* AName) const;
+    void SetSellingPriceFromRate();
+    bool SellingPriceHidden() const;
+
+    tarvik::data::TDataSet* FDataSet = nullptr;
+    struct TBound {
+        QWidget* Control;
+        QString Field;
+    };
+    std::vector<TBound> FBound;
+    std::vector<TGoodsSaveStep> FExtraSteps;
+    bool FAttachLoaded = false;
+};

@@ -1,0 +1,414 @@
+#include "masterdata/TFrmwz.h"
+
+#include "datamodule/DM.h"
+#include "datamodule/DMCategory.h"
+#include "datamodule/DMValidators.h"
+#include "datamodule/IsAdministrator.h"
+#include "datamodule/files/HttpFileRoutines.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/common/SqlText.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/forms/CheckRight.h"
+#include "foundation/language/Language.h"
+#include "foundation/lists/CategoryTree.h"
+#include "masterdata/CodeNumbering.h"
+#include "masterdata/TFrmWzInput.h"
+#include "platform/data/Field.h"
+#include "platform/mysql/MyConnection.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using tarvik::data::TDataSetState;
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgCaption;
+using tarvik::ui::TMsgIcon;
+
+namespace {
+
+const QString kSection = QStringLiteral("FrmWzInput");
+
+QAction* NewAction(QObject* parent, const char* AName, const QString& AText) {
+    auto* a = new QAction(AText, parent);
+    a->setObjectName(QLatin1String(AName));
+    return a;
+}
+
+QString Quoted(const QString& AText) { return QStringLiteral("\"%1\"").arg(EscapeSQLStr(AText)); }
+
+// The fields a new item copies from the current row.
+const QStringList& CopiedFields() {
+    static const QStringList fields{"Name",        "Specification", "description1", "description2", "description3",
+                                    "Unit",        "UnitPrice",     "FCPrice",      "TaxRate",      "SellingPrice",
+                                    "RoyaltyType", "RoyaltyBase",   "ProfitRate",   "ScrapRate",    "SOQuotaLimit",
+                                    "UpperLimit",  "LowerLimit",    "ProdDept",     "ProcessingPrice", "PickMode",
+                                    "step",        "SupplierNO",    "I_CATG_ID",    "Memo",         "PYCode"};
+    return fields;
+}
+
+} // namespace
+
+TFrmwz::TFrmwz(QWidget* parent) : TBaseDataFLInputForm(parent) {
+    setObjectName(QStringLiteral("Frmwz"));
+    setWindowTitle(QStringLiteral("物品信息"));
+
+    PanelTop = new QWidget(PanelClient);
+    PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    auto* top = new QHBoxLayout(PanelTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    lbStep = new QLabel(QStringLiteral("类型"), PanelTop);
+    lbStep->setObjectName(QStringLiteral("lbStep"));
+    cboFilterStep = new QComboBox(PanelTop);
+    cboFilterStep->setObjectName(QStringLiteral("cboFilterStep"));
+    cboFilterStep->addItem(QString());
+    for (const char* key : {"step", "tool", "finishedgood", "semipart", "rawmaterial"})
+        cboFilterStep->addItem(ReadLangString(kSection, QLatin1String(key), GetLangString(QLatin1String(key))));
+    top->addWidget(lbStep);
+    top->addWidget(cboFilterStep);
+    top->addStretch();
+    static_cast<QVBoxLayout*>(PanelClient->layout())->insertWidget(0, PanelTop);
+    connect(cboFilterStep, &QComboBox::currentIndexChanged, this, [this] { DoFilter(); });
+
+    ActionNewNode = NewAction(this, "ActionNewNode", QStringLiteral("新同级类别"));
+    ActionNewSubNode = NewAction(this, "ActionNewSubNode", QStringLiteral("新下级类别"));
+    ActionDeleteNode = NewAction(this, "ActionDeleteNode", QStringLiteral("删除类别"));
+    M1 = NewAction(this, "M1", QStringLiteral("重命名(&M)"));
+    ActionDeleteAll = NewAction(this, "ActionDeleteAll", QStringLiteral("删除此类别下的所有物品"));
+    auto* popup = new QMenu(TreeView1);
+    popup->setObjectName(QStringLiteral("PopupMenuRegional"));
+    popup->addActions({ActionNewNode, ActionNewSubNode, ActionDeleteNode});
+    popup->addSeparator();
+    popup->addAction(M1);
+    popup->addSeparator()->setObjectName(QStringLiteral("MenuItemDeleteAllSep"));
+    popup->addAction(ActionDeleteAll);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView1, &QWidget::customContextMenuRequested, popup,
+            [this, popup](const QPoint& p) { popup->popup(TreeView1->viewport()->mapToGlobal(p)); });
+    connect(ActionNewNode, &QAction::triggered, this, [this] { ActionNewNodeExecute(false); });
+    connect(ActionNewSubNode, &QAction::triggered, this, [this] { ActionNewNodeExecute(true); });
+    connect(ActionDeleteNode, &QAction::triggered, this, [this] { ActionDeleteNodeExecute(); });
+    connect(ActionDeleteAll, &QAction::triggered, this, [this] { ActionDeleteAllExecute(); });
+
+    if (UsesCache() && DM) {
+        DM->LoadWz(false);
+        SetDataSource(&DM->WzCDataSet);
+    }
+    SetGridReadOnly(CurrentUser.GoodsInfo == 0);
+}
+
+bool TFrmwz::UsesCache() const { return bAutoCompletePartNumber; }
+
+QString TFrmwz::GetBaseSQLStr() {
+    if (DM && DM->FWzFields.isEmpty()) DM->LoadWzField();
+    return QStringLiteral("select ") + (DM ? DM->FWzFields : QStringLiteral("*")) +
+           QStringLiteral(",\"\" cropname ,\"\" DepartmentName from wz");
+}
+
+void TFrmwz::FormShow() {
+    TBaseDataFLInputForm::FormShow();
+}
+
+void TFrmwz::DoSearch() {
+    if (UsesCache() && DM) DM->LoadWz(true);
+    TBaseDataFLInputForm::DoSearch();
+}
+
+// --- display --------------------------------------------------------------------------------
+
+void TFrmwz::HookFieldEvents(TDataSet& ADataSet) {
+    TBaseDataFLInputForm::HookFieldEvents(ADataSet);
+    if (TField* f = ADataSet.FindField(QStringLiteral("PickMode"))) {
+        f->OnGetText = [](TField& s, QString& t, bool) {
+            static const char* keys[] = {"hrhc", "xjxc", "hjxc", "tpck"};
+            const qint64 v = s.AsInteger();
+            t = s.IsNull() || v < 0 || v > 3 ? QString() : GetLangString(QLatin1String(keys[v]));
+        };
+    }
+}
+
+void TFrmwz::FormatFloatText(TField& Sender, QString& Text, bool DisplayText) {
+    const QString n = Sender.FieldName().toLower();
+    const bool hidePrice = CurrentUser.HidePrice != 0, hideSelling = CurrentUser.HideSellingPrice != 0;
+    if ((hidePrice && (n == "unitprice" || n == "bomcostprice" || n == "bomprocessprice" || n == "fcprice")) ||
+        (hideSelling && (n == "sellingprice" || n == "royaltyrate")) ||
+        ((hidePrice || hideSelling) && n == "profitrate")) {
+        Text = MaskText;
+        return;
+    }
+    TBaseDataFLInputForm::FormatFloatText(Sender, Text, DisplayText);
+}
+
+void TFrmwz::FormatStringText(TField& Sender, QString& Text, bool DisplayText) {
+    const QString n = Sender.FieldName().toLower();
+    TDataSet& ds = Sender.DataSet();
+    if (CurrentUser.HideEncryptGoods && CurrentUser.GoodsInfoRead) {
+        const TField* enc = ds.FindField(QStringLiteral("encrypt"));
+        static const QStringList texts{"name", "specification", "description1", "description2", "description3",
+                                       "producingarea"};
+        if (enc && enc->AsInteger() != 0 && texts.contains(n)) {
+            Text = QStringLiteral("***");
+            return;
+        }
+    }
+    if (n == "cropname" && DM) {
+        const TField* s = ds.FindField(QStringLiteral("SupplierNO"));
+        Text = s && !s->AsString().isEmpty() ? GetSupplier(*DM, s->AsString()).CropName : QString();
+        return;
+    }
+    if (n == "departmentname" && DM) {
+        const TField* d = ds.FindField(QStringLiteral("ProdDept"));
+        Text = d && !d->AsString().isEmpty() ? GetDept(*DM, d->AsString()).DepartmentName : QString();
+        return;
+    }
+    TBaseDataFLInputForm::FormatStringText(Sender, Text, DisplayText);
+}
+
+// --- filters --------------------------------------------------------------------------------
+
+bool TFrmwz::IsWayFilterActive() { return cboFilterStep->currentIndex() > 0; }
+
+void TFrmwz::WayFilterRecord(TDataSet& DataSet, bool& Accept) {
+    const TField* f = DataSet.FindField(QStringLiteral("step"));
+    Accept = f && f->AsInteger() == cboFilterStep->currentIndex();
+}
+
+// --- goods ----------------------------------------------------------------------------------
+
+bool TFrmwz::SelectedIsRoot() const {
+    return TreeView1->currentItem() && TreeView1->currentItem() == TreeView1->topLevelItem(0);
+}
+
+void TFrmwz::ShowError(const QString& AText) { MessageBox(this, AText, TMsgCaption::Error, TMsgIcon::Error); }
+
+bool TFrmwz::Action_NewExecute() {
+    if (!TBaseDataFLInputForm::Action_NewExecute()) return false;
+    if (!CheckRight(CurrentUser.GoodsInfo != 0) || !TreeView1->currentItem()) return false;
+    if (SelectedIsRoot()) {
+        MessageBox(this, GetLangString(QStringLiteral("PlsSelectClassBeforAddGoods")), TMsgCaption::Information,
+                   TMsgIcon::Information);
+        return false;
+    }
+    TDataSet& ds = *DataSource1();
+    for (;;) {
+        QVariantMap copy;
+        QString copiedPart;
+        if (AutoCopyItem && !ds.IsEmpty()) {
+            for (const QString& f : CopiedFields())
+                if (const TField* field = ds.FindField(f)) copy.insert(f, field->Value());
+            copiedPart = ds.FieldByName("PartNumber").AsString();
+        }
+        QString seed;
+        if (AutoPartNumberMode == 1 || AutoPartNumberMode == 2) {
+            if (AutoPartNumberIncBy == 0) ds.Last();
+            if (!ds.IsEmpty()) seed = ds.FieldByName("PartNumber").AsString();
+        }
+        ds.Append();
+        for (auto it = copy.cbegin(); it != copy.cend(); ++it) ds.FieldByName(it.key()).SetValue(it.value());
+        ds.FieldByName("I_CATG_ID").SetValue(CatgNodeId(TreeView1->currentItem()));
+        if (!seed.isEmpty()) {
+            try {
+                ds.FieldByName("PartNumber").SetValue(ProposePartNumber(seed, AutoPartNumberMode));
+            } catch (const std::exception&) {
+                // A seed beyond the counter's range proposes nothing: the operator types it.
+            }
+        }
+        ds.FieldByName("QtyDescMode").SetAsInteger(0);
+        if (ds.FieldByName("RoyaltyType").IsNull()) ds.FieldByName("RoyaltyType").SetAsInteger(0);
+        for (const char* f : {"UsePoints", "encrypt", "block", "locked", "step"})
+            ds.FieldByName(QLatin1String(f)).SetAsInteger(0);
+        (void)copiedPart;  // the bill and units of the copied item come with the companion pages
+
+        TFrmWzInput dialog(this);
+        if (!dialog.EditGoodsRow(ds, QString(), OnGoodsDialog)) {
+            ds.Cancel();
+            return true;
+        }
+        if (!SaveGoods(dialog, true, QString())) return true;
+        Tree->ShowCurrentRow(&ds);
+    }
+}
+
+bool TFrmwz::Action_EditExecute() {
+    if (!TBaseDataFLInputForm::Action_EditExecute()) return false;
+    TDataSet& ds = *DataSource1();
+    // A locked item is changed by the Administrator alone.
+    if (ds.FieldByName("locked").AsInteger() == 1 && !CurrentUserIsAdministrator() && !UsesCache()) return false;
+    const QString old = ds.FieldByName("PartNumber").AsString();
+    ds.Edit();
+    TFrmWzInput dialog(this);
+    if (!dialog.EditGoodsRow(ds, old, OnGoodsDialog)) {
+        ds.Cancel();
+        return true;
+    }
+    SaveGoods(dialog, false, old);
+    Tree->ShowCurrentRow(&ds);
+    return true;
+}
+
+void TFrmwz::RenamePartNumber(const QString& AOld, const QString& ANew) {
+    auto& c = DM->dmglobal;
+    const QString o = Quoted(AOld), n = Quoted(ANew);
+    for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"bom", "PartNumber"},     {"bom", "PartNumberList"},         {"uomtrans", "PartNumber"},
+             {"cus_wz", "PartNumber"},  {"xsfs_wz", "PartNumber"},         {"promotion_wz", "PartNumber"},
+             {"attachments", "PartNumber"}, {"mobomcost", "PartNumber"},   {"mobomcost", "PartNumberList"},
+             {"wz", "ParentPartNumber"}})
+        c.ExecSQL(QStringLiteral("update `%1` set `%2`=%3 where `%2`=%4").arg(QLatin1String(table),
+                                                                          QLatin1String(column), n, o));
+}
+
+bool TFrmwz::SaveGoods(TFrmWzInput& ADialog, bool AInserting, const QString& AOldPartNumber) {
+    TDataSet& ds = *DataSource1();
+    auto& conn = DM->dmglobal;
+    const QString newPart = ds.FieldByName("PartNumber").AsString();
+    const std::vector<TGoodsSaveStep> steps = ADialog.SaveSteps(AInserting);
+    try {
+        conn.StartTransaction();
+        bool ok = AInserting ? InsertRecordSQL(ds, QStringLiteral("wz"), QString(), true)
+                             : UpdateRecordSQL(ds, QStringLiteral("wz"), QStringLiteral("PartNumber"), QString(),
+                                               FOldValue, true);
+        if (ok && !AInserting && AOldPartNumber.compare(newPart, Qt::CaseInsensitive) != 0)
+            RenamePartNumber(AOldPartNumber, newPart);
+        for (const TGoodsSaveStep& s : steps)
+            if (ok && !s.AfterCommit) ok = s.Run();
+        if (!ok) {
+            conn.Rollback();
+            ds.Cancel();
+            return false;
+        }
+        conn.Commit();
+    } catch (const std::exception& e) {
+        if (conn.InTransaction() || conn.Aborted()) conn.Rollback();
+        ds.Cancel();
+        ShowError(DM->ShowDbError(e));
+        return false;
+    }
+    ds.Post();
+    UpdateCacheRow(AOldPartNumber);
+    // The files go to the file service under the number just committed.
+    for (const TGoodsSaveStep& s : steps)
+        if (s.AfterCommit) s.Run();
+    if (TField* f = ds.FindField(QStringLiteral("hasAtch")); f && !steps.empty()) {
+        const int stored = int(DM->GetRecCount(QStringLiteral("attachments"),
+                                               QStringLiteral("PartNumber=%1").arg(Quoted(newPart))));
+        if (stored != f->AsInteger()) {
+            DM->ExecSQL(QStringLiteral("update wz set hasAtch=%1 where PartNumber=%2").arg(stored).arg(Quoted(newPart)),
+                        false);
+            ds.Edit();
+            f->SetAsInteger(stored);
+            ds.Post();
+        }
+    }
+    return true;
+}
+
+// After a commit: the goods cache holds the row as written, under its new number.
+void TFrmwz::UpdateCacheRow(const QString& AOldPartNumber) {
+    if (!DM) return;
+    TDataSet& ds = *DataSource1();
+    if (!AOldPartNumber.isEmpty()) DM->WzCache.Remove(AOldPartNumber.toUpper());
+    if (&ds == &DM->WzCDataSet) {
+        DM->OnParseWzRecord(DM->WzCDataSet);
+        return;
+    }
+    auto& cache = DM->WzCDataSet;
+    if (!cache.Active()) return;
+    if (!AOldPartNumber.isEmpty() && cache.Locate(QStringLiteral("PartNumber"), {AOldPartNumber})) cache.Edit();
+    else cache.Append();
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (TField* f = cache.FindField(ds.Fields(i).FieldName())) f->SetValue(ds.Fields(i).Value());
+    if (TField* n = cache.FindField(QStringLiteral("_name"))) n->Clear();
+    cache.Post();
+    DM->OnParseWzRecord(cache);
+}
+
+const std::vector<std::pair<QString, QString>>& TFrmwz::UsageTables() {
+    static const std::vector<std::pair<QString, QString>> tables{
+        {"qckc", "qckc"},     {"productionorder", "scdhd"}, {"rkd", "rkd"},   {"ckd", "ckd"},
+        {"outreq", "cksqd"},  {"dhd", "dhd"},               {"kcmx", "kcmx"}, {"purchaseorder", "purchaseorder"},
+        {"pur_in", "pur_in"}, {"pr", "pr"},                 {"order", "order"}, {"quotation", "quotation"},
+        {"xsd", "xsd"}};
+    return tables;
+}
+
+QString TFrmwz::FirstUsage(const QString& APartNumber) {
+    const QString cond = QStringLiteral("PartNumber=%1").arg(Quoted(APartNumber));
+    for (const auto& [table, kind] : UsageTables())
+        if (DM->GetRecCount(table, cond) > 0) return kind;
+    // A component of other bills of materials: deleting it would drop it from them.
+    if (DM->GetRecCount(QStringLiteral("bom"), QStringLiteral("PartNumberList=%1").arg(Quoted(APartNumber))) > 0)
+        return QStringLiteral("bomcomponent");
+    return {};
+}
+
+bool TFrmwz::Action_DeleteExecute() {
+    if (!CheckRight(CurrentUser.GoodsInfo != 0)) return false;
+    PostRecord();
+    TDataSet* ds = DataSource1();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return false;
+    if (MessageBox(this, GetLangString(QStringLiteral("SureDelete")), TMsgCaption::Information, TMsgIcon::Question,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    const QString part = ds->FieldByName("PartNumber").AsString().trimmed();
+    if (!part.isEmpty()) {
+        const QString kind = FirstUsage(part);
+        if (!kind.isEmpty()) {
+            MessageBox(this, GetLangString(QStringLiteral("DeleteTigerError")).arg(GetLangString(kind)),
+                       TMsgCaption::Information, TMsgIcon::Information);
+            return false;
+        }
+    }
+    const QString code = ds->FieldByName("PartNumber").AsString();
+    auto& conn = DM->dmglobal;
+    QStringList files;
+    try {
+        const QString k = Quoted(code);
+        if (auto urls = DM->DataFrom(QStringLiteral("select FileURL from attachments where PartNumber=%1").arg(k)))
+            for (urls->First(); !urls->Eof(); urls->Next()) files << urls->FieldByName("FileURL").AsString();
+        files << ds->FieldByName("photograph_url").AsString();
+        conn.StartTransaction();
+        for (const char* sql : {"delete from bom where PartNumber=%1", "delete from uomtrans where PartNumber=%1",
+                                "delete from cus_wz where PartNumber=%1", "delete from xsfs_wz where PartNumber=%1",
+                                "delete from promotion_wz where PartNumber=%1",
+                                "delete from attachments where PartNumber=%1", "delete from wz where PartNumber=%1"})
+            conn.ExecSQL(QString::fromLatin1(sql).arg(k));
+        conn.Commit();
+    } catch (const std::exception& e) {
+        if (conn.InTransaction() || conn.Aborted()) conn.Rollback();
+        ShowError(DM->ShowDbError(e));
+        return false;
+    }
+    ds->Delete();
+    if (ds != &DM->WzCDataSet && DM->WzCDataSet.Active() &&
+        DM->WzCDataSet.Locate(QStringLiteral("PartNumber"), {code}))
+        DM->WzCDataSet.Delete();
+    DM->WzCache.Remove(code.toUpper());
+    for (const QString& f : files)
+        if (!f.isEmpty()) DeleteUploadedFile(f);
+    return true;
+}
+
+// --- categories -----------------------------------------------------------------------------
+
+void TFrmwz::ActionNewNodeExecute(bool ASub) {
+    (void)ASub;
+}
+
+void TFrmwz::ActionDeleteNodeExecute() {
+    if (!CheckRight(CurrentUser.GoodsInfo != 0)) return;
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    const auto info = [this](const char* key) {
+        MessageBox(this, GetLangString(QLatin1String(key)), TMsgCaption::Information, TMsgIcon::Information);
+    };
+    if (!node) return info("PlsSelectNodeBeforDelete");
+    if (node->childCount() > 0) return info("HasChildClass");
+    if (SelectedIsRoot()) return info("RootCannotBeDelete");
+}
+
+void TFrmwz::ActionDeleteAllExecute() {}

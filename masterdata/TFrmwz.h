@@ -1,0 +1,61 @@
+#pragma once
+// The goods list: the goods table wz under its category tree wz_catg. New, Edit, Delete and
+// Import of goods go through the goods dialog; every item is written with its companion rows
+// in one transaction, and the goods cache follows only what was committed.
+
+#include "masterdata/TBaseDataFLInputForm.h"
+
+class QComboBox;
+class QLabel;
+class TFrmWzInput;
+
+class TFrmwz : public TBaseDataFLInputForm {
+    Q_OBJECT
+public:
+    explicit TFrmwz(QWidget* parent = nullptr);
+
+    QWidget* PanelTop;
+    QLabel* lbStep;
+    QComboBox* cboFilterStep;
+    QAction *ActionNewNode, *ActionNewSubNode, *ActionDeleteNode, *ActionDeleteAll, *M1;
+
+    // Tests hand the dialog to this hook before it is shown (the dialog is modal).
+    static inline std::function<void(TFrmWzInput&)> OnGoodsDialog;
+
+    // The usage checks of deleting: the tables that name a goods item, in the order they are
+    // counted, with the language key of their kind.
+    static const std::vector<std::pair<QString, QString>>& UsageTables();
+    // The kind key of the first table that uses the part number; empty when none does.
+    QString FirstUsage(const QString& APartNumber);
+
+    QString GetBaseSQLStr() override;
+    void FormatFloatText(TField& Sender, QString& Text, bool DisplayText) override;
+    void FormatStringText(TField& Sender, QString& Text, bool DisplayText) override;
+    void HookFieldEvents(TDataSet& ADataSet) override;
+    bool IsDeptFilterActive() override { return false; }
+    bool IsWayFilterActive() override;
+    void WayFilterRecord(TDataSet& DataSet, bool& Accept) override;
+    void DoSearch() override;
+    void FormShow() override;
+
+    bool Action_NewExecute() override;
+    bool Action_EditExecute() override;
+    bool Action_DeleteExecute() override;
+
+    void ActionNewNodeExecute(bool ASub);
+    void ActionDeleteNodeExecute();
+    void ActionDeleteAllExecute();
+
+private:
+    bool SelectedIsRoot() const;
+    // Writes the row of the list's data set and the dialog's steps in one transaction;
+    // the data set and the goods cache follow after the commit. False (everything rolled
+    // back, the error shown) on a failure.
+    bool SaveGoods(TFrmWzInput& ADialog, bool AInserting, const QString& AOldPartNumber);
+    // Moves the companion rows of a re-keyed goods item to its new number (in the open
+    // transaction).
+    void RenamePartNumber(const QString& AOld, const QString& ANew);
+    void ShowError(const QString& AText);
+    bool UsesCache() const;
+    void UpdateCacheRow(const QString& AOldPartNumber);
+};

@@ -1,0 +1,365 @@
+// The goods list and the goods dialog in a signed-in program, opened from the basic-data menu
+// and driven with the mouse and the keyboard: numbering and copying, the dialog's checks and
+// price arithmetic, one transaction per item (a failing later step leaves nothing), re-keying
+// with the companion rows, and deleting with the usage checks.
+
+#include "tests/shell/SignedInFixture.h"
+
+#include "datamodule/IsAdministrator.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TSelectorEdit.h"
+#include "foundation/lists/CategoryTree.h"
+#include "foundation/lists/TFrameAttachs.h"
+#include "masterdata/TFrmAutoCodeNumber.h"
+#include "masterdata/TFrmWzInput.h"
+#include "masterdata/TFrmwz.h"
+#include "platform/data/Field.h"
+#include "tests/support/WindowShot.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using shelltest::WaitFor;
+using shelltest::WhenModal;
+
+class GoodsList : public shelltest::SignedIn {
+protected:
+    QStringList boxes;  // texts of the message boxes answered
+
+    void SetUp() override {
+        shelltest::SignedIn::SetUp();
+        // Categories: 1 the first node (all goods), 5 Hardware, 7 Screws under 5, 9 Paint.
+        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
+                "(1,null,\"All\",\"/1/\"),(5,null,\"Hardware\",\"/5/\"),(7,5,\"Screws\",\"/5/7/\"),"
+                "(9,null,\"Paint\",\"/9/\")");
+        AutoPartNumberMode = 0;
+        AutoPartNumberIncBy = 0;
+        AutoCopyItem = false;
+        TFrmwz::OnGoodsDialog = nullptr;
+    }
+    void TearDown() override {
+        TFrmwz::OnGoodsDialog = nullptr;
+        AutoPartNumberMode = 0;
+        AutoPartNumberIncBy = 0;
+        AutoCopyItem = false;
+        bAutoCompletePartNumber = false;
+        shelltest::SignedIn::TearDown();
+    }
+    QString Scalar(const QString& sql) { return db.scalar(sql).value_or(QStringLiteral("<null>")); }
+
+    TFrmwz* OpenFromMenu() {
+        shelltest::ClickMenuItem("jczlsz", "wzwf");
+        TFrmwz* w = nullptr;
+        WaitFor([&] {
+            for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
+                if (auto* f = qobject_cast<TFrmwz*>(s->widget())) w = f;
+            return w && w->isVisible();
+        });
+        return w;
+    }
+    void ClickNode(TFrmwz* w, const QString& caption) {
+        QTreeWidget* tree = w->TreeView1;
+        const auto found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty()) << caption.toStdString();
+        tree->scrollToItem(found.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    }
+    // Clicks the grid row whose part number is given.
+    void ClickRow(TFrmwz* w, const QString& part) {
+        auto* ds = w->DataSource1();
+        ASSERT_TRUE(ds->Locate("PartNumber", {part}));
+        const int row = ds->RecNo() - 1;
+        TDBGridH* grid = w->DBGrid1;
+        const QModelIndex index = grid->model()->index(row, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+    // Answers the next message box with the button, recording its text.
+    void AnswerBox(QMessageBox::StandardButton button) {
+        WhenModal<QMessageBox>([this, button](QMessageBox* box) {
+            boxes << box->text();
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+    }
+    // The dialog as the active window, so that focus moves deliver their leave events.
+    static void Activate(QWidget* d) {
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+    }
+    static void TypeInto(QLineEdit* edit, const QString& text) {
+        Activate(edit->window());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+};
+
+// The dialog's answer: a name typed and OK clicked; the next dialog of the New loop cancelled.
+void NameAndOK(TFrmWzInput* d, const QString& name, QStringList* proposed = nullptr) {
+    if (proposed) *proposed << d->DBEdit1->text();
+    d->cboName->lineEdit()->setFocus();
+    QTest::keyClicks(d->cboName->lineEdit(), name);
+    QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+}
+
+TEST_F(GoodsList, NewFromTheMenuNumbersByEan13AndWritesTheRow) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,step) values (\"6902000000414\",\"Nut\",5,3)");
+    AutoPartNumberMode = 2;
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    QStringList proposed;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        tarvik::test::SaveWindowShot(d, "GoodsDialog_CHINESE_SIMPLIFIED");
+        WhenModal<TFrmWzInput>([&](TFrmWzInput* next) {
+            proposed << next->DBEdit1->text();
+            QTest::mouseClick(next->BitBtn2, Qt::LeftButton);
+        });
+        NameAndOK(d, "Bolt", &proposed);
+    });
+    QTest::mouseClick(w->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return proposed.size() == 2; }));
+    EXPECT_EQ(proposed[0], "6902000000421");
+    EXPECT_EQ(proposed[1], "6902000000438");  // numbered from the new last row
+    EXPECT_EQ(Scalar("select concat(Name,'|',I_CATG_ID,'|',step) from wz where PartNumber='6902000000421'"),
+              "Bolt|5|0");
+    EXPECT_EQ(Scalar("select count(*) from wz"), "2");
+    tarvik::test::SaveWindowShot(FrmMain, "GoodsList_CHINESE_SIMPLIFIED");
+}
+
+TEST_F(GoodsList, NewOnTheFirstNodeIsRefused) {
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "All");
+    AnswerBox(QMessageBox::Ok);
+    QTest::mouseClick(w->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return boxes.size() == 1; }));
+    EXPECT_EQ(boxes[0], GetLangString("PlsSelectClassBeforAddGoods"));
+}
+
+TEST_F(GoodsList, SequenceFollowsTheCurrentRowAndTheDuplicateIsRefused) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"A1001\",\"a\",5),(\"A1002\",\"b\",5),"
+            "(\"A1009\",\"c\",5)");
+    AutoPartNumberMode = 1;
+    AutoPartNumberIncBy = 1;
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    ClickRow(w, "A1001");
+    QString proposed, balloon;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        proposed = d->DBEdit1->text();
+        QTest::keyClicks(d->cboName->lineEdit(), "dup");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        balloon = shelltest::BalloonTextOn(d->DBEdit1);
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !proposed.isEmpty(); }));
+    EXPECT_EQ(proposed, "A1002");
+    EXPECT_EQ(balloon, GetLangString("GoodsExists").arg("A1002"));
+    EXPECT_EQ(Scalar("select count(*) from wz"), "3");
+}
+
+TEST_F(GoodsList, CopyTakesTheFieldsButNotTheTypeAndTrimsTheCode) {
+    db.exec("insert into wz (PartNumber,Name,Specification,Unit,UnitPrice,step,Memo,I_CATG_ID,ShelfLife) values "
+            "(\"C1\",\"Cable\",\"3x1.5\",\"m\",2.5,4,\"grey\",7,30)");
+    AutoCopyItem = true;
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    QTest::keyClick(w->TreeView1, Qt::Key_Right);  // shows Screws
+    ClickNode(w, "Screws");
+    ClickRow(w, "C1");
+    bool shown = false;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        shown = true;
+        EXPECT_TRUE(d->chkAutoCopy->isChecked());
+        EXPECT_EQ(d->cboName->currentText(), "Cable");
+        EXPECT_EQ(d->cboStep->currentIndex(), 0);
+        WhenModal<TFrmWzInput>([](TFrmWzInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+        TypeInto(d->DBEdit1, "  C2  ");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return shown && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(Scalar("select concat(Name,'|',Specification,'|',Unit,'|',cast(UnitPrice as double),'|',step,'|',Memo,'|',I_CATG_ID,'|',"
+                     "cast(ifnull(ShelfLife,0) as double)) from wz where PartNumber='C2'"),
+              "Cable|3x1.5|m|2.5|0|grey|7|0");
+}
+
+// Cost 100, profit rate 20 and tax 0.13: the selling price 141.25, and back 20; a profit rate
+// of 100 leaves the selling price alone.
+TEST_F(GoodsList, PriceArithmetic) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"P1\",\"p\",5)");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    ClickRow(w, "P1");
+    bool done = false;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        TypeInto(d->edtTaxRate, "0.13");
+        TypeInto(d->dbedtProfitRate, "20");
+        TypeInto(d->DBEdit5, "100");
+        QTest::keyClick(d->DBEdit5, Qt::Key_Tab);
+        EXPECT_EQ(d->DBEdit4->text(), "141.25");
+        TypeInto(d->dbedtProfitRate, "0");
+        TypeInto(d->DBEdit4, "141.25");
+        QTest::keyClick(d->DBEdit4, Qt::Key_Tab);
+        EXPECT_EQ(d->dbedtProfitRate->text(), "20");
+        TypeInto(d->dbedtProfitRate, "100");
+        QTest::keyClick(d->dbedtProfitRate, Qt::Key_Tab);
+        EXPECT_EQ(d->DBEdit4->text(), "141.25");
+        TypeInto(d->dbedtProfitRate, "20");
+        QTest::keyClick(d->dbedtProfitRate, Qt::Key_Tab);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        done = true;
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(Scalar("select concat(cast(UnitPrice as double),'|',cast(SellingPrice as double),'|',cast(ProfitRate as double),'|',cast(TaxRate as double)) from wz"),
+              "100|141.25|20|0.13");
+}
+
+TEST_F(GoodsList, RenamedPartKeepsItsCompanionsAndTheCacheFollows) {
+    bAutoCompletePartNumber = true;
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"R1\",\"r\",5),(\"BOX\",\"box\",5);"
+            "update wz set ParentPartNumber=\"R1\" where PartNumber=\"BOX\";"
+            "insert into uomtrans (PartNumber,ID,UOMDescribe,TransRate) values (\"R1\",1,\"box\",12);"
+            "insert into xsfs_wz (PartNumber,WayOfSale,SalePrice) values (\"R1\",\"retail\",5);"
+            "insert into bom (PartNumber,PartNumberList,Quantity) values (\"BOX\",\"R1\",2)");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    ClickRow(w, "R1");
+    bool done = false;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        TypeInto(d->DBEdit1, "R2");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        done = true;
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(Scalar("select group_concat(PartNumber order by PartNumber) from wz"), "BOX,R2");
+    EXPECT_EQ(Scalar("select PartNumber from uomtrans"), "R2");
+    EXPECT_EQ(Scalar("select PartNumber from xsfs_wz"), "R2");
+    EXPECT_EQ(Scalar("select PartNumberList from bom"), "R2");
+    EXPECT_EQ(Scalar("select ParentPartNumber from wz where PartNumber='BOX'"), "R2");
+    EXPECT_FALSE(DM->WzCache.Get("R1") != nullptr);
+    EXPECT_TRUE(DM->WzCache.Get("R2") != nullptr);
+}
+
+// A later save step fails: the row and the earlier step's rows are rolled back, the error is
+// shown and the New loop ends.
+TEST_F(GoodsList, FailureInALaterStepLeavesNothingAndEndsTheNewLoop) {
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    TFrmwz::OnGoodsDialog = [](TFrmWzInput& d) {
+        d.AddSaveStep({"SaveBomList", [] {
+                           DM->dmglobal.ExecSQL("insert into uomtrans (PartNumber,ID,UOMDescribe,TransRate) values "
+                                                "(\"F1\",1,\"box\",6)");
+                           return true;
+                       }});
+        d.AddSaveStep({"SaveUOMList", [] { return DM->ExecSQL("insert into no_such_table values (1)", true); }});
+    };
+    int dialogs = 0;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        ++dialogs;
+        TypeInto(d->DBEdit1, "F1");
+        NameAndOK(d, "failing");
+        AnswerBox(QMessageBox::Ok);  // the error of the failing statement
+    });
+    QTest::mouseClick(w->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return dialogs == 1 && !QApplication::activeModalWidget(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Scalar("select count(*) from wz"), "0");
+    EXPECT_EQ(Scalar("select count(*) from uomtrans"), "0");
+    EXPECT_EQ(w->DataSource1()->RecordCount(), 0);
+}
+
+struct TDeleteCase {
+    const char* Name;
+    const char* Setup;    // rows naming the part D1
+    const char* KindKey;  // the kind named by the refusal; empty: deleted, or "fk" for the server's refusal
+};
+
+class GoodsDelete : public GoodsList, public ::testing::WithParamInterface<TDeleteCase> {};
+
+TEST_P(GoodsDelete, UsageDecides) {
+    bAutoCompletePartNumber = true;
+    const TDeleteCase& c = GetParam();
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"D1\",\"d\",5),(\"ASM\",\"assembly\",5);"
+            "insert into uomtrans (PartNumber,ID,UOMDescribe,TransRate) values (\"D1\",1,\"box\",12);"
+            "insert into cus_wz (CustomerNO,PartNumber,SalePrice) values (\"C\",\"D1\",3);"
+            "insert into attachments (PartNumber,FileName) values (\"D1\",\"a.txt\")");
+    if (*c.Setup) db.exec(QString("set foreign_key_checks=0;") + c.Setup + ";set foreign_key_checks=1");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    ClickRow(w, "D1");
+    const QString kind = QString::fromLatin1(c.KindKey);
+    WhenModal<QMessageBox>([this, kind](QMessageBox* sure) {
+        boxes << sure->text();
+        if (!kind.isEmpty()) AnswerBox(QMessageBox::Ok);
+        QTest::mouseClick(sure->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnDelete, Qt::LeftButton);
+    if (kind.isEmpty()) {
+        ASSERT_TRUE(WaitFor([&] { return Scalar("select count(*) from wz where PartNumber='D1'") == "0"; }));
+        EXPECT_EQ(Scalar("select (select count(*) from uomtrans)+(select count(*) from cus_wz)+"
+                         "(select count(*) from attachments)"),
+                  "0");
+        EXPECT_FALSE(DM->WzCache.Get("D1") != nullptr);
+        return;
+    }
+    ASSERT_TRUE(WaitFor([&] { return boxes.size() == 2; }));
+    if (kind == "fk") EXPECT_NE(boxes[1], GetLangString("DeleteTigerError").arg(QString()));
+    else EXPECT_EQ(boxes[1], GetLangString("DeleteTigerError").arg(GetLangString(kind)));
+    EXPECT_EQ(Scalar("select count(*) from wz where PartNumber='D1'"), "1");
+    EXPECT_EQ(Scalar("select count(*) from uomtrans"), "1");
+    EXPECT_TRUE(DM->WzCache.Get("D1") != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodsDelete,
+    ::testing::Values(TDeleteCase{"Unused", "", ""},
+                      TDeleteCase{"StockIn", "insert into rkd (VoucherNO,NO,PartNumber) values (\"R1\",1,\"D1\")", "rkd"},
+                      TDeleteCase{"Component", "insert into bom (PartNumber,PartNumberList,Quantity) values (\"ASM\",\"D1\",1)",
+                                  "bomcomponent"},
+                      TDeleteCase{"JobAssignmentOnly",
+                                  "insert into scpgd (VoucherNO,NO,PartNumber) values (\"J1\",1,\"D1\")", "fk"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(GoodsList, NumberingDialogOpensFromTheDialog) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"N1\",\"n\",5)");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    ClickRow(w, "N1");
+    bool opened = false;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        WhenModal<TFrmAutoPartNumber>([&](TFrmAutoPartNumber* a) {
+            opened = true;
+            QTest::mouseClick(a->BitBtn2, Qt::LeftButton);
+            QTimer::singleShot(0, d, [d] { QTest::mouseClick(d->BitBtn2, Qt::LeftButton); });
+        });
+        QTest::mouseClick(d->btnMoreAutoPartNumber, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return opened && !QApplication::activeModalWidget(); }));
+}
+
+} // namespace
