@@ -9,6 +9,7 @@
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/forms/CheckRight.h"
+#include "foundation/forms/LangColumnTitles.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/CategoryTree.h"
 #include "masterdata/CodeNumbering.h"
@@ -108,6 +109,18 @@ QString TFrmwz::GetBaseSQLStr() {
     if (DM && DM->FWzFields.isEmpty()) DM->LoadWzField();
     return QStringLiteral("select ") + (DM ? DM->FWzFields : QStringLiteral("*")) +
            QStringLiteral(",\"\" cropname ,\"\" DepartmentName from wz");
+}
+
+std::vector<TListColumn> TFrmwz::ListColumns() const {
+    static const QStringList fields{"PartNumber",   "Name",         "Specification", "description1", "description2",
+                                    "description3", "Unit",         "UnitPrice",     "SellingPrice", "ProfitRate",
+                                    "TaxRate",      "FCPrice",      "ProcessingPrice", "PickMode",   "step",
+                                    "cropname",     "DepartmentName", "UpperLimit",  "LowerLimit",   "ShelfLife",
+                                    "BOMCostPrice", "BOMProcessPrice", "ProducingArea", "Memo"};
+    const QStringList titles = LangColumnTitles(QStringLiteral("wzcolumns"), int(fields.size()));
+    std::vector<TListColumn> columns;
+    for (int i = 0; i < fields.size(); ++i) columns.push_back({fields[i], titles[i], 0});
+    return columns;
 }
 
 void TFrmwz::FormShow() {

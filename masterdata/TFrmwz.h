@@ -29,6 +29,7 @@ public:
     QString FirstUsage(const QString& APartNumber);
 
     QString GetBaseSQLStr() override;
+    std::vector<TListColumn> ListColumns() const override;
     void FormatFloatText(TField& Sender, QString& Text, bool DisplayText) override;
     void FormatStringText(TField& Sender, QString& Text, bool DisplayText) override;
     void HookFieldEvents(TDataSet& ADataSet) override;

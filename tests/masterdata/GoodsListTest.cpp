@@ -34,9 +34,12 @@ using shelltest::WhenModal;
 class GoodsList : public shelltest::SignedIn {
 protected:
     QStringList boxes;  // texts of the message boxes answered
+    QString language = QStringLiteral("CHINESE_SIMPLIFIED");
 
     void SetUp() override {
-        shelltest::SignedIn::SetUp();
+        UseFolder(dir, language);
+        RegisterShellActions();
+        shelltest::StartSignedIn(start);
         // Categories: 1 the first node (all goods), 5 Hardware, 7 Screws under 5, 9 Paint.
         db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
                 "(1,null,\"All\",\"/1/\"),(5,null,\"Hardware\",\"/5/\"),(7,5,\"Screws\",\"/5/7/\"),"
@@ -134,6 +137,38 @@ TEST_F(GoodsList, NewFromTheMenuNumbersByEan13AndWritesTheRow) {
               "Bolt|5|0");
     EXPECT_EQ(Scalar("select count(*) from wz"), "2");
     tarvik::test::SaveWindowShot(FrmMain, "GoodsList_CHINESE_SIMPLIFIED");
+}
+
+// The list and the dialog in English, to be looked at (TARVIK_WINDOW_SHOTS).
+class GoodsListEnglish : public GoodsList {
+protected:
+    void SetUp() override {
+        language = QStringLiteral("ENGLISH");
+        GoodsList::SetUp();
+    }
+};
+
+TEST_F(GoodsListEnglish, ListAndDialogShowTheirEnglishTexts) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"E1\",\"Washer\",5)");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    ClickRow(w, "E1");
+    QString title, okText;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        title = d->windowTitle();
+        okText = d->BitBtn1->text();
+        tarvik::test::SaveWindowShot(d, "GoodsDialog_ENGLISH");
+        d->PageControl1->setCurrentWidget(d->TabSheetBox);
+        tarvik::test::SaveWindowShot(d, "GoodsDialogPackage_ENGLISH");
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !title.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(title, "Goods - Modify");
+    EXPECT_EQ(okText, "&OK");
+    EXPECT_EQ(w->lbStep->text(), "Type");
+    tarvik::test::SaveWindowShot(FrmMain, "GoodsList_ENGLISH");
 }
 
 TEST_F(GoodsList, NewOnTheFirstNodeIsRefused) {
