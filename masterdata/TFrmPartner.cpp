@@ -215,11 +215,6 @@ void TFrmPartner::DoSearch() {
 
 void TFrmPartner::FormShow() {
     TBaseDataFLInputForm::FormShow();
-    // Only the named columns are shown.
-    QStringList named;
-    for (const TListColumn& c : ListColumns()) named << c.FieldName.toLower();
-    for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
-        if (!named.contains(DBGrid1->Columns(i)->FieldName().toLower())) DBGrid1->Columns(i)->SetWidth(-1);
     UpdateNodeActions();
 }
 

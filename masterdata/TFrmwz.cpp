@@ -123,10 +123,6 @@ std::vector<TListColumn> TFrmwz::ListColumns() const {
     return columns;
 }
 
-void TFrmwz::FormShow() {
-    TBaseDataFLInputForm::FormShow();
-}
-
 void TFrmwz::DoSearch() {
     if (UsesCache() && DM) DM->LoadWz(true);
     TBaseDataFLInputForm::DoSearch();

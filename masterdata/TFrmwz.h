@@ -37,7 +37,6 @@ public:
     bool IsWayFilterActive() override;
     void WayFilterRecord(TDataSet& DataSet, bool& Accept) override;
     void DoSearch() override;
-    void FormShow() override;
 
     bool Action_NewExecute() override;
     bool Action_EditExecute() override;

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -401,16 +402,24 @@ void TBaseDataForm::BindColumns() {
     ApplyListColumns();
 }
 
+// A window that names its columns shows those, in its order; the other fields of its data set
+// (keys, flags, the rest of a cached table's columns) stay out of sight.
 void TBaseDataForm::ApplyListColumns() {
     const std::vector<TListColumn> columns = ListColumns();
+    if (columns.empty()) return;
+    QSet<QString> named;
     int position = 0;
     for (const TListColumn& c : columns) {
+        named.insert(c.FieldName.toLower());
         TDBGridColumn* column = DBGrid1->ToColumn(c.FieldName);
         if (!column) continue;
         if (!c.Title.isEmpty()) column->SetTitleCaption(c.Title);
         if (c.Width > 0) column->SetWidth(c.Width);
         column->SetIndex(position++);
     }
+    for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
+        if (TDBGridColumn* column = DBGrid1->Columns(i); !named.contains(column->FieldName().toLower()))
+            column->SetWidth(-1);
 }
 
 void TBaseDataForm::HookFieldEvents(TDataSet& ADataSet) {

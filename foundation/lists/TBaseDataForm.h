@@ -168,7 +168,8 @@ public:
     virtual void DoFilter();
     virtual void DoSearch();
 
-    // The columns the window names (titles and widths; the grid keeps them across searches).
+    // The columns the window names (titles, widths and order; the grid keeps them across
+    // searches). A window that names columns shows only those.
     virtual std::vector<TListColumn> ListColumns() const { return {}; }
     // A field whose values the operator may not see: the keyword does not search it, its total
     // stays empty and templates read the mask. By default: its display text on the first

@@ -8,6 +8,7 @@
 #include "datamodule/IsAdministrator.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TSelectorEdit.h"
+#include "foundation/forms/LangColumnTitles.h"
 #include "foundation/lists/CategoryTree.h"
 #include "foundation/lists/TFrameAttachs.h"
 #include "masterdata/TFrmAutoCodeNumber.h"
@@ -17,6 +18,7 @@
 #include "tests/support/WindowShot.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -170,6 +172,36 @@ TEST_F(GoodsListEnglish, ListAndDialogShowTheirEnglishTexts) {
     EXPECT_EQ(w->lbStep->text(), "Type");
     tarvik::test::SaveWindowShot(FrmMain, "GoodsList_ENGLISH");
 }
+
+// The list names its columns from the language list, in its order, and shows no other column,
+// whether it shows its own query or the cached goods set, also after a refresh.
+class GoodsColumns : public GoodsList, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GoodsColumns, NamedInOrderWithAndWithoutTheCache) {
+    bAutoCompletePartNumber = GetParam();
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,UnitPrice) values (\"K1\",\"Key\",5,2)");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    const QStringList titles = LangColumnTitles("wzcolumns", 24);
+    const auto shown = [w] {
+        QStringList t;
+        QHeaderView* h = w->DBGrid1->horizontalHeader();
+        for (int visual = 0; visual < h->count(); ++visual) {
+            const int logical = h->logicalIndex(visual);
+            if (!h->isSectionHidden(logical)) t << w->DBGrid1->model()->headerData(logical, Qt::Horizontal).toString();
+        }
+        return t;
+    };
+    EXPECT_EQ(shown(), titles);
+    QTest::mouseClick(w->btnRefresh, Qt::LeftButton);
+    EXPECT_EQ(shown(), titles);
+    ClickNode(w, "Hardware");
+    EXPECT_EQ(shown(), titles);
+    EXPECT_EQ(w->DataSource1()->RecordCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cache, GoodsColumns, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "CacheOn" : "CacheOff"); });
 
 TEST_F(GoodsList, NewOnTheFirstNodeIsRefused) {
     TFrmwz* w = OpenFromMenu();
