@@ -1,6 +1,7 @@
 #include "masterdata/TBaseDataInputForm.h"
 
 #include "datamodule/DM.h"
+#include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"
@@ -26,8 +27,7 @@ using tarvik::ui::TMsgIcon;
 namespace {
 
 QAction* NewAction(QObject* parent, const char* name, const QString& text, const QString& hint) {
-    auto* a = new QAction(text, parent);
-    a->setObjectName(QLatin1String(name));
+    QAction* a = NamedAction(parent, name, text);
     a->setToolTip(hint);
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     return a;

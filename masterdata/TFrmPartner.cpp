@@ -6,6 +6,7 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/DiscountRate.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/forms/CheckRight.h"
 #include "foundation/language/Language.h"
@@ -37,11 +38,6 @@ namespace {
 
 const QString kPartnerMask = QStringLiteral("***");
 
-QAction* NewAction(QObject* AParent, const char* AName, const QString& AText) {
-    auto* a = new QAction(AText, AParent);
-    a->setObjectName(QLatin1String(AName));
-    return a;
-}
 
 void Inform(QWidget* AParent, const QString& AText) {
     MessageBox(AParent, AText, TMsgCaption::Information, TMsgIcon::Information);
@@ -97,11 +93,11 @@ TFrmPartner::TFrmPartner(const TPartnerFamily& AFamily, QWidget* parent, bool AP
     if (DM && !(APicker && FamilyListOpen(Family))) SetDataSource(&Family.Cached(*DM));
     SetGridReadOnly(!Family.CanWrite());
 
-    ActionNewNode = NewAction(this, "ActionNewNode", QStringLiteral("新同级地区"));
-    ActionNewSubNode = NewAction(this, "ActionNewSubNode", QStringLiteral("新下级地区"));
-    ActionDeleteNode = NewAction(this, "ActionDeleteNode", QStringLiteral("删除地区"));
-    M1 = NewAction(this, "M1", QStringLiteral("重命名(&M)"));
-    ActionDeleteAll = NewAction(this, "ActionDeleteAll", Family.DeleteAllCaption);
+    ActionNewNode = NamedAction(this, "ActionNewNode", QStringLiteral("新同级地区"));
+    ActionNewSubNode = NamedAction(this, "ActionNewSubNode", QStringLiteral("新下级地区"));
+    ActionDeleteNode = NamedAction(this, "ActionDeleteNode", QStringLiteral("删除地区"));
+    M1 = NamedAction(this, "M1", QStringLiteral("重命名(&M)"));
+    ActionDeleteAll = NamedAction(this, "ActionDeleteAll", Family.DeleteAllCaption);
     QMenu* menu = Tree->PopupMenu1;
     QAction* first = menu->actions().value(0);
     for (QAction* a : {ActionNewNode, ActionNewSubNode, ActionDeleteNode, M1}) menu->insertAction(first, a);
@@ -135,7 +131,7 @@ TFrmPartner::TFrmPartner(const TPartnerFamily& AFamily, QWidget* parent, bool AP
     if (APicker) {
         setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
         setAttribute(Qt::WA_DeleteOnClose, false);
-        ActionSelect = NewAction(this, "ActionSelect", QStringLiteral("选择(&S)"));
+        ActionSelect = NamedAction(this, "ActionSelect", QStringLiteral("选择(&S)"));
         btnSelect = new QPushButton(ActionSelect->text(), EditBtnsPanel);
         btnSelect->setObjectName(QStringLiteral("btnSelect"));
         btnSelect->setFocusPolicy(Qt::NoFocus);

@@ -7,6 +7,7 @@
 #include "datamodule/files/HttpFileRoutines.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/forms/CheckRight.h"
 #include "foundation/forms/LangColumnTitles.h"
@@ -34,12 +35,6 @@ using tarvik::ui::TMsgIcon;
 namespace {
 
 const QString kSection = QStringLiteral("FrmWzInput");
-
-QAction* NewAction(QObject* parent, const char* AName, const QString& AText) {
-    auto* a = new QAction(AText, parent);
-    a->setObjectName(QLatin1String(AName));
-    return a;
-}
 
 QString Quoted(const QString& AText) { return QStringLiteral("\"%1\"").arg(EscapeSQLStr(AText)); }
 
@@ -76,11 +71,11 @@ TFrmwz::TFrmwz(QWidget* parent) : TBaseDataFLInputForm(parent) {
     static_cast<QVBoxLayout*>(PanelClient->layout())->insertWidget(0, PanelTop);
     connect(cboFilterStep, &QComboBox::currentIndexChanged, this, [this] { DoFilter(); });
 
-    ActionNewNode = NewAction(this, "ActionNewNode", QStringLiteral("新同级类别"));
-    ActionNewSubNode = NewAction(this, "ActionNewSubNode", QStringLiteral("新下级类别"));
-    ActionDeleteNode = NewAction(this, "ActionDeleteNode", QStringLiteral("删除类别"));
-    M1 = NewAction(this, "M1", QStringLiteral("重命名(&M)"));
-    ActionDeleteAll = NewAction(this, "ActionDeleteAll", QStringLiteral("删除此类别下的所有物品"));
+    ActionNewNode = NamedAction(this, "ActionNewNode", QStringLiteral("新同级类别"));
+    ActionNewSubNode = NamedAction(this, "ActionNewSubNode", QStringLiteral("新下级类别"));
+    ActionDeleteNode = NamedAction(this, "ActionDeleteNode", QStringLiteral("删除类别"));
+    M1 = NamedAction(this, "M1", QStringLiteral("重命名(&M)"));
+    ActionDeleteAll = NamedAction(this, "ActionDeleteAll", QStringLiteral("删除此类别下的所有物品"));
     auto* popup = new QMenu(TreeView1);
     popup->setObjectName(QStringLiteral("PopupMenuRegional"));
     popup->addActions({ActionNewNode, ActionNewSubNode, ActionDeleteNode});

@@ -1,6 +1,7 @@
 #include "shell/TFrmConnections.h"
 
 #include "foundation/common/LocalSettings.h"
+#include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TListView.h"
 #include "foundation/language/Language.h"
 #include "platform/ini/TMemIniFile.h"
@@ -25,22 +26,16 @@ using tarvik::ui::TMsgIcon;
 
 namespace {
 const QString kDatabase = QStringLiteral("Database");
-
-QAction* MakeAction(QWidget* owner, const char* name, const QString& caption) {
-    auto* a = new QAction(caption, owner);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
 } // namespace
 
 TFrmConnections::TFrmConnections(QWidget* parent) : TBaseModalInputForm(parent) {
     setWindowTitle(QStringLiteral("帐套（连接）管理"));
     auto* client = new QVBoxLayout(PanelClient);
     auto* tools = new QHBoxLayout;
-    Action_New = MakeAction(this, "Action_New", QStringLiteral("增加..."));
-    Action_Edit = MakeAction(this, "Action_Edit", QStringLiteral("修改..."));
-    Action_Delete = MakeAction(this, "Action_Delete", QStringLiteral("删除"));
-    Action_Test = MakeAction(this, "Action_Test", QStringLiteral("测试连接"));
+    Action_New = NamedAction(this, "Action_New", QStringLiteral("增加..."));
+    Action_Edit = NamedAction(this, "Action_Edit", QStringLiteral("修改..."));
+    Action_Delete = NamedAction(this, "Action_Delete", QStringLiteral("删除"));
+    Action_Test = NamedAction(this, "Action_Test", QStringLiteral("测试连接"));
     for (QAction* a : {Action_New, Action_Edit, Action_Delete, Action_Test}) {
         auto* b = new QToolButton(PanelClient);
         b->setDefaultAction(a);

@@ -4,6 +4,7 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValueLists.h"
 #include "datamodule/PassWordHash.h"
+#include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TKeyComboBox.h"
 #include "foundation/forms/CheckRight.h"
@@ -51,8 +52,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
 }
 
 QAction* Action(QWidget* parent, const char* name, const QString& text) {
-    auto* a = new QAction(text, parent);
-    a->setObjectName(QLatin1String(name));
+    QAction* a = NamedAction(parent, name, text);
     parent->addAction(a);
     return a;
 }

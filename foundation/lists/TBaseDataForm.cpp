@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/controls/ComponentTag.h"
+#include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/forms/LangControls.h"
@@ -56,8 +57,7 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text,
 }
 
 QAction* Action(QObject* parent, const char* name, const QString& text, const QKeySequence& key = {}) {
-    auto* a = new QAction(text, parent);
-    a->setObjectName(QLatin1String(name));
+    QAction* a = NamedAction(parent, name, text);
     a->setShortcut(key);
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     return a;
