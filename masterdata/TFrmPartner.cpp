@@ -17,14 +17,11 @@
 #include "platform/data/Field.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
-#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -43,32 +40,12 @@ void Inform(QWidget* AParent, const QString& AText) {
     MessageBox(AParent, AText, TMsgCaption::Information, TMsgIcon::Information);
 }
 
-bool AskSureDelete(QWidget* AParent) {
-    return MessageBox(AParent, GetLangString(QStringLiteral("SureDelete")), TMsgCaption::Information,
-                      TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-}
-
-void CopyFields(const tarvik::data::TDataSet& AFrom, tarvik::data::TDataSet& ATo) {
-    for (int i = 0; i < AFrom.FieldCount(); ++i) {
-        const tarvik::data::TField& from = AFrom.Fields(i);
-        tarvik::data::TField* to = ATo.FindField(from.FieldName());
-        if (!to) continue;
-        if (from.IsNull()) to->Clear();
-        else to->SetValue(from.Value());
-    }
-}
-
 // Whether a list of the family (not a picker) is open: a picker then reads rows of its own.
 bool FamilyListOpen(const TPartnerFamily& AFamily) {
     for (QWidget* w : QApplication::allWidgets())
         if (auto* list = qobject_cast<TFrmPartner*>(w); list && &list->Family == &AFamily && !list->IsPicker())
             return true;
     return false;
-}
-
-// Seeks a code in the cached set whatever its filter: false when it has no such row.
-bool LocateCached(tarvik::data::TDataSet& ASet, const QString& AKeyField, const QString& ANumber) {
-    return ASet.Locate(AKeyField, {ANumber}, tarvik::data::TLocateOptions{true, false});
 }
 
 } // namespace
@@ -79,7 +56,10 @@ std::function<void(TFrmPartnerInput&)>& TFrmPartner::OnInputShown() {
 }
 
 TFrmPartner::TFrmPartner(const TPartnerFamily& AFamily, QWidget* parent, bool APicker)
-    : TBaseDataFLInputForm(parent), Family(AFamily), FPicker(APicker) {
+    : TCategoryListForm({QStringLiteral("新同级地区"), QStringLiteral("新下级地区"), QStringLiteral("删除地区"),
+                         AFamily.DeleteAllCaption},
+                        parent),
+      Family(AFamily), FPicker(APicker) {
     const QString base = Family.Customer ? QStringLiteral("Customer") : QStringLiteral("Gfdw");
     setObjectName((APicker ? QStringLiteral("FrmGet") : QStringLiteral("Frm")) + base);
     setWindowTitle(APicker ? (Family.Customer ? QStringLiteral("请选择客户") : QStringLiteral("请选择供应商"))
@@ -93,35 +73,6 @@ TFrmPartner::TFrmPartner(const TPartnerFamily& AFamily, QWidget* parent, bool AP
     if (DM && !(APicker && FamilyListOpen(Family))) SetDataSource(&Family.Cached(*DM));
     SetGridReadOnly(!Family.CanWrite());
 
-    ActionNewNode = NamedAction(this, "ActionNewNode", QStringLiteral("新同级地区"));
-    ActionNewSubNode = NamedAction(this, "ActionNewSubNode", QStringLiteral("新下级地区"));
-    ActionDeleteNode = NamedAction(this, "ActionDeleteNode", QStringLiteral("删除地区"));
-    M1 = NamedAction(this, "M1", QStringLiteral("重命名(&M)"));
-    ActionDeleteAll = NamedAction(this, "ActionDeleteAll", Family.DeleteAllCaption);
-    QMenu* menu = Tree->PopupMenu1;
-    QAction* first = menu->actions().value(0);
-    for (QAction* a : {ActionNewNode, ActionNewSubNode, ActionDeleteNode, M1}) menu->insertAction(first, a);
-    menu->insertSeparator(first);
-    menu->insertAction(first, ActionDeleteAll);
-    menu->insertSeparator(first);
-    connect(ActionNewNode, &QAction::triggered, this, [this] { ActionNewNodeExecute(); });
-    connect(ActionNewSubNode, &QAction::triggered, this, [this] { ActionNewSubNodeExecute(); });
-    connect(ActionDeleteNode, &QAction::triggered, this, [this] { ActionDeleteNodeExecute(); });
-    connect(M1, &QAction::triggered, this, [this] { M1Click(); });
-    connect(ActionDeleteAll, &QAction::triggered, this, [this] { ActionDeleteAllExecute(); });
-    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateNodeActions(); });
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { UpdateNodeActions(); });
-    // Expanding or collapsing a region chooses it.
-    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { TreeView1->setCurrentItem(n); });
-    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* n) { TreeView1->setCurrentItem(n); });
-    // A name typed into a region node is stored; only names the operator typed.
-    connect(TreeView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* n, int) {
-        if (FEditingNewNode) TreeView1Edited(n);
-    });
-    connect(TreeView1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        QTimer::singleShot(0, this, [this] { FEditingNewNode = false; });
-    });
-    Tree->OnDrop = [this](QTreeWidgetItem* ATarget, QDropEvent* AEvent) { OnDrop(ATarget, AEvent); };
     // The current partner is dragged onto a region to move it there.
     if (Family.CanWrite()) {
         DBGrid1->setDragEnabled(true);
@@ -178,7 +129,7 @@ std::vector<TListColumn> TFrmPartner::BuiltInColumns() const {
 }
 
 void TFrmPartner::HookFieldEvents(TDataSet& ADataSet) {
-    TBaseDataFLInputForm::HookFieldEvents(ADataSet);
+    TCategoryListForm::HookFieldEvents(ADataSet);
     if (Family.CanRead()) return;
     // An operator without the family's rights meets partners in documents and pickers: he
     // sees which partner it is, nothing more.
@@ -189,7 +140,7 @@ void TFrmPartner::HookFieldEvents(TDataSet& ADataSet) {
 }
 
 bool TFrmPartner::IsMaskedField(TField& AField) {
-    if (Family.CanRead()) return TBaseDataFLInputForm::IsMaskedField(AField);
+    if (Family.CanRead()) return TCategoryListForm::IsMaskedField(AField);
     return AField.FieldName().compare(Family.KeyField, Qt::CaseInsensitive) != 0 &&
            AField.FieldName().compare(QLatin1String("CropName"), Qt::CaseInsensitive) != 0;
 }
@@ -206,20 +157,12 @@ void TFrmPartner::DoSearch() {
         Family.Cached(*DM).SetFiltered(false);
         (DM->*Family.Loader)(true);
     }
-    TBaseDataFLInputForm::DoSearch();
+    TCategoryListForm::DoSearch();
 }
 
 void TFrmPartner::FormShow() {
-    TBaseDataFLInputForm::FormShow();
+    TCategoryListForm::FormShow();
     UpdateNodeActions();
-}
-
-void TFrmPartner::UpdateNodeActions() {
-    QTreeWidgetItem* node = TreeView1->currentItem();
-    ActionNewNode->setEnabled(node && node->parent());
-    ActionNewSubNode->setEnabled(node != nullptr);
-    ActionDeleteNode->setEnabled(node && node->childCount() == 0);
-    ActionDeleteAll->setEnabled(node && node != TreeView1->topLevelItem(0) && IsAdministrator(CurrentUser.UserName));
 }
 
 bool TFrmPartner::eventFilter(QObject* watched, QEvent* event) {
@@ -230,7 +173,7 @@ bool TFrmPartner::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return TBaseDataFLInputForm::eventFilter(watched, event);
+    return TCategoryListForm::eventFilter(watched, event);
 }
 
 void TFrmPartner::keyPressEvent(QKeyEvent* e) {
@@ -238,7 +181,7 @@ void TFrmPartner::keyPressEvent(QKeyEvent* e) {
         reject();
         return;
     }
-    TBaseDataFLInputForm::keyPressEvent(e);
+    TCategoryListForm::keyPressEvent(e);
 }
 
 // --- records --------------------------------------------------------------------------------
@@ -269,7 +212,7 @@ void TFrmPartner::CopyIntoCache(const QString& AOldNumber) {
 }
 
 bool TFrmPartner::Action_NewExecute() {
-    if (!TBaseDataFLInputForm::Action_NewExecute()) return false;
+    if (!TCategoryListForm::Action_NewExecute()) return false;
     if (!CheckRight(Family.CanWrite())) return false;
     QTreeWidgetItem* node = TreeView1->currentItem();
     const QString catg = CatgNodeId(node);
@@ -305,7 +248,7 @@ bool TFrmPartner::Action_NewExecute() {
 }
 
 bool TFrmPartner::Action_EditExecute() {
-    if (!TBaseDataFLInputForm::Action_EditExecute()) return false;
+    if (!TCategoryListForm::Action_EditExecute()) return false;
     TDataSet* ds = DataSource1();
     const bool cached = ds == &Family.Cached(*DM);
     const QString old = ds->FieldByName(Family.KeyField).AsString();
@@ -339,7 +282,7 @@ bool TFrmPartner::Action_DeleteExecute() {
     TDataSet* ds = DataSource1();
     const QString number = ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName(Family.KeyField).AsString().trimmed()
                                                                 : QString();
-    if (!TBaseDataFLInputForm::Action_DeleteExecute()) return false;
+    if (!TCategoryListForm::Action_DeleteExecute()) return false;
     try {
         if (!number.isEmpty()) {
             const QString used = PartnerUsageKey(*DM, Family, number);
@@ -385,7 +328,7 @@ bool TFrmPartner::Action_DeleteExecute() {
 }
 
 bool TFrmPartner::Action_ImportExecute() {
-    if (!TBaseDataFLInputForm::Action_ImportExecute()) return false;
+    if (!TCategoryListForm::Action_ImportExecute()) return false;
     if (!CheckRight(Family.CanWrite())) return false;
     const QString catg = CatgNodeId(TreeView1->currentItem());
     if (catg.isEmpty()) return false;
@@ -402,191 +345,28 @@ bool TFrmPartner::Action_ImportExecute() {
         DoSearch();
         return true;
     }
-    QStringList numbers;
-    for (const QVariantMap& row : received) {
-        for (auto it = row.begin(); it != row.end(); ++it)
-            if (it.key().compare(Family.KeyField, Qt::CaseInsensitive) == 0 && !it.value().toString().isEmpty())
-                numbers << "\"" + EscapeSQLStr(it.value().toString()) + "\"";
-    }
-    if (numbers.isEmpty()) return true;
-    try {
-        const auto rows =
-            DM->DataFrom(QString("select * from %1 where %2 in (%3)").arg(Family.Table, Family.KeyField, numbers.join(',')));
-        // The imported rows join the cached set in place: its order, filter and hooks stay.
-        const QString index = cached.IndexName();
-        const auto filter = cached.OnFilterRecord;
-        const bool filtered = cached.Filtered();
-        cached.DisableControls();
-        cached.SetFiltered(false);
-        for (rows->First(); !rows->Eof(); rows->Next()) {
-            const QString number = rows->FieldByName(Family.KeyField).AsString();
-            const bool known = Family.Customer ? DM->CustCache.ContainsKey(number.toUpper())
-                                               : DM->SupCache.ContainsKey(number.toUpper());
-            if (known && LocateCached(cached, Family.KeyField, number)) cached.Edit();
-            else cached.Append();
-            CopyFields(*rows, cached);
-            ReparseCached(number);
-            cached.Post();
-        }
-        cached.SetIndexName(index);
-        cached.OnFilterRecord = filter;
-        cached.SetFiltered(filtered);
-        cached.EnableControls();
-    } catch (const std::exception& e) {
-        MessageBox(this, DM->ShowDbError(e), TMsgCaption::Error, TMsgIcon::Error);
-    }
+    MergeImportedRows(
+        cached, "select * from " + Family.Table, received, Family.KeyField,
+        [this](const QString& ANumber) {
+            return Family.Customer ? DM->CustCache.ContainsKey(ANumber.toUpper())
+                                   : DM->SupCache.ContainsKey(ANumber.toUpper());
+        },
+        [this](TDM::TClientDataSet& ACached) { (DM->*Family.OnParse)(ACached); });
     DoFilter();
     return true;
 }
 
 // --- regions --------------------------------------------------------------------------------
 
-bool TFrmPartner::CanChangeRegions(bool AGoodsRight) {
-    // Whoever may only read the partners does not reshape their regions either.
-    return CheckRight(Family.CanWrite() && (!AGoodsRight || CurrentUser.GoodsInfo != 0));
+bool TFrmPartner::CanChangeCategories(TCatgChange AChange) {
+    // Whoever may only read the partners does not reshape their regions either; new and
+    // deleted regions need the goods right besides.
+    return CheckRight(Family.CanWrite() && (AChange != TCatgChange::Structure || CurrentUser.GoodsInfo != 0));
 }
 
-QString TFrmPartner::NodePath(const QString& AId) {
-    const TCatgCache* cache = CatgCacheOf(*DM, Family.CatgTable);
-    const QString parents = cache ? getCatgParents(*cache, AId) : QString();
-    return QStringLiteral("/") + parents.split(',', Qt::SkipEmptyParts).join('/') + QStringLiteral("/");
+bool TFrmPartner::DeleteCategoryRecords(const QString& AId, QStringList& AFiles, QString& AError) {
+    return DeleteRegionPartners(*DM, Family, AId, AFiles, AError);
 }
-
-void TFrmPartner::ActionNewNodeExecute() {
-    QTreeWidgetItem* node = TreeView1->currentItem();
-    if (!node) return Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
-    if (!node->parent() || !CanChangeRegions(true)) return;
-    TreeView1->setCurrentItem(node->parent());
-    ActionNewSubNodeExecute();
-}
-
-void TFrmPartner::ActionNewSubNodeExecute() {
-    QTreeWidgetItem* parent = TreeView1->currentItem();
-    if (!parent) return Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
-    if (!CanChangeRegions(true)) return;
-    const QString pid = CatgNodeId(parent);
-    try {
-        const QString id = AddChildCatg(*DM, Family.CatgTable, pid, QString());
-        if (TCatgCache* cache = CatgCacheOf(*DM, Family.CatgTable)) updCatgInCache(*cache, id, pid, QString());
-        // The parent's children are loaded before the new one joins them.
-        LoadTreeLevel(parent);
-        QTreeWidgetItem* item = nullptr;
-        for (int i = 0; i < parent->childCount() && !item; ++i)
-            if (CatgNodeId(parent->child(i)) == id) item = parent->child(i);
-        if (!item) {
-            item = new QTreeWidgetItem(parent);
-            item->setData(0, kCatgIdRole, id);
-            item->setIcon(0, Tree->FolderClose);
-        }
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-        parent->setExpanded(true);
-        TreeView1->setCurrentItem(item);
-        FEditingNewNode = true;
-        TreeView1->editItem(item);
-    } catch (const std::exception& e) {
-        ShowError(DM->ShowDbError(e));
-    }
-}
-
-void TFrmPartner::M1Click() {
-    QTreeWidgetItem* node = TreeView1->currentItem();
-    if (!node || !CanChangeRegions(false)) return;
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
-    FEditingNewNode = true;
-    TreeView1->editItem(node);
-}
-
-void TFrmPartner::TreeView1Edited(QTreeWidgetItem* ANode) {
-    FEditingNewNode = false;
-    const QString id = CatgNodeId(ANode);
-    if (id.isEmpty()) return;
-    const QString name = ANode->text(0);
-    if (DM->ExecSQL(QString("update %1 set C_CATG_NAME=\"%2\" where I_CATG_ID=%3")
-                        .arg(Family.CatgTable, EscapeSQLStr(name), id),
-                    false)) {
-        TCatgCache* cache = CatgCacheOf(*DM, Family.CatgTable);
-        if (TCatg* c = cache ? getCatg(*cache, id) : nullptr) updCatgInCache(*cache, id, c->FPid, name);
-    }
-}
-
-void TFrmPartner::ActionDeleteNodeExecute() {
-    QTreeWidgetItem* node = TreeView1->currentItem();
-    if (!node) return Inform(this, GetLangString(QStringLiteral("PlsSelectNodeBeforDelete")));
-    if (!CanChangeRegions(true)) return;
-    if (node->childCount() > 0) return Inform(this, GetLangString(QStringLiteral("HasChildClass")));
-    if (node == TreeView1->topLevelItem(0)) return Inform(this, GetLangString(QStringLiteral("RootCannotBeDelete")));
-    if (!AskSureDelete(this)) return;
-    const QString id = CatgNodeId(node);
-    if (DM->GetRecCount(Family.CatgTable, "I_CATG_PID=" + id) != 0)
-        return Inform(this, GetLangString(QStringLiteral("HasChildClass")));
-    if (DM->GetRecCount(Family.Table, "I_CATG_ID=" + id) != 0) return Inform(this, GetLangString(Family.AreaInUse));
-    if (!DM->ExecSQL(QString("delete from %1 where I_CATG_ID=%2").arg(Family.CatgTable, id), false)) return;
-    if (TCatgCache* cache = CatgCacheOf(*DM, Family.CatgTable)) delCatgInCache(*cache, id);
-    delete node;
-}
-
-void TFrmPartner::ActionDeleteAllExecute() {
-    QTreeWidgetItem* node = TreeView1->currentItem();
-    if (!node || node == TreeView1->topLevelItem(0) || !CheckRight(IsAdministrator(CurrentUser.UserName))) return;
-    if (!AskSureDelete(this)) return;
-    QStringList files;
-    QString error;
-    if (!DeleteRegionPartners(*DM, Family, CatgNodeId(node), files, error)) return ShowError(error);
-    DeleteServiceFiles(files);
-    DoSearch();
-}
-
-void TFrmPartner::OnDrop(QTreeWidgetItem* ATarget, QDropEvent* AEvent) {
-    if (!ATarget) return;
-    const bool records = qobject_cast<TDBGridH*>(AEvent->source()) != nullptr;
-    if (!records && !CatgDropAllowed(TreeView1->currentItem(), ATarget)) return;
-    AEvent->acceptProposedAction();
-    TreeView1DragDrop(ATarget, records);
-}
-
-void TFrmPartner::TreeView1DragDrop(QTreeWidgetItem* ATarget, bool ARecords) {
-    if (!CheckRight(Family.CanWrite())) return;
-    const QString target = CatgNodeId(ATarget);
-    if (target.isEmpty()) return;
-    if (ARecords) {
-        TDataSet* ds = DataSource1();
-        if (!ds || !ds->Active() || ds->IsEmpty()) return;
-        DM->DataSetToHasMap(*ds, FOldValue);
-        ds->Edit();
-        ds->FieldByName(QStringLiteral("I_CATG_ID")).SetValue(target.toLongLong());
-        PostRecord(Family.Table, Family.KeyField);
-        return;
-    }
-    QTreeWidgetItem* moved = TreeView1->currentItem();
-    const QString id = CatgNodeId(moved);
-    if (id.isEmpty()) return;
-    if (!DM->ExecSQL(QString("update %1 set I_CATG_PID=%2 where I_CATG_ID=%3").arg(Family.CatgTable, target, id), false))
-        return;
-    TCatgCache* cache = CatgCacheOf(*DM, Family.CatgTable);
-    if (!cache) return;
-    if (TCatg* c = getCatg(*cache, id)) updCatgInCache(*cache, id, target, c->FName);
-    // The moved region and every region below it take their new paths.
-    for (const QString& child : getCatgChilds(*cache, id).split(',', Qt::SkipEmptyParts)) {
-        const QString path = NodePath(child);
-        if (TCatg* c = getCatg(*cache, child)) c->FPath = path;
-        if (!DM->ExecSQL(QString("update %1 set C_CATG_PATH=\"%2\" where I_CATG_ID=%3")
-                             .arg(Family.CatgTable, EscapeSQLStr(path), child),
-                         false))
-            return;
-    }
-    // The node becomes the last child of the target.
-    LoadTreeLevel(ATarget);
-    QTreeWidgetItem* holder = moved->parent();
-    if (holder) holder->removeChild(moved);
-    else TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(moved));
-    bool present = false;
-    for (int i = 0; i < ATarget->childCount(); ++i) present = present || CatgNodeId(ATarget->child(i)) == id;
-    if (present) delete moved;
-    else ATarget->addChild(moved);
-    ATarget->setExpanded(true);
-}
-
-void TFrmPartner::ShowError(const QString& AText) { MessageBox(this, AText, TMsgCaption::Error, TMsgIcon::Error); }
 
 // --- the two families -----------------------------------------------------------------------
 

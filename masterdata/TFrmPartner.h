@@ -7,22 +7,20 @@
 // and name; with the own-only right they see only the partners they registered.
 
 #include "masterdata/PartnerFamily.h"
-#include "masterdata/TBaseDataFLInputForm.h"
+#include "masterdata/TCategoryListForm.h"
 
 #include <memory>
 
 class QAction;
-class QDropEvent;
 class QPushButton;
 class TFrmPartnerInput;
 
-class TFrmPartner : public TBaseDataFLInputForm {
+class TFrmPartner : public TCategoryListForm {
     Q_OBJECT
 public:
     TFrmPartner(const TPartnerFamily& AFamily, QWidget* parent, bool APicker = false);
 
     const TPartnerFamily& Family;
-    QAction *ActionNewNode, *ActionNewSubNode, *ActionDeleteNode, *ActionDeleteAll, *M1;
     // The picker's choice button ("选择(&S)").
     QPushButton* btnSelect = nullptr;
     QAction* ActionSelect = nullptr;
@@ -46,18 +44,13 @@ public:
     bool Action_EditExecute() override;
     bool Action_DeleteExecute() override;
     bool Action_ImportExecute() override;
-    void ActionNewNodeExecute();
-    void ActionNewSubNodeExecute();
-    void ActionDeleteNodeExecute();
-    void ActionDeleteAllExecute();
-    void M1Click();
-    void TreeView1Edited(QTreeWidgetItem* ANode);
-    // A region dropped onto ATarget moves under it; records dropped from the grid move the
-    // current partner into ATarget's region.
-    void TreeView1DragDrop(QTreeWidgetItem* ATarget, bool ARecords);
-    void UpdateNodeActions();
 
 protected:
+    QString CatgItemTable() const override { return Family.Table; }
+    QString CatgItemKeyField() const override { return Family.KeyField; }
+    QString CatgInUseKey() const override { return Family.AreaInUse; }
+    bool CanChangeCategories(TCatgChange AChange) override;
+    bool DeleteCategoryRecords(const QString& AId, QStringList& AFiles, QString& AError) override;
     // The dialog's own steps for a customer (the rate); the list's steps are the same.
     virtual void BeforeInputShow(TFrmPartnerInput&) {}
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,14 +63,8 @@ private:
     bool RunInput(TFrmPartnerInput& AInput);
     void CopyIntoCache(const QString& AOldNumber);
     void ReparseCached(const QString& ANumber);
-    void ShowError(const QString& AText);
-    bool CanChangeRegions(bool AGoodsRight);
-    QString NodePath(const QString& AId);
-    void OnDrop(QTreeWidgetItem* ATarget, QDropEvent* AEvent);
 
     bool FPicker;
-    bool FEditingNewNode = false;
-    QString FNodeNameBefore;
 };
 
 class TFrmGfdw : public TFrmPartner {

@@ -6,6 +6,7 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValidators.h"
 #include "datamodule/IsAdministrator.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/common/Rounding.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/SqlText.h"
@@ -526,7 +527,7 @@ bool TFrmWzInput::CheckOK() {
         DM->GetRecCount(QStringLiteral("wz"),
                         QStringLiteral("partnumber=\"%1\"").arg(EscapeSQLStr(FNewPartNumber))) > 0) {
         DBEdit1->setFocus();
-        ShowBalloonTip(DBEdit1, GetLangString(QStringLiteral("GoodsExists")).arg(FNewPartNumber),
+        ShowBalloonTip(DBEdit1, FormatLangText(GetLangString(QStringLiteral("GoodsExists")), {FNewPartNumber}),
                        QStringLiteral("MTInformation"), TBalloonIcon::Info);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "datamodule/DMValidators.h"
 #include "datamodule/IsAdministrator.h"
 #include "datamodule/files/HttpFileRoutines.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/NamedAction.h"
@@ -14,6 +15,8 @@
 #include "foundation/language/Language.h"
 #include "foundation/lists/CategoryTree.h"
 #include "masterdata/CodeNumbering.h"
+#include "masterdata/TFrameDepartmentFilter.h"
+#include "masterdata/TFramePartnerFilter.h"
 #include "masterdata/TFrmWzInput.h"
 #include "platform/data/Field.h"
 #include "platform/mysql/MyConnection.h"
@@ -38,6 +41,11 @@ const QString kSection = QStringLiteral("FrmWzInput");
 
 QString Quoted(const QString& AText) { return QStringLiteral("\"%1\"").arg(EscapeSQLStr(AText)); }
 
+// The refusal to delete goods in use, naming the kind of record that uses them.
+QString InUseText(const QString& AKind) {
+    return FormatLangText(GetLangString(QStringLiteral("DeleteTigerError")), {GetLangString(AKind)});
+}
+
 // The fields a new item copies from the current row.
 const QStringList& CopiedFields() {
     static const QStringList fields{"Name",        "Specification", "description1", "description2", "description3",
@@ -50,7 +58,10 @@ const QStringList& CopiedFields() {
 
 } // namespace
 
-TFrmwz::TFrmwz(QWidget* parent) : TBaseDataFLInputForm(parent) {
+TFrmwz::TFrmwz(QWidget* parent)
+    : TCategoryListForm({QStringLiteral("新同级类别"), QStringLiteral("新下级类别"), QStringLiteral("删除类别"),
+                         QStringLiteral("删除此类别下的所有物品")},
+                        parent) {
     setObjectName(QStringLiteral("Frmwz"));
     setWindowTitle(QStringLiteral("物品信息"));
 
@@ -67,29 +78,21 @@ TFrmwz::TFrmwz(QWidget* parent) : TBaseDataFLInputForm(parent) {
         cboFilterStep->addItem(ReadLangString(kSection, QLatin1String(key), GetLangString(QLatin1String(key))));
     top->addWidget(lbStep);
     top->addWidget(cboFilterStep);
+    FrameSupplierFilter1 = new TFrameSupplierFilter(this, PanelTop);
+    FrameSupplierFilter1->setObjectName(QStringLiteral("FrameSupplierFilter1"));
+    FrameDeptFilter1 = new TFrameDeptFilter(this, PanelTop);
+    FrameDeptFilter1->setObjectName(QStringLiteral("FrameDeptFilter1"));
+    top->addWidget(FrameSupplierFilter1);
+    top->addWidget(FrameDeptFilter1);
     top->addStretch();
     static_cast<QVBoxLayout*>(PanelClient->layout())->insertWidget(0, PanelTop);
     connect(cboFilterStep, &QComboBox::currentIndexChanged, this, [this] { DoFilter(); });
 
-    ActionNewNode = NamedAction(this, "ActionNewNode", QStringLiteral("新同级类别"));
-    ActionNewSubNode = NamedAction(this, "ActionNewSubNode", QStringLiteral("新下级类别"));
-    ActionDeleteNode = NamedAction(this, "ActionDeleteNode", QStringLiteral("删除类别"));
-    M1 = NamedAction(this, "M1", QStringLiteral("重命名(&M)"));
-    ActionDeleteAll = NamedAction(this, "ActionDeleteAll", QStringLiteral("删除此类别下的所有物品"));
-    auto* popup = new QMenu(TreeView1);
-    popup->setObjectName(QStringLiteral("PopupMenuRegional"));
-    popup->addActions({ActionNewNode, ActionNewSubNode, ActionDeleteNode});
-    popup->addSeparator();
-    popup->addAction(M1);
-    popup->addSeparator()->setObjectName(QStringLiteral("MenuItemDeleteAllSep"));
-    popup->addAction(ActionDeleteAll);
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeView1, &QWidget::customContextMenuRequested, popup,
-            [this, popup](const QPoint& p) { popup->popup(TreeView1->viewport()->mapToGlobal(p)); });
-    connect(ActionNewNode, &QAction::triggered, this, [this] { ActionNewNodeExecute(false); });
-    connect(ActionNewSubNode, &QAction::triggered, this, [this] { ActionNewNodeExecute(true); });
-    connect(ActionDeleteNode, &QAction::triggered, this, [this] { ActionDeleteNodeExecute(); });
-    connect(ActionDeleteAll, &QAction::triggered, this, [this] { ActionDeleteAllExecute(); });
+    // The current goods row is dragged onto a category to move it there.
+    if (CurrentUser.GoodsInfo != 0) {
+        DBGrid1->setDragEnabled(true);
+        DBGrid1->setDragDropMode(QAbstractItemView::DragOnly);
+    }
 
     if (UsesCache() && DM) {
         DM->LoadWz(false);
@@ -177,6 +180,22 @@ void TFrmwz::FormatStringText(TField& Sender, QString& Text, bool DisplayText) {
 
 bool TFrmwz::IsWayFilterActive() { return cboFilterStep->currentIndex() > 0; }
 
+bool TFrmwz::IsSupplierFilterActive() {
+    return FrameSupplierFilter1->isVisible() && !FrameSupplierFilter1->edtGfdw->KeyText().isEmpty();
+}
+
+void TFrmwz::SupplierFilterRecord(TDataSet& DataSet, bool& Accept) {
+    const TField* f = DataSet.FindField(QStringLiteral("SupplierNO"));
+    Accept = f && f->AsString() == FrameSupplierFilter1->edtGfdw->KeyText();
+}
+
+bool TFrmwz::IsDeptFilterActive() { return !FrameDeptFilter1->cboDept->KeyText().isEmpty(); }
+
+void TFrmwz::DeptFilterRecord(TDataSet& DataSet, bool& Accept) {
+    const TField* f = DataSet.FindField(QStringLiteral("ProdDept"));
+    Accept = f && f->AsString() == FrameDeptFilter1->cboDept->KeyText();
+}
+
 void TFrmwz::WayFilterRecord(TDataSet& DataSet, bool& Accept) {
     const TField* f = DataSet.FindField(QStringLiteral("step"));
     Accept = f && f->AsInteger() == cboFilterStep->currentIndex();
@@ -252,6 +271,32 @@ bool TFrmwz::Action_EditExecute() {
     }
     SaveGoods(dialog, false, old);
     Tree->ShowCurrentRow(&ds);
+    return true;
+}
+
+bool TFrmwz::Action_ImportExecute() {
+    if (!TCategoryListForm::Action_ImportExecute()) return false;
+    if (!CheckRight(CurrentUser.GoodsInfo != 0) || !TreeView1->currentItem()) return false;
+    if (SelectedIsRoot()) {
+        MessageBox(this, GetLangString(QStringLiteral("PlsSelectClassBeforImport")), TMsgCaption::Information,
+                   TMsgIcon::Information);
+        return false;
+    }
+    QStringList excluded{"I_CATG_ID", "SupplierNO", "cropname", "BOMCostPrice", "BOMProcessPrice", "departmentname"};
+    // Once the books are opened, stock is kept by the pick mode it was taken in.
+    if (DM->IsMakedBill()) excluded << QStringLiteral("PickMode");
+    std::vector<QVariantMap> received;
+    ImportFromExcel(QStringLiteral("wz"), {{QStringLiteral("I_CATG_ID"), CatgNodeId(TreeView1->currentItem())}}, excluded,
+                    {QStringLiteral("PartNumber")}, &received);
+    if (DataSource1() != &DM->WzCDataSet) {
+        DoSearch();
+        return true;
+    }
+    MergeImportedRows(
+        DM->WzCDataSet, "select " + DM->FWzFields + ",\"\" cropname,\"\" DepartmentName,\"\" _name from wz", received,
+        QStringLiteral("PartNumber"), [](const QString& APart) { return DM->WzCache.ContainsKey(APart.toUpper()); },
+        [](TDM::TClientDataSet& ACached) { DM->OnParseWzRecord(ACached); });
+    DoFilter();
     return true;
 }
 
@@ -332,6 +377,13 @@ void TFrmwz::UpdateCacheRow(const QString& AOldPartNumber) {
     DM->OnParseWzRecord(cache);
 }
 
+QStringList TFrmwz::CompanionsDeleteStatements(const QString& ACondition) {
+    QStringList sql;
+    for (const char* table : {"bom", "uomtrans", "cus_wz", "xsfs_wz", "promotion_wz", "attachments"})
+        sql << QStringLiteral("delete from %1 where PartNumber%2").arg(QLatin1String(table), ACondition);
+    return sql;
+}
+
 const std::vector<std::pair<QString, QString>>& TFrmwz::UsageTables() {
     static const std::vector<std::pair<QString, QString>> tables{
         {"qckc", "qckc"},     {"productionorder", "scdhd"}, {"rkd", "rkd"},   {"ckd", "ckd"},
@@ -363,8 +415,7 @@ bool TFrmwz::Action_DeleteExecute() {
     if (!part.isEmpty()) {
         const QString kind = FirstUsage(part);
         if (!kind.isEmpty()) {
-            MessageBox(this, GetLangString(QStringLiteral("DeleteTigerError")).arg(GetLangString(kind)),
-                       TMsgCaption::Information, TMsgIcon::Information);
+            MessageBox(this, InUseText(kind), TMsgCaption::Information, TMsgIcon::Information);
             return false;
         }
     }
@@ -377,11 +428,9 @@ bool TFrmwz::Action_DeleteExecute() {
             for (urls->First(); !urls->Eof(); urls->Next()) files << urls->FieldByName("FileURL").AsString();
         files << ds->FieldByName("photograph_url").AsString();
         conn.StartTransaction();
-        for (const char* sql : {"delete from bom where PartNumber=%1", "delete from uomtrans where PartNumber=%1",
-                                "delete from cus_wz where PartNumber=%1", "delete from xsfs_wz where PartNumber=%1",
-                                "delete from promotion_wz where PartNumber=%1",
-                                "delete from attachments where PartNumber=%1", "delete from wz where PartNumber=%1"})
-            conn.ExecSQL(QString::fromLatin1(sql).arg(k));
+        QStringList statements = CompanionsDeleteStatements("=" + k);
+        statements << "delete from wz where PartNumber=" + k;
+        for (const QString& sql : statements) conn.ExecSQL(sql);
         conn.Commit();
     } catch (const std::exception& e) {
         if (conn.InTransaction() || conn.Aborted()) conn.Rollback();
@@ -400,19 +449,51 @@ bool TFrmwz::Action_DeleteExecute() {
 
 // --- categories -----------------------------------------------------------------------------
 
-void TFrmwz::ActionNewNodeExecute(bool ASub) {
-    (void)ASub;
+bool TFrmwz::CanChangeCategories(TCatgChange) { return CheckRight(CurrentUser.GoodsInfo != 0); }
+
+void TFrmwz::RecordMovedToCategory() {
+    TDataSet& ds = *DataSource1();
+    if (&ds == &DM->WzCDataSet) DM->OnParseWzRecord(DM->WzCDataSet);
+    else UpdateCacheRow(ds.FieldByName(QStringLiteral("PartNumber")).AsString());
 }
 
-void TFrmwz::ActionDeleteNodeExecute() {
-    if (!CheckRight(CurrentUser.GoodsInfo != 0)) return;
-    QTreeWidgetItem* node = TreeView1->currentItem();
-    const auto info = [this](const char* key) {
-        MessageBox(this, GetLangString(QLatin1String(key)), TMsgCaption::Information, TMsgIcon::Information);
-    };
-    if (!node) return info("PlsSelectNodeBeforDelete");
-    if (node->childCount() > 0) return info("HasChildClass");
-    if (SelectedIsRoot()) return info("RootCannotBeDelete");
+bool TFrmwz::DeleteCategoryRecords(const QString& AId, QStringList& AFiles, QString& AError) {
+    const QString ofCatg = QStringLiteral("select PartNumber from wz where I_CATG_ID=%1").arg(Quoted(AId));
+    QStringList parts;
+    try {
+        // Every goods item of the category passes the checks of a single deletion; the first
+        // one in use is named.
+        for (const auto& [table, kind] : UsageTables()) {
+            const auto used = DM->DataFrom(QStringLiteral("select PartNumber from `%1` where PartNumber in (%2) limit 1")
+                                               .arg(table, ofCatg));
+            if (!used->IsEmpty()) {
+                AError = "'" + used->Fields(0).AsString() + "'" + InUseText(kind);
+                return false;
+            }
+        }
+        const auto component = DM->DataFrom(
+            QStringLiteral("select PartNumberList from bom where PartNumberList in (%1) limit 1").arg(ofCatg));
+        if (!component->IsEmpty()) {
+            AError = "'" + component->Fields(0).AsString() + "'" + InUseText(QStringLiteral("bomcomponent"));
+            return false;
+        }
+        const auto rows = DM->DataFrom(QStringLiteral("select PartNumber,photograph_url from wz where I_CATG_ID=%1 "
+                                                      "union all select PartNumber,FileURL from attachments where "
+                                                      "PartNumber in (%2)")
+                                           .arg(Quoted(AId), ofCatg));
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            parts << rows->Fields(0).AsString();
+            if (!rows->Fields(1).AsString().isEmpty()) AFiles << rows->Fields(1).AsString();
+        }
+    } catch (const std::exception& e) {
+        AError = DM->ShowDbError(e);
+        return false;
+    }
+    // The companions first, while the goods still say which rows are theirs.
+    if (!DM->ExecSQL(CompanionsDeleteStatements(" in (" + ofCatg + ")").join(';') +
+                         QStringLiteral(";delete from wz where I_CATG_ID=%1").arg(Quoted(AId)),
+                     AError, false))
+        return false;
+    for (const QString& part : parts) DM->WzCache.Remove(part.toUpper());
+    return true;
 }
-
-void TFrmwz::ActionDeleteAllExecute() {}

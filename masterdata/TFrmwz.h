@@ -3,13 +3,15 @@
 // Import of goods go through the goods dialog; every item is written with its companion rows
 // in one transaction, and the goods cache follows only what was committed.
 
-#include "masterdata/TBaseDataFLInputForm.h"
+#include "masterdata/TCategoryListForm.h"
 
 class QComboBox;
 class QLabel;
+class TFrameDeptFilter;
+class TFrameSupplierFilter;
 class TFrmWzInput;
 
-class TFrmwz : public TBaseDataFLInputForm {
+class TFrmwz : public TCategoryListForm {
     Q_OBJECT
 public:
     explicit TFrmwz(QWidget* parent = nullptr);
@@ -17,7 +19,8 @@ public:
     QWidget* PanelTop;
     QLabel* lbStep;
     QComboBox* cboFilterStep;
-    QAction *ActionNewNode, *ActionNewSubNode, *ActionDeleteNode, *ActionDeleteAll, *M1;
+    TFrameSupplierFilter* FrameSupplierFilter1;
+    TFrameDeptFilter* FrameDeptFilter1;
 
     // Tests hand the dialog to this hook before it is shown (the dialog is modal).
     static inline std::function<void(TFrmWzInput&)> OnGoodsDialog;
@@ -33,18 +36,31 @@ public:
     void FormatFloatText(TField& Sender, QString& Text, bool DisplayText) override;
     void FormatStringText(TField& Sender, QString& Text, bool DisplayText) override;
     void HookFieldEvents(TDataSet& ADataSet) override;
-    bool IsDeptFilterActive() override { return false; }
+    bool IsDeptFilterActive() override;
+    bool IsSupplierFilterActive() override;
     bool IsWayFilterActive() override;
+    void DeptFilterRecord(TDataSet& DataSet, bool& Accept) override;
+    void SupplierFilterRecord(TDataSet& DataSet, bool& Accept) override;
     void WayFilterRecord(TDataSet& DataSet, bool& Accept) override;
     void DoSearch() override;
 
     bool Action_NewExecute() override;
     bool Action_EditExecute() override;
     bool Action_DeleteExecute() override;
+    bool Action_ImportExecute() override;
 
-    void ActionNewNodeExecute(bool ASub);
-    void ActionDeleteNodeExecute();
-    void ActionDeleteAllExecute();
+    // The statements deleting the companion rows of the goods whose part numbers the
+    // condition ("=\"A1\"", " in (select ...)") gives: bills, units, customer and sales-way
+    // prices, promotions and attachment rows.
+    static QStringList CompanionsDeleteStatements(const QString& ACondition);
+
+protected:
+    QString CatgItemTable() const override { return QStringLiteral("wz"); }
+    QString CatgItemKeyField() const override { return QStringLiteral("PartNumber"); }
+    QString CatgInUseKey() const override { return QStringLiteral("ClassCannnotBeDeleteForGoods"); }
+    bool CanChangeCategories(TCatgChange AChange) override;
+    bool DeleteCategoryRecords(const QString& AId, QStringList& AFiles, QString& AError) override;
+    void RecordMovedToCategory() override;
 
 private:
     bool SelectedIsRoot() const;

@@ -5,12 +5,16 @@
 
 #include "tests/shell/SignedInFixture.h"
 
+#include "datamodule/DMCategory.h"
 #include "datamodule/IsAdministrator.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/forms/LangColumnTitles.h"
 #include "foundation/lists/CategoryTree.h"
 #include "foundation/lists/TFrameAttachs.h"
+#include "masterdata/TFrameDepartmentFilter.h"
+#include "masterdata/TFramePartnerFilter.h"
 #include "masterdata/TFrmAutoCodeNumber.h"
 #include "masterdata/TFrmWzInput.h"
 #include "masterdata/TFrmwz.h"
@@ -19,6 +23,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -234,7 +239,7 @@ TEST_F(GoodsList, SequenceFollowsTheCurrentRowAndTheDuplicateIsRefused) {
     QTest::mouseClick(w->BtnAdd, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return !proposed.isEmpty(); }));
     EXPECT_EQ(proposed, "A1002");
-    EXPECT_EQ(balloon, GetLangString("GoodsExists").arg("A1002"));
+    EXPECT_EQ(balloon, FormatLangText(GetLangString("GoodsExists"), {"A1002"}));
     EXPECT_EQ(Scalar("select count(*) from wz"), "3");
 }
 
@@ -393,8 +398,8 @@ TEST_P(GoodsDelete, UsageDecides) {
         return;
     }
     ASSERT_TRUE(WaitFor([&] { return boxes.size() == 2; }));
-    if (kind == "fk") EXPECT_NE(boxes[1], GetLangString("DeleteTigerError").arg(QString()));
-    else EXPECT_EQ(boxes[1], GetLangString("DeleteTigerError").arg(GetLangString(kind)));
+    if (kind == "fk") EXPECT_NE(boxes[1], FormatLangText(GetLangString("DeleteTigerError"), {QString()}));
+    else EXPECT_EQ(boxes[1], FormatLangText(GetLangString("DeleteTigerError"), {GetLangString(kind)}));
     EXPECT_EQ(Scalar("select count(*) from wz where PartNumber='D1'"), "1");
     EXPECT_EQ(Scalar("select count(*) from uomtrans"), "1");
     EXPECT_TRUE(DM->WzCache.Get("D1") != nullptr);
@@ -427,6 +432,150 @@ TEST_F(GoodsList, NumberingDialogOpensFromTheDialog) {
     });
     QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return opened && !QApplication::activeModalWidget(); }));
+}
+
+// The first node stands for all goods: New, Import and Delete category are refused there.
+TEST_F(GoodsList, TheFirstNodeRefusesNewImportAndDelete) {
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "All");
+    for (QAction* a : {w->Action_New, w->Action_Import, w->ActionDeleteNode}) {
+        AnswerBox(QMessageBox::Ok);
+        a->trigger();
+    }
+    EXPECT_EQ(boxes, (QStringList{GetLangString("PlsSelectClassBeforAddGoods"), GetLangString("PlsSelectClassBeforImport"),
+                                  GetLangString("RootCannotBeDelete")}));
+}
+
+// A category is renamed in place; one with sub-categories or goods stays; a category dragged
+// under another takes the path the cache builds ("/5/12/"), and its goods show under the new
+// parent with its sub-categories; a goods row dragged onto a category moves there. A drop
+// reaches the window only from a drag the platform runs (the off-screen platform ends every
+// drag at once), so the tree's drop handler is called as the tree calls it.
+TEST_F(GoodsList, CategoriesAreRenamedKeptWhileUsedAndMoved) {
+    db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (12,9,\"Nails\",\"/9/12/\");"
+            "insert into wz (PartNumber,Name,I_CATG_ID) values (\"N1\",\"nail\",12),(\"B1\",\"bolt\",5)");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Paint");
+    w->M1->trigger();
+    auto* editor = w->TreeView1->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Lacquer");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(Scalar("select C_CATG_NAME from wz_catg where I_CATG_ID=9"), "Lacquer");
+    EXPECT_EQ(getCatg(*CatgCacheOf(*DM, "wz_catg"), "9")->FName, "Lacquer");
+
+    ClickNode(w, "Hardware");  // has Screws
+    AnswerBox(QMessageBox::Ok);
+    w->ActionDeleteNode->trigger();
+    QTest::keyClick(w->TreeView1, Qt::Key_Right);  // shows Nails under Lacquer
+    ClickNode(w, "Lacquer");
+    QTest::keyClick(w->TreeView1, Qt::Key_Right);
+    ClickNode(w, "Nails");  // holds N1
+    AnswerBox(QMessageBox::Yes);
+    AnswerBox(QMessageBox::Ok);
+    w->ActionDeleteNode->trigger();
+    EXPECT_EQ(boxes, (QStringList{GetLangString("HasChildClass"), GetLangString("SureDelete"),
+                                  GetLangString("ClassCannnotBeDeleteForGoods")}));
+    EXPECT_EQ(Scalar("select count(*) from wz_catg"), "5");
+
+    ClickNode(w, "Nails");
+    QTreeWidgetItem* hardware = w->TreeView1->findItems("Hardware", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    w->TreeView1DragDrop(hardware, false);
+    EXPECT_EQ(Scalar("select concat(I_CATG_PID,'|',C_CATG_PATH) from wz_catg where I_CATG_ID=12"), "5|/5/12/");
+    EXPECT_EQ(getCatg(*CatgCacheOf(*DM, "wz_catg"), "12")->FPath, "/5/12/");
+    EXPECT_EQ(w->TreeView1->findItems("Nails", Qt::MatchExactly | Qt::MatchRecursive).value(0)->parent(), hardware);
+    ClickNode(w, "Hardware");
+    ASSERT_TRUE(w->btnContainChild->isChecked());
+    EXPECT_TRUE(w->DataSource1()->Locate("PartNumber", {"N1"}));
+    EXPECT_TRUE(w->DataSource1()->Locate("PartNumber", {"B1"}));
+
+    ClickRow(w, "B1");
+    w->TreeView1DragDrop(w->TreeView1->findItems("Lacquer", Qt::MatchExactly | Qt::MatchRecursive).value(0), true);
+    EXPECT_EQ(Scalar("select I_CATG_ID from wz where PartNumber='B1'"), "9");
+}
+
+// Without the goods right no category changes, its name included.
+TEST_F(GoodsList, CategoriesNeedTheGoodsRight) {
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    CurrentUser.GoodsInfo = 0;
+    CurrentUser.GoodsInfoRead = 1;
+    ClickNode(w, "Paint");
+    AnswerBox(QMessageBox::Ok);
+    w->M1->trigger();
+    AnswerBox(QMessageBox::Ok);
+    w->ActionNewSubNode->trigger();
+    EXPECT_EQ(boxes, (QStringList{GetLangString("NoRightPlsContactAdmin"), GetLangString("NoRightPlsContactAdmin")}));
+    EXPECT_EQ(w->TreeView1->viewport()->findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(Scalar("select count(*) from wz_catg"), "4");
+}
+
+// Deleting all goods of a category runs the checks of a single deletion and names the first
+// goods item in use; otherwise the goods go with their companion rows and cache entries.
+TEST_F(GoodsList, DeleteAllOfACategoryChecksEveryItem) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"G1\",\"a\",9),(\"G2\",\"b\",9),(\"G3\",\"c\",5);"
+            "insert into uomtrans (PartNumber,ID,UOMDescribe,TransRate) values (\"G1\",1,\"box\",12);"
+            "set foreign_key_checks=0;insert into rkd (VoucherNO,NO,PartNumber) values (\"R9\",1,\"G2\");"
+            "set foreign_key_checks=1");
+    bAutoCompletePartNumber = true;
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Paint");
+    ASSERT_TRUE(w->ActionDeleteAll->isEnabled());
+    AnswerBox(QMessageBox::Yes);
+    AnswerBox(QMessageBox::Ok);
+    w->ActionDeleteAll->trigger();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1], "'G2'" + FormatLangText(GetLangString("DeleteTigerError"), {GetLangString("rkd")}));
+    EXPECT_EQ(Scalar("select count(*) from wz"), "3");
+    db.exec("set foreign_key_checks=0;delete from rkd;set foreign_key_checks=1");
+    AnswerBox(QMessageBox::Yes);
+    w->ActionDeleteAll->trigger();
+    EXPECT_EQ(Scalar("select group_concat(PartNumber) from wz"), "G3");
+    EXPECT_EQ(Scalar("select count(*) from uomtrans"), "0");
+    EXPECT_EQ(DM->WzCache.Get("G1"), nullptr);
+    EXPECT_FALSE(w->DataSource1()->Locate("PartNumber", {"G2"}));
+}
+
+// The type, supplier and department filters narrow the loaded rows together.
+TEST_F(GoodsList, TypeSupplierAndDepartmentFilters) {
+    db.exec("insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"S1\",\"Acme\",1);"
+            "insert into bm (DepartmentNO,DepartmentName) values (\"D1\",\"Works\");"
+            "insert into wz (PartNumber,Name,I_CATG_ID,step,SupplierNO,ProdDept) values "
+            "(\"T1\",\"a\",5,1,\"S1\",\"D1\"),(\"T2\",\"b\",5,1,\"S1\",null),(\"T3\",\"c\",5,0,\"S1\",\"D1\"),"
+            "(\"T4\",\"d\",5,1,null,\"D1\")");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    const auto codes = [w] {
+        QStringList c;
+        TDataSet* ds = w->DataSource1();
+        for (ds->First(); !ds->Eof(); ds->Next()) c << ds->FieldByName("PartNumber").AsString();
+        c.sort();
+        return c;
+    };
+    ASSERT_EQ(codes().size(), 4);
+    w->cboFilterStep->setFocus();
+    QTest::keyClick(w->cboFilterStep, Qt::Key_Down);  // "step"
+    EXPECT_EQ(codes(), (QStringList{"T1", "T2", "T4"}));
+    const auto choose = [](TSelectorEdit* edit, const QString& text) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, text);
+        QTest::qWait(700);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    choose(w->FrameSupplierFilter1->edtGfdw, "S1");
+    EXPECT_EQ(w->FrameSupplierFilter1->edtGfdw->KeyText(), "S1");
+    EXPECT_EQ(codes(), (QStringList{"T1", "T2"}));
+    choose(w->FrameDeptFilter1->cboDept, "D1");
+    EXPECT_EQ(w->FrameDeptFilter1->cboDept->KeyText(), "D1");
+    EXPECT_EQ(codes(), (QStringList{"T1"}));
+    w->cboFilterStep->setFocus();
+    QTest::keyClick(w->cboFilterStep, Qt::Key_Up);
+    EXPECT_EQ(codes(), (QStringList{"T1", "T3"}));
 }
 
 } // namespace
