@@ -265,10 +265,15 @@ void TCategoryListForm::TreeView1DragDrop(QTreeWidgetItem* ATarget, bool ARecord
         updCatgInCache(*cache, id, oldParent, name);
         return;
     }
+    // The target's children are loaded first (which may read the cache again), then the
+    // cache takes the move as written.
+    LoadTreeLevel(ATarget);
+    cache = CatgCacheOf(*DM, CatgTable());
+    if (!cache) return;
+    updCatgInCache(*cache, id, target, name);
     for (const auto& [child, path] : paths)
         if (TCatg* c = getCatg(*cache, child)) c->FPath = path;
     // The node becomes the last child of the target.
-    LoadTreeLevel(ATarget);
     QTreeWidgetItem* holder = moved->parent();
     if (holder) holder->removeChild(moved);
     else TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(moved));

@@ -351,7 +351,7 @@ bool TFrmPartner::Action_ImportExecute() {
             return Family.Customer ? DM->CustCache.ContainsKey(ANumber.toUpper())
                                    : DM->SupCache.ContainsKey(ANumber.toUpper());
         },
-        [this](TDM::TClientDataSet& ACached) { (DM->*Family.OnParse)(ACached); });
+        [this](TDM::TClientDataSet&) { ReparseCached(QString()); });
     DoFilter();
     return true;
 }
