@@ -3,7 +3,7 @@
 // price arithmetic, one transaction per item (a failing later step leaves nothing), re-keying
 // with the companion rows, and deleting with the usage checks.
 
-#include "tests/shell/SignedInFixture.h"
+#include "tests/support/SignedInFixture.h"
 
 #include "datamodule/DMCategory.h"
 #include "datamodule/IsAdministrator.h"
@@ -486,8 +486,8 @@ TEST_F(GoodsList, CategoriesAreRenamedKeptWhileUsedAndMoved) {
     w->TreeView1DragDrop(hardware, false);
     EXPECT_EQ(Scalar("select concat(I_CATG_PID,'|',C_CATG_PATH) from wz_catg where I_CATG_ID=12"), "5|/5/12/");
     EXPECT_EQ(w->TreeView1->findItems("Nails", Qt::MatchExactly | Qt::MatchRecursive).value(0)->parent(), hardware);
-    ClickNode(w, "Hardware");
 
+    ClickNode(w, "All");  // every goods item
     ClickRow(w, "B1");
     w->TreeView1DragDrop(w->TreeView1->findItems("Lacquer", Qt::MatchExactly | Qt::MatchRecursive).value(0), true);
     EXPECT_EQ(Scalar("select I_CATG_ID from wz where PartNumber='B1'"), "9");
