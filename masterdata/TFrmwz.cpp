@@ -122,8 +122,13 @@ std::vector<TListColumn> TFrmwz::ListColumns() const {
 }
 
 void TFrmwz::DoSearch() {
-    if (UsesCache() && DM) DM->LoadWz(true);
-    TBaseDataFLInputForm::DoSearch();
+    if (UsesCache() && DM) {
+        // Reloading builds the set's fields anew: the keyword filter, which holds the old
+        // ones, is off until the search applies it again.
+        DM->WzCDataSet.SetFiltered(false);
+        DM->LoadWz(true);
+    }
+    TCategoryListForm::DoSearch();
 }
 
 // --- display --------------------------------------------------------------------------------
