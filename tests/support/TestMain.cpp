@@ -1,8 +1,6 @@
 // main() of every test binary: a Qt application object for the whole run, then GoogleTest.
 // Binaries of window tests link the widgets variant (QApplication, offscreen in scripts/test).
 
-#include "foundation/common/LocalTimeZone.h"
-
 #include <gtest/gtest.h>
 
 #ifdef TARVIK_TEST_WIDGETS
@@ -15,7 +13,6 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    PinLocalTimeZone();
     TestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
