@@ -97,39 +97,35 @@ void TLayerDraws::Write(TMyConnection& conn) {
     // closed layer takes its whole quantity out, another adds what was drawn from it. The list
     // is a JSON array read by json_table; numbers beyond three-byte UTF-8 go as a union of
     // selects, which the server parses far slower for long lists.
-    struct TRows {
-        QStringList Json, Selects;
-        bool BasicPlane = true;
-    };
-    std::map<QString, TRows> rows;
-    for (const TPending& p : m_pending) {
-        const QString drawn = p.Closed ? QStringLiteral("0") : SqlFloat(p.Drawn, p.Decimals);
-        if (!p.Closed && drawn.toDouble() == 0) continue;
-        TRows& list = rows[p.TableName];
-        const QString closed = p.Closed ? QStringLiteral("1") : QStringLiteral("0");
-        const bool first = list.Selects.isEmpty();
-        if (IsOpening(p.TableName)) {
-            list.Json << QStringLiteral("[%1,\"%2\",%3]").arg(QString::number(p.NO), drawn, closed);
-            list.Selects << QStringLiteral("select %1%2,%3%4,%5%6")
-                                .arg(QString::number(p.NO), first ? QStringLiteral(" ID") : QString(), drawn,
-                                     first ? QStringLiteral(" Drawn") : QString(), closed, first ? QStringLiteral(" Closed") : QString());
-        } else {
-            list.Json << QStringLiteral("[%1,%2,\"%3\",%4]").arg(JsonStr(p.VoucherNo), QString::number(p.NO), drawn, closed);
-            list.Selects << QStringLiteral("select %1%2,%3%4,%5%6,%7%8")
-                                .arg(SqlStr(p.VoucherNo), first ? QStringLiteral(" VoucherNO") : QString(), QString::number(p.NO),
-                                     first ? QStringLiteral(" NO") : QString(), drawn, first ? QStringLiteral(" Drawn") : QString(),
-                                     closed, first ? QStringLiteral(" Closed") : QString());
-            list.BasicPlane = list.BasicPlane && std::none_of(p.VoucherNo.begin(), p.VoucherNo.end(), [](QChar c) { return c.isSurrogate(); });
-        }
-    }
-    for (const auto& [table, list] : rows) {
+    std::map<QString, std::vector<const TPending*>> rows;
+    for (const TPending& p : m_pending)
+        if (p.Closed || SqlFloat(p.Drawn, p.Decimals).toDouble() != 0) rows[p.TableName].push_back(&p);
+    for (const auto& [table, pending] : rows) {
         const bool opening = IsOpening(table);
+        const bool basicPlane = std::none_of(pending.begin(), pending.end(), [](const TPending* p) {
+            return std::any_of(p->VoucherNo.begin(), p->VoucherNo.end(), [](QChar c) { return c.isSurrogate(); });
+        });
+        QStringList list;
+        for (const TPending* p : pending) {
+            const QString drawn = p->Closed ? QStringLiteral("0") : SqlFloat(p->Drawn, p->Decimals);
+            const QString closed = p->Closed ? QStringLiteral("1") : QStringLiteral("0");
+            const QString no = QString::number(p->NO);
+            if (basicPlane)
+                list << (opening ? QStringLiteral("[%1,\"%2\",%3]").arg(no, drawn, closed)
+                                 : QStringLiteral("[%1,%2,\"%3\",%4]").arg(JsonStr(p->VoucherNo), no, drawn, closed));
+            else if (list.isEmpty())
+                list << (opening ? QStringLiteral("select %1 ID,%2 Drawn,%3 Closed").arg(no, drawn, closed)
+                                 : QStringLiteral("select %1 VoucherNO,%2 NO,%3 Drawn,%4 Closed").arg(SqlStr(p->VoucherNo), no, drawn, closed));
+            else
+                list << (opening ? QStringLiteral("select %1,%2,%3").arg(no, drawn, closed)
+                                 : QStringLiteral("select %1,%2,%3,%4").arg(SqlStr(p->VoucherNo), no, drawn, closed));
+        }
         const QString on = opening ? QStringLiteral("t.ID=v.ID") : QStringLiteral("t.VoucherNO=v.VoucherNO and t.NO=v.NO");
         const QString source =
-            !list.BasicPlane ? u'(' + list.Selects.join(QStringLiteral(" union all ")) + u')'
-            : opening        ? JsonRows(list.Json, QStringLiteral("ID int path '$[0]',Drawn decimal(48,8) path '$[1]',Closed int path '$[2]'"))
-                             : JsonRows(list.Json, QStringLiteral("VoucherNO varchar(255) charset utf8mb3 path '$[0]',NO int path '$[1]',"
-                                                                  "Drawn decimal(48,8) path '$[2]',Closed int path '$[3]'"));
+            !basicPlane ? u'(' + list.join(QStringLiteral(" union all ")) + u')'
+            : opening   ? JsonRows(list, QStringLiteral("ID int path '$[0]',Drawn decimal(48,8) path '$[1]',Closed int path '$[2]'"))
+                        : JsonRows(list, QStringLiteral("VoucherNO varchar(255) charset utf8mb3 path '$[0]',NO int path '$[1]',"
+                                                        "Drawn decimal(48,8) path '$[2]',Closed int path '$[3]'"));
         conn.ExecSQL(QStringLiteral("update %1 v straight_join %2 t force index (PRIMARY) on %3 set t.QuantityOut=if(v.Closed=1,t.%4,t.QuantityOut+v.Drawn)")
                          .arg(source, table, on, opening ? QStringLiteral("OriginalQuantity") : QStringLiteral("Quantity")));
     }
