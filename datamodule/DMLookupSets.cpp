@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <cmath>
+#include <map>
 
 using tarvik::data::TFieldDef;
 using tarvik::data::TFieldType;
@@ -48,12 +49,16 @@ struct TCacheBook {
     double MaxTime = 0;
     int Count = 0;
     int Version = 0;
+    // The fingerprint of the rows the file holds (see LookupSumSQL); none in a book written
+    // before it was kept, which then matches no table.
+    QString Sum;
 
     void Read(const QString& stockIni) {
         const TMemIniFile ini(stockIni);
         MaxTime = ini.ReadFloat(CacheSection, Prefix + "_max_time", 0);
         Count = ini.ReadInteger(CacheSection, Prefix + "_count", 0);
         Version = ini.ReadInteger(CacheSection, Prefix + "_ver", 0);
+        Sum = ini.ReadString(CacheSection, Prefix + "_sum", QString());
     }
     void Write(const QString& stockIni) const {
         TMemIniFile ini(stockIni);
@@ -61,6 +66,7 @@ struct TCacheBook {
         ini.WriteFloat(CacheSection, Prefix + "_max_time", MaxTime);
         ini.WriteInteger(CacheSection, Prefix + "_count", Count);
         ini.WriteInteger(CacheSection, Prefix + "_ver", Version);
+        ini.WriteString(CacheSection, Prefix + "_sum", Sum);
         if (!ini.UpdateFile()) WriteLog("Cannot write " + stockIni);
     }
 };
@@ -103,6 +109,38 @@ std::vector<TFieldDef> LookupFieldDefs(const TMyQuery& query) {
     for (TFieldDef& def : defs)
         if (def.DataType == TFieldType::String && (def.Size > 1023 || def.Size < 1)) def.Size = 100;
     return defs;
+}
+
+// The parts of a cached table's fingerprint: the expression hashing a row's key with its
+// modi_time, over the whole table, which the modi_time index alone answers; and the one
+// hashing every column of a row, only for the rows of one second, found through that index. A
+// key written twice, or a row changed without its time moving on, shows as a different sum.
+struct TLookupSumSQL {
+    QString KeyAndTime, Row;
+};
+
+// Read once per account set and table from its columns.
+const TLookupSumSQL& LookupSumSQL(tarvik::mysql::TMyConnection& AConnection, const QString& ADatabase,
+                                  const QString& ATable) {
+    static std::map<QString, TLookupSumSQL> known;
+    const QString name = ADatabase + "." + ATable;
+    const auto found = known.find(name);
+    if (found != known.end()) return found->second;
+    TMyQuery columns(AConnection);
+    columns.Open(QString("SHOW COLUMNS FROM `%1`").arg(ATable));
+    const int field = columns.FieldByName("Field"), key = columns.FieldByName("Key");
+    QStringList keys, all;
+    for (int r = 0; r < columns.RecordCount(); ++r) {
+        const QString column = "`" + columns.Value(r, field).AsString() + "`";
+        if (columns.Value(r, key).AsString() == QLatin1String("PRI")) keys << column;
+        all << "quote(" + column + ")";
+    }
+    // A table without a primary key is told apart by all of its columns.
+    if (keys.isEmpty()) keys = all;
+    TLookupSumSQL sums;
+    sums.KeyAndTime = "crc32(concat_ws(0x1f," + keys.join(',') + ",unix_timestamp(modi_time)))";
+    sums.Row = "crc32(concat_ws(0x1f," + all.join(',') + "))";
+    return known.emplace(name, sums).first->second;
 }
 
 } // namespace
@@ -148,15 +186,29 @@ void TDM::LoadDataSet(TClientDataSet& DataSet, const QString& ASQL, const QStrin
         const bool fileExists = QFile::exists(cacheFile);
         if (fileExists) book.Read(stockIni);
         storedTime = "\"" + DateTimeToStr(FromDayNumber(book.MaxTime), FixedFormatSettings) + "\"";
+        // Besides the rows up to the file's newest time and the newer ones, the fingerprints
+        // of both: of the rows the file should hold (a row deleted and another written in the
+        // same second keep the count, a row changed in the second of the file's newest time
+        // keeps that time), and of the table as it is now, kept with the new file.
+        // Each row's key hash is taken once: the whole table's sum, and the newer rows' sum
+        // that leaves the older ones' when taken away.
+        const TLookupSumSQL& sums = LookupSumSQL(dmglobal, DatabaseSettings.DatabaseName, ACacheName);
         TMyQuery count(dmglobal);
-        count.Open(QString("select sum(if(modi_time<=%1,1,0)),sum(if(modi_time>%1,1,0)),max(modi_time) from `%2`")
-                       .arg(storedTime, ACacheName));
+        count.Open(QString("select sum(if(modi_time<=%1,1,0)),sum(if(modi_time>%1,1,0)),max(modi_time),"
+                           "bit_xor(%3),bit_xor(if(modi_time>%1,%3,0)),(select bit_xor(%4) from `%2` where "
+                           "modi_time=%1),(select bit_xor(%4) from `%2` where modi_time=(select max(modi_time) "
+                           "from `%2`)) from `%2`")
+                       .arg(storedTime, ACacheName, sums.KeyAndTime, sums.Row));
         const int oldRows = static_cast<int>(count.Value(0, 0).AsString().toLongLong());
         const int newRows = static_cast<int>(count.Value(0, 1).AsString().toLongLong());
+        const auto sum = [&count](int AColumn) { return count.Value(0, AColumn).AsString().toULongLong(); };
+        const QString oldSum = QString::number(sum(3) ^ sum(4) ^ sum(5));
         fresh.MaxTime = ToDayNumber(count.Value(0, 2).AsDateTime());
         fresh.Count = oldRows + newRows;
         fresh.Version = version;
-        if (fileExists && version == book.Version && oldRows == book.Count)
+        fresh.Sum = QString::number(sum(3) ^ sum(6));
+        if (fileExists && version == book.Version && oldRows == book.Count && !book.Sum.isEmpty() &&
+            oldSum == book.Sum)
             outcome = newRows == 0 ? TLoadOutcome::FileOnly : TLoadOutcome::FileAndNewRows;
         if (outcome == TLoadOutcome::FileOnly && DataSet.Active() && !DataSet.IsEmpty()) {
             snapshot.Done();

@@ -6,7 +6,9 @@
 #include "masterdata/GoodsRoutines.h"
 #include "masterdata/SelectorPickers.h"
 #include "masterdata/TFrmCatgSelector.h"
+#include "masterdata/TFrmGetWZ.h"
 #include "masterdata/TFrmPartner.h"
+#include "masterdata/StaffPlacePickers.h"
 #include "masterdata/TfrmQtyListInput.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -128,6 +130,9 @@ void RegisterPickerRoutines() {
         {"PickThfs", PickThfs},
     };
     for (const auto& [name, routine] : routines) RegisterPickerRoutine(QLatin1String(name), routine);
+    RegisterPickerRoutine(QStringLiteral("PickEmployee"), PickEmployee);
+    RegisterPickerRoutine(QStringLiteral("ShowPositionList"), [](QLineEdit*) { ShowPositionList(); });
     RegisterSelectCategory(SelectCategory);
     RegisterInputQtyByUOM(RunQtyListInput);
+    RegisterSelectPartNumber(RunSelectPartNumber);
 }

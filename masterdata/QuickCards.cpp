@@ -6,9 +6,13 @@
 #include "foundation/common/THashMap.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/TBaseDataViewForm.h"
+#include "datamodule/DMCategory.h"
+#include "masterdata/GoodsRoutines.h"
 #include "masterdata/PartnerFamily.h"
 #include "masterdata/RecordSQL.h"
 #include "masterdata/TFrmPartnerInput.h"
+#include "masterdata/TFrmWzInput.h"
+#include "masterdata/TFrmwz.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/mysql/MyConnection.h"
@@ -28,10 +32,10 @@ namespace {
 
 void Inform(const QString& AText) { MessageBox(nullptr, AText, TMsgCaption::Information, TMsgIcon::Information); }
 
-// The partner's row, its companions (contacts) in the same transaction; false with the
-// translated error.
-bool SavePartnerRow(const TPartnerFamily& AFamily, TDataSet& ARow, const THashMap& AOld, TFrmPartnerInput& ACard,
-                    QString& AError) {
+// The card's row (the columns that changed) and its companion rows in one transaction; false
+// with the translated error (empty when a companion step has shown its own).
+bool SaveCardRow(const QString& ATable, const QString& AKeyField, TDataSet& ARow, const THashMap& AOld,
+                 const std::function<bool(QString&)>& ACompanions, QString& AError) {
     tarvik::mysql::TMyConnection& conn = DM->dmglobal;
     if (conn.InTransaction()) {
         AError = GetLangString(QStringLiteral("InTransaction"));
@@ -40,7 +44,7 @@ bool SavePartnerRow(const TPartnerFamily& AFamily, TDataSet& ARow, const THashMa
     try {
         conn.StartTransaction();
         const QString update =
-            UpdateRecordStatement(ARow, AFamily.Table, AFamily.KeyField, QString(), AOld, TableColumns(*DM, AFamily.Table));
+            UpdateRecordStatement(ARow, ATable, AKeyField, QString(), AOld, TableColumns(*DM, ATable));
         if (!update.isEmpty()) {
             conn.ExecSQL(update);
             // Deleted by another workstation since it was read: nothing may pretend to be saved.
@@ -50,8 +54,8 @@ bool SavePartnerRow(const TPartnerFamily& AFamily, TDataSet& ARow, const THashMa
                 return false;
             }
         }
-        if (!DM->ExecSQL(ACard.ContactListStatements(), AError, true)) {
-            conn.Rollback();
+        if (!ACompanions(AError)) {
+            if (conn.InTransaction()) conn.Rollback();
             return false;
         }
         conn.Commit();
@@ -68,23 +72,27 @@ bool SavePartnerRow(const TPartnerFamily& AFamily, TDataSet& ARow, const THashMa
     }
 }
 
-// The cached set and the record cache take the saved row.
-void RefreshPartnerCaches(const TPartnerFamily& AFamily, TDataSet& ARow, const QString& ANumber) {
-    AFamily.Uncache(*DM, ANumber);
-    TDM::TClientDataSet& cached = AFamily.Cached(*DM);
-    if (!cached.Active() || !cached.Locate(AFamily.KeyField, {ANumber}, tarvik::data::TLocateOptions{true, false}))
-        return;
-    cached.Edit();
+// The cached set takes the saved row, and its record cache entry is parsed anew from it.
+void CopyIntoCached(TDM::TClientDataSet& ACached, const QString& AKeyField, TDataSet& ARow, const QString& ANumber,
+                    const std::function<void(TDM::TClientDataSet&)>& AParse) {
+    if (!ACached.Active() || !ACached.Locate(AKeyField, {ANumber}, tarvik::data::TLocateOptions{true, false})) return;
+    ACached.Edit();
     for (int i = 0; i < ARow.FieldCount(); ++i) {
         const TField& from = ARow.Fields(i);
-        TField* to = cached.FindField(from.FieldName());
+        TField* to = ACached.FindField(from.FieldName());
         if (!to) continue;
         if (from.IsNull()) to->Clear();
         else to->SetValue(from.Value());
     }
-    if (TField* title = cached.FindField(QStringLiteral("_name"))) title->Clear();
-    (DM->*AFamily.OnParse)(cached);
-    cached.Post();
+    if (TField* title = ACached.FindField(QStringLiteral("_name"))) title->Clear();
+    AParse(ACached);
+    ACached.Post();
+}
+
+void RefreshPartnerCaches(const TPartnerFamily& AFamily, TDataSet& ARow, const QString& ANumber) {
+    AFamily.Uncache(*DM, ANumber);
+    CopyIntoCached(AFamily.Cached(*DM), AFamily.KeyField, ARow, ANumber,
+                   [&AFamily](TDM::TClientDataSet& ACached) { (DM->*AFamily.OnParse)(ACached); });
 }
 
 void EditPartner(const TPartnerFamily& AFamily, const QString& ANumber) {
@@ -123,9 +131,10 @@ void EditPartner(const TPartnerFamily& AFamily, const QString& ANumber) {
     }
     card->ApplyToRecord();
     QString error;
-    if (!SavePartnerRow(AFamily, *row, old, *card, error)) {
+    const auto contacts = [&](QString& AError) { return DM->ExecSQL(card->ContactListStatements(), AError, true); };
+    if (!SaveCardRow(AFamily.Table, AFamily.KeyField, *row, old, contacts, error)) {
         row->Cancel();
-        MessageBox(nullptr, error, TMsgCaption::Error, TMsgIcon::Error);
+        if (!error.isEmpty()) MessageBox(nullptr, error, TMsgCaption::Error, TMsgIcon::Error);
         return;
     }
     row->Post();
@@ -136,10 +145,60 @@ void EditPartner(const TPartnerFamily& AFamily, const QString& ANumber) {
 
 } // namespace
 
+void RunEditGoods(const QString& APartNumber) {
+    if (APartNumber.trimmed().isEmpty() || !DM) return;
+    if (CurrentUser.GoodsInfo == 0 && CurrentUser.GoodsInfoRead == 0)
+        return Inform(GetLangString(QStringLiteral("NoRightPlsContactAdmin")));
+    std::unique_ptr<TDM::TClientDataSet> row;
+    try {
+        LoadCatg(*DM, QStringLiteral("wz_catg"), false);
+        DM->LoadWz(false);
+        row = DM->DataFrom(QStringLiteral("select * from wz where partnumber=\"%1\"").arg(EscapeSQLStr(APartNumber)));
+    } catch (const std::exception& e) {
+        return Inform(DM->ShowDbError(e));
+    }
+    if (!row || row->IsEmpty()) return;
+    // Encrypted goods are not opened for an operator who may not see them.
+    if (CurrentUser.HideEncryptGoods != 0 && row->FieldByName(QStringLiteral("encrypt")).AsInteger() != 0) return;
+    const QString number = row->FieldByName(QStringLiteral("PartNumber")).AsString();
+    THashMap old(256);
+    DM->DataSetToHasMap(*row, old);
+    row->Edit();
+    TFrmWzInput card;
+    // The card changes the goods, not their number; reading alone confirms nothing.
+    card.DBEdit1->setEnabled(false);
+    card.btnMoreAutoPartNumber->hide();
+    if (!card.EditGoodsRow(*row, number, TFrmwz::OnGoodsDialog) || CurrentUser.GoodsInfo == 0) {
+        row->Cancel();
+        return;
+    }
+    const std::vector<TGoodsSaveStep> steps = card.SaveSteps(false);
+    const auto companions = [&steps](QString&) {
+        for (const TGoodsSaveStep& s : steps)
+            if (!s.AfterCommit && !s.Run()) return false;
+        return true;
+    };
+    QString error;
+    if (!SaveCardRow(QStringLiteral("wz"), QStringLiteral("PartNumber"), *row, old, companions, error)) {
+        row->Cancel();
+        if (!error.isEmpty()) MessageBox(nullptr, error, TMsgCaption::Error, TMsgIcon::Error);
+        return;
+    }
+    row->Post();
+    DM->WzCache.Remove(number.toUpper());
+    CopyIntoCached(DM->WzCDataSet, QStringLiteral("PartNumber"), *row, number,
+                   [](TDM::TClientDataSet& ACached) { DM->OnParseWzRecord(ACached); });
+    // Files follow once the goods are stored.
+    for (const TGoodsSaveStep& s : steps)
+        if (s.AfterCommit) s.Run();
+}
+
 void EditSupplier(const QString& ASupplierNO) { EditPartner(SupplierFamily(), ASupplierNO); }
 void EditCustomer(const QString& ACustomerNO) { EditPartner(CustomerFamily(), ACustomerNO); }
 
 void RegisterQuickCards() {
+    RowCardRoutines().EditGoods = RunEditGoods;
+    RegisterEditGoods(RunEditGoods);
     RowCardRoutines().EditSupplier = EditSupplier;
     RowCardRoutines().EditCustomer = EditCustomer;
 }

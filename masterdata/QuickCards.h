@@ -8,6 +8,9 @@
 
 #include <QString>
 
+// The goods card behind EditGoods; encrypted goods do not open for an operator who may not see
+// them.
+void RunEditGoods(const QString& APartNumber);
 void EditSupplier(const QString& ASupplierNO);
 void EditCustomer(const QString& ACustomerNO);
 

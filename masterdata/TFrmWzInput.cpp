@@ -17,6 +17,8 @@
 #include "foundation/lists/TFrameAttachs.h"
 #include "masterdata/SelectorMembers.h"
 #include "masterdata/TFrmAutoCodeNumber.h"
+#include "masterdata/TGoodsCompanionPage.h"
+#include "foundation/controls/TImpStringgrid.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ini/TMemIniFile.h"
@@ -345,6 +347,8 @@ TFrmWzInput::TFrmWzInput(QWidget* parent) : TBaseModalInputForm(parent) {
     CreateSelector(TSelectorMember::TaxRate, this)->Init(edtTaxRate);
     edtTaxRate->OnSetValue = [this](QObject*) { edtTaxRateSetValue(); };
 
+    CreateCompanionPages();
+    CreateBomPages();
     FormCreate();
 }
 
@@ -501,6 +505,7 @@ void TFrmWzInput::FormShow() {
                    GetLangString(inserting ? QStringLiteral("zj") : QStringLiteral("xg")));
     chkAutoCopy->setChecked(AutoCopyItem);
     chkAutoCopy->setVisible(inserting);
+    LoadCompanionPages();
     GetAttachmentList(FSavePartNumber);
     PageControl1->setCurrentIndex(0);
 }
@@ -531,6 +536,7 @@ bool TFrmWzInput::CheckOK() {
                        QStringLiteral("MTInformation"), TBalloonIcon::Info);
         return false;
     }
+    if (!CheckBomList()) return false;
     if (cboName->currentText().trimmed().isEmpty()) {
         cboName->setFocus();
         ShowBalloonTip(cboName, GetLangString(QStringLiteral("GoodsNameEmpty")), QStringLiteral("MTInformation"),
@@ -547,6 +553,19 @@ bool TFrmWzInput::CheckOK() {
             cboPickMode->setFocus();
             return false;
         }
+    }
+    if (CurrentUser.FirstStock && TabSheetInv->Loaded && TabSheetInv->Changed() && !FIsMakedBill && !CanSaveInvList())
+        return false;
+    if (!TabSheetMUOM->AllRowsEmpty()) {
+        sgUOMTrans->DeleteEmptyRow({1});
+        RenumberUOMRows();
+        for (int r = TabSheetMUOM->FirstRow(); r <= TabSheetMUOM->LastRow(); ++r)
+            if (CellNumber(sgUOMTrans, 2, r) == 0) {
+                PageControl1->setCurrentWidget(TabSheetMUOM);
+                MessageBox(this, FormatLangText(GetLangString(QStringLiteral("needtransrate")), {r}),
+                           TMsgCaption::Information, TMsgIcon::Information);
+                return false;
+            }
     }
     return true;
 }
@@ -586,6 +605,7 @@ void TFrmWzInput::SetSellingPriceFromRate() {
 void TFrmWzInput::DBEdit5Exit() {
     if (SellingPriceHidden() || FieldValue("UnitPrice") == 0) return;
     SetSellingPriceFromRate();
+    RecalcSaleTypeProfitRates();
 }
 
 void TFrmWzInput::DBEdit4Exit() {

@@ -4,6 +4,7 @@
 // its caller binds it to a data set positioned on the row in edit or insert state
 // (EditGoodsRow), and on OK writes the row and the dialog's save steps in one transaction.
 
+#include "foundation/common/MasterDataCaches.h"
 #include "foundation/forms/TBaseModalInputForm.h"
 
 #include <QString>
@@ -19,6 +20,12 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TFrameAttachs;
+class QPushButton;
+class QTreeWidget;
+class TBOMTreeWidget;
+class TGoodsCompanionPage;
+class TImpStringgrid;
+struct RecWZ;
 class TRadioGroup;
 class TSelectorEdit;
 namespace tarvik::data {
@@ -26,12 +33,14 @@ class TDataSet;
 }
 
 // One step of saving a goods item: a companion table rewritten inside the item's transaction,
-// or (AfterCommit) a file stored on the file service once the row is committed. A step that
+// or (AfterCommit) a file stored on the file service once the row is committed, or
+// (BeforeRow) a lock taken in the transaction before the goods row is written. A step that
 // fails answers false; the transaction is then rolled back.
 struct TGoodsSaveStep {
     QString Name;
     std::function<bool()> Run;
     bool AfterCommit = false;
+    bool BeforeRow = false;
 };
 
 class TFrmWzInput : public TBaseModalInputForm {
@@ -63,11 +72,29 @@ public:
         *edtParentDesc3, *edtParentUnit;
     QToolButton *btnMoreItems, *btnClearItems;
     TFrameAttachs* FrameAttachs1;
+    // Companion pages (the rows of the companion tables of the item) and their grids.
+    TGoodsCompanionPage *TabSheetMUOM, *TabSheetCusPrice, *TabSheetSaleTypePrice, *TabSheetInv, *TabSheetPromotion,
+        *TabSheetPurPromotion;
+    TImpStringgrid *sgUOMTrans, *sgCus_wz, *sgxsfs_wz, *sgInv, *sgPromotion, *sgPurPromotion;
+    QLabel* lbInvInfo;
+    // Bill of materials: the lines, their row buttons and costs, the stored structure and the
+    // assemblies that use the item.
+    TGoodsCompanionPage* TabSheetBOM;
+    TImpStringgrid* sgBOM;
+    QPushButton *sbtnUp, *sbtnDown, *btnSort, *btnGetPartPrice, *btnExpandALL, *btnCollapseALL;
+    QLineEdit *dbeBOMVersion, *dbeBOMCostPrice, *dbeBOMProcessPrice;
+    QToolButton* btnBomPriceHis;
+    QWidget *TabSheetBOMPreview, *TabSheetBOMRela;
+    TBOMTreeWidget* TreeViewBOMPreview;
+    QTreeWidget* TreeViewBOMRela;
 
     QString FSavePartNumber;  // the stored part number; empty for a new item
     QString FNewPartNumber;   // the part number being saved
     int FSavePickMode = 0;
     bool FIsMakedBill = false;
+    int FDiffPriceCount = 0;  // price rows loaded on the price pages
+    // The item whose units (and bill) a new item copies; its rows are stored for the new item.
+    QString FCopiedPartNumber;
 
     // The save steps in the order the caller runs them (New and Edit orders differ).
     std::vector<TGoodsSaveStep> SaveSteps(bool AInserting);
@@ -100,9 +127,58 @@ public:
     void GetAttachmentList(const QString& APartNumber);
     bool SaveAttachmentList();
 
+    // Companion pages: loaders (once per dialog) and savers (in the item's transaction; false
+    // when nothing was written or the batch failed).
+    void GetUOMList(const QString& APartNumber);
+    void GetCus_wzList(const QString& APartNumber);
+    void GetWayOfSalePriceList(const QString& APartNumber);
+    void GetInvList(const QString& APartNumber);
+    void GetSalePromotionList(const QString& APartNumber);
+    void GetPurPromotionList(const QString& APartNumber);
+    bool SaveUOMList();
+    bool SaveCus_wzList();
+    bool SaveWayOfSalePriceList();
+    bool SaveInvList();
+    bool SaveSalePromotionList();
+    bool SavePurPromotionList();
+    // The opening-stock rows may be written: places exist, are writable and not blocked.
+    bool CanSaveInvList();
+    // Bill of materials.
+    void GetBomList(const QString& APartNumber);
+    bool SaveBomList();
+    void RenumberBOMRows();
+    void ShowBOMWhereUsed();
+    void ShowBOMPreview();
+    void btnGetPartPriceClick();
+    void Action_SortExecute();
+    // A repeated component ("inbomlist") or a bill containing the item itself ("bomloop").
+    bool CheckBomList();
+    // The unit rows numbered 1..n in the fixed column.
+    void RenumberUOMRows();
+    // The cost changed: every sale-way price recomputes its profit rate.
+    void RecalcSaleTypeProfitRates();
+
     void FormShow() override;
 
 private:
+    void CreateCompanionPages();
+    void CreateBomPages();
+    void BomCellLeft(int ACol, int ARow, const QString& AOld);
+    void BomEllipsis();
+    void FillBomComponent(int ARow, const RecWZ& AGoods);
+    void MoveBomRow(int ADelta);
+    void UpdateBomCache();
+    void LoadCompanionPages();
+    void UOMCellLeft(int ACol, int ARow, const QString& AOld);
+    void UOMSelecting(int ACol, int ARow);
+    void CusPriceCellLeft(int ACol, int ARow, const QString& AOld);
+    void CusPriceEllipsis();
+    void SaleTypeCellLeft(int ACol, int ARow, const QString& AOld);
+    void SaleTypePicked();
+    void InvCellLeft(int ACol, int ARow, const QString& AOld);
+    void PromotionCellLeft(TImpStringgrid* AGrid, bool ASale, int ACol, int ARow, const QString& AOld);
+    bool SavePromotionList(TGoodsCompanionPage* APage, bool ASale);
+    void UpdateUOMCache();
     void Bind(tarvik::data::TDataSet& ADataSet);
     void WriteBack();
     double TaxValue() const;
@@ -118,4 +194,8 @@ private:
     std::vector<TBound> FBound;
     std::vector<TGoodsSaveStep> FExtraSteps;
     bool FAttachLoaded = false;
+    bool FUOMSaved = false;  // the unit rows were written: the cache follows after the commit
+    TUomTransList FSavedUnits;
+    bool FBomSaved = false;  // the bill was written: the cache follows after the commit
+    QStringList FSavedBomLines;
 };

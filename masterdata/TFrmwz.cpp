@@ -144,12 +144,22 @@ void TFrmwz::HookFieldEvents(TDataSet& ADataSet) {
     }
 }
 
-void TFrmwz::FormatFloatText(TField& Sender, QString& Text, bool DisplayText) {
-    const QString n = Sender.FieldName().toLower();
+bool TFrmwz::MaskedByRight(const QString& AFieldName) {
+    const QString n = AFieldName.toLower();
     const bool hidePrice = CurrentUser.HidePrice != 0, hideSelling = CurrentUser.HideSellingPrice != 0;
-    if ((hidePrice && (n == "unitprice" || n == "bomcostprice" || n == "bomprocessprice" || n == "fcprice")) ||
-        (hideSelling && (n == "sellingprice" || n == "royaltyrate")) ||
-        ((hidePrice || hideSelling) && n == "profitrate")) {
+    return (hidePrice && (n == "unitprice" || n == "bomcostprice" || n == "bomprocessprice" || n == "fcprice")) ||
+           (hideSelling && (n == "sellingprice" || n == "royaltyrate")) ||
+           ((hidePrice || hideSelling) && n == "profitrate");
+}
+
+bool TFrmwz::MaskedWhenEncrypted(const QString& AFieldName) {
+    static const QStringList texts{"name", "specification", "description1", "description2", "description3",
+                                   "producingarea"};
+    return CurrentUser.HideEncryptGoods && CurrentUser.GoodsInfoRead && texts.contains(AFieldName.toLower());
+}
+
+void TFrmwz::FormatFloatText(TField& Sender, QString& Text, bool DisplayText) {
+    if (MaskedByRight(Sender.FieldName())) {
         Text = MaskText;
         return;
     }
@@ -159,11 +169,9 @@ void TFrmwz::FormatFloatText(TField& Sender, QString& Text, bool DisplayText) {
 void TFrmwz::FormatStringText(TField& Sender, QString& Text, bool DisplayText) {
     const QString n = Sender.FieldName().toLower();
     TDataSet& ds = Sender.DataSet();
-    if (CurrentUser.HideEncryptGoods && CurrentUser.GoodsInfoRead) {
+    if (MaskedWhenEncrypted(n)) {
         const TField* enc = ds.FindField(QStringLiteral("encrypt"));
-        static const QStringList texts{"name", "specification", "description1", "description2", "description3",
-                                       "producingarea"};
-        if (enc && enc->AsInteger() != 0 && texts.contains(n)) {
+        if (enc && enc->AsInteger() != 0) {
             Text = QStringLiteral("***");
             return;
         }
@@ -182,6 +190,31 @@ void TFrmwz::FormatStringText(TField& Sender, QString& Text, bool DisplayText) {
 }
 
 // --- filters --------------------------------------------------------------------------------
+
+// The keyword looks in what the operator sees: in an encrypted item whose texts show "***" it
+// does not find them (nor their pinyin initials).
+void TFrmwz::DoFilter() {
+    std::vector<TField*> fields;
+    TDataSet* ds = DataSource1();
+    const bool masks = CurrentUser.HideEncryptGoods && CurrentUser.GoodsInfoRead;
+    if (ds && ds->Active() && IsKeyWordActive() && masks)
+        for (int i = 0; i < DBGrid1->ColumnCount(); ++i) {
+            TDBGridColumn* column = DBGrid1->Columns(i);
+            if (!column->Visible() || MaskedByRight(column->FieldName()) || MaskedWhenEncrypted(column->FieldName()))
+                continue;
+            if (TField* f = ds->FindField(column->FieldName())) fields.push_back(f);
+        }
+    FEncryptedKeyWord.SetFields(std::move(fields));
+    FEncryptedKeyWord.SetWords(masks ? KeyWordWords(KeyWord()) : QStringList());
+    TCategoryListForm::DoFilter();
+}
+
+void TFrmwz::FilterRecord(TDataSet& DataSet, bool& Accept) {
+    TCategoryListForm::FilterRecord(DataSet, Accept);
+    if (!Accept || !FEncryptedKeyWord.Active()) return;
+    const TField* enc = DataSet.FindField(QStringLiteral("encrypt"));
+    if (enc && enc->AsInteger() != 0) Accept = FEncryptedKeyWord.Accept();
+}
 
 bool TFrmwz::IsWayFilterActive() { return cboFilterStep->currentIndex() > 0; }
 
@@ -250,9 +283,9 @@ bool TFrmwz::Action_NewExecute() {
         if (ds.FieldByName("RoyaltyType").IsNull()) ds.FieldByName("RoyaltyType").SetAsInteger(0);
         for (const char* f : {"UsePoints", "encrypt", "block", "locked", "step"})
             ds.FieldByName(QLatin1String(f)).SetAsInteger(0);
-        (void)copiedPart;  // the bill and units of the copied item come with the companion pages
-
         TFrmWzInput dialog(this);
+        // The copied item's units (and bill) are stored for the new item.
+        dialog.FCopiedPartNumber = copiedPart;
         if (!dialog.EditGoodsRow(ds, QString(), OnGoodsDialog)) {
             ds.Cancel();
             return true;
@@ -324,13 +357,17 @@ bool TFrmwz::SaveGoods(TFrmWzInput& ADialog, bool AInserting, const QString& AOl
     const std::vector<TGoodsSaveStep> steps = ADialog.SaveSteps(AInserting);
     try {
         conn.StartTransaction();
-        bool ok = AInserting ? InsertRecordSQL(ds, QStringLiteral("wz"), QString(), true)
+        // Locks that rank before the goods row in the lock order are taken first.
+        bool ok = true;
+        for (const TGoodsSaveStep& s : steps)
+            if (ok && s.BeforeRow) ok = s.Run();
+        ok = ok && (AInserting ? InsertRecordSQL(ds, QStringLiteral("wz"), QString(), true)
                              : UpdateRecordSQL(ds, QStringLiteral("wz"), QStringLiteral("PartNumber"), QString(),
-                                               FOldValue, true);
+                                               FOldValue, true));
         if (ok && !AInserting && AOldPartNumber.compare(newPart, Qt::CaseInsensitive) != 0)
             RenamePartNumber(AOldPartNumber, newPart);
         for (const TGoodsSaveStep& s : steps)
-            if (ok && !s.AfterCommit) ok = s.Run();
+            if (ok && !s.AfterCommit && !s.BeforeRow) ok = s.Run();
         if (!ok) {
             conn.Rollback();
             ds.Cancel();

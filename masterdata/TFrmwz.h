@@ -3,6 +3,7 @@
 // Import of goods go through the goods dialog; every item is written with its companion rows
 // in one transaction, and the goods cache follows only what was committed.
 
+#include "foundation/lists/TKeyWordFilter.h"
 #include "masterdata/TCategoryListForm.h"
 
 class QComboBox;
@@ -43,6 +44,8 @@ public:
     void SupplierFilterRecord(TDataSet& DataSet, bool& Accept) override;
     void WayFilterRecord(TDataSet& DataSet, bool& Accept) override;
     void DoSearch() override;
+    void DoFilter() override;
+    void FilterRecord(TDataSet& DataSet, bool& Accept) override;
 
     bool Action_NewExecute() override;
     bool Action_EditExecute() override;
@@ -63,6 +66,10 @@ protected:
     void RecordMovedToCategory() override;
 
 private:
+    // Whether the operator's rights mask the field's values in every row.
+    static bool MaskedByRight(const QString& AFieldName);
+    // Whether an encrypted item shows "***" for the field to this operator.
+    static bool MaskedWhenEncrypted(const QString& AFieldName);
     bool SelectedIsRoot() const;
     // Writes the row of the list's data set and the dialog's steps in one transaction;
     // the data set and the goods cache follow after the commit. False (everything rolled
@@ -74,4 +81,7 @@ private:
     void ShowError(const QString& AText);
     bool UsesCache() const;
     void UpdateCacheRow(const QString& AOldPartNumber);
+
+    // The keyword test of an encrypted item whose texts are masked: its unmasked columns only.
+    TKeyWordFilter FEncryptedKeyWord;
 };

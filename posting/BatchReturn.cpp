@@ -131,6 +131,9 @@ void CreateBatchReturnTable(tarvik::mysql::TMyConnection& conn) {
     // Earlier releases created it with 12 whatever the width of the numbers.
     if (GetFieldLength(conn, QStringLiteral("batchreturn"), QStringLiteral("ReturnVoucherNO")).value_or(width) < width)
         conn.ExecSQL(QStringLiteral("alter table batchreturn modify ReturnVoucherNO %1, modify OutVoucherNO %1").arg(voucher));
+    // The production-order list sums the hours and wages of the job assignments of the orders it
+    // shows: their lines are found by the order's number. Sets created without that key get it.
+    conn.ExecSQL(QStringLiteral("alter table scpgd add key if not exists MO_VoucherNO (MO_VoucherNO)"));
 }
 
 }  // namespace posting

@@ -22,7 +22,8 @@ void ReturnBatches(TPostingContext& ctx, const QString& reversalNO, const QStrin
 void RedrawReturnedBatches(TPostingContext& ctx, const QString& reversalNO, const QString& voucherName);
 
 // Account sets created before reversals kept their returns lack batchreturn: the program
-// adds it when it connects. A statement that changes the schema, so never inside a transaction.
+// adds it when it connects, and the key of job-assignment lines by production order
+// (scpgd.MO_VoucherNO). Statements that change the schema, so never inside a transaction.
 void CreateBatchReturnTable(tarvik::mysql::TMyConnection& conn);
 
 }  // namespace posting

@@ -1,6 +1,7 @@
 #include "shell/PeriodActions.h"
 
 #include "datamodule/DM.h"
+#include "documents/periods/PeriodWindows.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/WriteLog.h"
 #include "platform/ui/MessageBox.h"
@@ -88,9 +89,11 @@ void InstallPeriodActions() {
     SetPeriodUndo(&Undo());
     RegisterActionTarget("jxcxtkz", [] {
         ShowPeriodDialog<TFrmOpenAccount>([](TFrmOpenAccount& f) {
-            // No opening-stock window keeps unsaved rows in this program yet.
-            f.SavePendingOpeningStock = [] {};
-            f.ShowCurrentPeriod = [](const QString&) { FrmMain->RefreshPeriod(); };
+            f.SavePendingOpeningStock = SavePendingOpeningStock;
+            f.ShowCurrentPeriod = [](const QString&) {
+                FrmMain->RefreshPeriod();
+                OpeningStockBooksOpened();
+            };
         });
     });
     RegisterActionTarget("genpdb", [] {
@@ -98,8 +101,7 @@ void InstallPeriodActions() {
     });
     RegisterActionTarget("yqjz", [] {
         ShowPeriodDialog<TFrmProfitAndLossKA>([](TFrmProfitAndLossKA& f) {
-            // No stock-take entry window keeps unsaved counts in this program yet.
-            f.SavePendingStockTake = [] {};
+            f.SavePendingStockTake = SavePendingStockTake;
         });
     });
     RegisterActionTarget("jzxy", [] { ShowPeriodDialog<TFrmJzxy>(); });

@@ -8,6 +8,8 @@
 #include "masterdata/MasterDataModule.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/exchange/ExportGridsToFile.h"
+#include "reports/exchange/TFrmImportFromExcel.h"
+#include "reports/stockdocs/StockDocReports.h"
 #include "shell/PeriodActions.h"
 
 void InitProgramModules() {
@@ -17,6 +19,8 @@ void InitProgramModules() {
     InstallPeriodActions();
     InstallMasterData();
     InstallGridExport();
+    InstallImport();
     InstallInventoryDocuments();
     InstallInvoiceRegistration();
+    InstallStockDocReports();
 }

@@ -1,8 +1,11 @@
 // The shell's own action targets.
 
 #include "datamodule/DM.h"
+#include "documents/periods/PeriodWindows.h"
+#include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/LangFormat.h"
 #include "masterdata/MasterDataModule.h"
+#include "reports/ReportTargets.h"
 #include "shell/ActionRegistry.h"
 #include "shell/ConnectionRecovery.h"
 #include "shell/DocumentActions.h"
@@ -18,6 +21,8 @@
 #include "shell/TFrmMain.h"
 #include "shell/TFrmUncarryOver.h"
 #include "shell/TfrmExp.h"
+#include "shell/TfrmMsgPlatform.h"
+#include "shell/TFrmNavigate.h"
 #include "shell/UpdateProgram.h"
 #include "platform/os/DesktopOpen.h"
 #include "platform/ui/MessageBox.h"
@@ -109,10 +114,23 @@ void RegisterShellActions() {
     RegisterActionTarget("EditCopy1", [] { OnFocusedEdit([](auto* e) { e->copy(); }); });
     RegisterActionTarget("EditPaste1", [] { OnFocusedEdit([](auto* e) { e->paste(); }); });
     RegisterActionTarget("EditSelectAll1", [] { OnFocusedEdit([](auto* e) { e->selectAll(); }); });
+    // The status bar's message button.
+    RegisterActionTarget("msgplatform", [] {
+        FrmMain->ShowMDIChild(&TfrmMsgPlatform::staticMetaObject, [](QWidget* p) { return new TfrmMsgPlatform(p); });
+    });
+    RegisterNavigationActions();
     RegisterOperatorActions();
     RegisterPartnerActions();
     RegisterDocumentActions();
     // The master-data lists open once each: a second choice brings the open list forward.
     for (const TMasterDataTarget& t : MasterDataTargets())
         RegisterActionTarget(t.Name, [t] { FrmMain->ShowMDIChild(t.Class, t.Create); });
+    // The opening stock opens once, like the master-data lists.
+    RegisterActionTarget("first", [] { FrmMain->ShowMDIChild(OpeningStockClass(), CreateOpeningStock); });
+    // The stock-take entry counts the business month (the action's period check admitted it).
+    RegisterActionTarget("pdblr", [] {
+        FrmMain->ShowMDIChild(StockTakeEntryClass(), [](QWidget* p) { return CreateStockTakeEntry(p, BusinessDateTime); });
+    });
+    // Report windows open anew at every choice.
+    for (const TReportTarget& t : ReportTargets()) RegisterActionTarget(t.Name, t.Open);
 }

@@ -15,6 +15,7 @@
 #include "platform/ini/TMemIniFile.h"
 #include "platform/mysql/MyDump.h"
 #include "platform/os/IdleInputFilter.h"
+#include "reports/ReportIndexes.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/AccountSets.h"
 #include "shell/ProgramModules.h"
@@ -225,6 +226,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // The usage checks of positions then read whole line tables: slower, not wrong.
         WriteLog(QStringLiteral("place indexes could not be added: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        AddReportIndexes(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // The reports then read every document header for their reversals: slower, not wrong.
+        WriteLog(QStringLiteral("report indexes could not be added: %1").arg(QString::fromUtf8(e.what())));
     }
     BusinessDateTime = QDateTime::currentDateTime();
     LoadLocalSettings();

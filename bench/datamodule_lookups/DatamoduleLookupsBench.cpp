@@ -3,6 +3,9 @@
 // against the bare fetch of the same statement of the same table in the same run (every value
 // taken out of the result). Each figure is printed with its ratio to its table's baseline; the
 // memory counter is the heap the goods data set with its record cache holds once loaded.
+// Last, with the goods topped up to 100,000 rows: the check that finds the file still good
+// (an open, unchanged set reloaded: the one statement with the fingerprints) against the same
+// check by row count and newest time alone, the bare statement in the same snapshot read.
 
 #include "foundation/common/LocalTimeZone.h"
 #include "datamodule/DM.h"
@@ -145,6 +148,43 @@ void BM_CustomersFileOnly(benchmark::State& state) {
     Report(state, seconds, kCustomers, g_rawCustomers);
 }
 
+constexpr int kCheckGoods = 100000;
+double g_countCheck = 0;  // seconds per pass of the check by count and newest time alone
+
+void BM_GoodsCheckByCountOnly(benchmark::State& state) {
+    g_db->exec(QString("insert ignore into wz (PartNumber, Name, modi_time) select concat('Q', lpad(seq, 8, '0')), "
+                       "concat('Bolt ', seq), '2024-06-01' + interval seq minute from seq_1_to_%1")
+                   .arg(kCheckGoods - kGoods));
+    g_dm->LoadWz(true);
+    // The newest time the file was written with, as the check is given it.
+    const QString stored = "\"" + g_db->scalar("select max(modi_time) from wz").value_or(QString()) + "\"";
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        g_dm->dmglobal.StartTransaction();
+        tarvik::mysql::TMyQuery q(g_dm->dmglobal);
+        q.Open(QString("select sum(if(modi_time<=%1,1,0)),sum(if(modi_time>%1,1,0)),max(modi_time) from wz").arg(stored));
+        benchmark::DoNotOptimize(q.Value(0, 0).AsString());
+        g_dm->dmglobal.Commit();
+        seconds += Since(start);
+    }
+    g_countCheck = seconds / double(state.iterations());
+    state.counters["rows"] = g_dm->WzCDataSet.RecordCount();
+}
+
+void BM_GoodsCheckWithFingerprint(benchmark::State& state) {
+    g_dm->LoadWz(true);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        g_dm->LoadWz(true);  // open and unchanged: the check alone
+        seconds += Since(start);
+    }
+    const double perPass = seconds / double(state.iterations());
+    state.counters["rows"] = g_dm->WzCDataSet.RecordCount();
+    if (g_countCheck > 0) state.counters["x_count_check"] = perPass / g_countCheck;
+}
+
 } // namespace
 
 BENCHMARK(BM_RawGoodsQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -154,6 +194,8 @@ BENCHMARK(BM_GoodsFilePlus10New)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RawCustomersQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CustomersFullLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CustomersFileOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GoodsCheckByCountOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GoodsCheckWithFingerprint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {
     PinLocalTimeZone();

@@ -3,6 +3,7 @@
 #include "datamodule/RecUSER.h"
 #include "documents/framework/ListPrintRows.h"
 #include "documents/framework/ListReportValues.h"
+#include "documents/framework/ReportFields.h"
 #include "documents/framework/ReportMenu.h"
 #include "documents/framework/ReportScriptFunctions.h"
 #include "foundation/controls/TDBGridColumn.h"
@@ -69,6 +70,8 @@ QStringList ListReportFields(TBaseDataForm& AForm) {
     lines << QStringLiteral("VchrStat=") + GetLangString(QStringLiteral("VchrStat"))
           << QStringLiteral("DateTimeFrom=") + GetLangString(QStringLiteral("StartDate"))
           << QStringLiteral("DateTimeTo=") + GetLangString(QStringLiteral("DueDate"));
+    // Then the window's own values (a report window's filter texts).
+    AForm.DefineReportFields(lines);
     return lines;
 }
 
@@ -84,11 +87,7 @@ void RunListReport(TBaseDataForm& AForm, const QString& ATemplateFile, const std
     const QStringList fields = ListReportFields(AForm);
     TListReportValues values(AForm, rows, fields);
     const auto getValue = [&values](const QString& VarName, QVariant& Value) { values.GetValue(VarName, Value); };
-    QStringList userFields;
-    for (const QString& line : fields) {
-        if (!IsEnglish()) userFields << line.section(QLatin1Char('='), 1);
-        userFields << line.section(QLatin1Char('='), 0, 0);
-    }
+    const QStringList userFields = UserDataSetFields(fields);
     // The user data set walks the same records as frxDBDataset1.
     UserDataSet frxUserDataSet1(QStringLiteral("frxUserDataSet1"));
     frxUserDataSet1.Aliases = fields;
@@ -116,7 +115,11 @@ void RunListReport(TBaseDataForm& AForm, const QString& ATemplateFile, const std
     report.AddDataSet(&frxUserDataSet1);
     report.AddDataSet(&current);
     report.AddDataSet(&frxUserDataSet_Total);
-    report.OnGetValue = getValue;
+    // A variable outside the data sets is the window's own value first (a report window's
+    // filter texts share their names with its columns).
+    report.OnGetValue = [&AForm, &fields, &values](const QString& VarName, QVariant& Value) {
+        if (!AForm.frxReport1GetValue(VarName, fields, Value)) values.GetValue(VarName, Value);
+    };
     AAction(report);
 }
 

@@ -14,7 +14,8 @@ class Report;
 }
 
 // Lines "name=caption" of every grid column, then the goods property lines after the
-// "partnumber" column, then the document state and the date range.
+// "partnumber" column, then the document state and the date range, then the window's own
+// (DefineReportFields).
 QStringList ListReportFields(TBaseDataForm& AForm);
 
 // The print routine of list windows: AMode 0 print, 1 preview, 2 design; an empty template

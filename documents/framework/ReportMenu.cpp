@@ -50,12 +50,14 @@ void BuildReportMenu(QMenu& AMenu, QWidget& AForm) {
         }
 }
 
-void ShowReportSetup(QMenu& AMenu, QWidget& AForm, int AAction) {
+void ShowReportSetup(QMenu& AMenu, QWidget& AForm, int AAction,
+                     const std::function<void(int AMode, const QString& AFile)>& APrint) {
     {
         TFrmRepSetup setup(&AForm);
         setup.FAction = AAction;
         if (auto* list = qobject_cast<TBaseDataForm*>(&AForm))
             setup.OnPrintReport = [list](int AMode, const QString& AFile) { list->PrintReport(AMode, AFile); };
+        if (APrint) setup.OnPrintReport = APrint;
         setup.exec();
     }
     BuildReportMenu(AMenu, AForm);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -21,7 +23,9 @@ QString ReportSectionOf(const QWidget& AForm);
 
 // Opens the template manager of AForm (with the mode of a print that found no template, or
 // -1), modally, then rebuilds AMenu.
-void ShowReportSetup(QMenu& AMenu, QWidget& AForm, int AAction);
+// APrint, when given, prints, previews or designs with the template the manager passes.
+void ShowReportSetup(QMenu& AMenu, QWidget& AForm, int AAction,
+                     const std::function<void(int AMode, const QString& AFile)>& APrint = {});
 
 // The list windows' menu: PopupMenuReport of each list window.
 void BuildListReportMenu(TBaseDataForm& AForm);

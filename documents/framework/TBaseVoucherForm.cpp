@@ -2,6 +2,7 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/storage/TDMStorage.h"
+#include "documents/framework/TVoucherWzSelector.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/FormatFloatN.h"
@@ -12,6 +13,9 @@
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/forms/LangControls.h"
+#include "foundation/forms/ThemeIcons.h"
+#include "documents/framework/ReportMenu.h"
+#include "documents/framework/VoucherPrinting.h"
 #include "foundation/forms/TMainFormLink.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/DataExchange.h"
@@ -28,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
@@ -181,6 +186,8 @@ TBaseVoucherForm::TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QS
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, [this] {
+        // A dialog over the editor (a picker, a question) owns Escape; the editor stays.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window()) return;
         for (TFrameSelector* f : findChildren<TFrameSelector*>())
             if (f->DroppedDown()) {
                 f->CloseUp(false);
@@ -203,6 +210,9 @@ TBaseVoucherForm::TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QS
             [this] { RunCommand([this] { Action_KeepAccountExecute(); }); });
     connect(Action_red, &QAction::triggered, this, [this] { RunCommand([this] { Action_redExecute(); }); });
     connect(Action_Invoice, &QAction::triggered, this, [this] { RunCommand([this] { Action_InvoiceExecute(); }); });
+    connect(Action_Print, &QAction::triggered, this, [this] { RunCommand([this] { Action_PrintExecute(); }); });
+    connect(Action_Preview, &QAction::triggered, this, [this] { RunCommand([this] { Action_PreviewExecute(); }); });
+    connect(Action_Design, &QAction::triggered, this, [this] { RunCommand([this] { Action_DesignExecute(); }); });
     connect(Action_memo, &QAction::triggered, this, [this] { RunCommand([this] { Action_memoExecute(); }); });
     connect(Action_CloseOrder, &QAction::triggered, this,
             [this] { RunCommand([this] { Action_CloseOrderExecute(); }); });
@@ -210,9 +220,11 @@ TBaseVoucherForm::TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QS
             [this] { RunCommand([this] { Action_AttachmentExecute(); }); });
     connect(Action_Import, &QAction::triggered, this, [this] { RunCommand([this] { Action_ImportExecute(); }); });
     connect(Action_Outport, &QAction::triggered, this, [this] { RunCommand([this] { Action_OutportExecute(); }); });
+    connect(Action_Find, &QAction::triggered, this, [this] { RunCommand([this] { Action_FindExecute(); }); });
     // The line exchange is offered while the data-exchange module provides it.
     Action_Import->setVisible(static_cast<bool>(DataExchange().ImportToGrid));
     Action_Outport->setVisible(static_cast<bool>(DataExchange().ExportGridsToFile));
+    CreateLineOperations();
     connect(LbOperator, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
     connect(LbKADate, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
     UpdateActions();
@@ -288,6 +300,10 @@ void TBaseVoucherForm::CreateToolBar() {
     ToolBtnPrint = button("ToolBtnPrint", Action_Print);
     ToolBtnPreview = button("ToolBtnPreview", Action_Preview);
     ToolBtnReportDesign = button("ToolBtnReportDesign", Action_Design);
+    PopupMenuReport = new QMenu(this);
+    PopupMenuReport->setObjectName(QStringLiteral("PopupMenuReport"));
+    ToolBtnReportDesign->setMenu(PopupMenuReport);
+    ToolBtnReportDesign->setPopupMode(QToolButton::MenuButtonPopup);
     ToolBar1->addSeparator();
     ToolBtnTop = button("ToolBtnTop", Action_Top);
     ToolBtnPrior = button("ToolBtnPrior", Action_Prior);
@@ -339,6 +355,7 @@ void TBaseVoucherForm::CreateHead() {
     btnMemo = new QToolButton;
     btnMemo->setObjectName(QStringLiteral("btnMemo"));
     btnMemo->setDefaultAction(Action_memo);
+    Action_memo->setIcon(ThemeIcon(QStringLiteral("edit")));
     btnMemo->setFocusPolicy(Qt::NoFocus);
     Panel2 = AddHeadPanel(QStringLiteral("Panel2"), QStringLiteral("Label2"), QStringLiteral("备注"), EdtBZ, btnMemo);
     for (int i = 0; i < 5; ++i) {
@@ -387,6 +404,7 @@ void TBaseVoucherForm::CreateGrid() {
         if (auto* w = qobject_cast<QWidget*>(sender); w && !w->property("DblClickHooked").toBool()) {
             w->setProperty("DblClickHooked", true);
             w->installEventFilter(this);
+            HookCellEditorMenu(w);
         }
         sgVoucherDetailCellGotFocus(c, r);
     };
@@ -498,7 +516,7 @@ void TBaseVoucherForm::AttachSelectors() {
         std::function<TFrameSelector*(QWidget*)> Create;
     };
     const Binding bindings[] = {
-        {"edtPartNumber", [](QWidget* o) { return new TFrameWzSelector(o); }},
+        {"edtPartNumber", [](QWidget* o) { return new TVoucherWzSelector(o); }},
         {"edtGfdw", [](QWidget* o) { return new TFrameSupplierSelector(o); }},
         {"edtCustomer", [](QWidget* o) { return new TFrameCustomerSelector(o); }},
         {"edtXsfs", [](QWidget* o) { return new TFrameXsfsSelector(o); }},
@@ -557,6 +575,10 @@ void TBaseVoucherForm::FormShow() {
     AttachSelectors();
     HideOptionalColumns();
     PrepareVoucherStyle();
+    // The template menu is the editor class's (its section and remembered choice).
+    if (PopupMenuReport->isEmpty()) BuildReportMenu(*PopupMenuReport, *this);
+    if (auto* b = findChild<QAbstractButton*>(QStringLiteral("btnBarcode")))
+        connect(b, &QAbstractButton::clicked, this, &TBaseVoucherForm::btnBarcodeClick, Qt::UniqueConnection);
     if (!FOpenedByOpener) InitVoucher();
 }
 
@@ -633,6 +655,10 @@ bool TBaseVoucherForm::eventFilter(QObject* watched, QEvent* event) {
         RunCommand([this] { sgVoucherDetailDblClick(); });
         return true;
     }
+    if (watched == edtPartNumber && event->type() == QEvent::FocusIn) edtPartNumberEnter();
+    if (watched == edtSearchText && event->type() == QEvent::KeyPress &&
+        edtSearchTextKeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == EdtBZ && event->type() == QEvent::KeyPress) {
         // Enter in the memo goes on to the lines.
         const auto* k = static_cast<QKeyEvent*>(event);
@@ -781,16 +807,14 @@ void TBaseVoucherForm::LanguageChanged(QObject* Sender) {
     if (!TryStrToDateTime(LbKADate->text(), posted, FixedFormatSettings)) SetNotKA();
     CalcTotals();
     ShowAttachmentCount();
+    SizeStyleBoxes();
+    ClearReportFields();
 }
 
 void TBaseVoucherForm::SetNotKA() {
     lbKAName->setText(GetLangString(QStringLiteral("notka")));
     LbKADate->setText(GetLangString(QStringLiteral("notka")));
 }
-
-void TBaseVoucherForm::DefineReportFields(QStringList& AList) { TBaseMDIChildForm::DefineReportFields(AList); }
-
-void TBaseVoucherForm::PrintVoucher(int, const QString&) {}
 
 std::function<void()> TBaseVoucherForm::OnBeep;
 

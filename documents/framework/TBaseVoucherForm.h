@@ -14,14 +14,17 @@
 #include "foundation/forms/TBaseMDIChildForm.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QToolBar;
 class QToolButton;
@@ -31,6 +34,10 @@ class TFlowPanel;
 class TImpStringgrid;
 class TSelectorEdit;
 class TFrameSelector;
+struct TVoucherPrint;
+namespace tarvik::report {
+class Report;
+}
 
 enum class TCommandResult { Done, Aborted };
 
@@ -164,6 +171,8 @@ public:
     virtual TCommandResult Action_AttachmentExecute();
     virtual TCommandResult Action_ImportExecute();
     virtual TCommandResult Action_OutportExecute();
+    // Picks a stored document of the kind and shows it; the place in the navigation stays.
+    virtual TCommandResult Action_FindExecute();
     // Interface settings of the line grid and the head panels.
     void sbtnColumnPropertyClick();
     // The loaded order's header says it was closed (offset 1); false for other kinds.
@@ -220,6 +229,58 @@ public:
     static QString FormatSize(double v);
     static QString FormatWeight(double v);
 
+    // --- line operations: commands on the grid's rows that leave the kind's own work (filling a
+    // row from its goods, amounts) to the editor's cell handler, reached by real cursor moves.
+    QAction *Action_AddLine = nullptr, *Action_DelLine = nullptr, *Action_CopyRow = nullptr, *Action_MoveUp = nullptr,
+            *Action_MoveDown = nullptr, *Action_Sort = nullptr, *Action_MergeDuplicateItem = nullptr,
+            *Action_BOMSplit = nullptr, *Action_Search = nullptr;
+    QToolButton *btnSearch = nullptr, *btnAddLine = nullptr, *btnDelLine = nullptr, *btnSort = nullptr,
+                *sbtnUp = nullptr, *sbtnDown = nullptr;
+    // In the title panel; hidden unless the editor's form carries it.
+    QToolButton* btnBOMSplit = nullptr;
+    // The line grid's pop-up menu.
+    QMenu* PopupMenuEdit = nullptr;
+    void Action_AddLineExecute();
+    void Action_DelLineExecute();
+    void Action_CopyRowExecute();
+    void Action_MoveUpExecute();
+    void Action_MoveDownExecute();
+    void Action_SortExecute();
+    void Action_MergeDuplicateItemExecute();
+    // The components of an assembly exploded into lines (the purchase order has its own).
+    virtual void Action_BOMSplitExecute();
+    // The enable rules of the line actions, from the state and the grid cursor.
+    void UpdateLineActions();
+
+    // The numbering settings of the kind (the "..." beside the number).
+    void btnMoreAutoVoucherNOClick();
+    // The compound discount of the row's discount cell: description and rate written on OK.
+    void EditCompoundDiscount(int ARow);
+
+    // --- the goods selector edit over the part-number cell (bAutoCompletePartNumber)
+    void edtPartNumberInit();
+    void edtPartNumberEnter();
+    void edtPartNumberValidData();
+    void edtPartNumberSetValue();
+    void edtPartNumberEditButtonClick();
+    // Lays the selector edit over the cell with the cell editor's text and focuses it.
+    void ShowPartNumberEdit(int ACol, int ARow);
+
+    // --- the search bar under the grid
+    QWidget* PanelSerchGrid = nullptr;
+    QLineEdit* edtSearchText = nullptr;
+    QToolButton *btnNext = nullptr, *btnPrior = nullptr, *btnHideSearch = nullptr;
+    QCheckBox* chkCaseSensetive = nullptr;
+    QLabel* Image2 = nullptr;  // the indicator beside the result note
+    QLabel* lbSearchResultDesc = nullptr;
+    void Action_SearchExecute();
+    void btnHideSearchClick();
+    void edtSearchTextChange();
+    // True when the key was the search's (Enter searches forward).
+    bool edtSearchTextKeyPress(QKeyEvent* AKey);
+    void btnNextClick();
+    void btnPriorClick();
+
     // The warning beep of a refused key or an empty goods answer; tests listen through OnBeep.
     static void MessageBeep();
     static std::function<void()> OnBeep;
@@ -227,7 +288,32 @@ public:
     // The data module's document storage of this editor.
     TDMStorage& Storage();
 
+    // --- printing: the template menu, print, preview and design, the report values
+    QMenu* PopupMenuReport;
+    void Action_PrintExecute();
+    void Action_PreviewExecute();
+    void Action_DesignExecute();
+    // The values a template reads by name; a name no rule knows leaves Value as it is, so an
+    // editor runs the base first and then answers its own names.
+    virtual void frxReport1GetValue(const QString& VarName, QVariant& Value);
+    void frxUserDataSetByQTYGetValue(const QString& VarName, QVariant& Value);
+    virtual void frxUserDataSetByBatchsGetValue(const QString& VarName, QVariant& Value);
+    // Before a print (false cancels it silently) and after it (the print date stamped).
+    bool frxReport1PrintReport();
+    void frxReport1AfterPrintReport();
+    // The variable names the field, by its name or its caption in the line data set's aliases.
+    bool ReportFieldIs(const QString& AVarName, const QString& AField);
+    // Runs AAction on the template loaded with this editor's data sets, values and print events.
+    void RunVoucherReport(const QString& AFile, const std::function<void(tarvik::report::Report&)>& AAction);
+    // Where a print goes (the printer; tests write a file instead).
+    static std::function<void(tarvik::report::Report&, QWidget*)>& PrintOutput();
+    TVoucherPrint& PrintState();
+    // Barcode labels of the shown document on the label printer.
+    void btnBarcodeClick();
+
 protected:
+    // The enable rules of an editor's own actions; runs at the end of UpdateActions.
+    virtual void UpdateEditorActions() {}
     // Adds a head panel (label and input) to PanelHead.
     QWidget* AddHeadPanel(const QString& AName, const QString& ALabelName, const QString& ACaption, QWidget* AInput,
                           QWidget* AButton = nullptr);
@@ -248,7 +334,22 @@ private:
     void CreateGrid();
     void CreateFoot();
     void CreateStyleStrip();
+    void CreateLineOperations();
+    // The grid's bookkeeping of the cell under the cursor after a line command changed what
+    // lies there, so that the change is not taken for an edit.
+    void NoteCursorCell();
+    // Line commands work while a document is entered or changed.
+    bool LineCommandAllowed() const;
+    void ExchangeRows(int ARow1, int ARow2);
+    void CreateSearchBar();
+    void ConnectPartNumberEdit();
+    void SearchGrid(bool AForward);
+    void ClearSearchNote();
+    void ShowSearchNote(const QString& AKey);
+    // The grid's cell editor offers the grid's pop-up menu.
+    void HookCellEditorMenu(QWidget* AEditor);
     void StyleBoxClicked(QCheckBox* ABox, bool& ASetting, const char* AKey, bool AAskReopen);
+    void SizeStyleBoxes();
     void LookupColumnIndexes();
     void HideSpareColumns();
     void AttachSelectors();
@@ -257,10 +358,13 @@ private:
     void MoveTo(int ACol, int ARow);
     void SetNotKA();
     void ShowOptional(int ACol, int AWidth);
+    void LoadPrintRowGoods(int ARow);
+    void ClearReportFields();
 
     std::unique_ptr<TDMStorage> FStorage;
     bool FInitDone = false;
     int FGridExits = 0;  // times the grid's exit handler ran
     bool FDiscarding = false;
     QColor FTitleColor;
+    std::unique_ptr<TVoucherPrint> FPrint;
 };

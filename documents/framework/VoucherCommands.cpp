@@ -65,6 +65,8 @@ void TBaseVoucherForm::UpdateActions() {
     Action_Invoice->setEnabled(browsing);
     Action_memo->setEnabled(browsing);
     Action_CloseOrder->setChecked(IsOrderClosed());
+    UpdateLineActions();
+    UpdateEditorActions();
 }
 
 TCommandResult TBaseVoucherForm::Action_NewExecute() {

@@ -12,6 +12,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TFlowPanel.h"
+#include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/forms/InputQueryEx.h"
 #include "foundation/language/Language.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 
 using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgIcon;
@@ -176,6 +178,10 @@ void TBaseVoucherForm::sgVoucherDetailEditButtonClick() {
         else EnterPartNumbers(chosen);
         return;
     }
+    if (col == FDRColIndex && FDRColIndex >= 0) {
+        EditCompoundDiscount(row);
+        return;
+    }
     if (col == FQtyColIndex && FQtyColIndex >= 0) {
         double qty = sgVoucherDetail->GetFloatValue(FQtyColIndex, row);
         QString desc;
@@ -186,8 +192,21 @@ void TBaseVoucherForm::sgVoucherDetailEditButtonClick() {
 }
 
 void TBaseVoucherForm::sgVoucherDetailCellGotFocus(int ACol, int ARow) {
+    if (ACol != FPartNumberColIndex || FPartNumberColIndex < 0) return;
     // A line drawn from a source document keeps its goods.
-    if (ACol == FPartNumberColIndex && FPartNumberColIndex >= 0 && !IsRowEditable(ARow)) sgVoucherDetail->PerformNext();
+    if (!IsRowEditable(ARow)) {
+        sgVoucherDetail->PerformNext();
+        return;
+    }
+    if (!bAutoCompletePartNumber || bbarcode) return;
+    // The selector edit comes when the operator stays in the cell: a command that fills rows
+    // through the cursor (a picker's goods, a bill of materials, a merge) passes the cell by.
+    QTimer::singleShot(0, this, [this, ACol, ARow] {
+        const TImpGridInplaceEdit* editor = sgVoucherDetail->InplaceEditor();
+        if (sgVoucherDetail->Col() == ACol && sgVoucherDetail->Row() == ARow && editor && editor->hasFocus() &&
+            bAutoCompletePartNumber && !bbarcode && GridEditing())
+            ShowPartNumberEdit(ACol, ARow);
+    });
 }
 
 void TBaseVoucherForm::sgVoucherDetailDblClick() {

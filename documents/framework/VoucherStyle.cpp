@@ -8,6 +8,7 @@
 #include "documents/framework/VoucherOpener.h"
 #include "foundation/common/IniRoutines.h"
 #include "foundation/common/LocalSettings.h"
+#include "foundation/controls/TFlowPanel.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
@@ -54,11 +55,15 @@ void TBaseVoucherForm::CreateStyleStrip() {
     PanelVoucherStyle->setObjectName(QStringLiteral("PanelVoucherStyle"));
     auto* l = new QHBoxLayout(PanelVoucherStyle);
     l->setContentsMargins(8, 2, 8, 2);
-    const auto box = [this, l](const char* name, const QString& caption) {
-        auto* b = new QCheckBox(caption, PanelVoucherStyle);
+    // The boxes wrap onto a second line when the window is narrower than their captions.
+    auto* boxes = new TFlowPanel(PanelVoucherStyle);
+    boxes->setObjectName(QStringLiteral("FlowVoucherStyle"));
+    l->addWidget(boxes, 1);
+    const auto box = [this, boxes](const char* name, const QString& caption) {
+        auto* b = new QCheckBox(caption);
         b->setObjectName(QLatin1String(name));
         b->setFocusPolicy(Qt::NoFocus);
-        l->addWidget(b);
+        boxes->AddControl(b);
         return b;
     };
     CheckBoxMultWP = box("CheckBoxMultWP", QStringLiteral("多库房货位"));
@@ -70,13 +75,12 @@ void TBaseVoucherForm::CreateStyleStrip() {
     chkAutoNewVoucher = box("chkAutoNewVoucher", QStringLiteral("自动开始新单"));
     CheckBoxCopyVoucherTitle = box("CheckBoxCopyVoucherTitle", QStringLiteral("新单时自动复制上一张单据的头"));
     CheckBoxAutoCompletePartNumber = box("CheckBoxAutoCompletePartNumber", QStringLiteral("物品自动完成"));
-    l->addStretch(1);
     btnUpdVoucherStyle = new QToolButton(PanelVoucherStyle);
     btnUpdVoucherStyle->setObjectName(QStringLiteral("btnUpdVoucherStyle"));
     btnUpdVoucherStyle->setText(QStringLiteral("x"));
     btnUpdVoucherStyle->setAutoRaise(true);
     btnUpdVoucherStyle->setFocusPolicy(Qt::NoFocus);
-    l->addWidget(btnUpdVoucherStyle);
+    l->addWidget(btnUpdVoucherStyle, 0, Qt::AlignTop);
     PanelVoucherStyle->hide();
 
     const auto bind = [this](QCheckBox* b, bool& setting, const char* key, bool reopen) {
@@ -120,6 +124,13 @@ void TBaseVoucherForm::PrepareVoucherStyle() {
     chkqtyCRLF->setChecked(bqtyCRLF);
     chkAutoNewVoucher->setChecked(bAutoNewVoucher);
     CheckBoxCopyVoucherTitle->setChecked(bCopyVoucherTitle);
+    SizeStyleBoxes();
+}
+
+// Each box is as wide as its caption and a margin for the tick, also after a language change.
+void TBaseVoucherForm::SizeStyleBoxes() {
+    for (QCheckBox* b : PanelVoucherStyle->findChildren<QCheckBox*>())
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 40);
 }
 
 void TBaseVoucherForm::StyleBoxClicked(QCheckBox* ABox, bool& ASetting, const char* AKey, bool AAskReopen) {

@@ -3,7 +3,19 @@
 #include "documents/framework/VoucherOpener.h"
 #include "documents/inventory/TFrmIN.h"
 
+namespace {
+
+template <class T>
+void Register(const char* AClassName) {
+    RegisterVoucherEditor(QLatin1String(AClassName),
+                          [](CMD ACMD, const QString& AVoucherNO) { return new T(ACMD, AVoucherNO); });
+}
+
+} // namespace
+
 void InstallInventoryDocuments() {
-    RegisterVoucherEditor(QStringLiteral("TFrmIN"),
-                          [](CMD ACMD, const QString& AVoucherNO) { return new TFrmIN(ACMD, AVoucherNO); });
+    Register<TFrmIN>("TFrmIN");
+    Register<TFrmIN_multbatch>("TFrmIN_multbatch");
+    Register<TFrmMultIN>("TFrmMultIN");
+    Register<TFrmMultIN_multbatch>("TFrmMultIN_multbatch");
 }

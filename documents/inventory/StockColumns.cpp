@@ -49,6 +49,21 @@ const std::vector<TStockColumn>& RKDColumns() {
     return columns;
 }
 
+std::vector<TStockColumn> StockInColumns(bool AMultiWP, bool AMultBatch) {
+    const std::vector<TStockColumn>& plain = RKDColumns();
+    std::vector<TStockColumn> columns{plain.front()};
+    if (AMultBatch) {
+        columns.push_back({"LotNO", false, false, B::None, L, P::None});
+        columns.push_back({"ProductionDate", false, false, B::None, L, P::None});
+    }
+    if (AMultiWP) {
+        columns.push_back({"WarehouseCode", false, false, B::PickList, L, P::None});
+        columns.push_back({"PositionCode", false, false, B::PickList, L, P::None});
+    }
+    columns.insert(columns.end(), plain.begin() + 1, plain.end());
+    return columns;
+}
+
 int PrecisionDecimals(TColPrecision APrecision) {
     switch (APrecision) {
     case P::Qty: return FormatQtyFloat;

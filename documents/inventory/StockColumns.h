@@ -26,6 +26,10 @@ struct TStockColumn {
 
 // The 32 columns of the stock-in line grid, in column order.
 const std::vector<TStockColumn>& RKDColumns();
+// The columns of a stock-in editor: the line number, then the lot number and production date
+// when each line carries its own, then the warehouse and position when each line carries its
+// own, then the stock-in's columns from the part number on.
+std::vector<TStockColumn> StockInColumns(bool AMultiWP, bool AMultBatch);
 // Column indexes of the stock-in grid the line rules address.
 namespace rkdcol {
 enum : int {

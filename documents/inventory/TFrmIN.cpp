@@ -6,6 +6,7 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValidators.h"
 #include "datamodule/storage/TDMStorage.h"
+#include "documents/framework/TLineWarehouseCells.h"
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockLine.h"
 #include "foundation/common/BusinessDateTime.h"
@@ -13,6 +14,7 @@
 #include "foundation/common/FloatText.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/controls/TFlowPanel.h"
+#include "foundation/controls/TGridDateEditor.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/language/Language.h"
@@ -27,6 +29,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
+#include <QToolButton>
 
 using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgIcon;
@@ -52,10 +55,90 @@ QString QtyDesc(const QString& APartNumber, double AQty) {
 
 } // namespace
 
-TFrmIN::TFrmIN(CMD ACMD, const QString& AVoucherNO, QWidget* parent) : TBaseVoucherForm(vtRKD, ACMD, AVoucherNO, parent) {
-    setWindowTitle(QStringLiteral("入库单编制"));
-    PanelTitle->setText(QStringLiteral("物资(商品)入库单 "));
+TFrmIN::TFrmIN(CMD ACMD, const QString& AVoucherNO, QWidget* parent) : TFrmIN(ACMD, AVoucherNO, {}, parent) {}
 
+TFrmIN::TFrmIN(CMD ACMD, const QString& AVoucherNO, TStockInStyle AStyle, QWidget* parent)
+    : TBaseVoucherForm(vtRKD, ACMD, AVoucherNO, parent), FStyle(AStyle),
+      FShift((AStyle.MultiWP ? 2 : 0) + (AStyle.MultBatch ? 2 : 0)) {
+    setWindowTitle(QStringLiteral("入库单编制"));
+    PanelTitle->setText(FStyle.MultBatch ? QStringLiteral("物品(商品)入库单 ") : QStringLiteral("物资(商品)入库单 "));
+    CreateHeadPanels();
+    // The title panel carries the bill-of-materials explosion.
+    btnBOMSplit->show();
+
+    static const char* const keys[2][2] = {{"rkdcolumn", "rkdcolumn_multbatch"},
+                                          {"multrkdcolumn", "multrkdcolumn_multbatch"}};
+    sgVoucherDetail->SGColumnCommaTextIdent = QLatin1String(keys[FStyle.MultiWP][FStyle.MultBatch]);
+    const std::vector<TStockColumn> columns = StockInColumns(FStyle.MultiWP, FStyle.MultBatch);
+    ApplyStockColumns(*sgVoucherDetail, columns,
+                      ColumnTitles(sgVoucherDetail->SGColumnCommaTextIdent, static_cast<int>(columns.size())),
+                      CurrentUser.NoEditCostPrice != 0, CurrentUser.HidePrice != 0);
+    sgVoucherDetail->SetRowCount(2);
+    bIsMultiWP = FStyle.MultiWP;
+    bIsMultBatch = FStyle.MultBatch;
+    InitTotalGrid();
+
+    if (FStyle.MultiWP) {
+        FPlaces = std::make_unique<TLineWarehouseCells>(
+            sgVoucherDetail, TLineWarehouseCells::TColumns{WarehouseCol(), PositionCol(), Col(rkdcol::PartNumber),
+                                                           Col(rkdcol::Quantity)});
+        FPlaces->FillWarehouseList();
+        FPlaces->OnPositionChanged = [this](int row) {
+            const QString part = sgVoucherDetail->Cells(Col(rkdcol::PartNumber), row).trimmed();
+            sgVoucherDetail->SetCells(
+                Col(rkdcol::QOH), row,
+                part.isEmpty() ? QString() : FormatQty(GetDocQOH(*DM, part, RowWarehouse(row), RowPosition(row), QString())));
+        };
+        sgVoucherDetail->OnPicklistDropdown = [this](QObject*, int c, int r, QStringList& list) {
+            FPlaces->PicklistDropdown(c, r, list);
+        };
+        sgVoucherDetail->OnPickListSelect = [this](QObject*) { FPlaces->PickListSelect(); };
+    }
+    if (FStyle.MultBatch) {
+        // The production date is chosen in a date control over its cell; the cell keeps what
+        // it holds until a date is chosen.
+        FDateEditor = new TGridDateEditor(
+            sgVoucherDetail, [this](int column) { return column == DateCol(); }, [this] { return GridEditing(); },
+            [this](int row) {
+                return QDate::fromString(sgVoucherDetail->Cells(DateCol(), row + sgVoucherDetail->FixedRows()).trimmed(),
+                                         QStringLiteral("yyyy-MM-dd"));
+            },
+            [this](int row, const QDate& date) {
+                sgVoucherDetail->SetCells(DateCol(), row + sgVoucherDetail->FixedRows(),
+                                          date.toString(QStringLiteral("yyyy-MM-dd")));
+                return true;
+            });
+        // Focus going into the date control must not commit the cell and move the cursor on.
+        auto exit = std::move(sgVoucherDetail->OnExit);
+        sgVoucherDetail->OnExit = [this, exit](QObject* sender) {
+            if (sgVoucherDetail->Col() != DateCol() && exit) exit(sender);
+        };
+    }
+
+    CreateDrawButtons();
+    // Barcode labels per unit; the base editor binds the button by its name.
+    btnBarcode = new QToolButton(PanelHelp);
+    btnBarcode->setObjectName(QStringLiteral("btnBarcode"));
+    btnBarcode->setText(QStringLiteral("条码标签打印"));
+    btnBarcode->setToolTip(QStringLiteral("条码标签打印"));
+    btnBarcode->setAutoRaise(true);
+    btnBarcode->setFocusPolicy(Qt::NoFocus);
+    static_cast<QHBoxLayout*>(PanelHelp->layout())->insertWidget(0, btnBarcode);
+    SetEditing(false);
+}
+
+TFrmIN::~TFrmIN() = default;
+
+TFrmIN_multbatch::TFrmIN_multbatch(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
+    : TFrmIN(ACMD, AVoucherNO, TStockInStyle{false, true}, parent) {}
+
+TFrmMultIN::TFrmMultIN(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
+    : TFrmIN(ACMD, AVoucherNO, TStockInStyle{true, false}, parent) {}
+
+TFrmMultIN_multbatch::TFrmMultIN_multbatch(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
+    : TFrmIN(ACMD, AVoucherNO, TStockInStyle{true, true}, parent) {}
+
+void TFrmIN::CreateHeadPanels() {
     auto* dateBox = new QWidget;
     dateBox->setObjectName(QStringLiteral("PanelDateTime"));
     auto* dl = new QHBoxLayout(dateBox);
@@ -72,43 +155,39 @@ TFrmIN::TFrmIN(CMD ACMD, const QString& AVoucherNO, QWidget* parent) : TBaseVouc
     AddHeadPanel(QStringLiteral("PanelDate"), QStringLiteral("lbDate"), QStringLiteral("入库日期"), dateBox);
     edtGfdw = NewSelector("edtGfdw");
     AddHeadPanel(QStringLiteral("PanelGfdw"), QStringLiteral("lbGfdw"), QStringLiteral("供应商"), edtGfdw);
-    edtKF = NewSelector("edtKF");
-    AddHeadPanel(QStringLiteral("PanelKF"), QStringLiteral("lbKF"), QStringLiteral("*库房"), edtKF);
-    edtHw = NewSelector("edtHw");
-    AddHeadPanel(QStringLiteral("PanelHw"), QStringLiteral("lbHw"), QStringLiteral("*货位"), edtHw);
+    if (!FStyle.MultiWP) {
+        edtKF = NewSelector("edtKF");
+        AddHeadPanel(QStringLiteral("PanelKF"), QStringLiteral("lbKF"), QStringLiteral("*库房"), edtKF);
+        edtHw = NewSelector("edtHw");
+        AddHeadPanel(QStringLiteral("PanelHw"), QStringLiteral("lbHw"), QStringLiteral("*货位"), edtHw);
+    }
     edtEE = NewSelector("edtEE");
     AddHeadPanel(QStringLiteral("PanelEE"), QStringLiteral("lbEE"), QStringLiteral("入库人"), edtEE);
     edtRkfs = NewSelector("edtRkfs");
     AddHeadPanel(QStringLiteral("PanelRkfs"), QStringLiteral("lbRkfs"), QStringLiteral("入库方式"), edtRkfs);
-    EdtPc = new QLineEdit;
-    EdtPc->setObjectName(QStringLiteral("EdtPc"));
-    AddHeadPanel(QStringLiteral("PanelPc"), QStringLiteral("lbPc"), QStringLiteral("批次"), EdtPc);
-    auto* proBox = new QWidget;
-    proBox->setObjectName(QStringLiteral("PanelProDateBox"));
-    auto* pl = new QHBoxLayout(proBox);
-    pl->setContentsMargins(0, 0, 0, 0);
-    chkProDate = new QCheckBox(proBox);
-    chkProDate->setObjectName(QStringLiteral("chkProDate"));
-    dtpProDate = new QDateEdit(proBox);
-    dtpProDate->setObjectName(QStringLiteral("dtpProDate"));
-    dtpProDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpProDate->setCalendarPopup(true);
-    pl->addWidget(chkProDate);
-    pl->addWidget(dtpProDate, 1);
-    AddHeadPanel(QStringLiteral("PanelProDate"), QStringLiteral("lbProDate"), QStringLiteral("生产日期"), proBox);
+    if (!FStyle.MultBatch) {
+        EdtPc = new QLineEdit;
+        EdtPc->setObjectName(QStringLiteral("EdtPc"));
+        AddHeadPanel(QStringLiteral("PanelPc"), QStringLiteral("lbPc"), QStringLiteral("批次"), EdtPc);
+        auto* proBox = new QWidget;
+        proBox->setObjectName(QStringLiteral("PanelProDateBox"));
+        auto* pl = new QHBoxLayout(proBox);
+        pl->setContentsMargins(0, 0, 0, 0);
+        chkProDate = new QCheckBox(proBox);
+        chkProDate->setObjectName(QStringLiteral("chkProDate"));
+        dtpProDate = new QDateEdit(proBox);
+        dtpProDate->setObjectName(QStringLiteral("dtpProDate"));
+        dtpProDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        dtpProDate->setCalendarPopup(true);
+        pl->addWidget(chkProDate);
+        pl->addWidget(dtpProDate, 1);
+        AddHeadPanel(QStringLiteral("PanelProDate"), QStringLiteral("lbProDate"), QStringLiteral("生产日期"), proBox);
+    }
     // The head panels follow the number and memo panels of the base in the flow.
     PanelHead->SetControlIndex(Panel2, PanelHead->ControlCount());
     for (QWidget* p : PanelReserved) PanelHead->SetControlIndex(p, PanelHead->ControlCount());
 
-    sgVoucherDetail->SGColumnCommaTextIdent = QStringLiteral("rkdcolumn");
-    ApplyStockColumns(*sgVoucherDetail, RKDColumns(),
-                      ColumnTitles(sgVoucherDetail->SGColumnCommaTextIdent, static_cast<int>(RKDColumns().size())),
-                      CurrentUser.NoEditCostPrice != 0, CurrentUser.HidePrice != 0);
-    sgVoucherDetail->SetRowCount(2);
-    bIsMultiWP = false;
-    bIsMultBatch = false;
-    InitTotalGrid();
-
+    if (!edtKF) return;
     edtKF->OnSetValue = [this](QObject*) { edtKFSetValue(); };
     // The position list offers the head warehouse's positions only.
     const auto positions = [this](std::vector<quint8> types) {
@@ -122,45 +201,58 @@ TFrmIN::TFrmIN(CMD ACMD, const QString& AVoucherNO, QWidget* parent) : TBaseVouc
     };
     edtHw->OnPrepareFilter = positions({1, 0});
     edtHw->OnPrepareLocate = positions({4, 0});
-    SetEditing(false);
 }
 
 void TFrmIN::edtKFSetValue() { edtHw->setText(GetOnePositionTitlByWarehouse(*DM, KeyOf(edtKF))); }
 
-bool TFrmIN::IsRowEditable(int ARow) { return sgVoucherDetail->Cells(rkdcol::MO, ARow).trimmed().isEmpty(); }
+bool TFrmIN::IsRowEditable(int ARow) { return sgVoucherDetail->Cells(Col(rkdcol::MO), ARow).trimmed().isEmpty(); }
 
+void TFrmIN::SetEditing(bool AEditing) {
+    TBaseVoucherForm::SetEditing(AEditing);
+    if (FDateEditor) FDateEditor->Place();
+}
+
+QString TFrmIN::RowWarehouse(int ARow) const { return FPlaces ? FPlaces->WarehouseCode(ARow) : KeyOf(edtKF); }
+
+QString TFrmIN::RowPosition(int ARow) const { return FPlaces ? FPlaces->PositionCode(ARow) : KeyOf(edtHw); }
+
+// The row as the plain stock-in's columns: the line number, then the part number on.
 QStringList TFrmIN::RowCells(int ARow) const {
     QStringList cells;
-    for (int c = 0; c < sgVoucherDetail->ColCount(); ++c) cells << sgVoucherDetail->Cells(c, ARow);
+    for (int c = 0; c < rkdcol::Count; ++c) cells << sgVoucherDetail->Cells(Col(c), ARow);
     return cells;
 }
 
 void TFrmIN::SetRowCells(int ARow, const QStringList& ACells) {
-    for (int c = 0; c < sgVoucherDetail->ColCount() && c < ACells.size(); ++c)
-        if (sgVoucherDetail->Cells(c, ARow) != ACells[c]) sgVoucherDetail->SetCells(c, ARow, ACells[c]);
+    for (int c = 0; c < rkdcol::Count && c < ACells.size(); ++c)
+        if (sgVoucherDetail->Cells(Col(c), ARow) != ACells[c]) sgVoucherDetail->SetCells(Col(c), ARow, ACells[c]);
 }
 
 void TFrmIN::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
     const int col = iCol, row = iRow;
+    // The column of the plain stock-in; -1 for a lot, date or place column of the line.
+    const int base = col == 0 ? 0 : (col > FShift ? col - FShift : -1);
     if (row >= sgVoucherDetail->FixedRows() && row < sgVoucherDetail->RowCount()) {
         const QString text = sgVoucherDetail->Cells(col, row);
-        const QString formatted = ReformatStockCell(col, text);
+        const QString formatted = base < 0 ? text : ReformatStockCell(base, text);
         if (formatted != text) sgVoucherDetail->SetCells(col, row, formatted);
         if (formatted.trimmed() != OldCellValue) {
-            if (col == rkdcol::PartNumber) {
+            if (base == rkdcol::PartNumber) {
                 // A part number cannot be blanked by typing.
                 if (formatted.trimmed().isEmpty()) sgVoucherDetail->SetCells(col, row, OldCellValue);
                 else PartNumberEntered();
-            } else if (col == rkdcol::Quantity || col == rkdcol::UnitPrice || col == rkdcol::Amount) {
+            } else if (base == rkdcol::Quantity || base == rkdcol::UnitPrice || base == rkdcol::Amount) {
                 QStringList cells = RowCells(row);
-                StockLineCellChanged(cells, col, QtyDesc);
+                StockLineCellChanged(cells, base, QtyDesc);
                 SetRowCells(row, cells);
+            } else if (FPlaces && base < 0) {
+                FPlaces->CellLeft(col, row, OldCellValue);
             }
         }
     }
     TBaseVoucherForm::sgVoucherDetailSelectCell(ACol, ARow, CanSelect);
-    if (CanSelect && (iCol == rkdcol::Quantity || iCol == rkdcol::UnitPrice || iCol == rkdcol::Amount))
+    if (CanSelect && (iCol == Col(rkdcol::Quantity) || iCol == Col(rkdcol::UnitPrice) || iCol == Col(rkdcol::Amount)))
         sgVoucherDetail->SetCells(iCol, iRow, StringFloatSkipping(sgVoucherDetail->Cells(iCol, iRow)));
 }
 
@@ -168,7 +260,7 @@ void TFrmIN::sgVoucherDetailKeyPress(QChar& Key) {
     TBaseVoucherForm::sgVoucherDetailKeyPress(Key);
     if (Key.isNull() || nowStatus == TEditStatus::desBrow) return;
     const int col = sgVoucherDetail->Col();
-    if (col != rkdcol::Quantity && col != rkdcol::UnitPrice && col != rkdcol::Amount) return;
+    if (col != Col(rkdcol::Quantity) && col != Col(rkdcol::UnitPrice) && col != Col(rkdcol::Amount)) return;
     const QString decimal = QLocale().decimalPoint();
     const bool allowed = Key.unicode() <= 255 &&
                          (Key == QLatin1Char('\b') || Key == QLatin1Char('\r') || Key == QLatin1Char('+') ||
@@ -197,11 +289,14 @@ void TFrmIN::PartNumberEntered() {
         return;
     }
     OldCellValue = goods.PartNumber;
-    if (!PickedPartNumber.isEmpty() && sgVoucherDetail->Cells(iCol, row).trimmed() == PickedPartNumber) {
+    const QString entered = sgVoucherDetail->Cells(iCol, row).trimmed();
+    if (FPlaces) {
+        FPlaces->GoodsEntered(row, entered, &TBaseVoucherForm::FormatQty);
+    } else if (!PickedPartNumber.isEmpty() && entered == PickedPartNumber) {
         // A stock row double-clicked in the goods picker gives the head its place and the quantity.
         edtKF->setText(GetWarehouseTitl(*DM, PickedWarehouseCode));
         edtHw->setText(GetPositionTitl(*DM, PickedWarehouseCode, PickedPositionCode));
-        sgVoucherDetail->SetCells(rkdcol::Quantity, row, FormatQty(PickedQuantity));
+        sgVoucherDetail->SetCells(Col(rkdcol::Quantity), row, FormatQty(PickedQuantity));
         ClearPickedGoods();
     } else if (bAutoMatchWhse) {
         QString warehouse = KeyOf(edtKF), position = KeyOf(edtHw);
@@ -213,10 +308,15 @@ void TFrmIN::PartNumberEntered() {
     QStringList cells = RowCells(row);
     FillStockLineFromGoods(cells, goods, QtyDesc);
     SetRowCells(row, cells);
-    if (row == sgVoucherDetail->RowCount() - 1) sgVoucherDetail->AppendRow();
+    if (row == sgVoucherDetail->RowCount() - 1) {
+        sgVoucherDetail->AppendRow();
+        // The next line is most often of the same lot.
+        for (const int c : {LotCol(), DateCol()})
+            if (c >= 0) sgVoucherDetail->SetCells(c, row + 1, sgVoucherDetail->Cells(c, row));
+    }
     RenumberRows();
-    sgVoucherDetail->SetCells(rkdcol::QOH, row,
-                              FormatQty(GetDocQOH(*DM, goods.PartNumber, KeyOf(edtKF), KeyOf(edtHw), QString())));
+    sgVoucherDetail->SetCells(Col(rkdcol::QOH), row,
+                              FormatQty(GetDocQOH(*DM, goods.PartNumber, RowWarehouse(row), RowPosition(row), QString())));
     CalcTotals();
     TBaseVoucherForm::PartNumberEntered();
 }
@@ -225,16 +325,24 @@ void TFrmIN::ShowVoucher() {
     const ARKD& doc = Records.rkd;
     const RecRKDHZ& h = doc.RKDHZ;
     EdtDjbh->setText(h.VoucherNO);
+    if (EdtPc) {
+        EdtPc->clear();
+        chkProDate->setChecked(false);
+    }
     if (!doc.RKDS.empty()) {
         const RecRKD& first = doc.RKDS.front();
-        EdtPc->setText(first.LotNo);
-        QDateTime pro;
-        const bool hasPro = !first.ProductionDate.trimmed().isEmpty() &&
-                            TryStrToDateTime(first.ProductionDate, pro, FixedFormatSettings);
-        if (hasPro) dtpProDate->setDate(pro.date());
-        chkProDate->setChecked(hasPro);
-        edtKF->setText(GetWarehouseTitl(*DM, first.WarehouseCode));
-        edtHw->setText(GetPositionTitl(*DM, first.WarehouseCode, first.PositionCode));
+        if (EdtPc) {
+            EdtPc->setText(first.LotNo);
+            QDateTime pro;
+            const bool hasPro = !first.ProductionDate.trimmed().isEmpty() &&
+                                TryStrToDateTime(first.ProductionDate, pro, FixedFormatSettings);
+            if (hasPro) dtpProDate->setDate(pro.date());
+            chkProDate->setChecked(hasPro);
+        }
+        if (edtKF) {
+            edtKF->setText(GetWarehouseTitl(*DM, first.WarehouseCode));
+            edtHw->setText(GetPositionTitl(*DM, first.WarehouseCode, first.PositionCode));
+        }
     }
     edtEE->setText(GetEmployeeTitl(*DM, h.StockerNO));
     edtRkfs->setText(h.WayOfStock);
@@ -248,12 +356,12 @@ void TFrmIN::ShowVoucher() {
     EdtBZ->setPlainText(h.Memo);
     for (int i = 0; i < 5; ++i) edtReserved[i]->setText(h.Reserved[static_cast<std::size_t>(i)]);
     edtGfdw->setText(GetSupplierTitl(*DM, h.SupplierNO));
-    sgTotal->SetCells(rkdcol::Quantity, 0, FormatQty(h.TotalQuantity));
-    sgTotal->SetCells(rkdcol::Amount, 0, FormatAmount(h.TotalAmount));
-    sgTotal->SetCells(rkdcol::TCSize, 0, FormatSize(h.TotalCSize));
-    sgTotal->SetCells(rkdcol::TBSize, 0, FormatSize(h.TotalBSize));
-    sgTotal->SetCells(rkdcol::TGrossWeight, 0, FormatWeight(h.TotalGrossWeight));
-    sgTotal->SetCells(rkdcol::TNetWeight, 0, FormatWeight(h.TotalNetWeight));
+    sgTotal->SetCells(Col(rkdcol::Quantity), 0, FormatQty(h.TotalQuantity));
+    sgTotal->SetCells(Col(rkdcol::Amount), 0, FormatAmount(h.TotalAmount));
+    sgTotal->SetCells(Col(rkdcol::TCSize), 0, FormatSize(h.TotalCSize));
+    sgTotal->SetCells(Col(rkdcol::TBSize), 0, FormatSize(h.TotalBSize));
+    sgTotal->SetCells(Col(rkdcol::TGrossWeight), 0, FormatWeight(h.TotalGrossWeight));
+    sgTotal->SetCells(Col(rkdcol::TNetWeight), 0, FormatWeight(h.TotalNetWeight));
     const QString notka = GetLangString(QStringLiteral("notka"));
     lbKAName->setText(h.KAName.trimmed().isEmpty() ? notka : h.KAName);
     LbKADate->setText(h.KeepingAccountDate.trimmed().isEmpty() ? notka : h.KeepingAccountDate);
@@ -301,6 +409,14 @@ void TFrmIN::ShowVoucher() {
         c[rkdcol::TNetWeight] = FormatWeight(l.TNetWeight);
         for (int k = 0; k < 5; ++k) c[rkdcol::Reserved0 + k] = l.Reserved[static_cast<std::size_t>(k)];
         SetRowCells(r, c);
+        if (LotCol() >= 0) {
+            sgVoucherDetail->SetCells(LotCol(), r, l.LotNo);
+            sgVoucherDetail->SetCells(DateCol(), r, l.ProductionDate);
+        }
+        if (WarehouseCol() >= 0) {
+            sgVoucherDetail->SetCells(WarehouseCol(), r, GetWarehouseTitl(*DM, l.WarehouseCode));
+            sgVoucherDetail->SetCells(PositionCol(), r, GetPositionTitl(*DM, l.WarehouseCode, l.PositionCode));
+        }
     }
     // A document with lines shows no trailing empty row.
     if (sgVoucherDetail->RowCount() > fixed + 1) sgVoucherDetail->SetRowCount(sgVoucherDetail->RowCount() - 1);
@@ -322,8 +438,8 @@ void TFrmIN::FormToRecord(ARKD& AARKD) {
     h.Memo = EdtBZ->toPlainText();
     for (int i = 0; i < 5; ++i) h.Reserved[static_cast<std::size_t>(i)] = edtReserved[i]->text();
     h.SupplierNO = KeyOf(edtGfdw);
-    h.TotalQuantity = sgTotal->GetFloatValue(rkdcol::Quantity, 0);
-    h.TotalAmount = sgTotal->GetFloatValue(rkdcol::Amount, 0);
+    h.TotalQuantity = sgTotal->GetFloatValue(Col(rkdcol::Quantity), 0);
+    h.TotalAmount = sgTotal->GetFloatValue(Col(rkdcol::Amount), 0);
     h.InvoiceDate = edtInvoiceDate->text();
     h.InvoiceType = edtInvoiceType->text();
     h.InvoiceNO = edtInvoiceNO->text();
@@ -331,30 +447,34 @@ void TFrmIN::FormToRecord(ARKD& AARKD) {
     h.InvoiceAmount = StringToFloatDefSkipping(edtInvoiceAmount->text(), 0);
 
     AARKD.RKDS.clear();
-    const QString production = chkProDate->isChecked() ? DateToStr(dtpProDate->date(), FixedFormatSettings) : QString();
+    const QString production = chkProDate && chkProDate->isChecked()
+                                   ? DateToStr(dtpProDate->date(), FixedFormatSettings)
+                                   : QString();
+    const auto cell = [this](int ABaseCol, int ARow) { return sgVoucherDetail->Cells(Col(ABaseCol), ARow); };
+    const auto number = [this](int ABaseCol, int ARow) { return sgVoucherDetail->GetFloatValue(Col(ABaseCol), ARow); };
     for (int r = sgVoucherDetail->FixedRows(); r < sgVoucherDetail->RowCount(); ++r) {
         RecRKD l;
         l.VoucherNO = no;
         QString noText = sgVoucherDetail->Cells(rkdcol::NO, r);
         if (noText.startsWith(QLatin1Char('*'))) noText.remove(0, 1);
         l.NO = noText.trimmed().toInt();
-        l.MO_VoucherNo = sgVoucherDetail->Cells(rkdcol::MO, r).trimmed();
-        l.MO_NO = static_cast<int>(sgVoucherDetail->GetFloatValue(rkdcol::MO_NO, r));
-        l.JA_VoucherNo = sgVoucherDetail->Cells(rkdcol::JA, r).trimmed();
-        l.JA_NO = static_cast<int>(sgVoucherDetail->GetFloatValue(rkdcol::JA_NO, r));
-        l.PartNumber = sgVoucherDetail->Cells(rkdcol::PartNumber, r).trimmed();
-        l.Quantity = sgVoucherDetail->GetFloatValue(rkdcol::Quantity, r);
-        l.QtyDesc = sgVoucherDetail->Cells(rkdcol::QtyDesc, r);
-        l.UnitPrice = sgVoucherDetail->GetFloatValue(rkdcol::UnitPrice, r);
-        l.Amount = sgVoucherDetail->GetFloatValue(rkdcol::Amount, r);
-        l.RemainingQuantity = sgVoucherDetail->GetFloatValue(rkdcol::QOH, r);
-        l.WarehouseCode = KeyOf(edtKF);
-        l.PositionCode = KeyOf(edtHw);
-        l.LotNo = EdtPc->text().trimmed();
-        l.ProductionDate = production;
-        l.Memo = sgVoucherDetail->Cells(rkdcol::Memo, r);
-        for (int k = 0; k < 5; ++k)
-            l.Reserved[static_cast<std::size_t>(k)] = sgVoucherDetail->Cells(rkdcol::Reserved0 + k, r);
+        l.MO_VoucherNo = cell(rkdcol::MO, r).trimmed();
+        l.MO_NO = static_cast<int>(number(rkdcol::MO_NO, r));
+        l.JA_VoucherNo = cell(rkdcol::JA, r).trimmed();
+        l.JA_NO = static_cast<int>(number(rkdcol::JA_NO, r));
+        l.PartNumber = cell(rkdcol::PartNumber, r).trimmed();
+        l.Quantity = number(rkdcol::Quantity, r);
+        l.QtyDesc = cell(rkdcol::QtyDesc, r);
+        l.UnitPrice = number(rkdcol::UnitPrice, r);
+        l.Amount = number(rkdcol::Amount, r);
+        l.RemainingQuantity = number(rkdcol::QOH, r);
+        l.WarehouseCode = RowWarehouse(r);
+        l.PositionCode = RowPosition(r);
+        // A lot typed with leading blanks is kept as typed.
+        l.LotNo = LotCol() >= 0 ? sgVoucherDetail->Cells(LotCol(), r) : EdtPc->text().trimmed();
+        l.ProductionDate = DateCol() >= 0 ? sgVoucherDetail->Cells(DateCol(), r) : production;
+        l.Memo = cell(rkdcol::Memo, r);
+        for (int k = 0; k < 5; ++k) l.Reserved[static_cast<std::size_t>(k)] = cell(rkdcol::Reserved0 + k, r);
         AARKD.RKDS.push_back(std::move(l));
     }
 }
@@ -374,27 +494,65 @@ bool TFrmIN::SaveVoucher() {
 }
 
 TCommandResult TFrmIN::Action_SaveExecute() {
-    if (edtKF->text().trimmed().isEmpty()) {
+    if (FPlaces) {
+        if (!FPlaces->CheckRows(this)) return TCommandResult::Aborted;
+    } else if (edtKF->text().trimmed().isEmpty()) {
         MessageBox(this, GetLangString(QStringLiteral("WarehouseNameEmpty")),
                    GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Information);
         edtKF->setFocus();
         return TCommandResult::Aborted;
-    }
-    if (edtHw->text().trimmed().isEmpty()) {
+    } else if (edtHw->text().trimmed().isEmpty()) {
         MessageBox(this, GetLangString(QStringLiteral("PositionNameEmpty")),
                    GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Information);
         edtHw->setFocus();
         return TCommandResult::Aborted;
     }
+    if (!CheckLineDates() || !ConfirmHeadOverwritesLines()) return TCommandResult::Aborted;
     return TBaseVoucherForm::Action_SaveExecute();
+}
+
+bool TFrmIN::CheckLineDates() {
+    if (DateCol() < 0) return true;
+    for (int r = sgVoucherDetail->FixedRows(); r < sgVoucherDetail->RowCount(); ++r) {
+        const QString text = sgVoucherDetail->Cells(DateCol(), r).trimmed();
+        if (text.isEmpty() || sgVoucherDetail->Cells(Col(rkdcol::PartNumber), r).trimmed().isEmpty()) continue;
+        if (QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid()) continue;
+        sgVoucherDetail->setFocus();
+        MessageBox(this, GetLangString(QStringLiteral("ProductionDateInvalid")) + QStringLiteral(" Line NO: ") +
+                             QString::number(r),
+                   GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+bool TFrmIN::ConfirmHeadOverwritesLines() {
+    if (nowStatus != TEditStatus::desEdit) return true;
+    const std::vector<RecRKD>& lines = Records.rkd.RKDS;
+    const auto differs = [&lines](auto AKey) {
+        for (const RecRKD& l : lines)
+            if (AKey(l) != AKey(lines.front())) return true;
+        return false;
+    };
+    const bool places = !FStyle.MultiWP && differs([](const RecRKD& l) { return l.WarehouseCode + '\n' + l.PositionCode; });
+    const bool lots = !FStyle.MultBatch && differs([](const RecRKD& l) { return l.LotNo + '\n' + l.ProductionDate; });
+    if (!places && !lots) return true;
+    return MessageBox(this, GetLangString(places ? QStringLiteral("SaveHeadPlaceToLines") : QStringLiteral("SaveHeadLotToLines")),
+                      GetLangString(QStringLiteral("MTWarn")), TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No,
+                      QMessageBox::No) == QMessageBox::Yes;
 }
 
 TCommandResult TFrmIN::Action_NewExecute() {
     const TCommandResult r = TBaseVoucherForm::Action_NewExecute();
     if (r != TCommandResult::Done) return r;
-    // The lot number defaults to the document number; no production date.
-    EdtPc->setText(EdtDjbh->text());
-    chkProDate->setChecked(false);
+    // The lot number defaults to the document number (of the first line only, when each line
+    // has its own); no production date.
+    if (EdtPc) {
+        EdtPc->setText(EdtDjbh->text());
+        chkProDate->setChecked(false);
+    } else {
+        sgVoucherDetail->SetCells(LotCol(), sgVoucherDetail->FixedRows(), EdtDjbh->text());
+    }
     return r;
 }
 
@@ -403,13 +561,14 @@ TCommandResult TFrmIN::Action_redExecute() {
     dtpDate->setDate(BusinessDateTime.date());
     dtpTime->setTime(BusinessDateTime.time());
     for (int r = sgVoucherDetail->FixedRows(); r < sgVoucherDetail->RowCount(); ++r) {
-        const double qty = sgVoucherDetail->GetFloatValue(rkdcol::Quantity, r);
-        if (qty != 0) sgVoucherDetail->SetCells(rkdcol::Quantity, r, FormatQty(-qty));
-        const double amount = sgVoucherDetail->GetFloatValue(rkdcol::Amount, r);
-        if (amount != 0) sgVoucherDetail->SetCells(rkdcol::Amount, r, FormatAmount(-amount));
-        const QString part = sgVoucherDetail->Cells(rkdcol::PartNumber, r).trimmed();
+        const double qty = sgVoucherDetail->GetFloatValue(Col(rkdcol::Quantity), r);
+        if (qty != 0) sgVoucherDetail->SetCells(Col(rkdcol::Quantity), r, FormatQty(-qty));
+        const double amount = sgVoucherDetail->GetFloatValue(Col(rkdcol::Amount), r);
+        if (amount != 0) sgVoucherDetail->SetCells(Col(rkdcol::Amount), r, FormatAmount(-amount));
+        const QString part = sgVoucherDetail->Cells(Col(rkdcol::PartNumber), r).trimmed();
         if (!part.isEmpty())
-            sgVoucherDetail->SetCells(rkdcol::QOH, r, FormatQty(GetDocQOH(*DM, part, KeyOf(edtKF), KeyOf(edtHw), QString())));
+            sgVoucherDetail->SetCells(Col(rkdcol::QOH), r,
+                                      FormatQty(GetDocQOH(*DM, part, RowWarehouse(r), RowPosition(r), QString())));
     }
     CalcTotals();
     ClickButton(ToolBtnSave);

@@ -52,6 +52,11 @@ public:
                                  : c->Alignment() == taCenter     ? Qt::AlignCenter
                                                                   : Qt::AlignLeft | Qt::AlignVCenter;
         }
+        if (FGrid->OnDrawColumnCell) {
+            QColor color = o.palette.color(QPalette::Text);
+            FGrid->OnDrawColumnCell(index.row(), const_cast<TDBGridColumn*>(c), color);
+            o.palette.setColor(QPalette::Text, color);
+        }
         QStyledItemDelegate::paint(p, o, index);
         FGrid->FireAfterDraw(p, option.rect, FGrid->horizontalHeader()->visualIndex(index.column()), false,
                              option.state & QStyle::State_Selected);

@@ -6,6 +6,7 @@
 
 #include "foundation/controls/TDBGridColumn.h"
 
+#include <QColor>
 #include <QTableView>
 
 #include <functional>
@@ -68,6 +69,9 @@ public:
     int TitleRowHeight() const;
 
     TDrawColumnCellEvent AfterDrawColumnCell;
+    // Before a data cell is drawn: the window may change the font colour of the cell of the
+    // record at ARow (its position among the grid's rows).
+    std::function<void(int ARow, TDBGridColumn* Column, QColor& AFontColor)> OnDrawColumnCell;
     TDrawColumnCellEvent AfterDrawColumnTitle;
     // Every event of the grid and its viewport reaches this first.
     std::function<void(QEvent* Message)> OnWndProc;

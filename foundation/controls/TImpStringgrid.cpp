@@ -211,6 +211,14 @@ bool TImpStringgrid::MoveTo(int ACol, int ARow) {
     if (!can) return false;
     const bool editing = EditorMode();
     if (editing && FEditor) FEditor->CloseList(false);
+    // The cell editor leaves the cell it stood on and comes to the new one: it gives up the
+    // focus and takes it again, so its cell focus events fire for every cell that becomes
+    // current while the operator edits (the grid itself is not left meanwhile).
+    const bool refocus = editing && FEditor && FEditor->hasFocus();
+    if (refocus) {
+        FRefocusing = true;
+        FEditor->clearFocus();
+    }
     FCol = ACol;
     FRow = ARow;
     SyncCurrentIndex();
@@ -220,6 +228,10 @@ bool TImpStringgrid::MoveTo(int ACol, int ARow) {
         ShowEditor();
     else if (editing)
         HideEditor();
+    if (refocus) {
+        if (!QApplication::focusWidget()) setFocus(Qt::OtherFocusReason);
+        FRefocusing = false;
+    }
     return true;
 }
 
@@ -647,7 +659,9 @@ void TImpStringgrid::keyPressEvent(QKeyEvent* e) {
 }
 
 void TImpStringgrid::mousePressEvent(QMouseEvent* e) {
-    setFocus(Qt::MouseFocusReason);
+    // A click from the cell editor into another cell moves the editor; only a click from
+    // outside brings the focus.
+    if (!OwnsWidget(QApplication::focusWidget())) setFocus(Qt::MouseFocusReason);
     const QModelIndex i = indexAt(e->position().toPoint());
     if (!i.isValid() || e->button() != Qt::LeftButton) return;
     const int col = i.column(), row = i.row() + FFixedRows;
@@ -681,7 +695,10 @@ bool TImpStringgrid::OwnsWidget(QWidget* w) const {
 }
 
 void TImpStringgrid::FocusChanged(QWidget* AOld, QWidget* ANow) {
-    if (!ANow) return;
+    if (!ANow || (FRefocusing && !AOld)) return;
+    // A window opened over the grid's own (a picker, a dialog of the cell) takes the focus
+    // and gives it back without the grid being left: the cell it works for stays current.
+    if (AOld && AOld->window() != ANow->window()) return;
     const bool was = OwnsWidget(AOld), is = OwnsWidget(ANow);
     if (!was && is && OnEnter) OnEnter(this);
     if (was && !is && OnExit) OnExit(this);

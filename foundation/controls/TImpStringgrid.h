@@ -204,4 +204,6 @@ private:
     QColor FFixedColor;
     TGridFont FFont;
     bool FSyncing = false;
+    // The cell editor hands its focus from one cell to the next: the grid is not left.
+    bool FRefocusing = false;
 };

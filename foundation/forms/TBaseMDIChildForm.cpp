@@ -47,7 +47,9 @@ void TBaseMDIChildForm::LanguageChanged(QObject*) {}
 
 void TBaseMDIChildForm::FormActivate() {
     TMainFormLink* link = MainFormLink();
-    if (!link) return;
+    // A closed window whose frame is not yet deleted may still be activated on the way: it
+    // gets no tab again.
+    if (!link || property("Closed").toBool()) return;
     if (!link->HasChildTab(FChildId)) link->AddChildTab(FChildId, windowTitle() + QStringLiteral("    "));
     link->SelectChildTab(FChildId);
 }
@@ -61,6 +63,7 @@ bool TBaseMDIChildForm::event(QEvent* e) {
 void TBaseMDIChildForm::closeEvent(QCloseEvent* e) {
     TBaseForm::closeEvent(e);
     if (!e->isAccepted()) return;
+    setProperty("Closed", true);
     if (TMainFormLink* link = MainFormLink(); link && link->HasChildTab(FChildId)) link->RemoveChildTab(FChildId);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->deleteLater();
 }

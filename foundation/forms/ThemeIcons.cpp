@@ -30,6 +30,8 @@ const QHash<QString, QString>& IconTable() {
         {"mysqllogo", "server-database"}, {"qq", "im-user"}, {"skype", "call-start"}, {"camra", "camera-photo"},
         {"list", "view-list-details"}, {"sendmail", "mail-send"}, {"inbox", "mail-folder-inbox"},
         {"outbox", "mail-folder-outbox"}, {"send", "mail-send"}, {"message", "mail-message"},
+        {"unreadedmail", "mail-mark-unread"}, {"readedmail", "mail-read"}, {"unreadedmailatt", "mail-attachment"},
+        {"readedmailatt", "mail-attachment"},
         {"his", "view-history"}, {"fav", "bookmarks"}, {"cg", "view-financial-account-investment"},
         {"djlr", "document-edit"}, {"timer", "view-calendar"}, {"kc", "package"}, {"calc", "accessories-calculator"},
         {"home", "go-home"}, {"wuliu", "document-swap"}, {"xttx", "view-calendar-tasks"},

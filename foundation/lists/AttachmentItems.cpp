@@ -3,7 +3,12 @@
 #include "datamodule/DM.h"
 #include "datamodule/files/ShellRoutines.h"
 #include "datamodule/files/StoredFile.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/language/Language.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QFileInfo>
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -69,4 +74,13 @@ bool OpenAttachmentItem(QTreeWidgetItem* AItem, const QString& ATable) {
     if (local.isEmpty()) return false;
     OpenStoredFile(local);
     return true;
+}
+
+ConfirmLaunch AskBeforeRunningAttachment(QWidget* AParent) {
+    return [AParent](const QString& AFileName) {
+        return tarvik::ui::MessageBox(AParent,
+                                      FormatLangText(GetLangString(QStringLiteral("AttachRunConfirm")), {QFileInfo(AFileName).fileName()}),
+                                      tarvik::ui::TMsgCaption::Warning, tarvik::ui::TMsgIcon::Question,
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
 }

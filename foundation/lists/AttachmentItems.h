@@ -5,9 +5,12 @@
 // fetches it from the cache, the file service or the database and moves a file still held in
 // the database to the service.
 
+#include "platform/os/DesktopOpen.h"
+
 #include <QString>
 
 class QTreeWidget;
+class QWidget;
 class QTreeWidgetItem;
 struct TStoredFileTable;
 
@@ -34,3 +37,7 @@ QString LocalFileOfItem(QTreeWidgetItem* AItem, const QString& ATable);
 // stored (a file moved to the service has an address and no digest). False when the item has
 // no ID, the table is unknown or no file was found.
 bool OpenAttachmentItem(QTreeWidgetItem* AItem, const QString& ATable);
+
+// The question before an attachment that would run is handed to the desktop ("AttachRunConfirm",
+// No preselected), asked over AParent.
+ConfirmLaunch AskBeforeRunningAttachment(QWidget* AParent);

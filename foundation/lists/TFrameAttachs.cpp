@@ -308,12 +308,7 @@ void TFrameAttachs::btnAtDeleteClick() {
 void TFrameAttachs::btnAtOpenClick() {
     const QString file = GetLocalFile();
     if (file.isEmpty()) return;
-    OpenStoredFile(file, [this](const QString& AFileName) {
-        return MessageBox(this,
-                          FormatLangText(GetLangString(QStringLiteral("AttachRunConfirm")), {QFileInfo(AFileName).fileName()}),
-                          TMsgCaption::Warning, TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No,
-                          QMessageBox::No) == QMessageBox::Yes;
-    });
+    OpenStoredFile(file, AskBeforeRunningAttachment(this));
 }
 
 void TFrameAttachs::btnAtSaveAsClick() {

@@ -469,3 +469,23 @@ void TFrameDateTimeSearch::btnMoreFilterClick() {
     ShowMoreFilterGlyph();
     FDirty = true;
 }
+
+void TFrameDateTimeSearch::SetSection(const QString& ASection) {
+    if (ASection == FSection) return;
+    FSection = ASection;
+    for (QMenu* menu : {PopupMenuStat, PopupMenuDateBy}) {
+        qDeleteAll(menu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
+        qDeleteAll(menu->actions());
+    }
+    BuildChoiceMenu(PopupMenuStat, QStringLiteral("VchrStat_"), QStringLiteral("MenuItem_Stat_"),
+                    &TFrameDateTimeSearch::MenuItem_Stat_Click);
+    BuildChoiceMenu(PopupMenuDateBy, QStringLiteral("DateBy_"), QStringLiteral("MenuItem_DateBy_"),
+                    &TFrameDateTimeSearch::MenuItem_DateBy_Click);
+    const bool setting = FSetting;
+    FSetting = true;
+    TMemIniFile ini(LayoutFile());
+    SetStatIndex(ini.ReadInteger(FSection, QStringLiteral("FrameDateTimeSearch.StatIndex"), 0));
+    SetDateByIndex(ini.ReadInteger(FSection, QStringLiteral("FrameDateTimeSearch.DateByIndex"), 0));
+    FSetting = setting;
+    RestLanguage();
+}

@@ -27,6 +27,10 @@ public:
     QMenu *PopupMenuDateRange, *PopupMenuStat, *PopupMenuDateBy;
 
     QString Section() const { return FSection; }
+    // Moves the frame to another owner section (a window whose section its base class could not
+    // know while it built the frame): the state and date-type menus and their stored choices are
+    // those of the new section.
+    void SetSection(const QString& ASection);
 
     int DateRangeIndex() const;
     void SetDateRangeIndex(int Value);

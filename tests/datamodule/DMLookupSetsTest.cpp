@@ -92,6 +92,51 @@ TEST_F(DMLookupSets, RowInsertedDuringTheReloadComesExactlyOnce) {
     EXPECT_EQ(BookCount(), 5);
 }
 
+// Another workstation changes the customers in the second of the newest row the cache file
+// holds (its clock held there): the next load sees the change, whatever the count says.
+struct TSameSecondCase {
+    const char* Name;
+    const char* Change;
+    QStringList Codes;
+    const char* Name3;  // CropName of C3 afterwards
+};
+
+class SameSecondChange : public DMLookupSets, public ::testing::WithParamInterface<TSameSecondCase> {};
+
+TEST_P(SameSecondChange, ReachesTheNextLoad) {
+    const TSameSecondCase& c = GetParam();
+    dm->LoadCustomer(false);
+    dm->LoadCustomer(true);  // from the file alone
+    tarvik::mysql::TMyConnection other;
+    other.Open(ParamsFor(db.name()));
+    other.ExecSQL("set timestamp=unix_timestamp('2024-01-01 11:00:00')");
+    for (const QString& statement : QString(c.Change).split(';')) other.ExecSQL(statement);
+    dm->LoadCustomer(true);
+    EXPECT_EQ(Codes(), c.Codes);
+    ASSERT_NE(dm->CustCache.Get("C3"), nullptr);
+    EXPECT_EQ(dm->CustCache.Get("C3")->CropName, c.Name3);
+    EXPECT_EQ(dm->CustCache.Get("C2") != nullptr, c.Codes.contains("C2"));
+    // The book now matches the table: the next load reads the file alone.
+    dm->CustomerCDataSet.Close();
+    const quint64 before = Statements();
+    dm->LoadCustomer(false);
+    EXPECT_EQ(Statements() - before, 1u);
+    EXPECT_EQ(Codes(), c.Codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DMLookupSets, SameSecondChange,
+    ::testing::Values(
+        TSameSecondCase{"DeleteAndInsert", "delete from customer where CustomerNO='C2';"
+                                           "insert into customer (CustomerNO,CropName) values ('C9','Nine')",
+                        {"C1", "C3", "C9"}, "Three"},
+        TSameSecondCase{"SameKeyWrittenAgain", "delete from customer where CustomerNO='C3';"
+                                               "insert into customer (CustomerNO,CropName) values ('C3','Drei')",
+                        {"C1", "C2", "C3"}, "Drei"},
+        TSameSecondCase{"RowChangedInPlace", "update customer set CropName='Tre' where CustomerNO='C3'",
+                        {"C1", "C2", "C3"}, "Tre"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(DMLookupSets, DamagedCacheFileFallsBackToAFullLoad) {
     dm->LoadCustomer(false);
     dm->CustomerCDataSet.Close();

@@ -56,6 +56,24 @@ TEST_F(LookupsCategory, PathFunctionsWalkTheTree) {
     }
 }
 
+// Another workstation moves a category in the second of the newest category the cache file
+// holds (its clock held there): the reload takes the move.
+TEST_F(LookupsCategory, AMoveInTheSecondOfTheCacheFileReachesTheReload) {
+    LoadCatg(*dm, "wz_catg", true);  // the file now holds the stored paths
+    const QString newest = db.scalar("select unix_timestamp(max(modi_time)) from wz_catg").value_or(QString());
+    ASSERT_FALSE(newest.isEmpty());
+    tarvik::mysql::TMyConnection other;
+    other.Open(ParamsFor(db.name()));
+    other.ExecSQL("set timestamp=" + newest);
+    other.ExecSQL("update wz_catg set I_CATG_PID=7,C_CATG_PATH='/1/7/12/' where I_CATG_ID=12");
+    ASSERT_EQ(db.scalar("select unix_timestamp(max(modi_time)) from wz_catg").value_or(QString()), newest);
+    LoadCatg(*dm, "wz_catg", true);
+    ASSERT_NE(getCatg(Cache(), "12"), nullptr);
+    EXPECT_EQ(getCatg(Cache(), "12")->FPid, "7");
+    EXPECT_EQ(getCatg(Cache(), "12")->FPath, "/1/7/12/");
+    EXPECT_EQ(Children("7"), QStringList({"12=Fine"}));
+}
+
 TEST_F(LookupsCategory, RenameMoveAndDeleteKeepTheCacheInStep) {
     updCatgInCache(Cache(), "1", "-1", "Gear");
     EXPECT_EQ(getCatg(Cache(), "1")->FPath, "/1/");

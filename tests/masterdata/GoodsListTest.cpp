@@ -11,6 +11,7 @@
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/forms/LangColumnTitles.h"
+#include "foundation/lists/DataExchange.h"
 #include "foundation/lists/CategoryTree.h"
 #include "foundation/lists/TFrameAttachs.h"
 #include "masterdata/TFrameDepartmentFilter.h"
@@ -20,6 +21,7 @@
 #include "masterdata/TFrmwz.h"
 #include "platform/data/Field.h"
 #include "tests/support/WindowShot.h"
+#include "TreeDragSupport.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -107,6 +110,24 @@ protected:
     static void Activate(QWidget* d) {
         d->activateWindow();
         QApplication::setActiveWindow(d);
+    }
+    // The part numbers the grid shows, sorted.
+    static QStringList Shown(TFrmwz* w) {
+        QStringList codes;
+        tarvik::data::TDataSet* ds = w->DataSource1();
+        for (ds->First(); !ds->Eof(); ds->Next()) codes << ds->FieldByName("PartNumber").AsString();
+        codes.sort();
+        return codes;
+    }
+    // The keyword typed into the list's keyword box and applied with Enter.
+    static void KeyWord(TFrmwz* w, const QString& text) {
+        QLineEdit* edit = w->edtKeyWord->lineEdit();
+        Activate(w->window());
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
     }
     static void TypeInto(QLineEdit* edit, const QString& text) {
         Activate(edit->window());
@@ -451,41 +472,65 @@ TEST_F(GoodsList, TheFirstNodeRefusesNewImportAndDelete) {
                                   GetLangString("RootCannotBeDelete")}));
 }
 
-// A category is renamed in place; one with goods stays; a category dragged under another
-// takes the path the cache builds ("/5/12/"); a goods row dragged onto a category moves there.
-// A drop reaches the window only from a drag the platform runs (the off-screen platform ends
-// every drag at once), so the tree's drop handler is called as the tree calls it.
+// A category is renamed in place through the tree's editor; one with goods stays, and so does
+// one whose sub-category another workstation added since the tree was read; a category
+// dragged with the mouse under another takes the path the cache builds ("/5/12/") and the
+// contain-child filter of its new parent lists its goods, also in the list opened again (the
+// categories read anew within the same second); a goods row dropped onto a category moves
+// there. Offscreen a drop carries no source, which tells a grid's rows from the tree's own
+// node, so the row's drop is handed to the tree's drop handler as the tree hands it.
 TEST_F(GoodsList, CategoriesAreRenamedKeptWhileUsedAndMoved) {
     db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (12,9,\"Nails\",\"/9/12/\");"
             "insert into wz (PartNumber,Name,I_CATG_ID) values (\"N1\",\"nail\",12),(\"B1\",\"bolt\",5)");
     TFrmwz* w = OpenFromMenu();
     ASSERT_NE(w, nullptr);
-    // The name the operator typed into the node, handed over as the tree hands it.
+    // The name typed into the node's editor.
     ClickNode(w, "Paint");
-    QTreeWidgetItem* paint = w->TreeView1->currentItem();
-    paint->setText(0, "Lacquer");
-    w->TreeView1Edited(paint);
-    EXPECT_EQ(Scalar("select C_CATG_NAME from wz_catg where I_CATG_ID=9"), "Lacquer");
+    w->M1->trigger();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : w->TreeView1->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Lacquer");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view takes the typed name once the editor's Enter has been handled.
+    EXPECT_TRUE(WaitFor([&] { return Scalar("select C_CATG_NAME from wz_catg where I_CATG_ID=9") == "Lacquer"; }));
     EXPECT_EQ(getCatg(*CatgCacheOf(*DM, "wz_catg"), "9")->FName, "Lacquer");
+    EXPECT_EQ(w->TreeView1->currentItem()->text(0), "Lacquer");
 
     QTest::keyClick(w->TreeView1, Qt::Key_Right);  // shows Nails under Lacquer
-    ClickNode(w, "Lacquer");
-    QTest::keyClick(w->TreeView1, Qt::Key_Right);
     ClickNode(w, "Nails");  // holds N1
     AnswerBox(QMessageBox::Yes);
     AnswerBox(QMessageBox::Ok);
     w->ActionDeleteNode->trigger();
-    EXPECT_EQ(boxes.join('|').toStdString(),
-              QStringList({GetLangString("SureDelete"), GetLangString("ClassCannnotBeDeleteForGoods")})
-                  .join('|')
-                  .toStdString());
+    EXPECT_EQ(boxes, QStringList({GetLangString("SureDelete"), GetLangString("ClassCannnotBeDeleteForGoods")}));
+    // Nails has no sub-category in the tree; another workstation adds one.
+    db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (30,12,\"Late\",\"/9/12/30/\")");
+    boxes.clear();
+    AnswerBox(QMessageBox::Yes);
+    AnswerBox(QMessageBox::Ok);
+    w->ActionDeleteNode->trigger();
+    EXPECT_EQ(boxes, QStringList({GetLangString("SureDelete"), GetLangString("HasChildClass")}));
+    db.exec("delete from wz_catg where I_CATG_ID=30");
     EXPECT_EQ(Scalar("select count(*) from wz_catg"), "5");
 
-    ClickNode(w, "Nails");
     QTreeWidgetItem* hardware = w->TreeView1->findItems("Hardware", Qt::MatchExactly | Qt::MatchRecursive).value(0);
-    w->TreeView1DragDrop(hardware, false);
+    QTreeWidgetItem* nails = w->TreeView1->findItems("Nails", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    treedrag::DragNode(w->TreeView1, nails, hardware);
     EXPECT_EQ(Scalar("select concat(I_CATG_PID,'|',C_CATG_PATH) from wz_catg where I_CATG_ID=12"), "5|/5/12/");
     EXPECT_EQ(w->TreeView1->findItems("Nails", Qt::MatchExactly | Qt::MatchRecursive).value(0)->parent(), hardware);
+    ASSERT_TRUE(w->btnContainChild->isChecked());
+    ClickNode(w, "Hardware");
+    EXPECT_EQ(Shown(w), QStringList({"B1", "N1"}));
+    // Opened again: the categories are read anew, the move included.
+    w->parentWidget()->close();
+    ASSERT_TRUE(WaitFor([] { return FrmMain->MdiArea->subWindowList().isEmpty(); }));
+    w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(getCatg(*CatgCacheOf(*DM, "wz_catg"), "12")->FPath, "/5/12/");
+    ClickNode(w, "Hardware");
+    EXPECT_EQ(Shown(w), QStringList({"B1", "N1"}));
 
     ClickNode(w, "All");  // every goods item
     ClickRow(w, "B1");
@@ -559,5 +604,156 @@ TEST_F(GoodsList, TypeFilter) {
     QTest::keyClick(w->cboFilterStep, Qt::Key_Up);
     EXPECT_EQ(codes().size(), 4);
 }
+
+// A file added on the attachments page of a new item is stored under the part number the
+// item was committed with (typed with blanks, stored trimmed), and the item counts it.
+TEST_F(GoodsList, AnAttachmentOfANewItemIsStoredUnderItsNumber) {
+    QTemporaryDir files;
+    const QString file = files.filePath("datasheet.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("torque 12 Nm");
+    }
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    bool done = false;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        WhenModal<TFrmWzInput>([](TFrmWzInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+        TypeInto(d->DBEdit1, " AT1 ");
+        d->PageControl1->setCurrentWidget(d->TabSheetAttach);
+        d->FrameAttachs1->OnChooseFiles = [file] { return QStringList{file}; };
+        QTest::mouseClick(d->FrameAttachs1->btnAtAdd, Qt::LeftButton);
+        EXPECT_EQ(d->FrameAttachs1->Count(), 1);
+        d->PageControl1->setCurrentWidget(d->TabSheetCommon);
+        NameAndOK(d, "Bracket");
+        done = true;
+    });
+    QTest::mouseClick(w->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(Scalar("select concat(PartNumber,'|',hasAtch) from wz"), "AT1|1");
+    EXPECT_EQ(Scalar("select concat(PartNumber,'|',FileName) from attachments"), "AT1|datasheet.txt");
+    ASSERT_TRUE(w->DataSource1()->Locate("PartNumber", {"AT1"}));
+    EXPECT_EQ(w->DataSource1()->FieldByName("hasAtch").AsInteger(), 1);
+}
+
+// What each operator profile may do and see in the goods list: New, Delete and Import and the
+// dialog's OK with the goods right only; the prices and encrypted texts masked by the hiding
+// rights, and a masked value never found by the keyword; without either right the menu entry
+// is not offered.
+struct TGoodsProfile {
+    const char* Name;
+    quint8 Write, Read, HidePrice, HideSelling, HideEncrypt;
+    bool UnitMasked, SellingMasked, NameMasked;
+};
+
+class GoodsProfiles : public GoodsList, public ::testing::WithParamInterface<TGoodsProfile> {
+protected:
+    TDataExchange exchange;
+    int imports = 0;
+    void SetUp() override {
+        exchange = DataExchange();
+        DataExchange().ImportFromExcel = [this](const QString&, QWidget*, const TFieldsEx&, const QStringList&,
+                                                const QStringList&, std::vector<QVariantMap>*) { ++imports; };
+        GoodsList::SetUp();
+    }
+    void TearDown() override {
+        GoodsList::TearDown();
+        DataExchange() = exchange;
+    }
+};
+
+TEST_P(GoodsProfiles, ButtonsMasksAndTheKeyword) {
+    const TGoodsProfile& p = GetParam();
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,UnitPrice,SellingPrice,encrypt) values "
+            "(\"G1\",\"Bolt\",5,12.34,56.78,0),(\"G2\",\"Secret alloy\",5,1,2,1)");
+    CurrentUser.UserName = QStringLiteral("clerk");
+    CurrentUser.GoodsInfo = p.Write;
+    CurrentUser.GoodsInfoRead = p.Read;
+    CurrentUser.HidePrice = p.HidePrice;
+    CurrentUser.HideSellingPrice = p.HideSelling;
+    CurrentUser.HideEncryptGoods = p.HideEncrypt;
+    CurrentUser.HideProhibited = 1;
+    FrmMain->UpdateActions();
+    QAction* action = FrmMain->Action("wzwf");
+    ASSERT_NE(action, nullptr);
+    if (!p.Read && !p.Write) {
+        EXPECT_FALSE(action->isVisible());
+        EXPECT_FALSE(FrmMain->ExecuteAction("wzwf"));
+        return;
+    }
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    tarvik::data::TDataSet* ds = w->DataSource1();
+    ASSERT_TRUE(ds->Locate("PartNumber", {"G1"}));
+    EXPECT_EQ(ds->FieldByName("UnitPrice").DisplayText() == TBaseDataForm::MaskText, p.UnitMasked);
+    EXPECT_EQ(ds->FieldByName("SellingPrice").DisplayText() == TBaseDataForm::MaskText, p.SellingMasked);
+    ASSERT_TRUE(ds->Locate("PartNumber", {"G2"}));
+    EXPECT_EQ(ds->FieldByName("Name").DisplayText() == "***", p.NameMasked);
+
+    const QString noRight = GetLangString("NoRightPlsContactAdmin");
+    // New: the dialog for the writer, the refusal else.
+    bool dialog = false;
+    if (p.Write) {
+        WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+            dialog = true;
+            QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        });
+    } else {
+        AnswerBox(QMessageBox::Ok);
+    }
+    QTest::mouseClick(w->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return (dialog || !boxes.isEmpty()) && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(dialog, p.Write != 0);
+    if (!p.Write) {
+        EXPECT_EQ(boxes.value(0), noRight);
+    }
+    // Delete: the question (answered No) for the writer, the refusal else.
+    ClickRow(w, "G1");
+    boxes.clear();
+    AnswerBox(QMessageBox::No);
+    QTest::mouseClick(w->BtnDelete, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(boxes.value(0), p.Write ? GetLangString("SureDelete") : noRight);
+    EXPECT_EQ(Scalar("select count(*) from wz"), "2");
+    // Import: the wizard for the writer only.
+    boxes.clear();
+    if (!p.Write) AnswerBox(QMessageBox::Ok);
+    QTest::mouseClick(w->btnImport, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return (imports > 0 || !boxes.isEmpty()) && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(imports, p.Write ? 1 : 0);
+    // Edit: the dialog opens; its OK only for the writer.
+    bool okEnabled = !p.Write;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        okEnabled = d->BitBtn1->isEnabled();
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    ClickRow(w, "G1");
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(okEnabled, p.Write != 0);
+    // The keyword finds what is shown, never a masked value.
+    const struct {
+        const char* Word;
+        bool Masked;
+        const char* Part;
+    } searches[] = {{"12.34", p.UnitMasked, "G1"}, {"56.78", p.SellingMasked, "G1"}, {"Secret", p.NameMasked, "G2"},
+                    {"Bolt", false, "G1"}};
+    for (const auto& k : searches) {
+        KeyWord(w, k.Word);
+        EXPECT_EQ(Shown(w), k.Masked ? QStringList() : QStringList{k.Part}) << k.Word;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GoodsProfiles,
+                         ::testing::Values(TGoodsProfile{"Writer", 1, 1, 0, 0, 0, false, false, false},
+                                           TGoodsProfile{"Reader", 0, 1, 0, 0, 0, false, false, false},
+                                           TGoodsProfile{"HidePrice", 1, 1, 1, 0, 0, true, false, false},
+                                           TGoodsProfile{"HideSellingPrice", 1, 1, 0, 1, 0, false, true, false},
+                                           TGoodsProfile{"HideEncryptGoods", 0, 1, 0, 0, 1, false, false, true},
+                                           TGoodsProfile{"Neither", 0, 0, 0, 0, 0, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 // the customer's rate and the import.
 
 #include "MasterDataFixture.h"
+#include "TreeDragSupport.h"
 #include "datamodule/DMCategory.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/controls/TDBGridH.h"
@@ -19,10 +20,6 @@
 #include "platform/ui/BalloonTip.h"
 
 #include <QAction>
-#include <QDrag>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QWindow>
 #include <QPushButton>
 #include <QToolButton>
 #include <QLabel>
@@ -49,17 +46,6 @@ void Type(QLineEdit* AEdit, const QString& AText) {
     QTest::keyClick(AEdit, Qt::Key_Delete);
     QTest::keyClicks(AEdit, AText);
 }
-
-// Accepts a drag entering or moving over the widget it filters, as the tree does for a drag
-// that comes from itself.
-class TAcceptDrags : public QObject {
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove) return false;
-        static_cast<QDragMoveEvent*>(event)->acceptProposedAction();
-        return true;
-    }
-};
 
 // Runs the answer on the next modal dialog of class T.
 template <class T>
@@ -143,43 +129,9 @@ protected:
         tree->scrollToItem(node);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
     }
-    // Drags the region onto another with the mouse: pressed on it and moved past the drag
-    // distance, the tree starts its drag. The offscreen platform ends a drag at once, so the
-    // drag's data then moves into the window over the target and is dropped there, as a
-    // platform delivers it.
+    // Drags the region onto another with the mouse.
     void DragNode(const QString& from, const QString& onto) {
-        QTreeWidget* tree = list->TreeView1;
-        QTreeWidgetItem* source = Node(from);
-        QTreeWidgetItem* target = Node(onto);
-        ASSERT_TRUE(source && target);
-        tree->scrollToItem(source);
-        const QPoint start = tree->visualItemRect(source).center();
-        const QPoint end = tree->visualItemRect(target).center();
-        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, start);
-        const int step = QApplication::startDragDistance() + 2;
-        // The first move past the distance makes it a drag, the next one starts it.
-        QTest::mouseMove(tree->viewport(), start + QPoint(step, 0));
-        QTest::mouseMove(tree->viewport(), start + QPoint(step, step));
-        // The drag's data, taken before the ended drag is deleted.
-        QMimeData data;
-        auto* drag = tree->findChild<QDrag*>();
-        ASSERT_NE(drag, nullptr) << "the tree started no drag";
-        ASSERT_NE(drag->mimeData(), nullptr);
-        for (const QString& format : drag->mimeData()->formats()) data.setData(format, drag->mimeData()->data(format));
-        EXPECT_EQ(tree->currentItem(), source);
-        // The platform's drag takes the release; the tree only learns the button is up.
-        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, start);
-        QWindow* window = list->window()->windowHandle();
-        ASSERT_NE(window, nullptr);
-        const QPoint at = list->window()->mapFromGlobal(tree->viewport()->mapToGlobal(end));
-        // Offscreen, a drop carries no source, so the tree would turn the drag away on
-        // entering; the tree's own drags are let in for it.
-        TAcceptDrags letIn;
-        tree->viewport()->installEventFilter(&letIn);
-        QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(window, &move);
-        QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(window, &drop);
+        treedrag::DragNode(list->TreeView1, Node(from), Node(onto));
     }
     // Clicks the row of the code in the grid.
     void ClickRow(const QString& code) {
@@ -430,7 +382,6 @@ TEST_F(Partners, OperatorProfiles) {
     };
     const QString noRight = GetLangString("NoRightPlsContactAdmin");
     bool imported = false;
-    int round = 0;
     DataExchange().ImportFromExcel = [&](const QString&, QWidget*, const TFieldsEx&, const QStringList&,
                                          const QStringList&, std::vector<QVariantMap>*) { imported = true; };
     for (const auto& row : table) {
@@ -440,13 +391,9 @@ TEST_F(Partners, OperatorProfiles) {
         CurrentUser.SupplierInfo = row.write;
         CurrentUser.SupplierInfoRead = row.read;
         CurrentUser.GoodsInfo = row.goods;
-        // The region is stamped later than the last round's changes, which the region cache
-        // would otherwise take for the rows it read then.
-        ++round;
-        db.exec(QString("insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"Z0001\",\"Spare\",9);"
-                        "insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH,modi_time) "
-                        "values (40,null,\"Spare\",\"/40/\",now() + interval %1 minute)")
-                    .arg(round));
+        db.exec("insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"Z0001\",\"Spare\",9);"
+                "insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) "
+                "values (40,null,\"Spare\",\"/40/\")");
         boxes.clear();
         dialogs = 0;
         auto& w = Open<TFrmGfdw>();

@@ -4,6 +4,7 @@
 
 #include "tests/support/SignedInFixture.h"
 #include "datamodule/files/UpdateCheck.h"
+#include "foundation/lists/DataExchange.h"
 #include "foundation/lists/TBaseDataForm.h"
 #include "platform/report/ReportTexts.h"
 #include "platform/ui/MessageBox.h"
@@ -47,6 +48,10 @@ TEST_F(ProgramModules, StartUpGivesBoxesAndReportsTheLanguageTextsAndListsTheirT
     EXPECT_EQ(tarvik::report::Text("MTInformation", "fallback"), GetLangString("MTInformation"));
     EXPECT_EQ(tarvik::report::Text("no.such.key", "fallback"), "fallback");
     EXPECT_TRUE(TBaseDataForm::ReportMenuBuilder());
+    // The lists and editors offer import once the wizard is installed.
+    EXPECT_TRUE(static_cast<bool>(DataExchange().ImportFromExcel));
+    EXPECT_TRUE(static_cast<bool>(DataExchange().ImportToGrid));
+    DataExchange() = TDataExchange();
 }
 
 QByteArray VersionList(const char* version) {

@@ -37,7 +37,7 @@ protected:
 TEST_F(Shortcuts, KeysOpenTheirWindowsAndOnlyRegisteredActionsAreOffered) {
     ASSERT_NE(FrmMain->Action("exp"), nullptr);
     EXPECT_EQ(FrmMain->Action("quotation"), nullptr);  // its window is not part of the program yet
-    EXPECT_FALSE(FrmMain->TopMenu("crkgl")->menuAction()->isVisible());  // nothing registered in it
+    EXPECT_FALSE(FrmMain->TopMenu("cgfx")->menuAction()->isVisible());  // nothing registered in it
     EXPECT_TRUE(FrmMain->TopMenu("help")->menuAction()->isVisible());
 
     QTest::keyClick(FrmMain, Qt::Key_F9);

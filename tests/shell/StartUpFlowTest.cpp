@@ -117,17 +117,20 @@ TEST_F(StartUpFlow, EmptySettingsAskForAConnectionThenANewAccountSetSignsInTheAd
     EXPECT_EQ(main->PanelStatusPeriod->text(), GetLangString("xtqj").replace("%s", "N/A"));
     EXPECT_TRUE(main->btnLogout->isVisible());
 
+    // The first sign-in shows the navigation page.
+    ASSERT_TRUE(WaitFor([&] { return main->TabCtrlWindows->count() == 1; }, 5000));
+    EXPECT_EQ(main->TabCtrlWindows->tabText(0), "业务导航    ");
     // A child window gets its tab; closing it through the tab's button removes the tab.
     ASSERT_TRUE(main->ExecuteAction("Gfdw"));
-    ASSERT_TRUE(WaitFor([&] { return main->TabCtrlWindows->count() == 1; }, 5000));
-    EXPECT_EQ(main->TabCtrlWindows->tabText(0), "供应商信息    ");
+    ASSERT_TRUE(WaitFor([&] { return main->TabCtrlWindows->count() == 2; }, 5000));
+    EXPECT_EQ(main->TabCtrlWindows->tabText(1), "供应商信息    ");
     main->ExecuteAction("Gfdw");  // brought to the front, not opened twice
-    EXPECT_EQ(main->TabCtrlWindows->count(), 1);
-    auto* close = qobject_cast<QAbstractButton*>(main->TabCtrlWindows->tabButton(0, QTabBar::RightSide));
+    EXPECT_EQ(main->TabCtrlWindows->count(), 2);
+    auto* close = qobject_cast<QAbstractButton*>(main->TabCtrlWindows->tabButton(1, QTabBar::RightSide));
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
-    EXPECT_TRUE(WaitFor([&] { return main->TabCtrlWindows->count() == 0; }, 5000));
-    EXPECT_TRUE(main->tsTabHandls.isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return main->TabCtrlWindows->count() == 1; }, 5000));
+    EXPECT_EQ(main->tsTabHandls.size(), 1);
 }
 
 } // namespace

@@ -938,6 +938,7 @@ CREATE TABLE `pur_inhz` (
   `Reserved3` varchar(100) DEFAULT NULL,
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`),
+  KEY `OffsetedVoucherNO` (`OffsetedVoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `WarehouseInDate` (`WarehouseInDate`),
   KEY `KeepingAccountDate` (`KeepingAccountDate`),
@@ -1014,6 +1015,7 @@ CREATE TABLE `rkdhz` (
   `Reserved3` varchar(100) DEFAULT NULL,
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`),
+  KEY `OffsetedVoucherNO` (`OffsetedVoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `WarehouseInDate` (`WarehouseInDate`),
   KEY `KeepingAccountDate` (`KeepingAccountDate`),
@@ -1048,6 +1050,7 @@ CREATE TABLE `rkd` (
   `Reserved4` varchar(100) DEFAULT NULL,
   `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL,
   PRIMARY KEY (`VoucherNO`,`NO`),
+  KEY `ProductionDate` (`ProductionDate`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
   KEY `Place` (`WarehouseCode`,`PositionCode`),
@@ -1084,6 +1087,7 @@ CREATE TABLE `ckdhz` (
   `Reserved3` varchar(100) DEFAULT NULL,
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`),
+  KEY `OffsetedVoucherNO` (`OffsetedVoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `WarehouseOutDate` (`WarehouseOutDate`),
   KEY `KeepingAccountDate` (`KeepingAccountDate`),
@@ -1162,6 +1166,7 @@ CREATE TABLE `xsdhz` (
   `Reserved3` varchar(100) DEFAULT NULL,
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`),
+  KEY `OffsetedVoucherNO` (`OffsetedVoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `SaleDate` (`SaleDate`),
   KEY `KeepingAccountDate` (`KeepingAccountDate`),
@@ -1368,6 +1373,7 @@ CREATE TABLE `dhdhz` (
   `Reserved3` varchar(100) DEFAULT NULL,
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`),
+  KEY `OffsetedVoucherNO` (`OffsetedVoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `TransferDate` (`TransferDate`),
   KEY `KeepingAccountDate` (`KeepingAccountDate`)
@@ -1662,6 +1668,7 @@ CREATE TABLE `scpgd` (
   `Reserved29` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
+  KEY `MO_VoucherNO` (`MO_VoucherNO`),
   CONSTRAINT `scpgd_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 

@@ -5,7 +5,12 @@
 
 #include "tests/support/SignedInFixture.h"
 
+#include "documents/framework/TBaseVoucherGLForm.h"
+#include "documents/framework/VoucherGLForms.h"
 #include "documents/framework/VoucherOpener.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/lists/TFrameDateTimeSearch.h"
+#include "tests/documents/framework/ModalWindows.h"
 #include "documents/inventory/InventoryDocuments.h"
 #include "documents/inventory/TFrmIN.h"
 #include "foundation/common/BusinessDateTime.h"
@@ -14,15 +19,20 @@
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
+#include "posting/MonthTable.h"
 #include "shell/BusinessClock.h"
 #include "shell/DocumentActions.h"
 
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 // Test messages show texts as texts.
@@ -55,6 +65,9 @@ protected:
         bAutoShowHideByItem = false;
         bAutoMatchWhse = false;
         bbarcode = false;
+        // The grid's own cell editor takes the part numbers typed (the selector edit over the
+        // part cell has its own tests).
+        bAutoCompletePartNumber = false;
         bqtyCRLF = false;
         bCopyVoucherTitle = false;
         bmultwpinvoucher = false;
@@ -70,7 +83,17 @@ protected:
         DM->LoadPosition(true);
     }
 
+    // Books opened in June 2024 with the month's stock table, the business date in it: stock-ins
+    // can be posted.
+    void OpenBooks() {
+        DateFollowsClock = false;
+        BusinessDateTime = QDateTime(QDate(2024, 6, 15), QTime(10, 0));
+        db.exec("insert into pdate (System_Year,System_Month) values (2024,6)");
+        posting::CreateMonthTable(DM->Connection(), "202406", 255);
+    }
+
     void TearDown() override {
+        VoucherPickerCreated() = nullptr;
         DateFollowsClock = true;
         TBaseVoucherForm::OnBeep = nullptr;
         SignedIn::TearDown();
@@ -133,6 +156,58 @@ protected:
                               ? static_cast<QWidget*>(grid->InplaceEditor())
                               : static_cast<QWidget*>(grid);
         QTest::keyClicks(target, text);
+    }
+    // Draws through the button: the picker shows, the numbers' rows are clicked (with Ctrl for
+    // the further ones) and Select taken. Returns the picker's state and date range on show.
+    static std::pair<int, int> Draw(QStringList& listed, QToolButton* button, const QStringList& numbers,
+                                    int state = -1) {
+        std::pair<int, int> shown{-1, -1};
+        VoucherPickerCreated() = [&shown, state](TBaseVoucherGLForm& p) {
+            shown = {p.FrameDateTimeSearch1->StatIndex(), p.FrameDateTimeSearch1->DateRangeIndex()};
+            if (state >= 0) p.FrameDateTimeSearch1->SetStatIndex(state);
+        };
+        listed.clear();
+        OnNextModal([&listed, numbers](QWidget* w) {
+            auto* p = qobject_cast<TBaseVoucherGLForm*>(w);
+            if (!p) return w->close();
+            for (int k = 0; k < p->Query1.RecordCount(); ++k) {
+                const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
+                listed << p->Query1.FieldByName("VoucherNO").AsString();
+            }
+            // Clicked from the bottom of the list up: the selection's order is not the list's.
+            QList<int> rows;
+            for (const QString& n : numbers)
+                if (listed.contains(n)) rows << listed.indexOf(n);
+            std::sort(rows.begin(), rows.end(), std::greater<int>());
+            const int col = p->DBGrid1->horizontalHeader()->logicalIndex(0);
+            for (int i = 0; i < rows.size(); ++i) {
+                const QRect r = p->DBGrid1->visualRect(p->DBGrid1->model()->index(rows[i], col));
+                QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, i ? Qt::ControlModifier : Qt::NoModifier,
+                                  r.center());
+            }
+            QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+            return true;
+        });
+        Click(button);
+        VoucherPickerCreated() = nullptr;
+        return shown;
+    }
+    // Clicks the cell (the window active again after a picker closed).
+    static void ClickCell(TImpStringgrid* g, int col, int row) {
+        g->window()->activateWindow();
+        (void)QTest::qWaitForWindowActive(g->window(), 1000);
+        g->scrollTo(g->model()->index(row - g->FixedRows(), col));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(col, row).center());
+        QApplication::processEvents();
+    }
+    // Types the text over the cell's content and leaves the cell by Enter.
+    static void Retype(TImpStringgrid* g, int col, int row, const QString& text) {
+        ClickCell(g, col, row);
+        ASSERT_TRUE(g->InplaceEditor() && g->InplaceEditor()->isVisible());
+        g->InplaceEditor()->selectAll();
+        if (text.isEmpty()) QTest::keyClick(g->InplaceEditor(), Qt::Key_Backspace);
+        QTest::keyClicks(g->InplaceEditor(), text);
+        QTest::keyClick(g->InplaceEditor(), Qt::Key_Return);
     }
     static void PressEnter(TImpStringgrid* grid) {
         QWidget* target = grid->InplaceEditor() && grid->InplaceEditor()->isVisible()

@@ -7,11 +7,14 @@
 #include "datamodule/forms/TFrmInvoiceInput.h"
 #include "documents/framework/TFrmInvoiceType.h"
 #include "foundation/controls/TDBDateTime.h"
+#include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TKeyComboBox.h"
 #include "foundation/controls/TLabeledEdit.h"
 #include "foundation/language/Language.h"
+#include "tests/support/WindowShot.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -113,6 +116,92 @@ TEST_F(StockInInvoice, RightAndMaskedAmount) {
     CurrentUser.HidePrice = 0;
     EXPECT_EQ(Value("select InvoiceNO from rkdhz"), "<NULL>") << "cancelled: nothing written";
 }
+
+// The picker behind "...": a type added in it reloads the dialog's combo also when the picker
+// is closed without choosing; a double click on a row chooses that type.
+TEST_F(StockInInvoice, APickedOrAddedTypeReachesTheCombo) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    bool asked = false, picked = false;
+    Register(f, [&](TFrmInvoiceInput* d) {
+        EXPECT_EQ(d->cboInvoiceType->count(), 2);
+        WhenModal<TFrmGetInvoiceType>([&](TFrmGetInvoiceType* p) {
+            QApplication::setActiveWindow(p);
+            // The new type's name is asked in the input dialog.
+            WhenModal<QDialog>(
+                [&](QDialog* q) {
+                    asked = true;
+                    if (auto* edit = q->findChild<QLineEdit*>("Edit1")) {
+                        QTest::keyClicks(edit, "Bill");
+                        q->accept();
+                    } else {
+                        ADD_FAILURE() << "no name edit";
+                        q->reject();
+                    }
+                },
+                "FrmInputQuery");
+            QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+            EXPECT_TRUE(p->bUpdate);
+            p->reject();  // closed without choosing
+        });
+        QTest::mouseClick(d->sbtnMoreInvoiceType, Qt::LeftButton);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(d->cboInvoiceType->count(), 3) << "the combo holds the added type";
+        EXPECT_NE(d->cboInvoiceType->findText("Bill"), -1);
+
+        WhenModal<TFrmGetInvoiceType>([&](TFrmGetInvoiceType* p) {
+            picked = true;
+            QApplication::setActiveWindow(p);
+            EXPECT_TRUE(p->DataSource1()->Locate("InvoiceType", {QVariant("Receipt")}, {}));
+            TDBGridH* grid = p->DBGrid1;
+            QApplication::processEvents();
+            int col = 0;
+            while (col < grid->model()->columnCount() && grid->isColumnHidden(col)) ++col;
+            const QModelIndex cell = grid->model()->index(grid->currentIndex().row(), col);
+            // The row is made current by a click first, then double-clicked.
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            QApplication::processEvents();
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            if (p->isVisible()) p->reject();  // the test goes on, and fails, if it did not choose
+        });
+        QTest::mouseClick(d->sbtnMoreInvoiceType, Qt::LeftButton);
+        EXPECT_EQ(d->cboInvoiceType->currentText(), "Receipt") << "the double-clicked type is chosen";
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(Value("select count(*) from invoicetype where invoicetype='Bill'"), "1");
+}
+
+// The dialog and the picker in each language (a screenshot when one is asked for).
+class StockInInvoiceLook : public StockInInvoice, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        SetUpInLanguage(GetParam());
+        PrepareInvoices();
+    }
+};
+
+TEST_P(StockInInvoiceLook, DialogAndPickerShowTheLanguage) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    bool picker = false;
+    Register(f, [&](TFrmInvoiceInput* d) {
+        EXPECT_EQ(d->windowTitle(), ReadLangString("FrmInvoiceInput", "Caption", "?"));
+        tarvik::test::SaveWindowShot(d, QStringLiteral("TFrmInvoiceInput_") + GetParam());
+        WhenModal<TFrmGetInvoiceType>([&](TFrmGetInvoiceType* p) {
+            picker = true;
+            EXPECT_EQ(p->windowTitle(), ReadLangString("FrmGetInvoiceType", "Caption", "?"));
+            EXPECT_EQ(p->BtnSelect->text(), ReadLangString("FrmGetInvoiceType", "BtnSelect.Caption", "?"));
+            tarvik::test::SaveWindowShot(p, QStringLiteral("TFrmGetInvoiceType_") + GetParam());
+            p->reject();
+        });
+        QTest::mouseClick(d->sbtnMoreInvoiceType, Qt::LeftButton);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_TRUE(picker);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StockInInvoiceLook, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
 } // namespace stockintest

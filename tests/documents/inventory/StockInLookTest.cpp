@@ -7,6 +7,7 @@
 #include "foundation/forms/LangControls.h"
 #include "tests/support/WindowShot.h"
 
+#include <QCheckBox>
 #include <QLabel>
 
 namespace stockintest {
@@ -20,6 +21,7 @@ protected:
 TEST_P(StockInLook, ShowsItsTextsInTheLanguage) {
     db.exec("update wz set Specification='M8 x 40' where PartNumber='A'");
     StoreStockIn("IN20240601", "2024-06-01 08:00:00", {"A", "B", "A"});
+    bShowUpdVoucherStylePanel = true;
     db.exec("update rkdhz set Memo='Returned from the line', WayOfStock='Production' where VoucherNO='IN20240601'");
     FrmMain->resize(1280, 800);
     TFrmIN* f = OpenFromMenu();
@@ -31,10 +33,55 @@ TEST_P(StockInLook, ShowsItsTextsInTheLanguage) {
     EXPECT_EQ(f->LbKADate->text(), GetLangString("notka"));
     EXPECT_EQ(f->sgTotal->Cells(1, 0), GetLangString("Total") + "(3)");
     EXPECT_FALSE(f->findChild<QLabel*>("lbKF")->text().isEmpty());
+    // The style strip, import and export take the window's texts; the memo button its picture.
+    for (QCheckBox* b : f->PanelVoucherStyle->findChildren<QCheckBox*>())
+        EXPECT_EQ(b->text(), ReadLangString("FrmIN", b->objectName() + ".Caption", "?")) << b->objectName().toStdString();
+    EXPECT_EQ(f->Action_Import->text(), ReadLangString("FrmIN", "Action_Import.Caption", "?"));
+    EXPECT_EQ(f->Action_Outport->text(), ReadLangString("FrmIN", "Action_Outport.Caption", "?"));
+    EXPECT_FALSE(f->findChild<QToolButton*>("btnMemo")->icon().isNull());
     tarvik::test::SaveWindowShot(FrmMain, QStringLiteral("TFrmIN_browse_") + GetParam());
     Click(f->ToolBtnNew);
     tarvik::test::SaveWindowShot(FrmMain, QStringLiteral("TFrmIN_new_") + GetParam());
     f->Discard();
+}
+
+// The editors with a lot or a place per line: their own column lists, head and draw buttons.
+TEST_P(StockInLook, TheVariantsShowTheirTextsInTheLanguage) {
+    StoreStockIn("IN20240601", "2024-06-01 08:00:00", {"A", "B"});
+    db.exec("update rkd set LotNO='L-7', ProductionDate='2024-05-30'");
+    FrmMain->resize(1280, 800);
+    struct Variant {
+        bool wp, batch;
+        const char *cls, *key;
+        int cols;
+    };
+    for (const Variant& v : {Variant{false, true, "TFrmIN_multbatch", "rkdcolumn_multbatch", 34},
+                             Variant{true, false, "TFrmMultIN", "multrkdcolumn", 34},
+                             Variant{true, true, "TFrmMultIN_multbatch", "multrkdcolumn_multbatch", 36}}) {
+        SCOPED_TRACE(v.cls);
+        bmultwpinvoucher = v.wp;
+        bmultbatch = v.batch;
+        TFrmIN* f = OpenFromMenu();
+        ASSERT_NE(f, nullptr);
+        QApplication::processEvents();
+        const QString section = QString(v.cls).mid(1);
+        const QStringList titles = FromCommaText(GetLangString(v.key));
+        ASSERT_EQ(titles.size(), v.cols);
+        ASSERT_EQ(FromCommaText(GetLangString(QString(v.key) + "_")).size(), v.cols);
+        for (int c = 0; c < v.cols; ++c) EXPECT_EQ(f->sgVoucherDetail->Columns()->Items(c)->Title()->Caption(), titles[c]);
+        EXPECT_EQ(f->windowTitle(), ReadLangString(section, "Caption", "?"));
+        EXPECT_EQ(f->PanelTitle->text(), ReadLangString(section, "PanelTitle.Caption", "?"));
+        EXPECT_EQ(f->btnMorePO->text(), ReadLangString(section, "Action_MoreMO.Caption", "?"));
+        EXPECT_EQ(f->btnMoreJA->text(), ReadLangString(section, "Action_MoreJA.Caption", "?"));
+        EXPECT_EQ(f->findChild<QLabel*>("lbKF") != nullptr, !v.wp);
+        EXPECT_EQ(f->findChild<QLabel*>("lbPc") != nullptr, !v.batch);
+        tarvik::test::SaveWindowShot(FrmMain, QStringLiteral("%1_browse_%2").arg(v.cls, GetParam()));
+        Click(f->ToolBtnNew);
+        tarvik::test::SaveWindowShot(FrmMain, QStringLiteral("%1_new_%2").arg(v.cls, GetParam()));
+        Click(f->ToolBtnUndo);
+        f->Discard();
+        ASSERT_TRUE(WaitFor([] { return Editors().isEmpty(); }, 5000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StockInLook, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));

@@ -19,22 +19,16 @@ protected:
     void SetUp() override {
         StockIn::SetUp();
         bShowUpdVoucherStylePanel = true;
-        // The editor with a warehouse per line comes later; a stand-in records its opening.
-        RegisterVoucherEditor(QStringLiteral("TFrmMultIN"), [this](CMD cmd, const QString& no) {
-            opened << QStringLiteral("%1:%2").arg(static_cast<int>(cmd)).arg(no);
-            return new TFrmIN(cmd, no);
-        });
-        RegisterVoucherEditor(QStringLiteral("TFrmIN_multbatch"), [this](CMD cmd, const QString& no) {
-            opened << QStringLiteral("batch %1:%2").arg(static_cast<int>(cmd)).arg(no);
-            return new TFrmIN(cmd, no);
-        });
     }
-    void TearDown() override {
-        RegisterVoucherEditor(QStringLiteral("TFrmMultIN"), {});
-        RegisterVoucherEditor(QStringLiteral("TFrmIN_multbatch"), {});
-        StockIn::TearDown();
+    // The one open editor once the switch reopened the document: its class and number.
+    static QString Reopened() {
+        if (!WaitFor([] { return Editors().size() == 1 && Editors().front()->metaObject()->className() !=
+                                                            QByteArray("TFrmIN"); },
+                     5000))
+            return QStringLiteral("not reopened");
+        TFrmIN* f = Editors().front();
+        return QStringLiteral("%1 %2").arg(QLatin1String(f->metaObject()->className()), f->EdtDjbh->text());
     }
-    QStringList opened;
 
     static int Switch(const char* key) {
         return IniReadInteger(GetExePath() + "stock.ini", "switch", QString::fromLatin1(key), -1);
@@ -84,7 +78,6 @@ TEST_F(StockInStyle, TheStripWritesItsSwitchesAtOnce) {
     EXPECT_TRUE(bmultwpinvoucher);
     EXPECT_EQ(Switch("bmultwpinvoucher"), 1);
     EXPECT_EQ(Editors().size(), 1) << "No keeps the editor";
-    EXPECT_TRUE(opened.isEmpty());
 
     Click(f->btnUpdVoucherStyle);
     EXPECT_FALSE(f->PanelVoucherStyle->isVisible());
@@ -113,8 +106,8 @@ TEST_F(StockInStyle, ADocumentInTwoPositionsOffersTheEditorWithAWarehousePerLine
     }
     EXPECT_EQ(text, GetLangString("djysct1"));
     EXPECT_EQ(Switch("bmultwpinvoucher"), 1);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("%1:IN2").arg(static_cast<int>(CMD::cmdVIEW))});
-    EXPECT_TRUE(WaitFor([] { return Editors().size() == 1; }, 5000)) << "the old editor closed";
+    EXPECT_EQ(Reopened(), "TFrmMultIN IN2") << "the old editor closed";
+    EXPECT_EQ(Editors().front()->nowStatus, TEditStatus::desBrow);
 
     // Opening for viewing asks nothing.
     for (TFrmIN* e : Editors()) e->Discard();
@@ -139,7 +132,7 @@ TEST_F(StockInStyle, ADocumentOfTwoBatchesOffersTheEditorWithABatchPerLine) {
     }
     EXPECT_EQ(text, GetLangString("djysct2"));
     EXPECT_EQ(Switch("bmultbatch"), 1);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("batch %1:IN2").arg(static_cast<int>(CMD::cmdVIEW))});
+    EXPECT_EQ(Reopened(), "TFrmIN_multbatch IN2");
 }
 
 } // namespace

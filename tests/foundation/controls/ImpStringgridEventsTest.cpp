@@ -112,6 +112,35 @@ TEST_F(Events, CellFocusEventsComeFromTheEditorAndExitFiresWhenFocusLeavesTheGri
     EXPECT_EQ(log, (QStringList{"lost 1,1", "exit"}));
 }
 
+// Every cell that becomes current while the operator edits gets the cell editor's focus
+// anew (the editors' part-number cell relies on it): by key, by mouse and by a move from code,
+// and without the grid being left.
+TEST_F(Events, EveryCellThatBecomesCurrentWhileEditingGetsTheEditorsFocus) {
+    QStringList log;
+    grid->OnCellLostFocus = [&](QObject* s, int c, int r) {
+        EXPECT_EQ(s, Editor());
+        log << QString("lost %1,%2").arg(c).arg(r);
+    };
+    grid->OnCellGotFocus = [&](QObject* s, int c, int r) {
+        EXPECT_EQ(s, Editor());
+        log << QString("got %1,%2").arg(c).arg(r);
+    };
+    grid->OnExit = [&](QObject*) { log << "exit"; };
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    EXPECT_EQ(log, (QStringList{"lost 1,1", "got 2,1"}));
+    log.clear();
+    ClickCell(3, 2);  // the click focuses the grid first, which hands the focus back
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), "got 3,2");
+    EXPECT_FALSE(log.contains("exit"));
+    log.clear();
+    grid->MoveTo(1, 1);
+    EXPECT_EQ(log, (QStringList{"lost 3,2", "got 1,1"}));
+    EXPECT_EQ(Focused(), Editor());
+    grid->OnCellLostFocus = grid->OnCellGotFocus = nullptr;  // the log goes before the grid
+    grid->OnExit = nullptr;
+}
+
 TEST_F(Events, KeyDownMaySwallowANavigationKey) {
     grid->OnKeyDown = [](QObject*, int& k, Qt::KeyboardModifiers) {
         if (k == Qt::Key_Down) k = 0;

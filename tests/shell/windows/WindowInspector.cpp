@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTableView>
@@ -59,6 +60,18 @@ bool InsideScrolledContent(const QWidget* AControl, const QWidget* AWindow) {
 }
 
 // Controls without a face of their own, which a layout may give no room: an empty label.
+// A pane the operator (or the window's design) folded away in a splitter, with its contents: it
+// has no size on purpose and opens again by dragging its handle.
+bool InsideCollapsedPane(const QWidget* AControl, const QWidget* AWindow) {
+    for (const QWidget* w = AControl; w && w != AWindow; w = w->parentWidget()) {
+        const auto* splitter = qobject_cast<const QSplitter*>(w->parentWidget());
+        if (!splitter) continue;
+        const int index = splitter->indexOf(const_cast<QWidget*>(w));
+        if (index >= 0 && splitter->sizes().value(index, 1) == 0) return true;
+    }
+    return false;
+}
+
 bool MayBeEmpty(const QWidget* AControl) {
     if (auto* l = qobject_cast<const QLabel*>(AControl))
         return l->text().isEmpty() && l->pixmap().isNull() && !l->movie();
@@ -111,7 +124,7 @@ void TWindowInspector::Geometry(QWidget* AWindow, const QString& AName) {
     for (QWidget* c : AWindow->findChildren<QWidget*>()) {
         if (c->isWindow() || !c->isVisibleTo(AWindow) || InsideScrolledContent(c, AWindow)) continue;
         const QRect r(c->mapTo(AWindow, QPoint(0, 0)), c->size());
-        if ((c->width() <= 0 || c->height() <= 0) && !MayBeEmpty(c))
+        if ((c->width() <= 0 || c->height() <= 0) && !MayBeEmpty(c) && !InsideCollapsedPane(c, AWindow))
             FFindings << AName + QStringLiteral(": control %1 has no size (%2x%3)")
                                      .arg(ControlPath(c, AWindow)).arg(c->width()).arg(c->height());
         else if (!area.contains(r) && c->width() > 0 && c->height() > 0)

@@ -1,0 +1,21 @@
+#pragma once
+// The line engine's lookups answered by the data module: quantity texts, promotion prices,
+// the stock figure of the document screens and the positions of a warehouse.
+
+#include "documents/trade/lines/TTradeLineEngine.h"
+
+class TDM;
+
+class TDMTradeLineLookups : public ITradeLineLookups {
+public:
+    explicit TDMTradeLineLookups(TDM& ADM) : FDM(ADM) {}
+
+    QString GetQtyDesc(const QString& APartNumber, double AQty) override;
+    bool GetPromotionPrice(const QString& APartNumber, const QString& AType, double AQty, double& AFCPromotionPrice,
+                           double& APromotionPrice, int AIsSale) override;
+    double GetDocQOH(const QString& APartNumber, const QString& AWarehouseCode, const QString& APositionCode) override;
+    bool IsPositionOfWarehouse(const QString& AWarehouseCode, const QString& APositionCode) override;
+
+private:
+    TDM& FDM;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// The base of the editors with a tax rate on every line: purchase receipts in their four
+// styles, the purchase order and the sales deliveries (and the sales editors built on the
+// same grid). It runs the line engine as the cursor moves through the line grid, filters the
+// keys of the number cells, fills the tax-rate list with its custom entry, the position list
+// of a per-line warehouse, turns foreign-currency prices into prices ("fx"), shows the total
+// amount as the unsettled amount and locks the part number of a line drawn from a source
+// document. An editor derives from it with its member description and builds its own head
+// and grid; it assigns the head and foot controls below where it has them.
+
+#include "documents/framework/TBaseVoucherForm.h"
+#include "documents/trade/lines/TTradeLineEngine.h"
+
+#include <memory>
+
+class QLineEdit;
+class QToolButton;
+
+class TTradeVoucherForm : public TBaseVoucherForm {
+    Q_OBJECT
+public:
+    TTradeVoucherForm(const TTradeLineMember& AMember, TVoucherType AVoucherType, CMD ACMD, const QString& AVoucherNO,
+                      QWidget* parent = nullptr);
+
+    const TTradeLineMember& Member;
+    // The exchange-rate edit and the "fx" button of the currency panel, and the foot's
+    // unsettled amount; nullptr where the editor has none.
+    QLineEdit* edtExchangeRate = nullptr;
+    QToolButton* btnCalcFc = nullptr;
+    QLineEdit* lbRemainAmount = nullptr;
+
+    // The line engine of this editor with the current settings.
+    TTradeLineEngine Engine();
+    // The column of a field in this editor's grid (shift included); -1 when it has none.
+    int Col(TTradeField AField) const { return Member.Col(AField); }
+
+    void sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) override;
+    void sgVoucherDetailKeyPress(QChar& Key) override;
+    // A pick-list entry chosen with the mouse: the custom tax rate opens the tax-rate picker,
+    // a warehouse fills the row's position with its only position.
+    virtual void sgVoucherDetailPickListSelect();
+    // The position list offers the positions of the row's warehouse.
+    virtual void sgVoucherDetailPicklistDropdown(int ACol, int ARow, QStringList& APicklist);
+    // Prices of every line from its foreign-currency price and the exchange rate, then totals.
+    void btnCalcFcClick();
+    void CalcTotals() override;
+    bool IsRowEditable(int ARow) override;
+    void SetEditing(bool AEditing) override;
+    void FormShow() override;
+    // The tax-rate column's list: the rates of the tax-rate table, then the custom entry.
+    void FillTaxRatePickList();
+    // The operator's rights over the line's cells.
+    TTradeLineRights Rights() const;
+
+protected:
+    // Called after the base's cell step with the remembered cell: the lot variants place
+    // their production-date picker over that cell.
+    virtual void PlaceProductionDatePicker() {}
+    // The whole text of the head edit that names the promotion type.
+    QString PromotionType() const;
+    QStringList RowCells(int ARow) const;
+    void SetRowCells(int ARow, const QStringList& ACells);
+
+private:
+    // "fx" changes prices: only while a document is entered or edited, and not for an operator
+    // who may not enter prices.
+    bool CalcFcAllowed() const;
+    void UpdateCalcFcButton();
+    void OpenTaxRatePicker();
+
+    bool FCalcFcBound = false;
+
+    std::unique_ptr<ITradeLineLookups> FLookups;
+};

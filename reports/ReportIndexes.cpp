@@ -1,0 +1,39 @@
+#include "reports/ReportIndexes.h"
+
+#include "platform/mysql/MyQuery.h"
+
+#include <QStringList>
+
+using tarvik::mysql::TMyQuery;
+
+namespace {
+
+struct TReportKey {
+    const char* Table;
+    const char* Column;
+};
+
+constexpr TReportKey kKeys[] = {
+    {"rkdhz", "OffsetedVoucherNO"}, {"ckdhz", "OffsetedVoucherNO"}, {"dhdhz", "OffsetedVoucherNO"},
+    {"pur_inhz", "OffsetedVoucherNO"}, {"xsdhz", "OffsetedVoucherNO"}, {"rkd", "ProductionDate"},
+};
+
+}  // namespace
+
+void AddReportIndexes(tarvik::mysql::TMyConnection& AConn) {
+    TMyQuery q(AConn);
+    // A key that leads with the column serves, whatever its name.
+    q.Open(QStringLiteral("select lower(TABLE_NAME),lower(COLUMN_NAME) from information_schema.STATISTICS where "
+                          "TABLE_SCHEMA=database() and SEQ_IN_INDEX=1"));
+    QStringList present;
+    for (int r = 0; r < q.RecordCount(); ++r) present << q.Value(r, 0).AsString() + "." + q.Value(r, 1).AsString();
+    q.Open(QStringLiteral("select lower(TABLE_NAME) from information_schema.TABLES where TABLE_SCHEMA=database()"));
+    QStringList tables;
+    for (int r = 0; r < q.RecordCount(); ++r) tables << q.Value(r, 0).AsString();
+    for (const TReportKey& k : kKeys) {
+        const QString table = QLatin1String(k.Table);
+        const QString column = QLatin1String(k.Column);
+        if (!tables.contains(table) || present.contains(table + "." + column.toLower())) continue;
+        q.ExecSQL(QStringLiteral("alter table `%1` add index if not exists `%2` (`%2`)").arg(table, column));
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Keys the reports read by: the reversal number of every stock document header (the
+// summaries' reversal sub-select and the details' offset map look reversals up by it) and the
+// production date of stock-in lines (date basis of the stock-in detail). Account sets created
+// before them get them when the program connects.
+
+namespace tarvik::mysql {
+class TMyConnection;
+}
+
+// Adds the missing keys; a statement that changes the schema, so never inside a transaction.
+// Two workstations connecting together: the second finds the key there and adds nothing.
+void AddReportIndexes(tarvik::mysql::TMyConnection& AConn);

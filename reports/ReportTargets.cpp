@@ -1,0 +1,22 @@
+#include "reports/ReportTargets.h"
+
+namespace {
+
+std::vector<TReportTarget>& Targets() {
+    static std::vector<TReportTarget> targets;
+    return targets;
+}
+
+}  // namespace
+
+void RegisterReportTarget(const QString& AName, std::function<void()> AOpen) {
+    // Installing twice (a test that starts the program again) keeps one target per action.
+    for (TReportTarget& t : Targets()) {
+        if (t.Name != AName) continue;
+        t.Open = std::move(AOpen);
+        return;
+    }
+    Targets().push_back({AName, std::move(AOpen)});
+}
+
+const std::vector<TReportTarget>& ReportTargets() { return Targets(); }

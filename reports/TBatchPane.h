@@ -1,0 +1,47 @@
+#pragma once
+// The batches an out line drew, in a pane below the lines of a report window: the pane follows
+// the current line (shown, with its button enabled, exactly while the line drew batches), its
+// button and popup item fold it away until the next line with batches, and a double-click on a
+// batch opens the receipt that brought it in. The stock-out detail and the sales delivery
+// detail use it with their own out-movement names.
+
+#include "foundation/lists/TListQuery.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QWidget;
+class TBaseDataViewForm;
+class TDBGridH;
+
+class TBatchPane : public QObject {
+    Q_OBJECT
+public:
+    // AOutVoucherName: the out movement's name in the batch trace ("Out" for stock-outs). The
+    // window deletes the pane in its own destructor, before its lines' query is gone.
+    TBatchPane(TBaseDataViewForm& AForm, const QString& AOutVoucherName);
+    ~TBatchPane() override;
+
+    QSplitter* Splitter3;
+    QWidget* PanelDetail;
+    TDBGridH* DBGridBatchList;
+    QPushButton* btnSHBatchList;
+    QAction* N4;
+    QMenu* PopupMenuBatch;
+    QAction* MenuItem_OpenBatchVoucher;
+    // The batches of the current line: lot, receipt kind, quantity drawn, receipt number.
+    TListQuery Query2;
+
+    void DataSource1DataChange();
+    void btnSHBatchListClick();
+    void DBGridBatchListDblClick();
+
+private:
+    TBaseDataViewForm& FForm;
+    QString FOutVoucherName;
+    int FObserver = 0;
+};

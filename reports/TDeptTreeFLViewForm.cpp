@@ -1,0 +1,82 @@
+#include "reports/TDeptTreeFLViewForm.h"
+
+#include "datamodule/DM.h"
+#include "foundation/common/SqlText.h"
+#include "foundation/controls/TKeyComboBox.h"
+#include "foundation/lists/CategoryTree.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/mysql/MyQuery.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+// A node not loaded yet carries one placeholder child without data.
+void AddPlaceholder(QTreeWidgetItem* ANode) { new QTreeWidgetItem(ANode); }
+
+bool HasPlaceholder(const QTreeWidgetItem* ANode) {
+    return ANode->childCount() > 0 && !ANode->child(0)->data(0, kCatgIdRole).isValid();
+}
+
+QString OwnCompanyName() {
+    if (!DM) return {};
+    DM->LoadOurCompany(false);
+    const tarvik::data::TField* name = DM->OurCompanyCDataSet.FindField(QStringLiteral("CropName"));
+    return name && !DM->OurCompanyCDataSet.IsEmpty() ? name->AsString() : QString();
+}
+
+}  // namespace
+
+QString DepartmentLevelSQL(const QString& AParent) {
+    // One statement per level: the children and whether each can be expanded.
+    return QStringLiteral("select b.DepartmentNO,b.DepartmentName,exists(select 1 from bm c where "
+                          "c.DepartmentPNO=b.DepartmentNO) as HasSub from bm b where ifnull(b.DepartmentPNO,\"\")=\"%1\" "
+                          "order by b.DepartmentNO")
+        .arg(EscapeSQLStr(AParent));
+}
+
+TDeptTreeFLViewForm::TDeptTreeFLViewForm(QWidget* parent, bool AOpenQueryWhenShowForm)
+    : TBaseDataFLViewForm(parent, AOpenQueryWhenShowForm) {
+    // The search box searches goods categories: nothing to search in departments.
+    cboTreeSearchKeyWord->hide();
+}
+
+void TDeptTreeFLViewForm::LoadTreeLevel(QTreeWidgetItem* ANode) {
+    if (!DM) return;
+    if (!ANode) {
+        TreeView1->clear();
+        auto* root = new QTreeWidgetItem(TreeView1, {OwnCompanyName()});
+        root->setData(0, kCatgIdRole, QString(""));
+        tarvik::mysql::TMyQuery q(DM->dmglobal);
+        q.Open(QStringLiteral("select 1 from bm where DepartmentPNO is null or DepartmentPNO=\"\" limit 1"));
+        if (q.RecordCount() > 0) AddPlaceholder(root);
+        return;
+    }
+    if (!HasPlaceholder(ANode)) return;
+    TreeView1->setUpdatesEnabled(false);
+    qDeleteAll(ANode->takeChildren());
+    tarvik::mysql::TMyQuery q(DM->dmglobal);
+    try {
+        q.Open(DepartmentLevelSQL(ANode->data(0, kCatgIdRole).toString()));
+    } catch (...) {
+        TreeView1->setUpdatesEnabled(true);
+        throw;
+    }
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        const QString code = q.Value(r, 0).AsString();
+        auto* child = new QTreeWidgetItem(ANode, {QStringLiteral("[%1]%2").arg(code, q.Value(r, 1).AsString())});
+        child->setData(0, kCatgIdRole, code);
+        child->setIcon(0, Panelleft->FolderClose);
+        if (q.Value(r, 2).AsInteger() != 0) AddPlaceholder(child);
+    }
+    ANode->sortChildren(0, Qt::AscendingOrder);
+    TreeView1->setUpdatesEnabled(true);
+}
+
+void TDeptTreeFLViewForm::SetCategoryFilter(const QString& AId) { FCatgKey = AId; }
+
+void TDeptTreeFLViewForm::CategoryAcceptRecord(TDataSet& DataSet, bool& Accept) {
+    const TField* dept = DataSet.FindField(QStringLiteral("DepartmentNO"));
+    Accept = (dept && !dept->IsNull() ? dept->AsString() : QString()) == FCatgKey;
+}

@@ -1,0 +1,108 @@
+// The pickers: the editors' find through the stock-in picker, double click and select,
+// cancel, an empty list, a kind without a picker, and what each picker hides.
+
+#include "VoucherListFixture.h"
+
+namespace listtest {
+namespace {
+
+using VoucherPicker = VoucherList;
+
+// Double-clicks the row of the number in a picker.
+void DoubleClickRow(TBaseVoucherGLForm* p, const QString& no) {
+    for (int i = 0; i < p->Query1.RecordCount(); ++i) {
+        const tarvik::data::TDataSet::TRecordScope scope(p->Query1, i);
+        if (p->Query1.FieldByName("VoucherNO").AsString() != no) continue;
+        const int col = p->DBGrid1->horizontalHeader()->logicalIndex(0);
+        const QPoint at = p->DBGrid1->visualRect(p->DBGrid1->model()->index(i, col)).center();
+        QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, at);
+        return;
+    }
+    ADD_FAILURE() << "no row " << no.toStdString();
+}
+
+TEST_F(VoucherPicker, FindLoadsThePickedDocumentAndNextGoesOnFromTheOneShownBefore) {
+    StoreIn("IN1");
+    StoreIn("IN2");
+    StoreIn("IN3");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->EdtDjbh->text(), "IN3");
+    Click(f->ToolBtnPrior);
+    ASSERT_EQ(f->EdtDjbh->text(), "IN2");
+    bool invoiceShown = false;
+    WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
+        invoiceShown = p->btnInvoice->isVisible();
+        EXPECT_TRUE(p->BtnNew->isHidden());
+        EXPECT_TRUE(p->BtnKeepAccount->isHidden());
+        EXPECT_FALSE(p->btnAttachment->isHidden());
+        DoubleClickRow(p, "IN1");
+    });
+    Click(f->ToolBtnSearch);
+    EXPECT_TRUE(invoiceShown) << "the stock-in picker offers invoices";
+    EXPECT_EQ(f->EdtDjbh->text(), "IN1");
+    Click(f->ToolBtnNext);
+    EXPECT_EQ(f->EdtDjbh->text(), "IN3") << "the place in the navigation stayed at IN2";
+}
+
+TEST_F(VoucherPicker, CancelAndSelectOnAnEmptyListLoadNothing) {
+    StoreIn("IN1");
+    StoreIn("IN2");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->EdtDjbh->text(), "IN2");
+    // The picker takes the keyboard once it is up; Escape in its grid cancels it.
+    bool active = false;
+    WhenModal<TBaseVoucherGLForm>([&active](TBaseVoucherGLForm* p) {
+        active = QTest::qWaitForWindowActive(p) && p->DBGrid1->hasFocus();
+        if (!active) p->reject();  // (the keys would reach the editor behind it)
+        else QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    Click(f->ToolBtnSearch);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(f->EdtDjbh->text(), "IN2");
+    EXPECT_TRUE(f->isVisible()) << "the editor behind the picker stays";
+    // The invoiced stock-ins: none.
+    VoucherPickerCreated() = [](TBaseVoucherGLForm& p) { p.FrameDateTimeSearch1->SetStatIndex(3); };
+    bool empty = false;
+    WhenModal<TBaseVoucherGLForm>([&empty](TBaseVoucherGLForm* p) {
+        empty = p->Query1.IsEmpty();
+        QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+    });
+    Click(f->ToolBtnSearch);
+    EXPECT_TRUE(empty);
+    EXPECT_EQ(f->EdtDjbh->text(), "IN2");
+}
+
+TEST_F(VoucherPicker, SelectVoucherNOAnswersTheRowsNumberOrKeepsItsValue) {
+    StoreIn("IN1");
+    int created = 0;
+    VoucherPickerCreated() = [&created](TBaseVoucherGLForm&) { ++created; };
+    QString no = "kept";
+    SelectVoucherNO(vtQCKC, no);
+    EXPECT_EQ(no, "kept") << "opening stock has no picker";
+    EXPECT_EQ(created, 0);
+    WhenModal<TBaseVoucherGLForm>([](TBaseVoucherGLForm* p) { QTest::mouseClick(p->BtnSelect, Qt::LeftButton); });
+    SelectVoucherNO(vtRKD, no);
+    EXPECT_EQ(no, "IN1");
+    EXPECT_EQ(created, 1);
+}
+
+// Every picker is its kind's list as a dialog; the job-assignment picker hides no button.
+TEST_F(VoucherPicker, EachKindHasItsPickerAndTheJobAssignmentPickerKeepsItsButtons) {
+    for (const TVoucherGLDesc& d : VoucherGLDescs()) {
+        SCOPED_TRACE(d.PickerClassName);
+        std::unique_ptr<TBaseVoucherGLForm> p(CreateVoucherPicker(d.Type));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(QString(p->metaObject()->className()), QString(d.PickerClassName));
+        EXPECT_EQ(p->Section(), QString(d.PickerClassName).mid(1));
+        EXPECT_EQ(p->FrameDateTimeSearch1->Section(), p->Section());
+        EXPECT_TRUE(p->IsPicker());
+        EXPECT_EQ(p->BtnDelete->isHidden(), d.Type != vtSCPGD);
+        EXPECT_FALSE(p->btnClose->isHidden());
+    }
+}
+
+} // namespace
+} // namespace listtest

@@ -1,0 +1,312 @@
+// Printing a stored stock-in from the editor's tool bar: the template found through the report
+// menu, the values it reads (head partners, lines, page subtotals, goods, masks, the stock-in's
+// own fields), the guards before a print and the print date stamped after it. Prints go to a
+// PDF file, read back with pdftotext.
+
+#include "StockInFixture.h"
+
+#include "documents/framework/ReportFolder.h"
+#include "documents/framework/TFrmRepSetup.h"
+#include "documents/framework/VoucherPrinting.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/common/MoneyToCNCapital.h"
+#include "foundation/language/Language.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPreview.h"
+#include "tests/documents/framework/PdfOutput.h"
+#include "tests/support/TempProgramDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace stockintest {
+namespace {
+
+QByteArray Template(const QString& head, const QString& line, const QString& footer, const QString& summary,
+                    double pageHeight = 297) {
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TarvikReport version=\"1\">\n"
+               "<Page width=\"210\" height=\"%1\" topMargin=\"5\" bottomMargin=\"5\"/>\n"
+               "<Band type=\"ReportTitle\" height=\"8\"><Text width=\"190\" height=\"6\">%2</Text></Band>\n"
+               "<Band type=\"MasterData\" name=\"MasterData1\" height=\"7\" dataSet=\"frxUserDataSet1\">"
+               "<Text width=\"190\" height=\"6\">%3</Text></Band>\n"
+               "<Band type=\"ReportSummary\" height=\"8\"><Text width=\"190\" height=\"6\">%5</Text></Band>\n"
+               "<Band type=\"PageFooter\" height=\"8\"><Text width=\"190\" height=\"6\">%4</Text></Band>\n"
+               "</TarvikReport>\n")
+        .arg(pageHeight)
+        .arg(head.toHtmlEscaped(), line.toHtmlEscaped(), footer.toHtmlEscaped(), summary.toHtmlEscaped())
+        .toUtf8();
+}
+
+class StockInPrint : public StockIn {
+protected:
+    void SetUp() override {
+        StockIn::SetUp();
+        PreparePrint();
+    }
+    void PreparePrint() {
+        db.exec("insert into gfdw (SupplierNO,CropName,Street) values ('S001','ACME','Dock Road 7')");
+        db.exec("update wz set BOMCostPrice=1.25 where PartNumber='A'");
+        DM->LoadSupplier(true);
+        DM->LoadWz(true);
+        TBaseVoucherForm::PrintOutput() = [this](tarvik::report::Report& r, QWidget*) {
+            ++prints;
+            r.ExportToPdf(pdf);
+        };
+        bReprint = false;
+    }
+    void TearDown() override {
+        TBaseVoucherForm::PrintOutput() = [](tarvik::report::Report& r, QWidget* parent) { r.Print(parent); };
+        StockIn::TearDown();
+    }
+    // Stock-in IN1 of supplier S001: A 2 at 2.50, B 3 at 4.00; posted when asked.
+    void StoreIN1(bool posted) {
+        db.exec(QString("insert into rkdhz (VoucherNO,WarehouseInDate,OperatDate,TotalQuantity,TotalAmount,Operator,"
+                        "SupplierNO,KAName,KeepingAccountDate) values ('IN1','2024-06-01 08:00:00',"
+                        "'2024-06-01 08:00:00',5,17,'Administrator','S001',%1,%2)")
+                    .arg(posted ? "'Administrator'" : "NULL", posted ? "'2024-06-02 08:00:00'" : "NULL"));
+        db.exec("insert into rkd (VoucherNO,NO,PartNumber,UnitPrice,Quantity,Amount,WarehouseCode,PositionCode) values "
+                "('IN1',1,'A',2.5,2,5,'W1','P1'),('IN1',2,'B',4,3,12,'W1','P1')");
+    }
+    void WriteStd(const QByteArray& text) {
+        QDir().mkpath(ReportLanguageDir());
+        QFile f(StdReportFileName(QStringLiteral("FrmIN")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    QString Printed() {
+        const QString text = PdfText(pdf);
+        QFile::remove(pdf);
+        return text;
+    }
+    QString PrintDate() { return db.scalar("select printdate from rkdhz where VoucherNO='IN1'").value_or("<NULL>"); }
+
+    QTemporaryDir out;
+    QString pdf = out.filePath(QStringLiteral("print.pdf"));
+    int prints = 0;
+};
+
+TEST_F(StockInPrint, TheTemplateReadsHeadLinesGoodsAndTotals) {
+    StoreIN1(true);
+    WriteStd(Template("SUP=[SupplierNo] ST=[S_Street] INV=[InvoiceDate]|",
+                      "L=[<frxUserDataSet1.\"PartNumber\">] Q=[<frxUserDataSet1.\"Quantity\">] "
+                      "P=[<frxUserDataSet1.\"UnitPrice\">] BOM=[Item_BOMCostPrice]",
+                      "SUB=[SubTotalQty]", "T=[TotalQuantity] W=[RMBDX] G=[Goods_QTY_List]"));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->ToolBtnPrint);
+    EXPECT_EQ(prints, 1);
+    const QString text = Printed();
+    EXPECT_TRUE(text.contains("SUP=S001 - ACME")) << text.toStdString();
+    EXPECT_TRUE(text.contains("ST=Dock Road 7")) << text.toStdString();
+    EXPECT_TRUE(text.contains("INV=|")) << "an empty invoice date prints empty\n" << text.toStdString();
+    EXPECT_TRUE(text.contains("L=A Q=2.00 P=2.50 BOM=1.25")) << text.toStdString();
+    EXPECT_TRUE(text.contains("L=B Q=3.00 P=4.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("T=5.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("SUB=5")) << text.toStdString();
+    EXPECT_TRUE(text.contains("W=" + MoneyToCNCapital(17))) << text.toStdString();
+    EXPECT_EQ(PrintDate().left(4), QDate::currentDate().toString("yyyy")) << "a completed print stamps the date";
+}
+
+TEST_F(StockInPrint, UnderHidePricePricesPrintTheMaskAndQuantitiesTheirValue) {
+    StoreIN1(true);
+    CurrentUser.HidePrice = 1;
+    WriteStd(Template("H", "Q=[<frxUserDataSet1.\"Quantity\">] P=[<frxUserDataSet1.\"UnitPrice\">] "
+                           "BOM=[Item_BOMCostPrice]", "F", "W=[RMBDX]"));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->ToolBtnPrint);
+    CurrentUser.HidePrice = 0;
+    const QString text = Printed();
+    EXPECT_TRUE(text.contains("Q=2.00 P=*** BOM=***")) << text.toStdString();
+    EXPECT_TRUE(text.contains("W=***")) << text.toStdString();
+}
+
+TEST_F(StockInPrint, PageSubtotalsOfAThreePageDocumentAddUpToItsTotal) {
+    db.exec("insert into rkdhz (VoucherNO,WarehouseInDate,OperatDate,Operator) values ('IN1','2024-06-01 08:00:00',"
+            "'2024-06-01 08:00:00','Administrator')");
+    QStringList rows;
+    double total = 0;
+    for (int i = 1; i <= 30; ++i) {
+        rows << QString("('IN1',%1,'A',1,%1,%1,'W1','P1')").arg(i);
+        total += i;
+    }
+    db.exec("insert into rkd (VoucherNO,NO,PartNumber,UnitPrice,Quantity,Amount,WarehouseCode,PositionCode) values " +
+            rows.join(','));
+    // Room for 12 lines a page.
+    WriteStd(Template("H", "Q=[<frxUserDataSet1.\"Quantity\">]", "SUB=[SubTotalQty]|", "", 8 + 10 + 8 + 12 * 7 + 2));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->ToolBtnPrint);
+    const QString text = Printed();
+    double sum = 0;
+    int pages = 0;
+    for (const QRegularExpressionMatch& m : QRegularExpression("SUB=([0-9.]+)\\|").globalMatch(text)) {
+        sum += m.captured(1).toDouble();
+        ++pages;
+    }
+    EXPECT_EQ(pages, 3) << text.toStdString();
+    EXPECT_DOUBLE_EQ(sum, total) << text.toStdString();
+}
+
+TEST_F(StockInPrint, AlternativesAndNoChoiceOpenTheTemplateManagerAChosenOnePrints) {
+    StoreIN1(true);
+    WriteStd(Template("STANDARD", "x", "", ""));
+    QDir().mkpath(ReportFilesDir("FrmIN"));
+    {
+        QFile f(ReportFilesDir("FrmIN") + "Wide.fr3");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Template("WIDE", "x", "", ""));
+    }
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    int action = -2;
+    WhenModal<TFrmRepSetup>([&action](TFrmRepSetup* setup) {
+        action = setup->FAction;
+        QTest::mouseClick(setup->BitBtn2, Qt::LeftButton);
+    });
+    Click(f->ToolBtnPrint);
+    EXPECT_EQ(action, 0) << "the manager opens in print mode";
+    EXPECT_EQ(prints, 0) << "and nothing prints by itself";
+    QAction* wide = nullptr;
+    for (QAction* a : f->PopupMenuReport->actions())
+        if (a->text() == "Wide") wide = a;
+    ASSERT_NE(wide, nullptr);
+    wide->trigger();
+    Click(f->ToolBtnPrint);
+    EXPECT_TRUE(Printed().contains("WIDE"));
+}
+
+TEST_F(StockInPrint, PrintAfterPostingReprintAndDesignGuards) {
+    StoreIN1(false);
+    WriteStd(Template("GUARD", "x", "", ""));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    CurrentUser.PrintAfterKA = 1;
+    // The preview opens for an unposted document; printing it is refused.
+    bool previewed = false;
+    WhenModal<tarvik::report::ReportPreview>([&](tarvik::report::ReportPreview* p) {
+        previewed = true;
+        // A print while the preview runs does nothing.
+        Click(f->ToolBtnPrint);
+        p->reject();
+    });
+    Click(f->ToolBtnPreview);
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(prints, 0) << "a print while one runs is ignored";
+    QString text;
+    {
+        const auto box = AnswerBox(&text);
+        Click(f->ToolBtnPrint);
+    }
+    EXPECT_EQ(text, GetLangString("printafterka"));
+    EXPECT_EQ(PrintDate(), "<NULL>");
+
+    db.exec("update rkdhz set KAName='Administrator',KeepingAccountDate='2024-06-02 08:00:00'");
+    Click(f->ToolBtnPrint);
+    const QString first = PrintDate();
+    EXPECT_NE(first, "<NULL>") << "the first print of a posted document stamps it";
+
+    bReprint = true;
+    text.clear();
+    db.exec("update rkdhz set printdate='2024-07-01 09:30:00'");
+    {
+        const auto box = AnswerBox(&text, QMessageBox::No);
+        Click(f->ToolBtnPrint);
+    }
+    EXPECT_TRUE(text.contains("2024-07-01")) << text.toStdString();
+    EXPECT_EQ(PrintDate(), "2024-07-01 09:30:00") << "No keeps the date";
+    CurrentUser.NoDuplicatePrint = 1;
+    text.clear();
+    {
+        const auto box = AnswerBox(&text);
+        Click(f->ToolBtnPrint);
+    }
+    CurrentUser.NoDuplicatePrint = 0;
+    EXPECT_TRUE(text.contains("2024-07-01")) << text.toStdString();
+    EXPECT_EQ(PrintDate(), "2024-07-01 09:30:00");
+
+    CurrentUser.NoReportDesign = 1;
+    text.clear();
+    {
+        const auto box = AnswerBox(&text);
+        Click(f->ToolBtnReportDesign);
+    }
+    CurrentUser.NoReportDesign = 0;
+    EXPECT_EQ(text, GetLangString("NoRightPlsContactAdmin"));
+    CurrentUser.PrintAfterKA = 0;
+    bReprint = false;
+}
+
+TEST_F(StockInPrint, EditAfterAPrintIsRefusedUnderNoEditAfterPrint) {
+    StoreIN1(false);
+    WriteStd(Template("E", "x", "", ""));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->ToolBtnPrint);
+    ASSERT_NE(PrintDate(), "<NULL>");
+    CurrentUser.NoEditAfterPrint = 1;
+    QString text;
+    {
+        const auto box = AnswerBox(&text);
+        Click(f->ToolBtnEdit);
+    }
+    CurrentUser.NoEditAfterPrint = 0;
+    EXPECT_TRUE(text.startsWith(GetLangString("NoEditAfterPrint").section('%', 0, 0))) << text.toStdString();
+}
+
+// The stock-in's own fields named by caption print as by name (English interface).
+class StockInPrintEnglish : public StockInPrint {
+protected:
+    void SetUp() override {
+        SetUpInLanguage("ENGLISH");
+        PreparePrint();
+    }
+};
+
+TEST_F(StockInPrintEnglish, AFieldNamedByItsCaptionPrintsAsByItsName) {
+    StoreIN1(true);
+    db.exec("update rkd set LotNO='LOT-9'");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    const QString caption = f->findChild<QLabel*>("lbPc")->text();
+    ASSERT_EQ(caption, "Lot");
+    WriteStd(Template("N=[lotNO] C=[Lot] S=[SupplierNo]", "x", "", ""));
+    Click(f->ToolBtnPrint);
+    const QString text = Printed();
+    EXPECT_TRUE(text.contains("N=LOT-9 C=LOT-9 S=S001 - ACME")) << text.toStdString();
+}
+
+// The shipped stock-in template in each language prints the head, the lines, the page's
+// subtotal, the totals and the amount in words.
+class StockInShippedTemplate : public StockInPrint, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        SetUpInLanguage(GetParam());
+        PreparePrint();
+        ASSERT_TRUE(tarvik::test::copyTree(QCoreApplication::applicationDirPath() + "/report", GetExePath() + "report"));
+    }
+};
+
+TEST_P(StockInShippedTemplate, PrintsHeadLinesTotalsAndWords) {
+    StoreIN1(true);
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(QFile::exists(StdReportFileName("FrmIN")));
+    Click(f->ToolBtnPrint);
+    const QString text = Printed();
+    for (const QString& part : {QStringLiteral("IN1"), QStringLiteral("S001 - ACME"), QStringLiteral("Bolt"),
+                                QStringLiteral("2.50"), QStringLiteral("12.00"), QStringLiteral("17.00"),
+                                MoneyToCNCapital(17)})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StockInShippedTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
+
+} // namespace
+} // namespace stockintest

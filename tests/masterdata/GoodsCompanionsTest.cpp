@@ -1,0 +1,615 @@
+// The goods dialog's companion pages in a signed-in program, the dialog opened from the goods
+// list of the basic-data menu and its grids driven with the mouse and the keyboard: units of
+// measure, customer prices with the compound discount, sale-way prices, promotions and the
+// opening stock with its rights and the books opened by another workstation.
+
+#include "tests/support/SignedInFixture.h"
+
+#include "datamodule/DMPartnerPrices.h"
+#include "datamodule/DMQtyDesc.h"
+#include "datamodule/DMCategory.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/common/FormatFloatN.h"
+#include "foundation/common/LangFormat.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/common/Rounding.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TImpGridInplaceEdit.h"
+#include "foundation/controls/TImpColumn.h"
+#include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TSelectorEdit.h"
+#include "foundation/forms/TFrmDRInput.h"
+#include "foundation/lists/TfrmSort.h"
+#include "foundation/language/Language.h"
+#include "masterdata/TFrmWzInput.h"
+#include "masterdata/TFrmwz.h"
+#include "masterdata/TGoodsCompanionPage.h"
+#include "platform/data/Field.h"
+#include "tests/support/ServerConnection.h"
+#include "tests/support/WindowShot.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QRadioButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <thread>
+
+namespace {
+
+using shelltest::WaitFor;
+using shelltest::WhenModal;
+
+class GoodsCompanions : public shelltest::SignedIn {
+protected:
+    QStringList boxes;  // texts of the message boxes answered
+    QString language = QStringLiteral("CHINESE_SIMPLIFIED");
+
+    void SetUp() override {
+        UseFolder(dir, language);
+        RegisterShellActions();
+        shelltest::StartSignedIn(start);
+        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
+                "(1,null,\"All\",\"/1/\"),(5,null,\"Hardware\",\"/5/\")");
+        AutoCopyItem = false;
+        bdrat = false;
+        TFrmwz::OnGoodsDialog = nullptr;
+    }
+    void TearDown() override {
+        TFrmwz::OnGoodsDialog = nullptr;
+        AutoCopyItem = false;
+        bAutoCompletePartNumber = false;
+        shelltest::SignedIn::TearDown();
+    }
+    QString Scalar(const QString& sql) { return db.scalar(sql).value_or(QStringLiteral("<null>")); }
+
+    TFrmwz* OpenFromMenu() {
+        shelltest::ClickMenuItem("jczlsz", "wzwf");
+        TFrmwz* w = nullptr;
+        WaitFor([&] {
+            for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
+                if (auto* f = qobject_cast<TFrmwz*>(s->widget())) w = f;
+            return w && w->isVisible();
+        });
+        return w;
+    }
+    // Opens the goods dialog of the item from the list (Edit) and runs the handler in it; the
+    // handler ends the dialog. Waits until the dialog and its boxes are gone.
+    void EditItem(const QString& part, const std::function<void(TFrmWzInput*)>& handler) {
+        TFrmwz* w = OpenFromMenu();
+        ASSERT_NE(w, nullptr);
+        QTreeWidget* tree = w->TreeView1;
+        const auto found = tree->findItems("Hardware", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+        auto* ds = w->DataSource1();
+        ASSERT_TRUE(ds->Locate("PartNumber", {part}));
+        TDBGridH* grid = w->DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(ds->RecNo() - 1, 1)).center());
+        bool done = false;
+        WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+            d->activateWindow();
+            QApplication::setActiveWindow(d);
+            handler(d);
+            done = true;
+        });
+        QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }, 20000));
+    }
+    // Answers the next message box with OK, recording its text.
+    void AnswerBox() {
+        WhenModal<QMessageBox>([this](QMessageBox* box) {
+            boxes << box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+    }
+    static void ShowPage(TFrmWzInput* d, QWidget* page) {
+        QTabBar* bar = d->PageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(d->PageControl1->indexOf(page)).center());
+        QApplication::processEvents();
+    }
+    static void ClickCell(TImpStringgrid* g, int col, int row) {
+        g->scrollTo(g->model()->index(row - g->FixedRows(), col));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(col, row).center());
+        QApplication::processEvents();
+    }
+    // Clicks the cell and types the text into its editor (replacing what it held).
+    static void Type(TImpStringgrid* g, int col, int row, const QString& text) {
+        ClickCell(g, col, row);
+        QWidget* target = g->InplaceEditor() && g->InplaceEditor()->isVisible() ? static_cast<QWidget*>(g->InplaceEditor())
+                                                                               : static_cast<QWidget*>(g);
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_Delete);
+        for (const QChar c : text) {
+            if (c.unicode() < 128) QTest::keyClick(target, c.toLatin1());
+            else QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    static void ClickOK(TFrmWzInput* d) { QTest::mouseClick(d->BitBtn1, Qt::LeftButton); }
+};
+
+// Units 箱 (10), 条 (10) and 包 made the main unit by its mark column: three rows numbered
+// 1-3, the main mark on 包 and the dialog's main unit, and the quantity descriptions use them
+// at once. Emptying every unit then marks the item as having none and removes the rows.
+TEST_F(GoodsCompanions, UnitsAreStoredInOrderAndReachTheQuantityDescriptionsAtOnce) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,unit) values (\"U1\",\"smokes\",5,\"包\")");
+    LoadUomTrans(*DM, true);
+    EditItem("U1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetMUOM);
+        tarvik::test::SaveWindowShot(d, "GoodsUnits_CHINESE_SIMPLIFIED");
+        TImpStringgrid* g = d->sgUOMTrans;
+        Type(g, 1, 1, "箱");
+        Type(g, 2, 1, "10");
+        Type(g, 1, 2, "条");
+        Type(g, 2, 2, "10");
+        Type(g, 1, 3, "包");
+        Type(g, 2, 3, "1");
+        ClickCell(g, 3, 3);
+        EXPECT_EQ(d->edtUnit->text(), "包");
+        EXPECT_EQ(g->Cells(0, 3), "3");
+        ClickOK(d);
+    });
+    EXPECT_EQ(Scalar("select group_concat(concat(ID,UOMDescribe,cast(TransRate as double),MainUOM,MainDescUOM) "
+                     "order by ID) from uomtrans where PartNumber='U1'"),
+              "1箱1001,2条1000,3包110");
+    const QString n2 = FormatFloatFixed(2, FormatQTYDESCFloat), n5 = FormatFloatFixed(5, FormatQTYDESCFloat);
+    EXPECT_EQ(GetQtyDesc(*DM, "U1", 250, "包", 0), n2 + "箱" + n5 + "条");
+
+    EditItem("U1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetMUOM);
+        EXPECT_EQ(d->PageControl1->tabText(d->PageControl1->indexOf(d->TabSheetMUOM)), "多计量单位信息(3)");
+        for (int i = 0; i < 3; ++i) {
+            ClickCell(d->sgUOMTrans, 1, 1);
+            QTest::mouseClick(d->TabSheetMUOM->btnDeleteRow, Qt::LeftButton);
+        }
+        ClickOK(d);
+    });
+    EXPECT_EQ(Scalar("select QtyDescMode from wz where PartNumber='U1'"), "-1");
+    EXPECT_EQ(Scalar("select count(*) from uomtrans"), "0");
+    EXPECT_EQ(GetQtyDesc(*DM, "U1", 250, "包", 0), FormatFloatFixed(250, FormatQTYDESCFloat) + "包");
+}
+
+TEST_F(GoodsCompanions, AUnitWithoutRateIsRefusedOnItsPage) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"U2\",\"u\",5)");
+    EditItem("U2", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetMUOM);
+        Type(d->sgUOMTrans, 1, 1, "箱");
+        Type(d->sgUOMTrans, 2, 1, "10");
+        Type(d->sgUOMTrans, 1, 2, "条");
+        d->PageControl1->setCurrentIndex(0);
+        AnswerBox();
+        ClickOK(d);
+        ASSERT_TRUE(WaitFor([&] { return boxes.size() == 1; }));
+        EXPECT_EQ(boxes[0], FormatLangText(GetLangString("needtransrate"), {2}));
+        EXPECT_EQ(d->PageControl1->currentWidget(), d->TabSheetMUOM);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_EQ(Scalar("select count(*) from uomtrans"), "0");
+}
+
+// A customer price with the discount steps -10 and -20 stores the rate paid, 72; the same
+// customer on a second row is refused and the row gets its previous code back.
+TEST_F(GoodsCompanions, CustomerPriceTakesTheCompoundDiscountAndRefusesARepeatedCustomer) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,SellingPrice) values (\"C1\",\"c\",5,10);"
+            "insert into customer (CustomerNO,CropName) values (\"K1\",\"Kestrel\"),(\"K2\",\"Kite\")");
+    EditItem("C1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetCusPrice);
+        TImpStringgrid* g = d->sgCus_wz;
+        Type(g, 0, 1, "K1");
+        Type(g, 3, 1, "9.5");
+        EXPECT_EQ(g->Cells(1, 1), "Kestrel");
+        EXPECT_EQ(g->RowCount(), 3);  // titles, K1 and the empty row
+        ClickCell(g, 4, 1);
+        bool discounted = false;
+        WhenModal<TFrmDRInput>([&](TFrmDRInput* dr) {
+            dr->SetDRS(" -10% -20%");
+            QTest::mouseClick(dr->BitBtn1, Qt::LeftButton);
+            discounted = true;
+        });
+        QTest::mouseClick(g->InplaceEditor(), Qt::LeftButton, {}, g->InplaceEditor()->ButtonRect().center());
+        ASSERT_TRUE(WaitFor([&] { return discounted; }));
+        EXPECT_EQ(g->Cells(4, 1), FormatFloatFixed(72, FormatDRFloat));
+        AnswerBox();
+        Type(g, 0, 2, "K1");
+        ClickCell(g, 3, 2);
+        ASSERT_TRUE(WaitFor([&] { return boxes.size() == 1; }));
+        EXPECT_EQ(boxes[0], GetLangString("incus_wzlist"));
+        EXPECT_EQ(g->Cells(0, 2), "");
+        ClickOK(d);
+    });
+    EXPECT_EQ(Scalar("select concat(CustomerNO,'|',cast(SalePrice as double),'|',cast(DR as double),'|',DRDesc) "
+                     "from cus_wz where PartNumber='C1'"),
+              "K1|9.5|72| -10% -20%");
+}
+
+// A sale-way price typed while the cost is 0 leaves the profit rate; with a cost the rate
+// follows the price.
+TEST_F(GoodsCompanions, SaleWayPriceFollowsTheCostOnlyWhenThereIsOne) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,UnitPrice) values (\"S1\",\"s\",5,0);"
+            "insert into xsfs (WayOfSale) values (\"retail\"),(\"online\")");
+    EditItem("S1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetSaleTypePrice);
+        TImpStringgrid* g = d->sgxsfs_wz;
+        EXPECT_EQ(g->Columns()->Items(0)->PickList().value(0), GetLangString("zdy"));
+        Type(g, 0, 1, "retail");
+        Type(g, 3, 1, "7");
+        Type(g, 2, 1, "50");
+        ClickCell(g, 0, 2);
+        EXPECT_EQ(g->Cells(3, 1), "7");
+        d->DBEdit5->setFocus();
+        d->DBEdit5->setText("40");
+        QTest::keyClick(d->DBEdit5, Qt::Key_Tab);
+        EXPECT_EQ(g->Cells(3, 1), "20.00");
+        ClickOK(d);
+    });
+    EXPECT_EQ(Scalar("select concat(WayOfSale,'|',cast(SalePrice as double),'|',cast(ProfitRate as double)) from xsfs_wz"),
+              "retail|50|20");
+}
+
+// A promotion of quantity 10 at 120 from today for 30 days is found for 12 and not for 5; a
+// row of quantity 0 is dropped.
+TEST_F(GoodsCompanions, PromotionIsFoundFromItsQuantityAndARowOfQuantityZeroIsDropped) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,SellingPrice) values (\"M1\",\"m\",5,150);"
+            "insert into xsfs (WayOfSale) values (\"retail\")");
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString end = QDate::currentDate().addDays(30).toString("yyyy-MM-dd");
+    EditItem("M1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetPromotion);
+        TImpStringgrid* g = d->sgPromotion;
+        Type(g, 0, 1, "10");
+        Type(g, 2, 1, "120");
+        Type(g, 4, 1, today);
+        EXPECT_EQ(g->Cells(3, 1), "80.00");
+        Type(g, 5, 1, end);
+        Type(g, 6, 1, "retail");
+        QTest::mouseClick(d->TabSheetPromotion->btnAddRow, Qt::LeftButton);
+        Type(g, 0, 1, "0");
+        Type(g, 2, 1, "99");
+        ClickOK(d);
+    });
+    EXPECT_EQ(Scalar("select count(*) from promotion_wz"), "1");
+    double fc = 0, price = 0;
+    EXPECT_TRUE(GetPromotionPrice(*DM, "M1", "retail", 12, fc, price, 1));
+    EXPECT_EQ(price, 120);
+    EXPECT_FALSE(GetPromotionPrice(*DM, "M1", "retail", 5, fc, price, 1));
+}
+
+class OpeningStock : public GoodsCompanions {
+protected:
+    void SetUp() override {
+        GoodsCompanions::SetUp();
+        db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Cold'),('W3','Secret');"
+                "insert into hw (WarehouseCode,PositionCode,PositionName) values "
+                "('W1','P1','Shelf'),('W2','C1','Rack'),('W3','X1','Vault');"
+                "insert into wz (PartNumber,Name,I_CATG_ID,UnitPrice) values (\"O1\",\"o\",5,4)");
+        DM->LoadWarehouse(true);
+        DM->LoadPosition(true);
+    }
+    // The operator reads and writes W1, reads W2 only and may not see W3.
+    void LimitRights() {
+        db.exec(QString("insert into wr (ID,WarehouseCode,`read`,`write`) values (%1,'W1',1,1),(%1,'W2',1,0),(%1,'W3',0,0)")
+                    .arg(CurrentUser.ID));
+        DM->LoadWarehouseRights();
+    }
+};
+
+TEST_F(OpeningStock, AmountFollowsQuantityAndPriceAndAZeroPriceTakesTheCost) {
+    EditItem("O1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetInv);
+        tarvik::test::SaveWindowShot(d, "GoodsOpeningStock_CHINESE_SIMPLIFIED");
+        TImpStringgrid* g = d->sgInv;
+        Type(g, 0, 1, "W1 - Main");
+        Type(g, 1, 1, "P1 - Shelf");
+        Type(g, 4, 1, "3");
+        ClickCell(g, 5, 1);
+        EXPECT_EQ(g->Cells(5, 1), FormatFloatFixed(4, FormatPriceFloat));  // the cost, plain while selected
+        Type(g, 5, 1, "2.5");
+        ClickCell(g, 4, 1);
+        EXPECT_EQ(g->Cells(6, 1), FormatFloatN(7.5, FormatAmountFloat));
+        ClickOK(d);
+    });
+    EXPECT_EQ(Scalar("select concat(WarehouseCode,PositionCode,'|',cast(OriginalQuantity as double),'|',"
+                     "cast(UnitPrice as double),'|',cast(OriginalAmount as double)) from qckc"),
+              "W1P1|3|2.5|7.5");
+}
+
+// Rows of a warehouse the operator may not read are not shown and survive the save; a row
+// of a warehouse he may only read is refused.
+TEST_F(OpeningStock, RowsOutsideTheOperatorsWarehousesAreLeftAlone) {
+    db.exec("insert into qckc (PartNumber,WarehouseCode,PositionCode,OriginalQuantity,UnitPrice,OriginalAmount) values "
+            "('O1','W1','P1',1,4,4),('O1','W3','X1',9,4,36)");
+    LimitRights();
+    EditItem("O1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetInv);
+        TImpStringgrid* g = d->sgInv;
+        EXPECT_EQ(g->RowCount(), 3);  // titles, W1 and the empty row
+        Type(g, 4, 1, "5");
+        Type(g, 0, 2, "W2 - Cold");
+        Type(g, 1, 2, "C1 - Rack");
+        Type(g, 4, 2, "1");
+        AnswerBox();
+        ClickOK(d);
+        ASSERT_TRUE(WaitFor([&] { return boxes.size() == 1; }));
+        EXPECT_EQ(boxes[0], FormatLangText(GetLangString("nowarehouseright"), {"W2"}));
+        ClickCell(g, 0, 2);
+        QTest::mouseClick(d->TabSheetInv->btnDeleteRow, Qt::LeftButton);
+        ClickOK(d);
+    });
+    EXPECT_EQ(Scalar("select group_concat(concat(WarehouseCode,':',cast(OriginalQuantity as double)) order by WarehouseCode) "
+                     "from qckc"),
+              "W1:5,W3:9");
+}
+
+// Another workstation opens the books between showing the dialog and OK: the save is
+// refused and the opening stock stays as it was.
+TEST_F(OpeningStock, BooksOpenedMeanwhileRefuseTheSave) {
+    db.exec("insert into qckc (PartNumber,WarehouseCode,PositionCode,OriginalQuantity,UnitPrice,OriginalAmount) values "
+            "('O1','W1','P1',1,4,4)");
+    EditItem("O1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetInv);
+        Type(d->sgInv, 4, 1, "8");
+        db.exec("insert into pdate (System_Year,System_Month) values (2026,1)");
+        AnswerBox();
+        ClickOK(d);
+    });
+    ASSERT_TRUE(WaitFor([&] { return boxes.size() == 1; }));
+    EXPECT_EQ(boxes[0], GetLangString("InvBooksOpened"));
+    EXPECT_EQ(Scalar("select cast(OriginalQuantity as double) from qckc"), "1");
+}
+
+// Two workstations save the same page of one item at once: the second waits for the first
+// and the page holds exactly one of the two versions.
+TEST_F(GoodsCompanions, TwoSavesOfOnePageLeaveOneVersion) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"T1\",\"t\",5);"
+            "insert into xsfs (WayOfSale) values (\"retail\"),(\"online\")");
+    tarvik::mysql::TMyConnection other;
+    other.Open(tarvik::test::connectionParams(db.name()));
+    other.StartTransaction();
+    other.ExecSQL("delete from xsfs_wz where PartNumber=\"T1\"");
+    other.ExecSQL("insert into xsfs_wz (PartNumber,WayOfSale,SalePrice) values (\"T1\",\"online\",6),(\"T1\",\"x\",7)");
+    std::thread committer;
+    EditItem("T1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetSaleTypePrice);
+        Type(d->sgxsfs_wz, 0, 1, "retail");
+        Type(d->sgxsfs_wz, 2, 1, "5");
+        // The other workstation commits while this save waits for its rows.
+        committer = std::thread([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            other.Commit();
+        });
+        ClickOK(d);
+    });
+    if (committer.joinable()) committer.join();
+    EXPECT_EQ(Scalar("select group_concat(concat(WayOfSale,cast(SalePrice as double)) order by WayOfSale) from xsfs_wz"),
+              "retail5");
+}
+
+// --- bill of materials -------------------------------------------------------------------
+
+class GoodsBom : public GoodsCompanions {
+protected:
+    void SetUp() override {
+        GoodsCompanions::SetUp();
+        FormatAmountFloat = 2;
+        db.exec("insert into wz (PartNumber,Name,I_CATG_ID,UnitPrice) values (\"A\",\"assembly\",5,0),"
+                "(\"B\",\"other assembly\",5,0),(\"K3\",\"three\",5,3),(\"K5\",\"five\",5,5),(\"K7\",\"seven\",5,7)");
+    }
+    QString Lines(const QString& part) {
+        return Scalar("select group_concat(concat(NO,PartNumberList,'x',cast(Quantity as double)) order by NO) from bom "
+                      "where PartNumber='" + part + "'");
+    }
+};
+
+// Components of cost 3 and 5 at quantities 2 and 1: material 6 and 5, the item's cost 11, the
+// shares 54.55 and 45.45.
+TEST_F(GoodsBom, CostRollUpGivesAmountsSumAndShares) {
+    EditItem("A", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOM);
+        TImpStringgrid* g = d->sgBOM;
+        Type(g, 1, 1, "K3");
+        Type(g, 8, 1, "2");
+        Type(g, 1, 2, "K5");
+        ClickCell(g, 8, 2);
+        EXPECT_EQ(g->Cells(2, 2), "five");
+        EXPECT_EQ(g->Cells(0, 2), "2");
+        tarvik::test::SaveWindowShot(d, "GoodsBom_CHINESE_SIMPLIFIED");
+        QTest::mouseClick(d->btnGetPartPrice, Qt::LeftButton);
+        EXPECT_EQ(g->Cells(11, 1), FormatFloatN(6, 2));
+        EXPECT_EQ(g->Cells(11, 2), FormatFloatN(5, 2));
+        EXPECT_EQ(g->Cells(12, 1), "54.55");
+        EXPECT_EQ(g->Cells(12, 2), "45.45");
+        EXPECT_EQ(d->dbeBOMCostPrice->text(), FormatFloatFixed(11, FormatPriceFloat));
+        ClickOK(d);
+    });
+    EXPECT_EQ(Lines("A"), "1K3x2,2K5x1");
+    EXPECT_EQ(Scalar("select cast(BOMCostPrice as double) from wz where PartNumber='A'"), "11");
+    EXPECT_EQ(Scalar("select group_concat(cast(PartCostRate as double) order by NO) from bom"), "54.55,45.45");
+}
+
+// The item itself is refused as a component; a replaced component's quantity 2.5 becomes 1.
+TEST_F(GoodsBom, SelfIsRefusedAndAReplacedComponentStartsAtOne) {
+    db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity) values (1,\"A\",\"K3\",2.5)");
+    EditItem("A", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOM);
+        TImpStringgrid* g = d->sgBOM;
+        AnswerBox();
+        Type(g, 1, 1, "a");
+        ClickCell(g, 8, 1);
+        ASSERT_TRUE(WaitFor([&] { return boxes.size() == 1; }));
+        EXPECT_EQ(boxes[0], GetLangString("self"));
+        EXPECT_EQ(g->Cells(1, 1), "K3");
+        Type(g, 1, 1, "K5");
+        ClickCell(g, 16, 1);
+        EXPECT_EQ(g->Cells(8, 1), FormatFloatN(1, FormatQtyFloat));
+        ClickOK(d);
+    });
+    EXPECT_EQ(Lines("A"), "1K5x1");
+}
+
+// A bill confirmed unchanged keeps its rows; swapping two lines rewrites it.
+TEST_F(GoodsBom, AnUnchangedBillIsNotRewrittenASwapIs) {
+    db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity) values (1,\"A\",\"K3\",1),(2,\"A\",\"K5\",2)");
+    const QString ids = Scalar("select group_concat(ID order by NO) from bom");
+    EditItem("A", [&](TFrmWzInput* d) { ClickOK(d); });
+    EXPECT_EQ(Scalar("select group_concat(ID order by NO) from bom"), ids);
+    EditItem("A", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOM);
+        ClickCell(d->sgBOM, 16, 1);
+        QTest::mouseClick(d->sbtnDown, Qt::LeftButton);
+        EXPECT_EQ(d->sgBOM->Row(), 2);
+        ClickOK(d);
+    });
+    EXPECT_EQ(Lines("A"), "1K5x2,2K3x1");
+    EXPECT_NE(Scalar("select group_concat(ID order by NO) from bom"), ids);
+}
+
+// A new item copied from one with a bill of three lines stores the lines under its own number
+// without the page being touched.
+TEST_F(GoodsBom, ACopiedItemStoresTheBillUnderItsOwnNumber) {
+    db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity) values "
+            "(1,\"A\",\"K3\",1),(2,\"A\",\"K5\",2),(3,\"A\",\"K7\",3);"
+            "insert into uomtrans (PartNumber,ID,MainUOM,MainDescUOM,UOMDescribe,TransRate) values (\"A\",1,1,1,\"box\",1)");
+    AutoCopyItem = true;
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    QTreeWidget* tree = w->TreeView1;
+    const auto found = tree->findItems("Hardware", Qt::MatchExactly | Qt::MatchRecursive);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    auto* ds = w->DataSource1();
+    ASSERT_TRUE(ds->Locate("PartNumber", {"A"}));
+    bool done = false;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        WhenModal<TFrmWzInput>([&](TFrmWzInput* next) {
+            QTest::mouseClick(next->BitBtn2, Qt::LeftButton);
+            done = true;
+        });
+        d->DBEdit1->setFocus();
+        d->DBEdit1->selectAll();
+        QTest::keyClicks(d->DBEdit1, "A2");
+        ClickOK(d);
+    });
+    QTest::mouseClick(w->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(Lines("A2"), "1K3x1,2K5x2,3K7x3");
+    EXPECT_EQ(Lines("A"), "1K3x1,2K5x2,3K7x3");
+    EXPECT_EQ(Scalar("select UOMDescribe from uomtrans where PartNumber='A2'"), "box");
+}
+
+// Emptying the bill deletes its rows and the item's cache entry.
+TEST_F(GoodsBom, AnEmptiedBillLeavesNoRowsAndNoCacheEntry) {
+    db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity) values (1,\"A\",\"K3\",1)");
+    LoadBomCache(*DM, true);
+    ASSERT_NE(DM->BomCache->Get("A"), nullptr);
+    EditItem("A", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOM);
+        ClickCell(d->sgBOM, 16, 1);
+        QTest::mouseClick(d->TabSheetBOM->btnDeleteRow, Qt::LeftButton);
+        ClickOK(d);
+    });
+    EXPECT_EQ(Scalar("select count(*) from bom"), "0");
+    EXPECT_EQ(DM->BomCache->Get("A"), nullptr);
+}
+
+// A bill that makes the item its own descendant (A -> B -> A) is refused at OK; the cache then
+// holds the saved bill of the next item at once.
+TEST_F(GoodsBom, ALoopThroughAnotherAssemblyIsRefused) {
+    db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity) values (1,\"B\",\"A\",1)");
+    LoadBomCache(*DM, true);
+    EditItem("A", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOM);
+        Type(d->sgBOM, 1, 1, "B");
+        ClickCell(d->sgBOM, 16, 1);
+        AnswerBox();
+        ClickOK(d);
+        ASSERT_TRUE(WaitFor([&] { return boxes.size() == 1; }));
+        EXPECT_EQ(boxes[0], FormatLangText(GetLangString("bomloop"), {"A"}));
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_EQ(Scalar("select count(*) from bom where PartNumber='A'"), "0");
+    EditItem("A", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOM);
+        Type(d->sgBOM, 1, 1, "K3");
+        ClickCell(d->sgBOM, 16, 1);
+        ClickOK(d);
+    });
+    ASSERT_NE(DM->BomCache->Get("A"), nullptr);
+    EXPECT_EQ(DM->BomCache->Get("A")->join("|"), "K3 = " + FormatFloatFixed(1, FormatQtyFloat));
+}
+
+// The sort compares the cells as texts: quantity "10" comes before "9".
+TEST_F(GoodsBom, SortComparesTexts) {
+    db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity) values (1,\"A\",\"K3\",9),(2,\"A\",\"K5\",10)");
+    const int decimals = FormatQtyFloat;
+    FormatQtyFloat = 0;
+    EditItem("A", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOM);
+        bool sorted = false;
+        WhenModal<TfrmSort>([&](TfrmSort* sort) {
+            QComboBox* key = sort->cboFields(0);
+            key->setFocus();
+            QTest::keyClick(key, Qt::Key_Home);
+            for (int i = 0; i < 8; ++i) QTest::keyClick(key, Qt::Key_Down);  // the quantity column
+            QTest::mouseClick(sort->rbAsc(0), Qt::LeftButton);
+            QTest::mouseClick(sort->BitBtn1, Qt::LeftButton);
+            sorted = true;
+        });
+        QTest::mouseClick(d->btnSort, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return sorted; }));
+        EXPECT_EQ(d->sgBOM->Cells(1, 1), "K5");
+        EXPECT_EQ(d->sgBOM->Cells(1, 2), "K3");
+        ClickOK(d);
+    });
+    FormatQtyFloat = decimals;
+    EXPECT_EQ(Lines("A"), "1K5x10,2K3x9");
+}
+
+// An item used by two assemblies shows the count 2 and a chain per assembly.
+TEST_F(GoodsBom, WhereUsedShowsEveryAssembly) {
+    db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity) values (1,\"A\",\"K3\",1),(1,\"B\",\"K3\",2)");
+    EditItem("K3", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOMRela);
+        QTreeWidget* t = d->TreeViewBOMRela;
+        ASSERT_EQ(t->topLevelItemCount(), 1);
+        EXPECT_EQ(t->topLevelItem(0)->text(0), FormatLangText(GetLangString("dep"), {2}));
+        ASSERT_EQ(t->topLevelItem(0)->childCount(), 2);
+        EXPECT_EQ(t->topLevelItem(0)->child(0)->child(0)->text(0), "[K3]three,,,,");
+        tarvik::test::SaveWindowShot(d, "GoodsWhereUsed_CHINESE_SIMPLIFIED");
+        ShowPage(d, d->TabSheetBOMPreview);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    // The where-used lookup reads the component index, not the whole table.
+    const QList<QStringList> plan = db.rows("explain select distinct partnumber from bom where partnumberlist=\"K3\"");
+    ASSERT_EQ(plan.size(), 1);
+    EXPECT_EQ(plan[0].value(5), "PartNumberList");
+}
+
+class GoodsCompanionsEnglish : public GoodsCompanions {
+protected:
+    void SetUp() override {
+        language = QStringLiteral("ENGLISH");
+        GoodsCompanions::SetUp();
+    }
+};
+
+TEST_F(GoodsCompanionsEnglish, PagesShowTheirEnglishTexts) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"E1\",\"e\",5)");
+    EditItem("E1", [&](TFrmWzInput* d) {
+        EXPECT_EQ(d->PageControl1->tabText(d->PageControl1->indexOf(d->TabSheetMUOM)), "Units of measure");
+        EXPECT_EQ(d->sgCus_wz->Columns()->Items(0)->Title()->Caption(), "Customer code");
+        for (QWidget* page : {static_cast<QWidget*>(d->TabSheetBOM), static_cast<QWidget*>(d->TabSheetMUOM),
+                              static_cast<QWidget*>(d->TabSheetCusPrice),
+                              static_cast<QWidget*>(d->TabSheetInv), static_cast<QWidget*>(d->TabSheetPromotion)}) {
+            ShowPage(d, page);
+            tarvik::test::SaveWindowShot(d, "Goods" + page->objectName() + "_ENGLISH");
+        }
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+}
+
+} // namespace

@@ -1,0 +1,325 @@
+// The goods picker in a signed-in program: opened from the stock-in editor's part column and
+// by SelectPartNumber, answered with the mouse and the keyboard. A keyword naming one goods
+// item answers at once (its wildcards literal, encrypted goods by number only); the panes show
+// the stock of readable warehouses, batches, and the newest receipts and deliveries; a stock
+// row double-clicked hands its place and quantity over.
+
+#include "tests/support/SignedInFixture.h"
+#include "tests/masterdata/PickerTestSupport.h"
+
+#include "datamodule/DMTitles.h"
+#include "documents/inventory/InventoryDocuments.h"
+#include "documents/inventory/StockColumns.h"
+#include "documents/inventory/TFrmIN.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/controls/TDBGridColumn.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/forms/LangColumnTitles.h"
+#include "foundation/controls/TImpGridInplaceEdit.h"
+#include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TSelectorEdit.h"
+#include "foundation/language/Language.h"
+#include "masterdata/GoodsRoutines.h"
+#include "masterdata/MasterDataModule.h"
+#include "masterdata/TFrmGetWZ.h"
+#include "masterdata/TFrmwz.h"
+#include "platform/data/Field.h"
+#include "posting/MonthTable.h"
+#include "shell/DocumentActions.h"
+#include "tests/support/WindowShot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+using namespace shelltest;
+using tarvik::data::TDataSet;
+
+class GoodsPicker : public SignedIn {
+protected:
+    void RegisterTargets() override {
+        InstallMasterData();
+        InstallInventoryDocuments();
+        RegisterDocumentActions();
+    }
+    void SetUp() override {
+        SignedIn::SetUp();
+        Prepare();
+    }
+    void Prepare() {
+        bAutoCompletePartNumber = false;
+        bAutoMatchWhse = false;
+        bbarcode = false;
+        itemssuppliers = 0;
+        FormatQtyFloat = 2;
+        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,null,'All','/1/')");
+        db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Cold')");
+        db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P1','Shelf'),('W2','C1','Rack')");
+        db.exec("insert into gfdw (SupplierNo,CropName) values ('S1','Alpha Supply'),('S2','Beta Supply')");
+        db.exec("insert into wz (PartNumber,Name,Unit,I_CATG_ID,SupplierNo,shelflife) values "
+                "('A','Bolt','pcs',1,'S1',30),('B','Nut','pcs',1,'S1',0),('C','Washer','pcs',1,null,0)");
+        DM->LoadWarehouse(true);
+        DM->LoadPosition(true);
+        DM->LoadWz(true);
+    }
+    void TearDown() override {
+        bAutoCompletePartNumber = false;
+        itemssuppliers = 0;
+        CurrentUser.HideEncryptGoods = 0;
+        CurrentUser.HideSellingPrice = 0;
+        CurrentUser.ViewSelfCustomer = 0;
+        SignedIn::TearDown();
+    }
+    // The books opened in May 2024 with its month table.
+    void OpenBooks() {
+        db.exec("insert into pdate (System_Year,System_Month) values (2024,5)");
+        ASSERT_TRUE(posting::CreateMonthTable(DM->dmglobal, posting::MonthTableName(2024, 5), 255));
+    }
+    QString Scalar(const QString& sql) { return db.scalar(sql).value_or(QStringLiteral("<null>")); }
+
+    static QList<TFrmIN*> Editors() {
+        QList<TFrmIN*> editors;
+        for (QMdiSubWindow* sub : FrmMain->MdiArea->subWindowList())
+            if (auto* f = qobject_cast<TFrmIN*>(sub->widget())) editors << f;
+        return editors;
+    }
+    // The stock-in editor from the main window's menu, a new document begun.
+    TFrmIN* NewStockIn() {
+        ClickMenuItem("crkgl", "rkd");
+        EXPECT_TRUE(WaitFor([] { return !Editors().isEmpty(); }, 10000));
+        QApplication::processEvents();
+        if (Editors().isEmpty()) return nullptr;
+        TFrmIN* f = Editors().front();
+        QTest::mouseClick(f->ToolBtnNew, Qt::LeftButton);
+        return f;
+    }
+    // Clicks the ellipsis of the part cell in row 1.
+    static void ClickPartEllipsis(TFrmIN* f) {
+        TImpStringgrid* g = f->sgVoucherDetail;
+        g->MoveTo(1, 1);
+        g->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(g->InplaceEditor() && g->InplaceEditor()->isVisible());
+        QTest::mouseClick(g->InplaceEditor(), Qt::LeftButton, Qt::NoModifier, g->InplaceEditor()->ButtonRect().center());
+    }
+    static QPoint RowPoint(TDBGridH* grid, int row) {
+        return grid->visualRect(grid->model()->index(row, grid->Columns(0)->Logical())).center();
+    }
+    // The row clicked, then double-clicked, as an operator does.
+    static void DoubleClickRow(TDBGridH* grid, int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, RowPoint(grid, row));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, RowPoint(grid, row));
+    }
+    static int RowOf(TDataSet& ds, const QString& field, const QString& value) {
+        for (int r = 0; r < ds.RecordCount(); ++r) {
+            const TDataSet::TRecordScope at(ds, r);
+            if (ds.FieldByName(field).AsString() == value) return r;
+        }
+        return -1;
+    }
+    // Clicks the goods row of the part number in the picker.
+    static void ClickGoods(TFrmGetWZ* p, const QString& part, Qt::KeyboardModifiers mods = {}) {
+        const int row = RowOf(*p->DataSource1(), "PartNumber", part);
+        ASSERT_GE(row, 0) << part.toStdString();
+        QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, mods, RowPoint(p->DBGrid1, row));
+    }
+    // Shows a pane's tab by clicking it.
+    static void ClickTab(TFrmGetWZ* p, int tab) {
+        QTabBar* bar = p->PageControlQOH->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    }
+    // The display texts of a pane's column, row by row.
+    static QStringList Column(TListQuery& q, const QString& field) {
+        QStringList texts;
+        for (int r = 0; r < q.RecordCount(); ++r) {
+            const TDataSet::TRecordScope at(q, r);
+            texts << q.FieldByName(field).DisplayText();
+        }
+        return texts;
+    }
+};
+
+// Rejects the dialog when an answer leaves it open (a failed check), so the test goes on.
+struct CloseLeftOpen {
+    QDialog* Dialog;
+    ~CloseLeftOpen() {
+        if (Dialog->isVisible()) Dialog->reject();
+    }
+};
+
+// --- SelectPartNumber -----------------------------------------------------------------------
+
+struct KeywordCase {
+    const char* Name;
+    const char* Keyword;
+    bool Multi;
+    bool HideEncrypt;
+    const char* Answer;  // empty: the picker opened (and was cancelled)
+};
+
+class KeywordMatch : public GoodsPicker, public ::testing::WithParamInterface<KeywordCase> {};
+
+TEST_P(KeywordMatch, OneMatchAnswersWithoutAWindow) {
+    const KeywordCase& c = GetParam();
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,encrypt) values ('P-50%','Fifty',1,0),('P-500','Five hundred',1,0),"
+            "('Q_1','Under',1,0),('Q11','Eleven',1,0),('ENC9','Secret widget',1,1)");
+    CurrentUser.HideEncryptGoods = c.HideEncrypt ? 1 : 0;
+    int opened = 0;
+    QPointer<QTimer> watch = mdtest::WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) {
+        const CloseLeftOpen close{p};
+        ++opened;
+        EXPECT_EQ(p->edtKeyWord->currentText(), QString::fromUtf8(c.Keyword));
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    const QString answer = SelectPartNumber(FrmMain, c.Multi, QString::fromUtf8(c.Keyword));
+    EXPECT_EQ(answer, QString::fromUtf8(c.Answer));
+    EXPECT_EQ(opened, QString::fromUtf8(c.Answer).isEmpty() ? 1 : 0);
+    delete watch;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, KeywordMatch,
+    ::testing::Values(KeywordCase{"ByName", "Bolt", false, false, "A"},
+                      KeywordCase{"ByNameMultiSelect", "Bolt", true, false, "A"},
+                      KeywordCase{"PercentIsLiteral", "50%", false, false, "P-50%"},
+                      KeywordCase{"UnderscoreIsLiteral", "Q_1", true, false, "Q_1"},
+                      KeywordCase{"EncryptedByName", "Secret", false, false, "ENC9"},
+                      KeywordCase{"EncryptedHiddenNotByName", "Secret", false, true, ""},
+                      KeywordCase{"EncryptedHiddenByNumber", "ENC9", false, true, "ENC9"},
+                      KeywordCase{"SeveralOpenThePicker", "P-5", false, false, ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// --- from the stock-in editor ---------------------------------------------------------------
+
+TEST_F(GoodsPicker, PartEllipsisOfTheStockInOpensThePickerAndAStockRowGivesPlaceAndQuantity) {
+    OpenBooks();
+    db.exec("insert into `202405` (WarehouseCode,PositionCode,PartNumber,FinalQuantity) values "
+            "('W1','P1','A',7),('W2','C1','A',4),('W1','P1','B',0)");
+    // The operator may read W1 only.
+    db.exec(QString("insert into wr (ID,WarehouseCode,`read`,`write`) values (%1,'W1',1,1)").arg(CurrentUser.ID));
+    DM->LoadWarehouseRights();
+    TFrmIN* f = NewStockIn();
+    ASSERT_NE(f, nullptr);
+    QString caption;
+    QStringList stockWarehouses;
+    bool seen = false;
+    WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) {
+        const CloseLeftOpen close{p};
+        seen = true;
+        caption = p->windowTitle();
+        tarvik::test::SaveWindowShot(p, "GoodsPicker_CHINESE_SIMPLIFIED");
+        ClickGoods(p, "A");
+        ClickTab(p, 0);
+        stockWarehouses = Column(p->QueryQOH, "Warehousecode");
+        ASSERT_EQ(p->QueryQOH.RecordCount(), 1);
+        DoubleClickRow(p->DBGridQOH, 0);
+        EXPECT_FALSE(p->isVisible()) << "the stock row chooses";
+    });
+    ClickPartEllipsis(f);
+    ASSERT_TRUE(WaitFor([&] { return seen && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(caption.endsWith(GetLangString("ctrlshiftmultselect"))) << caption.toStdString();
+    EXPECT_EQ(stockWarehouses, QStringList{GetWarehouseTitl(*DM, "W1")});
+    QApplication::processEvents();
+    TImpStringgrid* g = f->sgVoucherDetail;
+    EXPECT_EQ(g->Cells(1, 1), "A");
+    // The stock row's place goes to the head and its quantity to the line, taken once.
+    EXPECT_EQ(f->edtKF->text(), GetWarehouseTitl(*DM, "W1"));
+    EXPECT_EQ(f->edtHw->text(), GetPositionTitl(*DM, "W1", "P1"));
+    EXPECT_EQ(g->Cells(f->Col(rkdcol::Quantity), 1), TBaseVoucherForm::FormatQty(7));
+    EXPECT_TRUE(PickedPartNumber.isEmpty());
+    ClearPickedGoods();
+    f->Discard();
+}
+
+TEST_F(GoodsPicker, ThreeSelectedRowsComeBackEachFollowedByAComma) {
+    QString answer;
+    WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) {
+        const CloseLeftOpen close{p};
+        // The goods list's columns under their titles.
+        QHeaderView* h = p->DBGrid1->horizontalHeader();
+        EXPECT_EQ(p->DBGrid1->model()->headerData(h->logicalIndex(0), Qt::Horizontal).toString(),
+                  LangColumnTitles("wzcolumns", 24).value(0));
+        ClickGoods(p, "A");
+        ClickGoods(p, "B", Qt::ControlModifier);
+        ClickGoods(p, "C", Qt::ControlModifier);
+        QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+    });
+    answer = SelectPartNumber(FrmMain, true, QString());
+    QStringList parts = answer.split(',');
+    ASSERT_EQ(parts.size(), 4) << answer.toStdString();
+    EXPECT_TRUE(parts.back().isEmpty());
+    parts.removeLast();
+    parts.sort();
+    EXPECT_EQ(parts, (QStringList{"A", "B", "C"}));
+}
+
+TEST_F(GoodsPicker, ABatchRowGivesItsPlaceAndBatchQuantity) {
+    OpenBooks();
+    db.exec("insert into kcmx (LotNo,ProductionDate,StockingDate,PartNumber,WarehouseCode,PositionCode,Quantity) values "
+            "('L1','2024-05-01','2024-05-02','A','W2','C1',3),('L2','2024-05-03','2024-05-04','A','W1','P1',0)");
+    QStringList expiry;
+    WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) {
+        const CloseLeftOpen close{p};
+        ClickGoods(p, "A");
+        ClickTab(p, 1);
+        ASSERT_EQ(p->QueryQOH_Batch.RecordCount(), 1);
+        expiry = Column(p->QueryQOH_Batch, "EXPDate");
+        DoubleClickRow(p->DBGridQOH_Batch, 0);
+    });
+    const QString answer = SelectPartNumber(FrmMain, false, QString());
+    EXPECT_EQ(answer, "A");
+    EXPECT_EQ(PickedPartNumber, "A");
+    EXPECT_EQ(PickedWarehouseCode, "W2");
+    EXPECT_EQ(PickedPositionCode, "C1");
+    EXPECT_DOUBLE_EQ(PickedQuantity, 3);
+    ASSERT_EQ(expiry.size(), 1);
+    EXPECT_TRUE(expiry[0].startsWith("2024-05-31")) << expiry[0].toStdString();
+    ClearPickedGoods();
+}
+
+// The picker and its panes in English.
+class GoodsPickerEnglish : public GoodsPicker {
+protected:
+    void SetUp() override {
+        UseFolder(dir, "ENGLISH");
+        RegisterShellActions();
+        RegisterTargets();
+        StartSignedIn(start);
+        Prepare();
+    }
+};
+
+TEST_F(GoodsPickerEnglish, PickerAndPanesShowTheirEnglishTexts) {
+    db.exec("insert into pur_inhz (VoucherNO,WarehouseInDate,SupplierNo) values ('R1','2024-05-02','S2')");
+    db.exec("insert into pur_in (VoucherNO,NO,PartNumber,Quantity,TaxCostPrice,ActualAmount) values ('R1',1,'A',5,2,10)");
+    QString caption, tab, hide;
+    QStringList titles;
+    WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) {
+        const CloseLeftOpen close{p};
+        caption = p->windowTitle();
+        tab = p->PageControlQOH->tabText(2);
+        hide = p->CheckBoxHideNOQOH->text();
+        ClickGoods(p, "A");
+        ClickTab(p, 2);
+        for (int i = 0; i < 3; ++i) titles << p->DBGridPur->Columns(i)->TitleCaption();
+        tarvik::test::SaveWindowShot(p, "GoodsPicker_ENGLISH");
+        QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+    });
+    EXPECT_EQ(SelectPartNumber(FrmMain, false, QString()), "A");
+    EXPECT_EQ(caption, "Choose goods");
+    EXPECT_EQ(tab, "Purchases");
+    EXPECT_EQ(hide, "Hide goods without stock in my warehouses");
+    EXPECT_EQ(titles, (QStringList{"Supplier no.", "Supplier", "Received on"}));
+}
+
+} // namespace
