@@ -6,6 +6,7 @@
 //  - the reminders' document counts and sums over 100,000 headers of each of the twelve kinds
 //    and the four stock counts, at most 1.2x the same statements.
 
+#include "bench/support/BenchMedians.h"
 #include "bench/support/BenchWorkstation.h"
 #include "foundation/common/LocalTimeZone.h"
 #include "foundation/controls/TListView.h"
@@ -29,7 +30,7 @@ using tarvik::mysql::TMyQuery;
 using Clock = std::chrono::steady_clock;
 
 tarvik::bench::TBenchWorkstation* g_ws = nullptr;
-std::map<std::string, double> g_medians;
+tarvik::bench::TMedianReport g_medians;
 
 constexpr int kMessages = 100000, kOwners = 10, kHeaders = 100000;
 
@@ -60,16 +61,8 @@ QString Setup() {
     return sql;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void Report(benchmark::State& state, const std::string& key, const std::vector<double>& ms, const char* baseline) {
-    const double median = Median(ms);
-    g_medians[key] = median;
-    state.counters["ms_median"] = median;
-    if (baseline && g_medians.count(baseline)) state.counters["x_bare"] = median / g_medians[baseline];
+    g_medians.Report(state, key, ms, baseline);
 }
 
 void Fetch(const QString& sql) {

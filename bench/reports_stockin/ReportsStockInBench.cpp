@@ -4,6 +4,7 @@
 // client library in the same run. Prints the medians of the warm runs, the ratios to the bare
 // statement and of 24 months to 6, and the plans of the windows' statements.
 
+#include "bench/support/BenchMedians.h"
 #include "bench/support/BenchWorkstation.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/DBSettings.h"
@@ -32,11 +33,7 @@ using tarvik::test::TReportAccountSet;
 
 std::map<std::string, std::vector<double>> g_ms;  // per benchmark name, ms of each warm run
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using tarvik::bench::Median;
 
 // The statement sent and every row fetched, by the client library alone.
 class TBareClient {

@@ -8,6 +8,7 @@
 // of both statements is printed: the header by its date key, the lines by the primary key's
 // prefix, scpgd by MO_VoucherNO.
 
+#include "bench/support/BenchMedians.h"
 #include "bench/support/BenchWorkstation.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "foundation/common/BusinessDateTime.h"
@@ -30,7 +31,7 @@ using tarvik::mysql::TMyQuery;
 using Clock = std::chrono::steady_clock;
 
 tarvik::bench::TBenchWorkstation* g_ws = nullptr;
-std::map<std::string, double> g_medians;
+tarvik::bench::TMedianReport g_medians;
 
 QString Setup() {
     // Six warehouses; the operator (ID 7) reads W1 and W2 only.
@@ -56,16 +57,8 @@ QString Setup() {
            "ANALYZE TABLE rkdhz, rkd, productionorderhz, scpgdhz, scpgd";
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void Report(benchmark::State& state, const std::string& key, const std::vector<double>& ms, const char* baseline) {
-    const double median = Median(ms);
-    g_medians[key] = median;
-    state.counters["ms_median"] = median;
-    if (baseline && g_medians.count(baseline)) state.counters["x_bare"] = median / g_medians[baseline];
+    g_medians.Report(state, key, ms, baseline);
 }
 
 // The statements the session has sent so far.

@@ -37,6 +37,7 @@ void TDataSet::SetFieldDefs(std::vector<TFieldDef> defs) {
     m_indexDefs.clear();
     m_indexName.clear();
     m_order.clear();
+    m_sorted.clear();
     buildFields();
 }
 
@@ -86,6 +87,7 @@ void TDataSet::Close() {
     m_rows.clear();
     m_rowsSerial = NextRowsSerial();
     m_deleted.clear();
+    m_sorted.clear();
     m_natural.clear();
     m_view.clear();
     MergeChangeLog();
@@ -133,6 +135,7 @@ void TDataSet::EmptyDataSet() {
     m_rows.clear();
     m_rowsSerial = NextRowsSerial();
     m_deleted.clear();
+    m_sorted.clear();
     m_natural.clear();
     m_view.clear();
     MergeChangeLog();

@@ -173,6 +173,7 @@ private:
 
     void buildFields();
     void rebuildView(qint64 keepRow);
+    bool sortedStillHolds() const;
     bool passesFilter(qint64 row) const;
     bool rowLess(qint64 a, qint64 b) const;
     int compareRowToKeys(qint64 row, const std::vector<QVariant>& keys) const;
@@ -208,6 +209,9 @@ private:
     std::vector<TIndexDef> m_indexDefs;
     QString m_indexName;
     std::vector<TOrderKey> m_order;
+    // Every live record in the order in force, kept from the last sort: filtering again walks
+    // it instead of sorting the visible records anew (checked before use, see sortedStillHolds).
+    std::vector<qint64> m_sorted;
 
     bool m_logChanges = true;
     std::vector<TUpdateRecord> m_changes;

@@ -51,15 +51,41 @@ bool TDataSet::rowLess(qint64 a, qint64 b) const {
 void TDataSet::rebuildView(qint64 keepRow) {
     std::vector<qint64> view;
     view.reserve(m_natural.size());
-    for (const qint64 row : m_natural)
-        if (passesFilter(row))
-            view.push_back(row);
-    if (!m_order.empty())
-        std::sort(view.begin(), view.end(), [this](qint64 a, qint64 b) { return rowLess(a, b); });
+    if (m_order.empty()) {
+        for (const qint64 row : m_natural)
+            if (passesFilter(row))
+                view.push_back(row);
+    } else {
+        // Ties keep their natural order, so filtering the sorted records gives the same
+        // view as sorting the filtered ones.
+        if (!sortedStillHolds()) {
+            m_sorted = m_natural;
+            std::stable_sort(m_sorted.begin(), m_sorted.end(), [this](qint64 a, qint64 b) { return rowLess(a, b); });
+        }
+        for (const qint64 row : m_sorted)
+            if (passesFilter(row))
+                view.push_back(row);
+    }
     m_view = std::move(view);
     const int pos = keepRow >= 0 ? findInView(keepRow) : -1;
     m_pos = pos >= 0 ? pos : (m_view.empty() ? -1 : 0);
     m_bof = m_eof = m_view.empty();
+}
+
+// The kept order is used again while it holds exactly the live records and they are still in
+// order: edits, inserts, deletions and reloads since the last sort are caught here, at the
+// cost of one comparison per record instead of a sort.
+bool TDataSet::sortedStillHolds() const {
+    if (m_sorted.size() != m_natural.size())
+        return false;
+    const qint64 rows = static_cast<qint64>(m_rows.size());
+    for (const qint64 row : m_sorted)
+        if (row < 0 || row >= rows || m_deleted[row])
+            return false;
+    for (std::size_t i = 1; i < m_sorted.size(); ++i)
+        if (rowLess(m_sorted[i], m_sorted[i - 1]))
+            return false;
+    return true;
 }
 
 void TDataSet::Refresh() {
@@ -72,6 +98,12 @@ void TDataSet::Refresh() {
 void TDataSet::SetFiltered(bool filtered) {
     if (Active())
         CheckBrowseMode();
+    // Switching off a filter that is off changes no record: the controls hear of it only.
+    if (!filtered && !m_filtered) {
+        if (Active())
+            notify(TDataEvent::DataSetChange);
+        return;
+    }
     m_filtered = filtered;
     if (Active()) {
         rebuildView(currentRow());
@@ -131,6 +163,7 @@ void TDataSet::setOrder(std::vector<TOrderKey> order) {
     if (Active())
         CheckBrowseMode();
     m_order = std::move(order);
+    m_sorted.clear();
     if (Active()) {
         rebuildView(currentRow());
         notify(TDataEvent::DataSetChange);

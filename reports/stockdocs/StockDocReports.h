@@ -20,3 +20,8 @@ QCheckBox* AddNoGroupWhseBox(TBaseDataViewForm& AForm, QWidget*& APanel);
 // A summary's drill-down hands the row's warehouse and position to the detail, unless the row
 // merges every place (AMerged): its place is then one line's only and would show part of it.
 void HandOnPlace(TReportEngine& ASummary, TReportEngine& ADetail, bool AMerged);
+
+// A summary's grouped lines (AInner, one row per goods item and place) with the goods'
+// descriptive and size columns and the goods' default supplier; AGoodsColumns adds more goods
+// columns after the category.
+QString SummaryWithGoods(const QString& AInner, const QString& AGoodsColumns = QString());

@@ -131,16 +131,7 @@ TReportDefinition SummaryDefinition() {
                               : QStringLiteral("GROUP BY rkd.PartNumber,rkd.WarehouseCode,rkd.PositionCode");
     };
     D.Wrapped = [](TReportEngine&, const QString& AInner) {
-        return QStringLiteral(
-                   "SELECT v.*, wz.Name, wz.Specification,wz.description1,wz.description2,wz.description3,"
-                   "wz.ProducingArea, wz.Unit,wz.QtyDescMode,wz.encrypt,wz.csize,wz.bsize,wz.GrossWeight,"
-                   "wz.NetWeight,wz.Photograph_md5,wz.Photograph_url,wz.hasAtch,wz.csize*v.Quantity as tcsize,"
-                   "wz.bsize*v.Quantity as tbsize,wz.GrossWeight*v.Quantity as tgrossweight,wz.NetWeight*v.Quantity "
-                   "as tnetweight,\"\" as QtyDesc,wz.supplierno,wz.I_CATG_ID,") +
-               GoodsReservedColumns() +
-               QStringLiteral(",gfdw.I_CATG_ID I_SUP_CATG,gfdw.CropName,gfdw.owner from (") + AInner +
-               QStringLiteral(") v inner join wz on v.partnumber=wz.partnumber "
-                              "LEFT JOIN gfdw ON wz.SupplierNo = gfdw.SupplierNo");
+        return SummaryWithGoods(AInner, QLatin1Char(',') + GoodsReservedColumns());
     };
     D.Frames = {TReportFrame::Warehouse, TReportFrame::Supplier, TReportFrame::Department};
     D.Show = [](TReportEngine& E) {
@@ -187,6 +178,18 @@ const TReportDefinition& TFrmShowRkmx::Definition() {
 const TReportDefinition& TFrmShowRkhz::Definition() {
     static const TReportDefinition definition = SummaryDefinition();
     return definition;
+}
+
+QString SummaryWithGoods(const QString& AInner, const QString& AGoodsColumns) {
+    return QStringLiteral("SELECT v.*, wz.Name, wz.Specification,wz.description1,wz.description2,wz.description3,"
+                          "wz.ProducingArea, wz.Unit,wz.QtyDescMode,wz.encrypt,wz.csize,wz.bsize,wz.GrossWeight,"
+                          "wz.NetWeight,wz.Photograph_md5,wz.Photograph_url,wz.hasAtch,wz.csize*v.Quantity as tcsize,"
+                          "wz.bsize*v.Quantity as tbsize,wz.GrossWeight*v.Quantity as tgrossweight,"
+                          "wz.NetWeight*v.Quantity as tnetweight,\"\" as QtyDesc,wz.supplierno,wz.I_CATG_ID") +
+           AGoodsColumns +
+           QStringLiteral(",gfdw.I_CATG_ID I_SUP_CATG,gfdw.CropName,gfdw.owner from (") + AInner +
+           QStringLiteral(") v inner join wz on v.partnumber=wz.partnumber "
+                          "LEFT JOIN gfdw ON wz.SupplierNo = gfdw.SupplierNo");
 }
 
 void HandOnPlace(TReportEngine& ASummary, TReportEngine& ADetail, bool AMerged) {

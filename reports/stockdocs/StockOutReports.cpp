@@ -137,18 +137,7 @@ TReportDefinition SummaryDefinition() {
         return NoGroupWhse(E) ? QStringLiteral("GROUP BY ckd.PartNumber")
                               : QStringLiteral("GROUP BY ckd.PartNumber, ckd.WarehouseCode, ckd.PositionCode");
     };
-    D.Wrapped = [](TReportEngine&, const QString& AInner) {
-        return QStringLiteral(
-                   "SELECT v.*, wz.Name, wz.Specification,wz.description1,wz.description2,wz.description3,"
-                   "wz.ProducingArea, wz.Unit,wz.QtyDescMode,wz.encrypt,wz.csize,wz.bsize,wz.GrossWeight,"
-                   "wz.NetWeight,wz.Photograph_md5,wz.Photograph_url,wz.hasAtch,wz.csize*v.Quantity as tcsize,"
-                   "wz.bsize*v.Quantity as tbsize,wz.GrossWeight*v.Quantity as tgrossweight,wz.NetWeight*v.Quantity "
-                   "as tnetweight,\"\" as QtyDesc,wz.supplierno,wz.I_CATG_ID,gfdw.I_CATG_ID I_SUP_CATG,gfdw.CropName,"
-                   "gfdw.owner from (") +
-               AInner +
-               QStringLiteral(") v inner join wz on v.partnumber=wz.partnumber "
-                              "LEFT JOIN gfdw ON wz.SupplierNo = gfdw.SupplierNo");
-    };
+    D.Wrapped = [](TReportEngine&, const QString& AInner) { return SummaryWithGoods(AInner); };
     D.Frames = {TReportFrame::Warehouse, TReportFrame::Supplier, TReportFrame::Customer, TReportFrame::Department};
     D.Show = [](TReportEngine& E) {
         E.FrameSupplierFilter1->setVisible(itemssuppliers == 0);

@@ -68,16 +68,7 @@ protected:
     }
     QString Scalar(const QString& sql) { return db.scalar(sql).value_or(QStringLiteral("<null>")); }
 
-    TFrmwz* OpenFromMenu() {
-        shelltest::ClickMenuItem("jczlsz", "wzwf");
-        TFrmwz* w = nullptr;
-        WaitFor([&] {
-            for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
-                if (auto* f = qobject_cast<TFrmwz*>(s->widget())) w = f;
-            return w && w->isVisible();
-        });
-        return w;
-    }
+    TFrmwz* OpenFromMenu() { return shelltest::OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf"); }
     // Opens the goods dialog of the item from the list (Edit) and runs the handler in it; the
     // handler ends the dialog. Waits until the dialog and its boxes are gone.
     void EditItem(const QString& part, const std::function<void(TFrmWzInput*)>& handler) {

@@ -69,16 +69,7 @@ protected:
     }
     QString Scalar(const QString& sql) { return db.scalar(sql).value_or(QStringLiteral("<null>")); }
 
-    TFrmwz* OpenFromMenu() {
-        shelltest::ClickMenuItem("jczlsz", "wzwf");
-        TFrmwz* w = nullptr;
-        WaitFor([&] {
-            for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
-                if (auto* f = qobject_cast<TFrmwz*>(s->widget())) w = f;
-            return w && w->isVisible();
-        });
-        return w;
-    }
+    TFrmwz* OpenFromMenu() { return shelltest::OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf"); }
     void ClickNode(TFrmwz* w, const QString& caption) {
         QTreeWidget* tree = w->TreeView1;
         const auto found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -93,6 +95,20 @@ inline void ClickMenuItem(const QString& menuName, const QString& actionName) {
     QAction* item = FrmMain->Action(actionName);
     ASSERT_NE(item, nullptr);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+// Clicks the action's item in the top menu and waits until a window of class T shows in the
+// main window's area; null when none does.
+template <class T>
+T* OpenWindowFromMenu(const QString& menuName, const QString& actionName) {
+    ClickMenuItem(menuName, actionName);
+    T* w = nullptr;
+    WaitFor([&] {
+        for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
+            if (auto* f = qobject_cast<T*>(s->widget())) w = f;
+        return w && w->isVisible();
+    });
+    return w;
 }
 
 // Answers every message box that becomes the active modal window while it lives, with the

@@ -19,13 +19,10 @@
 namespace stockintest {
 namespace {
 
-class StockInBOM : public StockIn {
+class StockInBOM : public StockInNew {
 protected:
-    TFrmIN* f = nullptr;
-    TImpStringgrid* g = nullptr;
-
     void SetUp() override {
-        StockIn::SetUp();
+        StockInNew::SetUp();
         // S: C1 x 2 and the sub-assembly S2 x 1 (an ordinary part, not a tool), S2: C3 x 4;
         // L1 and L2 contain each other.
         db.exec("insert into wz (PartNumber,Name,Unit,UnitPrice,step) values ('S','Cart','pcs',50,0),"
@@ -35,16 +32,7 @@ protected:
                 "(1,'S2','C3',4),(1,'L1','L2',1),(1,'L2','L1',1)");
         DM->LoadWz(true);
         LoadBomCache(*DM, true);
-        f = OpenFromMenu();
-        ASSERT_NE(f, nullptr);
-        Click(f->ToolBtnNew);
-        f->edtKF->setText("W1 - Main");
-        f->edtHw->setText("P1 - Shelf");
-        g = f->sgVoucherDetail;
-    }
-    void TearDown() override {
-        if (f) f->Discard();
-        StockIn::TearDown();
+        OpenNew();
     }
 
     static QTreeWidgetItem* Node(TFrmBomSplit* d, const QString& code) {

@@ -217,4 +217,25 @@ protected:
     }
 };
 
+// A new stock-in opened from the menu into W1/P1, discarded at the end; SetUp's callers load
+// their goods first and then call OpenNew.
+class StockInNew : public StockIn {
+protected:
+    TFrmIN* f = nullptr;
+    TImpStringgrid* g = nullptr;
+
+    void OpenNew() {
+        f = OpenFromMenu();
+        ASSERT_NE(f, nullptr);
+        Click(f->ToolBtnNew);
+        f->edtKF->setText("W1 - Main");
+        f->edtHw->setText("P1 - Shelf");
+        g = f->sgVoucherDetail;
+    }
+    void TearDown() override {
+        if (f) f->Discard();
+        StockIn::TearDown();
+    }
+};
+
 } // namespace stockintest

@@ -17,23 +17,11 @@
 namespace stockintest {
 namespace {
 
-class StockInLines : public StockIn {
+class StockInLines : public StockInNew {
 protected:
-    TFrmIN* f = nullptr;
-    TImpStringgrid* g = nullptr;
-
     void SetUp() override {
-        StockIn::SetUp();
-        f = OpenFromMenu();
-        ASSERT_NE(f, nullptr);
-        Click(f->ToolBtnNew);
-        f->edtKF->setText("W1 - Main");
-        f->edtHw->setText("P1 - Shelf");
-        g = f->sgVoucherDetail;
-    }
-    void TearDown() override {
-        if (f) f->Discard();
-        StockIn::TearDown();
+        StockInNew::SetUp();
+        OpenNew();
     }
 
     // Types a part number and a quantity into the row, as an operator does.

@@ -19,29 +19,22 @@
 namespace stockintest {
 namespace {
 
-class StockInSelector : public StockIn {
+class StockInSelector : public StockInNew {
 protected:
-    TFrmIN* f = nullptr;
-    TImpStringgrid* g = nullptr;
-
     void SetUp() override {
-        StockIn::SetUp();
+        StockInNew::SetUp();
         db.exec("insert into wz (PartNumber,Name,Unit,UnitPrice,Block) values ('AB','Old bolt','pcs',1,1),"
                 "('AC','Washer','pcs',0.2,0)");
         DM->LoadWz(true);
         bAutoCompletePartNumber = true;
-        f = OpenFromMenu();
-        ASSERT_NE(f, nullptr);
-        Click(f->ToolBtnNew);
-        f->edtKF->setText("W1 - Main");
-        f->edtHw->setText("P1 - Shelf");
-        g = f->sgVoucherDetail;
+        OpenNew();
     }
     void TearDown() override {
         RegisterSelectPartNumber(nullptr);
         if (f) f->Discard();
+        f = nullptr;
         bAutoCompletePartNumber = false;
-        StockIn::TearDown();
+        StockInNew::TearDown();
     }
     TVoucherWzSelector* Frame() const { return f->findChild<TVoucherWzSelector*>(); }
     // Clicks the part-number cell of the row: the selector edit comes up over it.

@@ -174,3 +174,51 @@ TEST(DataSetIndex, EditedKeyMovesTheRecordAndTheCursorWithIt) {
     EXPECT_EQ(ds.RecNo(), 5);
     EXPECT_EQ(column(ds), QStringList({"a02", "A01", "B01", "C01", "b02"}));
 }
+
+// Filtering again reuses the order of the last sort only while it still holds: a record edited
+// out of its place while filtered away, a record deleted and inserted, and a reload of the same
+// number of records each show in the order in force, ties in natural order.
+TEST(DataSetIndex, FilteringAgainAfterChangesKeepsTheOrderInForce) {
+    TDataSet ds;
+    fillGoods(ds);
+    ds.SortBy("Qty DESC");
+    EXPECT_EQ(column(ds), QStringList({"C01", "A01", "B01", "a02", "b02"}));
+    bool cheapOnly = true;
+    ds.OnFilterRecord = [&cheapOnly](TDataSet& d, bool& accept) {
+        accept = !cheapOnly || d.FieldByName("Price").AsFloat() < 1.0;
+    };
+    ds.SetFiltered(true);
+    EXPECT_EQ(column(ds), QStringList({"C01", "B01", "a02"}));
+
+    // b02, filtered away, is edited to the most with the filter off.
+    ds.SetFiltered(false);
+    ds.SetFiltered(false);
+    EXPECT_EQ(column(ds), QStringList({"C01", "A01", "B01", "a02", "b02"}));
+    ASSERT_TRUE(ds.Locate("PartNumber", {"b02"}));
+    ds.Edit();
+    ds.FieldByName("Qty").SetAsInteger(9);
+    ds.FieldByName("Price").SetAsFloat(0.5);
+    ds.Post();
+    ds.SetFiltered(true);
+    EXPECT_EQ(column(ds), QStringList({"b02", "C01", "B01", "a02"}));
+
+    // One record deleted and one inserted: as many records as before, other ones.
+    ds.SetFiltered(false);
+    ds.Locate("PartNumber", {"C01"});
+    ds.Delete();
+    ds.Append();
+    ds.FieldByName("PartNumber").SetAsString("D01");
+    ds.FieldByName("Qty").SetAsInteger(4);
+    ds.FieldByName("Price").SetAsFloat(0.2);
+    ds.Post();
+    ds.SetFiltered(true);
+    EXPECT_EQ(column(ds), QStringList({"b02", "B01", "D01", "a02"}));
+
+    // The records emptied and as many loaded anew, in another order of values.
+    ds.EmptyDataSet();
+    ds.LoadRows({{"E01", "x", 1, 0.1}, {"E02", "y", 7, 0.1}, {"E03", "z", 7, 0.2}, {"E04", "w", 2, 5.0},
+                 {"E05", "v", 3, 0.3}});
+    EXPECT_EQ(column(ds), QStringList({"E02", "E03", "E05", "E01"}));
+    ds.SetFiltered(false);
+    EXPECT_EQ(column(ds), QStringList({"E02", "E03", "E05", "E04", "E01"}));
+}

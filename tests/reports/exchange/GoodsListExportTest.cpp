@@ -54,16 +54,7 @@ protected:
         shelltest::SignedIn::TearDown();
         DataExchange() = exchange;
     }
-    TFrmwz* OpenFromMenu() {
-        shelltest::ClickMenuItem("jczlsz", "wzwf");
-        TFrmwz* w = nullptr;
-        shelltest::WaitFor([&] {
-            for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
-                if (auto* f = qobject_cast<TFrmwz*>(s->widget())) w = f;
-            return w && w->isVisible();
-        });
-        return w;
-    }
+    TFrmwz* OpenFromMenu() { return shelltest::OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf"); }
     // Exports through the list's button, answering the save dialog with `AName` (cancelling
     // it when empty); returns the name the dialog proposed.
     QString Export(TFrmwz& AList, const QString& AName) {

@@ -81,16 +81,7 @@ protected:
         shelltest::SignedIn::TearDown();
     }
 
-    TFrmwz* OpenGoods() {
-        shelltest::ClickMenuItem("jczlsz", "wzwf");
-        TFrmwz* w = nullptr;
-        WaitFor([&] {
-            for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
-                if (auto* f = qobject_cast<TFrmwz*>(s->widget())) w = f;
-            return w && w->isVisible();
-        });
-        return w;
-    }
+    TFrmwz* OpenGoods() { return shelltest::OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf"); }
     static void ClickNode(TFrmwz* w, const QString& caption) {
         QTreeWidget* tree = w->TreeView1;
         const auto found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
