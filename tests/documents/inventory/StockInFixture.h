@@ -18,6 +18,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TPopupListbox.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "posting/MonthTable.h"
 #include "shell/BusinessClock.h"
@@ -208,6 +209,23 @@ protected:
         if (text.isEmpty()) QTest::keyClick(g->InplaceEditor(), Qt::Key_Backspace);
         QTest::keyClicks(g->InplaceEditor(), text);
         QTest::keyClick(g->InplaceEditor(), Qt::Key_Return);
+    }
+    // Opens the list of the cell (the in-place editor's drop-down) and clicks the item.
+    static void ChooseFromList(TImpStringgrid* g, int col, int row, const QString& item) {
+        g->MoveTo(col, row);
+        g->setFocus();
+        QApplication::processEvents();
+        TImpGridInplaceEdit* e = g->InplaceEditor();
+        ASSERT_TRUE(e && e->isVisible());
+        QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier);
+        TPopupListbox* list = e->PickListBox();
+        ASSERT_TRUE(list && list->isVisible());
+        const QList<QListWidgetItem*> found = list->findItems(item, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << item.toStdString();
+        const QRect r = list->visualItemRect(found.front());
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
     }
     static void PressEnter(TImpStringgrid* grid) {
         QWidget* target = grid->InplaceEditor() && grid->InplaceEditor()->isVisible()
