@@ -8,6 +8,7 @@
 #include "documents/framework/TBaseVoucherForm.h"
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockLine.h"
+#include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/FloatText.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QTimeEdit>
@@ -186,6 +189,42 @@ QStringList StoredStockLineCells(const TStoredStockLine& ALine) {
     return c;
 }
 
+void ShowStockRows(TBaseVoucherForm& AForm, int ACount, const std::function<void(int ARow, int AIndex)>& AShowRow) {
+    TImpStringgrid& g = *AForm.sgVoucherDetail;
+    AForm.ClearGrid();
+    const int fixed = g.FixedRows();
+    g.setUpdatesEnabled(false);
+    g.SetRowCount(ACount + fixed + 1);
+    for (int i = 0; i < ACount; ++i) AShowRow(fixed + i, i);
+    // A document with lines shows no trailing empty row.
+    if (g.RowCount() > fixed + 1) g.SetRowCount(g.RowCount() - 1);
+    g.setUpdatesEnabled(true);
+}
+
+void ShowBaseHead(TBaseVoucherForm& AForm, const QString& AKAName, const QString& AKADate, const QString& AOperator,
+                  const QString& AOpDate, const QString& AMemo, const TReserved<5>& AReserved) {
+    const QString notka = GetLangString(QStringLiteral("notka"));
+    AForm.lbKAName->setText(AKAName.trimmed().isEmpty() ? notka : AKAName);
+    AForm.LbKADate->setText(AKADate.trimmed().isEmpty() ? notka : AKADate);
+    AForm.LbOperator->setText(AOperator);
+    AForm.LbOpDate->setText(AOpDate);
+    AForm.EdtBZ->setPlainText(AMemo);
+    for (int i = 0; i < 5; ++i) AForm.edtReserved[i]->setText(AReserved[static_cast<std::size_t>(i)]);
+}
+
+TBaseHeadFields BaseHeadFromForm(const TBaseVoucherForm& AForm) {
+    TBaseHeadFields f;
+    // A reversal being saved names the reversed document in its memo.
+    if (AForm.TitleFontColor() == QColor(Qt::red)) f.OffsetedVoucherNO = AForm.EdtBZ->toPlainText();
+    f.VoucherNO = AForm.EdtDjbh->text().trimmed();
+    f.Operator = AForm.LbOperator->text();
+    f.KAName = AForm.lbKAName->text();
+    f.OperatDate = AForm.LbOpDate->text();
+    f.Memo = AForm.EdtBZ->toPlainText();
+    for (int i = 0; i < 5; ++i) f.Reserved[static_cast<std::size_t>(i)] = AForm.edtReserved[i]->text();
+    return f;
+}
+
 void ShowStockTotals(TImpStringgrid& ATotal, const TStockColMap& AMap, const TVoucherHeaderSizes& ASizes,
                      double ATotalQuantity, double ATotalAmount) {
     ATotal.SetCells(AMap(rkdcol::Quantity), 0, TBaseVoucherForm::FormatQty(ATotalQuantity));
@@ -231,6 +270,17 @@ QWidget* NewDateTimeBox(QDateEdit*& ADate, QTimeEdit*& ATime) {
     l->addWidget(ADate, 1);
     l->addWidget(ATime, 1);
     return box;
+}
+
+void ShowDateTime(QDateEdit* ADate, QTimeEdit* ATime, const QString& AStored) {
+    QDateTime at;
+    if (AStored.isEmpty() || !TryStrToDateTime(AStored, at, FixedFormatSettings)) return;
+    ADate->setDate(at.date());
+    ATime->setTime(at.time());
+}
+
+QString StoredDateTime(const QDateEdit* ADate, const QTimeEdit* ATime) {
+    return DateTimeToStr(QDateTime(ADate->date(), ATime->time()), FixedFormatSettings);
 }
 
 TSelectorEdit* NewHeadSelector(const char* AName) {

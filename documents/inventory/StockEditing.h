@@ -70,6 +70,34 @@ struct TStoredStockLine {
 };
 // The stored line as the stock-in's columns, numbers at their precisions.
 QStringList StoredStockLineCells(const TStoredStockLine& ALine);
+// Shows ACount stored lines, one grid row each, filled by AShowRow (grid row, line index); a
+// document with lines shows no trailing empty row.
+void ShowStockRows(TBaseVoucherForm& AForm, int ACount, const std::function<void(int ARow, int AIndex)>& AShowRow);
+// The fields every document header shares, shown in the base's head and foot, and taken back
+// (the memo is the reversed document's number while a reversal is saved).
+void ShowBaseHead(TBaseVoucherForm& AForm, const QString& AKAName, const QString& AKADate, const QString& AOperator,
+                  const QString& AOpDate, const QString& AMemo, const TReserved<5>& AReserved);
+template <class THeader>
+void ShowBaseHead(TBaseVoucherForm& AForm, const THeader& AHeader) {
+    ShowBaseHead(AForm, AHeader.KAName, AHeader.KeepingAccountDate, AHeader._Operator, AHeader.OperatDate, AHeader.Memo,
+                 AHeader.Reserved);
+}
+struct TBaseHeadFields {
+    QString VoucherNO, Operator, KAName, OperatDate, Memo, OffsetedVoucherNO;
+    TReserved<5> Reserved;
+};
+TBaseHeadFields BaseHeadFromForm(const TBaseVoucherForm& AForm);
+template <class THeader>
+void BaseHeadToRecord(const TBaseVoucherForm& AForm, THeader& AHeader) {
+    TBaseHeadFields f = BaseHeadFromForm(AForm);
+    AHeader.VoucherNO = f.VoucherNO;
+    AHeader._Operator = f.Operator;
+    AHeader.KAName = f.KAName;
+    AHeader.OperatDate = f.OperatDate;
+    AHeader.Memo = f.Memo;
+    if (!f.OffsetedVoucherNO.isEmpty()) AHeader.OffsetedVoucherNO = f.OffsetedVoucherNO;
+    AHeader.Reserved = f.Reserved;
+}
 // The totals row of a stored document.
 void ShowStockTotals(TImpStringgrid& ATotal, const TStockColMap& AMap, const TVoucherHeaderSizes& ASizes,
                      double ATotalQuantity, double ATotalAmount);
@@ -83,6 +111,10 @@ void ReverseStockRows(TBaseVoucherForm& AForm, const TStockColMap& AMap,
 
 // The date and time pickers of a head, side by side in one box.
 QWidget* NewDateTimeBox(QDateEdit*& ADate, QTimeEdit*& ATime);
+// A stored date and time shown in the pickers (an empty or unreadable text leaves them), and
+// the pickers' date and time as stored.
+void ShowDateTime(QDateEdit* ADate, QTimeEdit* ATime, const QString& AStored);
+QString StoredDateTime(const QDateEdit* ADate, const QTimeEdit* ATime);
 // A head selector edit named AName.
 TSelectorEdit* NewHeadSelector(const char* AName);
 // The position selector lists only the positions of the warehouse in AWarehouse.

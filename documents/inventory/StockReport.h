@@ -3,14 +3,12 @@
 // department), way and date, the total in capital figures, and the per-batch part of the
 // editors whose posting draws batches.
 
-#include <QString>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTimeEdit>
 #include <QVariant>
 
-class QDateEdit;
-class QLineEdit;
-class QTimeEdit;
-class QWidget;
 class TBaseVoucherForm;
 
 // The caption of the form's label of that name (empty when there is none).

@@ -235,33 +235,18 @@ void TFrmIN::ShowVoucher() {
     }
     edtEE->setText(GetEmployeeTitl(*DM, h.StockerNO));
     edtRkfs->setText(h.WayOfStock);
-    QDateTime in;
-    if (!h.WarehouseInDate.isEmpty() && TryStrToDateTime(h.WarehouseInDate, in, FixedFormatSettings)) {
-        dtpDate->setDate(in.date());
-        dtpTime->setTime(in.time());
-    }
-    LbOperator->setText(h._Operator);
-    LbOpDate->setText(h.OperatDate);
-    EdtBZ->setPlainText(h.Memo);
-    for (int i = 0; i < 5; ++i) edtReserved[i]->setText(h.Reserved[static_cast<std::size_t>(i)]);
+    ShowDateTime(dtpDate, dtpTime, h.WarehouseInDate);
+    ShowBaseHead(*this, h);
     edtGfdw->setText(GetSupplierTitl(*DM, h.SupplierNO));
     ShowStockTotals(*sgTotal, ColMap(), h, h.TotalQuantity, h.TotalAmount);
-    const QString notka = GetLangString(QStringLiteral("notka"));
-    lbKAName->setText(h.KAName.trimmed().isEmpty() ? notka : h.KAName);
-    LbKADate->setText(h.KeepingAccountDate.trimmed().isEmpty() ? notka : h.KeepingAccountDate);
     edtInvoiceDate->setText(h.InvoiceDate);
     edtInvoiceType->setText(h.InvoiceType);
     edtInvoiceNO->setText(h.InvoiceNO);
     edtInvoiceAmount->setText(FormatAmount(h.InvoiceAmount));
     edtInvoiceMemo->setText(h.InvoiceMemo);
 
-    ClearGrid();
-    const int fixed = sgVoucherDetail->FixedRows();
-    sgVoucherDetail->setUpdatesEnabled(false);
-    sgVoucherDetail->SetRowCount(static_cast<int>(doc.RKDS.size()) + fixed + 1);
-    for (std::size_t i = 0; i < doc.RKDS.size(); ++i) {
-        const RecRKD& l = doc.RKDS[i];
-        const int r = fixed + static_cast<int>(i);
+    ShowStockRows(*this, static_cast<int>(doc.RKDS.size()), [this, &doc](int r, int i) {
+        const RecRKD& l = doc.RKDS[static_cast<std::size_t>(i)];
         QStringList c = StoredStockLineCells(
             {l, l.NO, l.PartNumber, l.Quantity, l.UnitPrice, l.Amount, l.RemainingQuantity, l.Memo, l.Reserved});
         c[rkdcol::MO] = l.MO_VoucherNo;
@@ -277,26 +262,17 @@ void TFrmIN::ShowVoucher() {
             sgVoucherDetail->SetCells(WarehouseCol(), r, GetWarehouseTitl(*DM, l.WarehouseCode));
             sgVoucherDetail->SetCells(PositionCol(), r, GetPositionTitl(*DM, l.WarehouseCode, l.PositionCode));
         }
-    }
-    // A document with lines shows no trailing empty row.
-    if (sgVoucherDetail->RowCount() > fixed + 1) sgVoucherDetail->SetRowCount(sgVoucherDetail->RowCount() - 1);
-    sgVoucherDetail->setUpdatesEnabled(true);
+    });
     TBaseVoucherForm::ShowVoucher();
 }
 
 void TFrmIN::FormToRecord(ARKD& AARKD) {
     RecRKDHZ& h = AARKD.RKDHZ;
-    if (TitleFontColor() == QColor(Qt::red)) h.OffsetedVoucherNO = EdtBZ->toPlainText();
-    const QString no = EdtDjbh->text().trimmed();
-    h.VoucherNO = no;
+    BaseHeadToRecord(*this, h);
+    const QString no = h.VoucherNO;
     h.StockerNO = KeyOf(edtEE);
     h.WayOfStock = edtRkfs->text();
-    h.WarehouseInDate = DateTimeToStr(QDateTime(dtpDate->date(), dtpTime->time()), FixedFormatSettings);
-    h._Operator = LbOperator->text();
-    h.KAName = lbKAName->text();
-    h.OperatDate = LbOpDate->text();
-    h.Memo = EdtBZ->toPlainText();
-    for (int i = 0; i < 5; ++i) h.Reserved[static_cast<std::size_t>(i)] = edtReserved[i]->text();
+    h.WarehouseInDate = StoredDateTime(dtpDate, dtpTime);
     h.SupplierNO = KeyOf(edtGfdw);
     h.TotalQuantity = sgTotal->GetFloatValue(Col(rkdcol::Quantity), 0);
     h.TotalAmount = sgTotal->GetFloatValue(Col(rkdcol::Amount), 0);

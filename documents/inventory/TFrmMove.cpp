@@ -24,6 +24,8 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace {
 
 // Warehouse and position codes are keys of a case-insensitive collation, and posting takes
@@ -211,55 +213,35 @@ void TFrmMove::ShowVoucher() {
     }
     edtEE->setText(GetEmployeeTitl(*DM, h.TransferistNO));
     edtDhfs->setText(h.WayOfTransfer);
-    QDateTime at;
-    if (!h.TransferDate.isEmpty() && TryStrToDateTime(h.TransferDate, at, FixedFormatSettings)) {
-        dtpDate->setDate(at.date());
-        dtpTime->setTime(at.time());
-    }
+    ShowDateTime(dtpDate, dtpTime, h.TransferDate);
     ShowStockTotals(*sgTotal, ColMap(), h, h.TotalQuantity, h.TotalAmount);
-    const QString notka = GetLangString(QStringLiteral("notka"));
-    LbKADate->setText(h.KeepingAccountDate.trimmed().isEmpty() ? notka : h.KeepingAccountDate);
-    lbKAName->setText(h.KAName.trimmed().isEmpty() ? notka : h.KAName);
-    LbOperator->setText(h._Operator);
-    LbOpDate->setText(h.OperatDate);
-    EdtBZ->setPlainText(h.Memo);
-    for (int i = 0; i < 5; ++i) edtReserved[i]->setText(h.Reserved[static_cast<std::size_t>(i)]);
+    ShowBaseHead(*this, h);
 
-    ClearGrid();
-    const int fixed = sgVoucherDetail->FixedRows();
-    sgVoucherDetail->setUpdatesEnabled(false);
-    sgVoucherDetail->SetRowCount(static_cast<int>(doc.DHDS.size()) + fixed + 1);
-    for (std::size_t i = 0; i < doc.DHDS.size(); ++i) {
-        const RecDHD& l = doc.DHDS[i];
-        const int r = fixed + static_cast<int>(i);
+    ShowStockRows(*this, static_cast<int>(doc.DHDS.size()), [this, &doc](int r, int i) {
+        const RecDHD& l = doc.DHDS[static_cast<std::size_t>(i)];
         SetStockRowCells(*sgVoucherDetail, ColMap(), r,
                          StoredStockLineCells({l, l.NO, l.PartNumber, l.Quantity, l.UnitPrice, l.Amount,
                                                l.SourceRemainingQuantity, l.Memo, l.Reserved}));
-        if (!FMulti) continue;
-        sgVoucherDetail->SetCells(SrcWarehouseCol, r, GetWarehouseTitl(*DM, l.SourceWarehouse));
-        sgVoucherDetail->SetCells(SrcPositionCol, r, GetPositionTitl(*DM, l.SourceWarehouse, l.SourcePosition));
-        sgVoucherDetail->SetCells(TgtWarehouseCol, r, GetWarehouseTitl(*DM, l.TargetWarehouse));
-        sgVoucherDetail->SetCells(TgtPositionCol, r, GetPositionTitl(*DM, l.TargetWarehouse, l.TargetPosition));
-    }
-    // A document with lines shows no trailing empty row.
-    if (sgVoucherDetail->RowCount() > fixed + 1) sgVoucherDetail->SetRowCount(sgVoucherDetail->RowCount() - 1);
-    sgVoucherDetail->setUpdatesEnabled(true);
+        if (!FMulti) return;
+        // Titles of the line's own source and target.
+        const std::tuple<int, int, QString, QString> places[] = {
+            {SrcWarehouseCol, SrcPositionCol, l.SourceWarehouse, l.SourcePosition},
+            {TgtWarehouseCol, TgtPositionCol, l.TargetWarehouse, l.TargetPosition}};
+        for (const auto& [wcol, pcol, warehouse, position] : places) {
+            sgVoucherDetail->SetCells(wcol, r, GetWarehouseTitl(*DM, warehouse));
+            sgVoucherDetail->SetCells(pcol, r, GetPositionTitl(*DM, warehouse, position));
+        }
+    });
     TBaseVoucherForm::ShowVoucher();
 }
 
 void TFrmMove::FormToRecord(ADHD& AADHD) {
     RecDHDHZ& h = AADHD.DHDHZ;
-    if (TitleFontColor() == QColor(Qt::red)) h.OffsetedVoucherNO = EdtBZ->toPlainText();
-    const QString no = EdtDjbh->text().trimmed();
-    h.VoucherNO = no;
+    BaseHeadToRecord(*this, h);
+    const QString no = h.VoucherNO;
     h.TransferistNO = KeyOf(edtEE);
     h.WayOfTransfer = edtDhfs->text();
-    h.TransferDate = DateTimeToStr(QDateTime(dtpDate->date(), dtpTime->time()), FixedFormatSettings);
-    h._Operator = LbOperator->text();
-    h.KAName = lbKAName->text();
-    h.OperatDate = LbOpDate->text();
-    h.Memo = EdtBZ->toPlainText();
-    for (int i = 0; i < 5; ++i) h.Reserved[static_cast<std::size_t>(i)] = edtReserved[i]->text();
+    h.TransferDate = StoredDateTime(dtpDate, dtpTime);
     h.TotalQuantity = sgTotal->GetFloatValue(Col(rkdcol::Quantity), 0);
     h.TotalAmount = sgTotal->GetFloatValue(Col(rkdcol::Amount), 0);
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+struct TStockReportHead;
 class QDateEdit;
 class QTimeEdit;
 class TLineWarehouseCells;
@@ -75,6 +76,8 @@ private:
     // The loaded transfer runs along more than one path: saving would send every line along
     // the head's, so the operator is asked first.
     bool ConfirmHeadOverwritesLines();
+    // The head as the report names it.
+    TStockReportHead ReportHead() const;
 
     bool FMulti = false;
     std::unique_ptr<TLineWarehouseCells> FSources, FTargets;

@@ -14,14 +14,10 @@
 
 #include <QLineEdit>
 
-namespace {
-
-TStockReportHead Head(const TFrmMove& AForm) {
-    return {"TransferistNO", "Label10", AForm.edtEE, "WayOfTransfer", "Label11", AForm.edtDhfs,
-            "TransferDate", "Label12", AForm.dtpDate, AForm.dtpTime};
+TStockReportHead TFrmMove::ReportHead() const {
+    return {"TransferistNO", "Label10", edtEE, "WayOfTransfer", "Label11", edtDhfs, "TransferDate", "Label12",
+            dtpDate, dtpTime};
 }
-
-} // namespace
 
 void TFrmMove::DefineReportFields(QStringList& AList) {
     TBaseVoucherForm::DefineReportFields(AList);
@@ -33,7 +29,7 @@ void TFrmMove::DefineReportFields(QStringList& AList) {
     const auto add = [&AList](const char* AName, const QString& ACaption) {
         AList << QStringLiteral("%1=%2").arg(QLatin1String(AName), ACaption);
     };
-    AddStockHeadFields(*this, Head(*this), AList);
+    AddStockHeadFields(*this, ReportHead(), AList);
     // With a path per line the line data set answers the places.
     if (!FMulti) {
         add("SourceWarehouse", LabelCaption(this, "Label7"));
@@ -47,7 +43,7 @@ void TFrmMove::DefineReportFields(QStringList& AList) {
 
 void TFrmMove::frxReport1GetValue(const QString& VarName, QVariant& Value) {
     TBaseVoucherForm::frxReport1GetValue(VarName, Value);
-    if (StockHeadValue(*this, Head(*this), Col(rkdcol::Amount), VarName, Value)) return;
+    if (StockHeadValue(*this, ReportHead(), Col(rkdcol::Amount), VarName, Value)) return;
     const auto is = [&](const char* AField) { return ReportFieldIs(VarName, QLatin1String(AField)); };
     if (is("Batchs")) {
         // The batches the posting took for the line the line data set stands on.

@@ -20,6 +20,10 @@ protected:
         TypeInCell(f->sgVoucherDetail, col, row, text);
         PressEnter(f->sgVoucherDetail);
     }
+    // Types the row's cells from column 1 on.
+    static void TypeRow(TFrmMove* f, int row, const QStringList& texts) {
+        for (int i = 0; i < texts.size(); ++i) TypeCell(f, i + 1, row, texts[i]);
+    }
     // The row's source and target cells, "|"-joined.
     static QString Path(TFrmMove* f, int row) {
         QStringList cells;
@@ -47,8 +51,7 @@ TEST_F(MultTransfer, EachLineKeepsItsPathAndTheNextLineStartsWithTheTarget) {
     TypeCell(f, 5, 1, "A");
     EXPECT_EQ(Path(f, 1), "W1 - Main|P2 - Bin|W2 - Cold|P1 - Dock");
     EXPECT_EQ(Path(f, 2), "||W2 - Cold|P1 - Dock") << "the target carries over, the source does not";
-    TypeCell(f, 1, 2, "W1");
-    TypeCell(f, 2, 2, "P1");
+    TypeRow(f, 2, {"W1", "P1"});
     TypeCell(f, 5, 2, "B");
     TypeQuantity(f, 2, "3");
     EXPECT_EQ(Save(f), QStringList());
@@ -75,11 +78,7 @@ TEST_F(MultTransfer, TheLineChecksNameTheLine) {
         TFrmMove* f = OpenNewMult();
         ASSERT_NE(f, nullptr);
         TImpStringgrid* g = f->sgVoucherDetail;
-        TypeCell(f, 1, 1, "W1");
-        TypeCell(f, 2, 1, "P1");
-        TypeCell(f, 3, 1, "W2");
-        TypeCell(f, 4, 1, "C1");
-        TypeCell(f, 5, 1, "A");
+        TypeRow(f, 1, {"W1", "P1", "W2", "C1", "A"});
         // The second line's cells as the operator left them.
         const char* const texts[] = {c.Src, c.SrcPos, c.Tgt, c.TgtPos};
         for (int col = 1; col <= 4; ++col) g->SetCells(col, 2, QLatin1String(texts[col - 1]));
@@ -97,23 +96,11 @@ TEST_F(MultTransfer, TheLineChecksNameTheLine) {
 TEST_F(MultTransfer, APickedStockRowFillsTheRowsSourceCodes) {
     TFrmMove* f = OpenNewMult();
     ASSERT_NE(f, nullptr);
-    TypeCell(f, 3, 1, "W2");
-    TypeCell(f, 4, 1, "C1");
-    RegisterSelectPartNumber([](QWidget*, bool multi, const QString&, QString& out) {
-        PickedPartNumber = "A";
-        PickedWarehouseCode = "W1";
-        PickedPositionCode = "P2";
-        PickedQuantity = 7;
-        out = multi ? "A," : "A";
-    });
-    TImpStringgrid* g = f->sgVoucherDetail;
-    ClickCell(g, 5, 1);
-    TImpGridInplaceEdit* e = g->InplaceEditor();
-    ASSERT_TRUE(e && e->isVisible());
-    QTest::mouseClick(e, Qt::LeftButton, {}, e->ButtonRect().center());
-    QApplication::processEvents();
+    TypeRow(f, 1, {"", "", "W2", "C1"});
+    PickStockRowOfA();
+    PickThroughEllipsis(f, 1);
     EXPECT_EQ(Path(f, 1), "W1|P2|W2|C1");
-    EXPECT_EQ(g->Cells(f->Col(rkdcol::Quantity), 1), "1.00");
+    EXPECT_EQ(f->sgVoucherDetail->Cells(f->Col(rkdcol::Quantity), 1), "1.00");
     f->Discard();
 }
 

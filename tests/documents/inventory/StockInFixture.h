@@ -116,19 +116,24 @@ protected:
                         .arg(parts[i]));
     }
 
-    static QList<TFrmIN*> Editors() {
-        QList<TFrmIN*> editors;
+    // The open editors of the class.
+    template <class TForm>
+    static QList<TForm*> EditorsOf() {
+        QList<TForm*> editors;
         for (QMdiSubWindow* sub : FrmMain->MdiArea->subWindowList())
-            if (auto* f = qobject_cast<TFrmIN*>(sub->widget())) editors << f;
+            if (auto* f = qobject_cast<TForm*>(sub->widget())) editors << f;
         return editors;
     }
-    // Opens the stock-in from the main window's menu, as an operator does.
-    TFrmIN* OpenFromMenu() {
-        ClickMenuItem("crkgl", "rkd");
-        EXPECT_TRUE(WaitFor([] { return !Editors().isEmpty(); }, 10000));
+    // Opens the editor through the stock menu's action, as an operator does.
+    template <class TForm>
+    TForm* OpenThroughMenu(const char* AAction) {
+        ClickMenuItem("crkgl", AAction);
+        EXPECT_TRUE(WaitFor([] { return !EditorsOf<TForm>().isEmpty(); }, 10000));
         QApplication::processEvents();
-        return Editors().isEmpty() ? nullptr : Editors().front();
+        return EditorsOf<TForm>().isEmpty() ? nullptr : EditorsOf<TForm>().front();
     }
+    static QList<TFrmIN*> Editors() { return EditorsOf<TFrmIN>(); }
+    TFrmIN* OpenFromMenu() { return OpenThroughMenu<TFrmIN>("rkd"); }
     static void Click(QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // Answers the next message box with the button and keeps its text, until the returned
     // watcher goes out of scope.

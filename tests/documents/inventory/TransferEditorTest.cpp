@@ -34,11 +34,7 @@ TEST_F(Transfer, ThreeLinesSavedAndPostedMoveStockLayersAndBatches) {
 
     RegisterSelectPartNumber([](QWidget*, bool multi, const QString&, QString& out) { out = multi ? "C," : "C"; });
     TImpStringgrid* g = f->sgVoucherDetail;
-    ClickCell(g, f->Col(rkdcol::PartNumber), 3);
-    TImpGridInplaceEdit* e = g->InplaceEditor();
-    ASSERT_TRUE(e && e->isVisible());
-    QTest::mouseClick(e, Qt::LeftButton, {}, e->ButtonRect().center());
-    QApplication::processEvents();
+    PickThroughEllipsis(f, 3);
     ASSERT_EQ(g->Cells(f->Col(rkdcol::PartNumber), 3), "C");
     EXPECT_EQ(g->Cells(f->Col(rkdcol::Name), 3), "Cable");
     TypeQuantity(f, 3, "10");
@@ -164,19 +160,9 @@ TEST_F(Transfer, APickedStockRowSetsTheHeadSourceAndTheQuantity) {
     TFrmMove* f = OpenNewTransfer();
     ASSERT_NE(f, nullptr);
     SetHead(f, "", "", "W2 - Cold", "C1 - Rack");
-    RegisterSelectPartNumber([](QWidget*, bool multi, const QString&, QString& out) {
-        PickedPartNumber = "A";
-        PickedWarehouseCode = "W1";
-        PickedPositionCode = "P2";
-        PickedQuantity = 7;
-        out = multi ? "A," : "A";
-    });
+    PickStockRowOfA();
+    PickThroughEllipsis(f, 1);
     TImpStringgrid* g = f->sgVoucherDetail;
-    ClickCell(g, f->Col(rkdcol::PartNumber), 1);
-    TImpGridInplaceEdit* e = g->InplaceEditor();
-    ASSERT_TRUE(e && e->isVisible());
-    QTest::mouseClick(e, Qt::LeftButton, {}, e->ButtonRect().center());
-    QApplication::processEvents();
     EXPECT_EQ(f->edtSrcKF->text(), "W1 - Main");
     EXPECT_EQ(f->edtSrcHw->text(), "P2 - Bin");
     EXPECT_EQ(g->Cells(f->Col(rkdcol::Quantity), 1), "7.00");

@@ -33,19 +33,8 @@ protected:
         StockIn::TearDown();
     }
 
-    static QList<TFrmMove*> Transfers() {
-        QList<TFrmMove*> editors;
-        for (QMdiSubWindow* sub : FrmMain->MdiArea->subWindowList())
-            if (auto* f = qobject_cast<TFrmMove*>(sub->widget())) editors << f;
-        return editors;
-    }
-    // Opens the transfer from the main window's menu, as an operator does.
-    TFrmMove* OpenTransfer() {
-        ClickMenuItem("crkgl", "dhd");
-        EXPECT_TRUE(WaitFor([] { return !Transfers().isEmpty(); }, 10000));
-        QApplication::processEvents();
-        return Transfers().isEmpty() ? nullptr : Transfers().front();
-    }
+    static QList<TFrmMove*> Transfers() { return EditorsOf<TFrmMove>(); }
+    TFrmMove* OpenTransfer() { return OpenThroughMenu<TFrmMove>("dhd"); }
     TFrmMove* OpenNewTransfer() {
         TFrmMove* f = OpenTransfer();
         if (f) Click(f->ToolBtnNew);
@@ -62,6 +51,25 @@ protected:
     static void TypePart(TFrmMove* f, int row, const QString& part) {
         TypeInCell(f->sgVoucherDetail, f->Col(rkdcol::PartNumber), row, part);
         PressEnter(f->sgVoucherDetail);
+    }
+    // Clicks the part cell of the row and its ellipsis: the goods picker runs.
+    static void PickThroughEllipsis(TFrmMove* f, int row) {
+        TImpStringgrid* g = f->sgVoucherDetail;
+        ClickCell(g, f->Col(rkdcol::PartNumber), row);
+        TImpGridInplaceEdit* e = g->InplaceEditor();
+        ASSERT_TRUE(e && e->isVisible());
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->ButtonRect().center());
+        QApplication::processEvents();
+    }
+    // The goods picker hands over a stock row of goods A: W1/P2, quantity 7.
+    static void PickStockRowOfA() {
+        RegisterSelectPartNumber([](QWidget*, bool multi, const QString&, QString& out) {
+            PickedPartNumber = "A";
+            PickedWarehouseCode = "W1";
+            PickedPositionCode = "P2";
+            PickedQuantity = 7;
+            out = multi ? "A," : "A";
+        });
     }
     // Types the quantity over the row's quantity cell and leaves it by Enter.
     static void TypeQuantity(TFrmMove* f, int row, const QString& qty) {
