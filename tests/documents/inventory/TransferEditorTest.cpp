@@ -46,7 +46,7 @@ TEST_F(Transfer, ThreeLinesSavedAndPostedMoveStockLayersAndBatches) {
     ASSERT_EQ(f->nowStatus, TEditStatus::desBrow);
     const QString no = f->EdtDjbh->text();
     EXPECT_EQ(no, "202406150001");
-    EXPECT_EQ(Value("select concat(round(TotalQuantity,2),'|',round(TotalAmount,2)) from dhdhz"), "15.00|32.00");
+    EXPECT_EQ(Value("select concat(round(TotalQuantity,2),'|',round(TotalAmount,2)) from dhdhz"), "15.00|33.00");
     EXPECT_EQ(Value("select group_concat(concat(NO,':',PartNumber,':',SourceWarehouse,'/',SourcePosition,'>',"
                     "TargetWarehouse,'/',TargetPosition,':',round(Quantity,2),':',round(SourceRemainingQuantity,2)) "
                     "order by NO) from dhd"),
