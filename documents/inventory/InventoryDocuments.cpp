@@ -2,6 +2,7 @@
 
 #include "documents/framework/VoucherOpener.h"
 #include "documents/inventory/TFrmIN.h"
+#include "documents/inventory/TFrmMove.h"
 
 namespace {
 
@@ -18,4 +19,6 @@ void InstallInventoryDocuments() {
     Register<TFrmIN_multbatch>("TFrmIN_multbatch");
     Register<TFrmMultIN>("TFrmMultIN");
     Register<TFrmMultIN_multbatch>("TFrmMultIN_multbatch");
+    Register<TFrmMove>("TFrmMove");
+    Register<TFrmMultMove>("TFrmMultMove");
 }

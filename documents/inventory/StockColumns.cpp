@@ -101,3 +101,21 @@ void ApplyStockColumns(TImpStringgrid& AGrid, const std::vector<TStockColumn>& A
         if (decimals >= 0) AGrid.Columns()->Items(i)->SetFormatFloat(decimals);
     }
 }
+
+std::vector<TStockColumn> DHDColumns(bool AMultiWP) {
+    const std::vector<TStockColumn>& plain = RKDColumns();
+    std::vector<TStockColumn> columns{plain.front()};
+    if (AMultiWP)
+        for (const char* field : {"SourceWarehouse", "SourcePosition", "TargetWarehouse", "TargetPosition"})
+            columns.push_back({field, false, false, B::PickList, L, P::None});
+    columns.insert(columns.end(), plain.begin() + 1, plain.begin() + rkdcol::MO);
+    columns.insert(columns.end(), plain.begin() + rkdcol::Memo, plain.end());
+    return columns;
+}
+
+int DHDCol(int ABaseCol, bool AMultiWP) {
+    if (ABaseCol == rkdcol::NO) return 0;
+    if (ABaseCol >= rkdcol::MO && ABaseCol < rkdcol::Memo) return -1;
+    const int shift = AMultiWP ? 4 : 0;
+    return ABaseCol < rkdcol::MO ? ABaseCol + shift : ABaseCol - (rkdcol::Memo - rkdcol::MO) + shift;
+}

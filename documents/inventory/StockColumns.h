@@ -47,3 +47,10 @@ int PrecisionDecimals(TColPrecision APrecision);
 // Field names come from the language key of the grid's SGColumnCommaTextIdent + "_".
 void ApplyStockColumns(TImpStringgrid& AGrid, const std::vector<TStockColumn>& AColumns, const QStringList& ATitles,
                        bool ANoEditCostPrice, bool AHidePrice);
+
+// The columns of a transfer editor: the stock-in's without the production-order and
+// job-assignment columns; with a place per line the source and target warehouse and position
+// follow the line number.
+std::vector<TStockColumn> DHDColumns(bool AMultiWP);
+// The transfer grid's column of a stock-in column (-1 for the columns a transfer lacks).
+int DHDCol(int ABaseCol, bool AMultiWP);

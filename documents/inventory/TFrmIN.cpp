@@ -1,14 +1,13 @@
 #include "documents/inventory/TFrmIN.h"
 
 #include "datamodule/DM.h"
-#include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMStockFigures.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValidators.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TLineWarehouseCells.h"
 #include "documents/inventory/StockColumns.h"
-#include "documents/inventory/StockLine.h"
+#include "documents/inventory/StockEditing.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/FloatText.h"
@@ -26,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -36,22 +34,7 @@ using tarvik::ui::TMsgIcon;
 
 namespace {
 
-TSelectorEdit* NewSelector(const char* name) {
-    auto* e = new TSelectorEdit;
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
-// The code part of a "code - name" text.
-QString KeyOf(const QLineEdit* AEdit) {
-    const QString t = AEdit->text();
-    const int dash = t.indexOf(QLatin1String(" - "));
-    return (dash < 0 ? t : t.left(dash)).trimmed();
-}
-
-QString QtyDesc(const QString& APartNumber, double AQty) {
-    return APartNumber.isEmpty() || !DM ? QString() : GetQtyDesc(*DM, APartNumber, AQty);
-}
+TSelectorEdit* NewSelector(const char* name) { return NewHeadSelector(name); }
 
 } // namespace
 
@@ -139,20 +122,8 @@ TFrmMultIN_multbatch::TFrmMultIN_multbatch(CMD ACMD, const QString& AVoucherNO, 
     : TFrmIN(ACMD, AVoucherNO, TStockInStyle{true, true}, parent) {}
 
 void TFrmIN::CreateHeadPanels() {
-    auto* dateBox = new QWidget;
-    dateBox->setObjectName(QStringLiteral("PanelDateTime"));
-    auto* dl = new QHBoxLayout(dateBox);
-    dl->setContentsMargins(0, 0, 0, 0);
-    dtpDate = new QDateEdit(dateBox);
-    dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpDate->setCalendarPopup(true);
-    dtpTime = new QTimeEdit(dateBox);
-    dtpTime->setObjectName(QStringLiteral("dtpTime"));
-    dtpTime->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    dl->addWidget(dtpDate, 1);
-    dl->addWidget(dtpTime, 1);
-    AddHeadPanel(QStringLiteral("PanelDate"), QStringLiteral("lbDate"), QStringLiteral("入库日期"), dateBox);
+    AddHeadPanel(QStringLiteral("PanelDate"), QStringLiteral("lbDate"), QStringLiteral("入库日期"),
+                 NewDateTimeBox(dtpDate, dtpTime));
     edtGfdw = NewSelector("edtGfdw");
     AddHeadPanel(QStringLiteral("PanelGfdw"), QStringLiteral("lbGfdw"), QStringLiteral("供应商"), edtGfdw);
     if (!FStyle.MultiWP) {
@@ -190,17 +161,7 @@ void TFrmIN::CreateHeadPanels() {
     if (!edtKF) return;
     edtKF->OnSetValue = [this](QObject*) { edtKFSetValue(); };
     // The position list offers the head warehouse's positions only.
-    const auto positions = [this](std::vector<quint8> types) {
-        return [this, types](QObject*, QString& fields, QVariant& values, std::vector<quint8>& match,
-                             std::vector<quint8>& logic) {
-            fields = QStringLiteral("_name;WarehouseCode");
-            values = QVariantList{edtHw->text(), KeyOf(edtKF)};
-            match = types;
-            logic = {0, 0};
-        };
-    };
-    edtHw->OnPrepareFilter = positions({1, 0});
-    edtHw->OnPrepareLocate = positions({4, 0});
+    FilterPositionsByWarehouse(edtHw, edtKF);
 }
 
 void TFrmIN::edtKFSetValue() { edtHw->setText(GetOnePositionTitlByWarehouse(*DM, KeyOf(edtKF))); }
@@ -216,109 +177,37 @@ QString TFrmIN::RowWarehouse(int ARow) const { return FPlaces ? FPlaces->Warehou
 
 QString TFrmIN::RowPosition(int ARow) const { return FPlaces ? FPlaces->PositionCode(ARow) : KeyOf(edtHw); }
 
-// The row as the plain stock-in's columns: the line number, then the part number on.
-QStringList TFrmIN::RowCells(int ARow) const {
-    QStringList cells;
-    for (int c = 0; c < rkdcol::Count; ++c) cells << sgVoucherDetail->Cells(Col(c), ARow);
-    return cells;
-}
-
-void TFrmIN::SetRowCells(int ARow, const QStringList& ACells) {
-    for (int c = 0; c < rkdcol::Count && c < ACells.size(); ++c)
-        if (sgVoucherDetail->Cells(Col(c), ARow) != ACells[c]) sgVoucherDetail->SetCells(Col(c), ARow, ACells[c]);
+TStockColMap TFrmIN::ColMap() const {
+    return [this](int ABaseCol) { return Col(ABaseCol); };
 }
 
 void TFrmIN::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
-    const int col = iCol, row = iRow;
-    // The column of the plain stock-in; -1 for a lot, date or place column of the line.
-    const int base = col == 0 ? 0 : (col > FShift ? col - FShift : -1);
-    if (row >= sgVoucherDetail->FixedRows() && row < sgVoucherDetail->RowCount()) {
-        const QString text = sgVoucherDetail->Cells(col, row);
-        const QString formatted = base < 0 ? text : ReformatStockCell(base, text);
-        if (formatted != text) sgVoucherDetail->SetCells(col, row, formatted);
-        if (formatted.trimmed() != OldCellValue) {
-            if (base == rkdcol::PartNumber) {
-                // A part number cannot be blanked by typing.
-                if (formatted.trimmed().isEmpty()) sgVoucherDetail->SetCells(col, row, OldCellValue);
-                else PartNumberEntered();
-            } else if (base == rkdcol::Quantity || base == rkdcol::UnitPrice || base == rkdcol::Amount) {
-                QStringList cells = RowCells(row);
-                StockLineCellChanged(cells, base, QtyDesc);
-                SetRowCells(row, cells);
-            } else if (FPlaces && base < 0) {
-                FPlaces->CellLeft(col, row, OldCellValue);
-            }
-        }
-    }
+    // A changed place cell of the line keeps its pair consistent.
+    if (StockCellLeft(*this, ColMap()) && FPlaces) FPlaces->CellLeft(iCol, iRow, OldCellValue);
     TBaseVoucherForm::sgVoucherDetailSelectCell(ACol, ARow, CanSelect);
-    if (CanSelect && (iCol == Col(rkdcol::Quantity) || iCol == Col(rkdcol::UnitPrice) || iCol == Col(rkdcol::Amount)))
-        sgVoucherDetail->SetCells(iCol, iRow, StringFloatSkipping(sgVoucherDetail->Cells(iCol, iRow)));
+    StripEnteredStockNumber(*this, ColMap(), CanSelect);
 }
 
 void TFrmIN::sgVoucherDetailKeyPress(QChar& Key) {
     TBaseVoucherForm::sgVoucherDetailKeyPress(Key);
-    if (Key.isNull() || nowStatus == TEditStatus::desBrow) return;
-    const int col = sgVoucherDetail->Col();
-    if (col != Col(rkdcol::Quantity) && col != Col(rkdcol::UnitPrice) && col != Col(rkdcol::Amount)) return;
-    const QString decimal = QLocale().decimalPoint();
-    const bool allowed = Key.unicode() <= 255 &&
-                         (Key == QLatin1Char('\b') || Key == QLatin1Char('\r') || Key == QLatin1Char('+') ||
-                          Key == QLatin1Char('-') || Key.isDigit() || Key == QLatin1Char('E') ||
-                          Key == QLatin1Char('e') || QString(Key) == decimal);
-    if (!allowed) {
-        Key = QChar();
-        MessageBeep();
-    }
+    FilterStockNumberKey(*this, ColMap(), Key);
 }
 
 void TFrmIN::PartNumberEntered() {
     const int row = iRow;
-    QString part = sgVoucherDetail->Cells(iCol, row).trimmed();
     RecWZ goods;
-    bool valid = IsValidPartNumber(*DM, part, goods);
-    if (!valid) {
-        part = SelectPartNumber(this, false, part).trimmed();
-        sgVoucherDetail->SetCells(iCol, row, part);
-        valid = IsValidPartNumber(*DM, part, goods);
-    }
-    if (!valid || sgVoucherDetail->Cells(iCol, row).trimmed().isEmpty()) {
-        sgVoucherDetail->SetCells(iCol, row, QString());
-        MessageBeep();
-        TBaseVoucherForm::PartNumberEntered();
-        return;
-    }
-    OldCellValue = goods.PartNumber;
+    if (!TakeEnteredGoods(*this, goods)) return;
     const QString entered = sgVoucherDetail->Cells(iCol, row).trimmed();
     if (FPlaces) {
         FPlaces->GoodsEntered(row, entered, &TBaseVoucherForm::FormatQty);
-    } else if (!PickedPartNumber.isEmpty() && entered == PickedPartNumber) {
-        // A stock row double-clicked in the goods picker gives the head its place and the quantity.
-        edtKF->setText(GetWarehouseTitl(*DM, PickedWarehouseCode));
-        edtHw->setText(GetPositionTitl(*DM, PickedWarehouseCode, PickedPositionCode));
-        sgVoucherDetail->SetCells(Col(rkdcol::Quantity), row, FormatQty(PickedQuantity));
-        ClearPickedGoods();
-    } else if (bAutoMatchWhse) {
-        QString warehouse = KeyOf(edtKF), position = KeyOf(edtHw);
-        if (MatchWarehousePosition(*DM, goods.PartNumber, warehouse, position)) {
-            edtKF->setText(GetWarehouseTitl(*DM, warehouse));
-            edtHw->setText(GetPositionTitl(*DM, warehouse, position));
-        }
+    } else {
+        TakeHeadPlaceForGoods(*this, edtKF, edtHw, Col(rkdcol::Quantity), row, entered, goods.PartNumber);
     }
-    QStringList cells = RowCells(row);
-    FillStockLineFromGoods(cells, goods, QtyDesc);
-    SetRowCells(row, cells);
-    if (row == sgVoucherDetail->RowCount() - 1) {
-        sgVoucherDetail->AppendRow();
-        // The next line is most often of the same lot.
-        for (const int c : {LotCol(), DateCol()})
-            if (c >= 0) sgVoucherDetail->SetCells(c, row + 1, sgVoucherDetail->Cells(c, row));
-    }
-    RenumberRows();
-    sgVoucherDetail->SetCells(Col(rkdcol::QOH), row,
-                              FormatQty(GetDocQOH(*DM, goods.PartNumber, RowWarehouse(row), RowPosition(row), QString())));
-    CalcTotals();
-    TBaseVoucherForm::PartNumberEntered();
+    // The next line is most often of the same lot.
+    CompleteGoodsRow(*this, ColMap(), row, goods, {LotCol(), DateCol()}, [this](int ARow, const QString& APart) {
+        return GetDocQOH(*DM, APart, RowWarehouse(ARow), RowPosition(ARow), QString());
+    });
 }
 
 void TFrmIN::ShowVoucher() {
@@ -346,69 +235,25 @@ void TFrmIN::ShowVoucher() {
     }
     edtEE->setText(GetEmployeeTitl(*DM, h.StockerNO));
     edtRkfs->setText(h.WayOfStock);
-    QDateTime in;
-    if (!h.WarehouseInDate.isEmpty() && TryStrToDateTime(h.WarehouseInDate, in, FixedFormatSettings)) {
-        dtpDate->setDate(in.date());
-        dtpTime->setTime(in.time());
-    }
-    LbOperator->setText(h._Operator);
-    LbOpDate->setText(h.OperatDate);
-    EdtBZ->setPlainText(h.Memo);
-    for (int i = 0; i < 5; ++i) edtReserved[i]->setText(h.Reserved[static_cast<std::size_t>(i)]);
+    ShowDateTime(dtpDate, dtpTime, h.WarehouseInDate);
+    ShowBaseHead(*this, h);
     edtGfdw->setText(GetSupplierTitl(*DM, h.SupplierNO));
-    sgTotal->SetCells(Col(rkdcol::Quantity), 0, FormatQty(h.TotalQuantity));
-    sgTotal->SetCells(Col(rkdcol::Amount), 0, FormatAmount(h.TotalAmount));
-    sgTotal->SetCells(Col(rkdcol::TCSize), 0, FormatSize(h.TotalCSize));
-    sgTotal->SetCells(Col(rkdcol::TBSize), 0, FormatSize(h.TotalBSize));
-    sgTotal->SetCells(Col(rkdcol::TGrossWeight), 0, FormatWeight(h.TotalGrossWeight));
-    sgTotal->SetCells(Col(rkdcol::TNetWeight), 0, FormatWeight(h.TotalNetWeight));
-    const QString notka = GetLangString(QStringLiteral("notka"));
-    lbKAName->setText(h.KAName.trimmed().isEmpty() ? notka : h.KAName);
-    LbKADate->setText(h.KeepingAccountDate.trimmed().isEmpty() ? notka : h.KeepingAccountDate);
+    ShowStockTotals(*sgTotal, ColMap(), h, h.TotalQuantity, h.TotalAmount);
     edtInvoiceDate->setText(h.InvoiceDate);
     edtInvoiceType->setText(h.InvoiceType);
     edtInvoiceNO->setText(h.InvoiceNO);
     edtInvoiceAmount->setText(FormatAmount(h.InvoiceAmount));
     edtInvoiceMemo->setText(h.InvoiceMemo);
 
-    ClearGrid();
-    const int fixed = sgVoucherDetail->FixedRows();
-    sgVoucherDetail->setUpdatesEnabled(false);
-    sgVoucherDetail->SetRowCount(static_cast<int>(doc.RKDS.size()) + fixed + 1);
-    for (std::size_t i = 0; i < doc.RKDS.size(); ++i) {
-        const RecRKD& l = doc.RKDS[i];
-        const int r = fixed + static_cast<int>(i);
-        QStringList c;
-        for (int k = 0; k < rkdcol::Count; ++k) c << QString();
-        c[rkdcol::NO] = QString::number(l.NO);
+    ShowStockRows(*this, static_cast<int>(doc.RKDS.size()), [this, &doc](int r, int i) {
+        const RecRKD& l = doc.RKDS[static_cast<std::size_t>(i)];
+        QStringList c = StoredStockLineCells(
+            {l, l.NO, l.PartNumber, l.Quantity, l.UnitPrice, l.Amount, l.RemainingQuantity, l.Memo, l.Reserved});
         c[rkdcol::MO] = l.MO_VoucherNo;
         c[rkdcol::MO_NO] = l.MO_VoucherNo.isEmpty() ? QString() : QString::number(l.MO_NO);
         c[rkdcol::JA] = l.JA_VoucherNo;
         c[rkdcol::JA_NO] = l.JA_VoucherNo.isEmpty() ? QString() : QString::number(l.JA_NO);
-        c[rkdcol::PartNumber] = l.PartNumber;
-        c[rkdcol::Name] = l.Name;
-        c[rkdcol::Specification] = l.Specification;
-        c[rkdcol::Desc1] = l.description1;
-        c[rkdcol::Desc2] = l.description2;
-        c[rkdcol::Desc3] = l.description3;
-        c[rkdcol::ProducingArea] = l.producingarea;
-        c[rkdcol::Unit] = l.sUnit;
-        c[rkdcol::Quantity] = FormatQty(l.Quantity);
-        c[rkdcol::QtyDesc] = l.QtyDesc;
-        c[rkdcol::UnitPrice] = FormatPrice(l.UnitPrice);
-        c[rkdcol::Amount] = FormatAmount(l.Amount);
-        c[rkdcol::QOH] = FormatQty(l.RemainingQuantity);
-        c[rkdcol::Memo] = l.Memo;
-        c[rkdcol::CSize] = FormatSize(l.CSize);
-        c[rkdcol::BSize] = FormatSize(l.BSize);
-        c[rkdcol::GrossWeight] = FormatWeight(l.GrossWeight);
-        c[rkdcol::NetWeight] = FormatWeight(l.NetWeight);
-        c[rkdcol::TCSize] = FormatSize(l.TCSize);
-        c[rkdcol::TBSize] = FormatSize(l.TBSize);
-        c[rkdcol::TGrossWeight] = FormatWeight(l.TGrossWeight);
-        c[rkdcol::TNetWeight] = FormatWeight(l.TNetWeight);
-        for (int k = 0; k < 5; ++k) c[rkdcol::Reserved0 + k] = l.Reserved[static_cast<std::size_t>(k)];
-        SetRowCells(r, c);
+        SetStockRowCells(*sgVoucherDetail, ColMap(), r, c);
         if (LotCol() >= 0) {
             sgVoucherDetail->SetCells(LotCol(), r, l.LotNo);
             sgVoucherDetail->SetCells(DateCol(), r, l.ProductionDate);
@@ -417,26 +262,17 @@ void TFrmIN::ShowVoucher() {
             sgVoucherDetail->SetCells(WarehouseCol(), r, GetWarehouseTitl(*DM, l.WarehouseCode));
             sgVoucherDetail->SetCells(PositionCol(), r, GetPositionTitl(*DM, l.WarehouseCode, l.PositionCode));
         }
-    }
-    // A document with lines shows no trailing empty row.
-    if (sgVoucherDetail->RowCount() > fixed + 1) sgVoucherDetail->SetRowCount(sgVoucherDetail->RowCount() - 1);
-    sgVoucherDetail->setUpdatesEnabled(true);
+    });
     TBaseVoucherForm::ShowVoucher();
 }
 
 void TFrmIN::FormToRecord(ARKD& AARKD) {
     RecRKDHZ& h = AARKD.RKDHZ;
-    if (TitleFontColor() == QColor(Qt::red)) h.OffsetedVoucherNO = EdtBZ->toPlainText();
-    const QString no = EdtDjbh->text().trimmed();
-    h.VoucherNO = no;
+    BaseHeadToRecord(*this, h);
+    const QString no = h.VoucherNO;
     h.StockerNO = KeyOf(edtEE);
     h.WayOfStock = edtRkfs->text();
-    h.WarehouseInDate = DateTimeToStr(QDateTime(dtpDate->date(), dtpTime->time()), FixedFormatSettings);
-    h._Operator = LbOperator->text();
-    h.KAName = lbKAName->text();
-    h.OperatDate = LbOpDate->text();
-    h.Memo = EdtBZ->toPlainText();
-    for (int i = 0; i < 5; ++i) h.Reserved[static_cast<std::size_t>(i)] = edtReserved[i]->text();
+    h.WarehouseInDate = StoredDateTime(dtpDate, dtpTime);
     h.SupplierNO = KeyOf(edtGfdw);
     h.TotalQuantity = sgTotal->GetFloatValue(Col(rkdcol::Quantity), 0);
     h.TotalAmount = sgTotal->GetFloatValue(Col(rkdcol::Amount), 0);
@@ -455,9 +291,7 @@ void TFrmIN::FormToRecord(ARKD& AARKD) {
     for (int r = sgVoucherDetail->FixedRows(); r < sgVoucherDetail->RowCount(); ++r) {
         RecRKD l;
         l.VoucherNO = no;
-        QString noText = sgVoucherDetail->Cells(rkdcol::NO, r);
-        if (noText.startsWith(QLatin1Char('*'))) noText.remove(0, 1);
-        l.NO = noText.trimmed().toInt();
+        l.NO = StockRowNO(*sgVoucherDetail, r);
         l.MO_VoucherNo = cell(rkdcol::MO, r).trimmed();
         l.MO_NO = static_cast<int>(number(rkdcol::MO_NO, r));
         l.JA_VoucherNo = cell(rkdcol::JA, r).trimmed();
@@ -485,7 +319,7 @@ bool TFrmIN::SaveVoucher() {
     FormToRecord(doc);
     QString error;
     if (!Storage().SaveRKD(doc, nowStatus == TEditStatus::desAdd, error, false)) {
-        MessageBox(this, error, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
+        ShowSaveRefusal(this, error);
         return false;
     }
     Records.rkd = doc;
@@ -497,14 +331,10 @@ TCommandResult TFrmIN::Action_SaveExecute() {
     if (FPlaces) {
         if (!FPlaces->CheckRows(this)) return TCommandResult::Aborted;
     } else if (edtKF->text().trimmed().isEmpty()) {
-        MessageBox(this, GetLangString(QStringLiteral("WarehouseNameEmpty")),
-                   GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Information);
-        edtKF->setFocus();
+        RefuseHead(this, edtKF, GetLangString(QStringLiteral("WarehouseNameEmpty")));
         return TCommandResult::Aborted;
     } else if (edtHw->text().trimmed().isEmpty()) {
-        MessageBox(this, GetLangString(QStringLiteral("PositionNameEmpty")),
-                   GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Information);
-        edtHw->setFocus();
+        RefuseHead(this, edtHw, GetLangString(QStringLiteral("PositionNameEmpty")));
         return TCommandResult::Aborted;
     }
     if (!CheckLineDates() || !ConfirmHeadOverwritesLines()) return TCommandResult::Aborted;
@@ -529,17 +359,12 @@ bool TFrmIN::CheckLineDates() {
 bool TFrmIN::ConfirmHeadOverwritesLines() {
     if (nowStatus != TEditStatus::desEdit) return true;
     const std::vector<RecRKD>& lines = Records.rkd.RKDS;
-    const auto differs = [&lines](auto AKey) {
-        for (const RecRKD& l : lines)
-            if (AKey(l) != AKey(lines.front())) return true;
-        return false;
-    };
-    const bool places = !FStyle.MultiWP && differs([](const RecRKD& l) { return l.WarehouseCode + '\n' + l.PositionCode; });
-    const bool lots = !FStyle.MultBatch && differs([](const RecRKD& l) { return l.LotNo + '\n' + l.ProductionDate; });
+    const bool places =
+        !FStyle.MultiWP && LinesDiffer(lines, [](const RecRKD& l) { return l.WarehouseCode + '\n' + l.PositionCode; });
+    const bool lots =
+        !FStyle.MultBatch && LinesDiffer(lines, [](const RecRKD& l) { return l.LotNo + '\n' + l.ProductionDate; });
     if (!places && !lots) return true;
-    return MessageBox(this, GetLangString(places ? QStringLiteral("SaveHeadPlaceToLines") : QStringLiteral("SaveHeadLotToLines")),
-                      GetLangString(QStringLiteral("MTWarn")), TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No,
-                      QMessageBox::No) == QMessageBox::Yes;
+    return AskYes(this, places ? QStringLiteral("SaveHeadPlaceToLines") : QStringLiteral("SaveHeadLotToLines"));
 }
 
 TCommandResult TFrmIN::Action_NewExecute() {
@@ -560,17 +385,9 @@ TCommandResult TFrmIN::Action_redExecute() {
     if (TBaseVoucherForm::Action_redExecute() != TCommandResult::Done) return TCommandResult::Aborted;
     dtpDate->setDate(BusinessDateTime.date());
     dtpTime->setTime(BusinessDateTime.time());
-    for (int r = sgVoucherDetail->FixedRows(); r < sgVoucherDetail->RowCount(); ++r) {
-        const double qty = sgVoucherDetail->GetFloatValue(Col(rkdcol::Quantity), r);
-        if (qty != 0) sgVoucherDetail->SetCells(Col(rkdcol::Quantity), r, FormatQty(-qty));
-        const double amount = sgVoucherDetail->GetFloatValue(Col(rkdcol::Amount), r);
-        if (amount != 0) sgVoucherDetail->SetCells(Col(rkdcol::Amount), r, FormatAmount(-amount));
-        const QString part = sgVoucherDetail->Cells(Col(rkdcol::PartNumber), r).trimmed();
-        if (!part.isEmpty())
-            sgVoucherDetail->SetCells(Col(rkdcol::QOH), r,
-                                      FormatQty(GetDocQOH(*DM, part, RowWarehouse(r), RowPosition(r), QString())));
-    }
-    CalcTotals();
+    ReverseStockRows(*this, ColMap(), [this](int ARow, const QString& APart) {
+        return GetDocQOH(*DM, APart, RowWarehouse(ARow), RowPosition(ARow), QString());
+    });
     ClickButton(ToolBtnSave);
     if (nowStatus == TEditStatus::desAdd) {
         Action_UndoExecute();

@@ -8,6 +8,7 @@
 // through Col(), so one rule serves every variant.
 
 #include "documents/framework/TBaseVoucherForm.h"
+#include "documents/inventory/StockEditing.h"
 
 #include <memory>
 
@@ -90,8 +91,7 @@ protected:
 private:
     void CreateHeadPanels();
     void CreateDrawButtons();
-    QStringList RowCells(int ARow) const;
-    void SetRowCells(int ARow, const QStringList& ACells);
+    TStockColMap ColMap() const;
     // The codes of the row's warehouse and position: its own cells or the head's.
     QString RowWarehouse(int ARow) const;
     QString RowPosition(int ARow) const;

@@ -18,6 +18,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TPopupListbox.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "posting/MonthTable.h"
 #include "shell/BusinessClock.h"
@@ -115,19 +116,24 @@ protected:
                         .arg(parts[i]));
     }
 
-    static QList<TFrmIN*> Editors() {
-        QList<TFrmIN*> editors;
+    // The open editors of the class.
+    template <class TForm>
+    static QList<TForm*> EditorsOf() {
+        QList<TForm*> editors;
         for (QMdiSubWindow* sub : FrmMain->MdiArea->subWindowList())
-            if (auto* f = qobject_cast<TFrmIN*>(sub->widget())) editors << f;
+            if (auto* f = qobject_cast<TForm*>(sub->widget())) editors << f;
         return editors;
     }
-    // Opens the stock-in from the main window's menu, as an operator does.
-    TFrmIN* OpenFromMenu() {
-        ClickMenuItem("crkgl", "rkd");
-        EXPECT_TRUE(WaitFor([] { return !Editors().isEmpty(); }, 10000));
+    // Opens the editor through the stock menu's action, as an operator does.
+    template <class TForm>
+    TForm* OpenThroughMenu(const char* AAction) {
+        ClickMenuItem("crkgl", AAction);
+        EXPECT_TRUE(WaitFor([] { return !EditorsOf<TForm>().isEmpty(); }, 10000));
         QApplication::processEvents();
-        return Editors().isEmpty() ? nullptr : Editors().front();
+        return EditorsOf<TForm>().isEmpty() ? nullptr : EditorsOf<TForm>().front();
     }
+    static QList<TFrmIN*> Editors() { return EditorsOf<TFrmIN>(); }
+    TFrmIN* OpenFromMenu() { return OpenThroughMenu<TFrmIN>("rkd"); }
     static void Click(QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     // Answers the next message box with the button and keeps its text, until the returned
     // watcher goes out of scope.
@@ -208,6 +214,23 @@ protected:
         if (text.isEmpty()) QTest::keyClick(g->InplaceEditor(), Qt::Key_Backspace);
         QTest::keyClicks(g->InplaceEditor(), text);
         QTest::keyClick(g->InplaceEditor(), Qt::Key_Return);
+    }
+    // Opens the list of the cell (the in-place editor's drop-down) and clicks the item.
+    static void ChooseFromList(TImpStringgrid* g, int col, int row, const QString& item) {
+        g->MoveTo(col, row);
+        g->setFocus();
+        QApplication::processEvents();
+        TImpGridInplaceEdit* e = g->InplaceEditor();
+        ASSERT_TRUE(e && e->isVisible());
+        QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier);
+        TPopupListbox* list = e->PickListBox();
+        ASSERT_TRUE(list && list->isVisible());
+        const QList<QListWidgetItem*> found = list->findItems(item, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << item.toStdString();
+        const QRect r = list->visualItemRect(found.front());
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
     }
     static void PressEnter(TImpStringgrid* grid) {
         QWidget* target = grid->InplaceEditor() && grid->InplaceEditor()->isVisible()

@@ -2,6 +2,7 @@
 // post with its questions, reversal, memo, attachments and close order on the server.
 
 #include "StockInFixture.h"
+#include "BoxAnswers.h"
 
 #include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
@@ -27,13 +28,6 @@
 namespace stockintest {
 namespace {
 
-// What a message box showed.
-struct TShownBox {
-    QString Text, Caption;
-    QMessageBox::StandardButton Default = QMessageBox::NoButton;
-    QMessageBox::Icon Icon = QMessageBox::NoIcon;
-};
-
 class StockInStored : public StockIn {
 protected:
     void SetUp() override {
@@ -45,31 +39,6 @@ protected:
         bReminderKATime = true;
         db.exec("insert into pdate (System_Year,System_Month) values (2024,6)");
         posting::CreateMonthTable(DM->Connection(), "202406", 255);
-    }
-
-    // Answers the message boxes that come up, in turn, with the buttons given; keeps what they
-    // showed. A box beyond the list is closed with its escape answer.
-    struct TBoxAnswers {
-        std::unique_ptr<QTimer> Poll;
-        std::vector<TShownBox> Shown;
-    };
-    [[nodiscard]] static std::unique_ptr<TBoxAnswers> AnswerBoxes(std::vector<QMessageBox::StandardButton> buttons) {
-        auto answers = std::make_unique<TBoxAnswers>();
-        answers->Poll = std::make_unique<QTimer>();
-        answers->Poll->setInterval(20);
-        TBoxAnswers* a = answers.get();
-        QObject::connect(a->Poll.get(), &QTimer::timeout, [a, buttons] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box->property("answered").toBool()) return;
-            box->setProperty("answered", true);
-            const std::size_t i = a->Shown.size();
-            a->Shown.push_back({box->text(), box->windowTitle(), box->standardButton(box->defaultButton()), box->icon()});
-            QAbstractButton* b = i < buttons.size() ? box->button(buttons[i]) : nullptr;
-            if (b) QTest::mouseClick(b, Qt::LeftButton);
-            else box->reject();
-        });
-        a->Poll->start();
-        return answers;
     }
 
     // Answers the next text input dialog with the text (typed over the old one), OK or Cancel.

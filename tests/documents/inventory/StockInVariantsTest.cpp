@@ -61,23 +61,6 @@ protected:
         Click(f->ToolBtnSave);
         return text;
     }
-    // Opens the list of the cell (the in-place editor's drop-down) and clicks the item.
-    static void ChooseFromList(TImpStringgrid* g, int col, int row, const QString& item) {
-        g->MoveTo(col, row);
-        g->setFocus();
-        QApplication::processEvents();
-        TImpGridInplaceEdit* e = g->InplaceEditor();
-        ASSERT_TRUE(e && e->isVisible());
-        QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier);
-        TPopupListbox* list = e->PickListBox();
-        ASSERT_TRUE(list && list->isVisible());
-        const QList<QListWidgetItem*> found = list->findItems(item, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << item.toStdString();
-        const QRect r = list->visualItemRect(found.front());
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, r.center());
-        QApplication::processEvents();
-    }
 };
 
 struct VariantCase {

@@ -1,0 +1,72 @@
+// The transfer printed with its shipped template into a PDF file, read back with pdftotext:
+// each line with the batches its posting took, a band of the batches with their amounts.
+
+#include "TransferFixture.h"
+
+#include "documents/framework/ReportFolder.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/language/Language.h"
+#include "platform/report/Report.h"
+#include "tests/documents/framework/PdfOutput.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace stockintest {
+namespace {
+
+class TransferPrint : public Transfer {
+protected:
+    void SetUp() override {
+        Transfer::SetUp();
+        TBaseVoucherForm::PrintOutput() = [this](tarvik::report::Report& r, QWidget*) { r.ExportToPdf(pdf); };
+        bReprint = false;
+        QDir().mkpath(ReportLanguageDir());
+        const QString shipped = tarvik::test::resourcePath("report/" + GetLanguageName() + "/FrmMove.fr3");
+        ASSERT_TRUE(QFile::copy(shipped, StdReportFileName(QStringLiteral("FrmMove")))) << shipped.toStdString();
+    }
+    void TearDown() override {
+        TBaseVoucherForm::PrintOutput() = [](tarvik::report::Report& r, QWidget* parent) { r.Print(parent); };
+        CurrentUser.HidePrice = 0;
+        Transfer::TearDown();
+    }
+    QString Printed(TFrmMove* f) {
+        Click(f->ToolBtnPrint);
+        const QString text = PdfText(pdf);
+        QFile::remove(pdf);
+        return text;
+    }
+
+    QTemporaryDir out;
+    QString pdf = out.filePath(QStringLiteral("print.pdf"));
+};
+
+TEST_F(TransferPrint, EachLinePrintsItsBatchesAndTheBatchBandTheirAmounts) {
+    PostStockIn("R3", "C", {{"L1", 3}, {"L2", 7}}, 2.5);
+    db.exec("insert into dhdhz (VoucherNO,TransferDate,OperatDate,Operator,TotalQuantity,TotalAmount) values "
+            "('T1','2024-06-10 08:00:00','2024-06-10 08:00:00','Administrator',10,25)");
+    db.exec("insert into dhd (VoucherNO,NO,PartNumber,Quantity,UnitPrice,Amount,SourceWarehouse,SourcePosition,"
+            "TargetWarehouse,TargetPosition) values ('T1',1,'C',10,2.5,25,'W1','P1','W2','P1')");
+    TFrmMove* f = OpenTransfer();
+    ASSERT_NE(f, nullptr);
+    Post(f);
+    ASSERT_EQ(f->fAllBaths.size(), 2u);
+
+    const QString text = Printed(f);
+    EXPECT_TRUE(text.contains("L1,3.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("L2,7.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(L1\s[^\n]*\s7\.50\s*\n)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(L2\s[^\n]*\s17\.50\s*\n)"))) << text.toStdString();
+
+    CurrentUser.HidePrice = 1;
+    const QString hidden = Printed(f);
+    EXPECT_TRUE(hidden.contains(QRegularExpression(R"(L1\s[^\n]*\s\*\*\*\s*\n)"))) << hidden.toStdString();
+    EXPECT_FALSE(hidden.contains("7.50")) << hidden.toStdString();
+    EXPECT_TRUE(hidden.contains(QRegularExpression(R"(: \*\*\*\s*\n)"))) << "the amount in words";
+}
+
+} // namespace
+} // namespace stockintest
