@@ -157,11 +157,12 @@ TEST_F(PurchaseReports, OtherOwnersSuppliersAreMaskedAndTheSummaryNeedsTheDetail
     CurrentUser.PurchaseInDetail = 0;
     TFrmShowPur_inHz* f = Open<TFrmShowPur_inHz>("cgrkhz");
     ASSERT_NE(f, nullptr);
+    const qsizetype details = Windows<TFrmShowPur_inMx>().size();
     MessageAnswerer answers;
     DoubleClickRow(f, 0);
     ASSERT_TRUE(WaitFor([&] { return !answers.Texts.isEmpty(); }, 5000));
     EXPECT_EQ(answers.Texts, QStringList{GetLangString("NoRightPlsContactAdmin")});
-    EXPECT_TRUE(Windows<TFrmShowPur_inMx>().isEmpty());
+    EXPECT_EQ(Windows<TFrmShowPur_inMx>().size(), details);
 }
 
 TEST_F(PurchaseReports, DetailRowOpensTheReceiptInViewMode) {
