@@ -23,8 +23,9 @@ class TDataSet;
 
 // The filter frames a report places in its flow panel, in the order it lists them. Warehouse2
 // is a second warehouse frame (the target side of a transfer); Rkfs, Ckfs and Dhfs are the
-// ways of stock-in, stock-out and transfer.
-enum class TReportFrame { Department, Warehouse, Warehouse2, Supplier, Customer, Rkfs, Ckfs, Dhfs };
+// ways of stock-in, stock-out and transfer, Cglx the purchase type; Dept is the department
+// alone (no employee, filtered on the fetched rows only).
+enum class TReportFrame { Department, Warehouse, Warehouse2, Supplier, Customer, Rkfs, Ckfs, Dhfs, Cglx, Dept };
 
 // The client-side filters of the fetched rows (each compares one column with a control's key;
 // Extra1 is the window's own test, TReportDefinition::Extra1).
@@ -89,6 +90,7 @@ enum class TDrillKind { None, Document, Detail };
 struct TReportDrill {
     TDrillKind Kind = TDrillKind::None;
     QString KeyField;                       // the row's key: "VoucherNO", "PartNumber"
+    QString TotalField;                     // Detail: the column a totals row names (none: KeyField)
     TVoucherType DocType = vtRKD;           // Document: the kind opened in view mode
     quint8 RecUSER::*Right = nullptr;       // Detail: the right to the detail report
     QString KeyColumn;                      // Detail: its line table's column in slot 20 (none: no slot 20)
@@ -104,8 +106,8 @@ struct TReportDefinition {
     bool Detail = false;
     QStringList DateFields;  // in the order of the date-basis menu; the second is the posting date
     int DateSlot = 1;
-    int RightsSlot = 3;
-    int ReversalSlot = 4;
+    int RightsSlot = 3;     // -1: the documents are not kept in warehouses (no rights condition)
+    int ReversalSlot = 4;   // -1: the documents are closed, not reversed
     // A window without the reversal button keeps it pressed and hidden: both documents of
     // every pair are counted.
     bool ReversalButton = true;
@@ -128,6 +130,9 @@ struct TReportDefinition {
     QStringList SumFields;
 
     std::vector<TReportMoney> Money;
+    // Discount rates: the rate the operator works with (ConvertDiscountRate), with the
+    // FormatDRFloat decimals; a stored 0 reads 0 or 100, never blank.
+    QStringList DiscountRates;
     QStringList GoodsTexts;  // "***" for goods marked encrypted under HideEncryptGoods
     std::vector<TReportPartnerMask> Partners;
     // Columns (by a part of their upper-cased name) that read "N/A" while NotApplicable holds.

@@ -4,6 +4,7 @@
 #include "datamodule/DMCategory.h"
 #include "documents/framework/VoucherOpener.h"
 #include "foundation/common/DBSettings.h"
+#include "foundation/common/DiscountRate.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridH.h"
@@ -156,6 +157,14 @@ TReportEngine::TReportEngine(TBaseDataViewForm& AForm, const TReportDefinition& 
             placed = FrameDhfsFilter1 = new TFrameDhfsFilter(&FForm);
             placed->setObjectName(QStringLiteral("FrameDhfsFilter1"));
             break;
+        case TReportFrame::Cglx:
+            placed = FrameCglxFilter1 = new TFrameCglxFilter(&FForm);
+            placed->setObjectName(QStringLiteral("FrameCglxFilter1"));
+            break;
+        case TReportFrame::Dept:
+            placed = FrameDeptFilter1 = new TFrameDeptFilter(&FForm);
+            placed->setObjectName(QStringLiteral("FrameDeptFilter1"));
+            break;
         }
         FForm.PanelTop->AddControl(placed);
     }
@@ -178,7 +187,9 @@ QWidget* TReportEngine::FindControl(const QString& AName) const {
 }
 
 TFrameCodeFilter* TReportEngine::WayFrame() const {
-    return FrameRkfsFilter1 ? FrameRkfsFilter1 : FrameCkfsFilter1 ? FrameCkfsFilter1 : FrameDhfsFilter1;
+    for (TFrameCodeFilter* frame : {FrameRkfsFilter1, FrameCkfsFilter1, FrameDhfsFilter1, FrameCglxFilter1})
+        if (frame) return frame;
+    return nullptr;
 }
 
 // --- statement -------------------------------------------------------------------------------
@@ -196,8 +207,8 @@ QString TReportEngine::ReversalCondition(const QString& AHeaderTable) {
 
 QString TReportEngine::GetBaseSQLStr() {
     FForm.Conditions[FDef.DateSlot] = FForm.FrameDateTimeSearch1->GetDateBetween(FDef.DateFields);
-    FForm.Conditions[FDef.RightsSlot] = WarehouseRightsCondition(FDef.RightsCondition);
-    if (!FDef.Detail)
+    if (FDef.RightsSlot >= 0) FForm.Conditions[FDef.RightsSlot] = WarehouseRightsCondition(FDef.RightsCondition);
+    if (!FDef.Detail && FDef.ReversalSlot >= 0)
         FForm.Conditions[FDef.ReversalSlot] =
             FForm.chkHideOffset->isChecked() ? QString() : ReversalCondition(FDef.HeaderTable);
     if (FDef.Slots) FDef.Slots(*this);
@@ -240,7 +251,9 @@ bool TReportEngine::FormatFloatText(TField& Sender, QString& Text) {
         Text = TBaseDataForm::MaskText;
         return true;
     }
-    return false;
+    if (!Listed(FDef.DiscountRates, Sender.FieldName())) return false;
+    Text = QString::asprintf("%.*f", FormatDRFloat, ConvertDiscountRate(Sender.AsFloat()));
+    return true;
 }
 
 bool TReportEngine::FormatStringText(TField& Sender, QString& Text) {
@@ -279,7 +292,7 @@ bool TReportEngine::IsFilterActive(TReportFilter AFilter) const {
     if (!listed) return false;
     switch (AFilter) {
     case TReportFilter::Department:
-        return Shown(FrameDepartmentFilter1) && !EditKey(FrameDepartmentFilter1->cboDepartment).isEmpty();
+        return !DepartmentKey().isEmpty();
     case TReportFilter::Employee:
         return Shown(FrameDepartmentFilter1) && !EditKey(FrameDepartmentFilter1->cboEmployee).isEmpty();
     case TReportFilter::Warehouse:
@@ -319,7 +332,7 @@ bool TReportEngine::FilterAccepts(TReportFilter AFilter, TDataSet& ADataSet) con
     const QString value = FieldText(ADataSet, column);
     switch (AFilter) {
     case TReportFilter::Department:
-        return Same(value, EditKey(FrameDepartmentFilter1->cboDepartment));
+        return Same(value, DepartmentKey());
     case TReportFilter::Employee:
         return Same(value, EditKey(FrameDepartmentFilter1->cboEmployee));
     case TReportFilter::Warehouse:
@@ -344,6 +357,12 @@ bool TReportEngine::FilterAccepts(TReportFilter AFilter, TDataSet& ADataSet) con
         return !FDef.Extra1.Accepts || FDef.Extra1.Accepts(const_cast<TReportEngine&>(*this), ADataSet);
     }
     return true;
+}
+
+QString TReportEngine::DepartmentKey() const {
+    if (Shown(FrameDepartmentFilter1)) return EditKey(FrameDepartmentFilter1->cboDepartment);
+    if (Shown(FrameDeptFilter1)) return EditKey(FrameDeptFilter1->cboDept);
+    return {};
 }
 
 bool TReportEngine::IsHideOffsetActive() const { return FDef.Detail && !FForm.chkHideOffset->isChecked(); }
@@ -395,7 +414,8 @@ void TReportEngine::OpenDetail() {
     TDataSet* ds = FForm.DataSource1();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
     const QString key = FieldText(*ds, drill.KeyField);
-    if (key.startsWith(GetLangString(QStringLiteral("Total")))) return;
+    const QString named = drill.TotalField.isEmpty() ? key : FieldText(*ds, drill.TotalField);
+    if (named.startsWith(GetLangString(QStringLiteral("Total")))) return;
     // Opening the detail moves the focus away from this grid: the row is kept by its place.
     const int row = ds->RecNo() - 1;
     QPointer<TBaseDataViewForm> opened;

@@ -14,6 +14,7 @@ class QAction;
 class QWidget;
 class TBaseDataViewForm;
 class TFrameDepartmentFilter;
+class TFrameDeptFilter;
 class TFrameWarehouseFilter;
 class TFrameSupplierFilter;
 class TFrameCustomerFilter;
@@ -44,13 +45,16 @@ public:
     TFrameCodeFilter* FrameRkfsFilter1 = nullptr;
     TFrameCodeFilter* FrameCkfsFilter1 = nullptr;
     TFrameCodeFilter* FrameDhfsFilter1 = nullptr;
+    TFrameCodeFilter* FrameCglxFilter1 = nullptr;
+    TFrameDeptFilter* FrameDeptFilter1 = nullptr;
     QAction* N2 = nullptr;
 
     // --- the operations a report window hands to its engine
     QString GetBaseSQLStr();
     void WrappedSQL(QString& ASQL);
     void RefreshTotals();
-    // True when the engine decided the text (masked, "N/A"); else the window's base formats.
+    // True when the engine decided the text (masked, "N/A", a discount rate); else the
+    // window's base formats.
     bool FormatFloatText(TField& Sender, QString& Text);
     bool FormatStringText(TField& Sender, QString& Text);
     void DefineReportFields(QStringList& AList) const;
@@ -72,12 +76,14 @@ public:
     // The summaries' condition that leaves both documents of a reversal pair out.
     static QString ReversalCondition(const QString& AHeaderTable);
 
-    // The chosen way of the window's way frame (stock-in, stock-out or transfer).
+    // The window's way frame (stock-in, stock-out, transfer or purchase type).
     TFrameCodeFilter* WayFrame() const;
     // A control by object name, or "Frame.child" for a child of one frame.
     QWidget* FindControl(const QString& AName) const;
 
 private:
+    // The department chosen in the window's department frame (with or without employee).
+    QString DepartmentKey() const;
     void OpenDetail();
     void OpenDocument();
 

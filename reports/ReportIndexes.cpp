@@ -16,6 +16,7 @@ struct TReportKey {
 constexpr TReportKey kKeys[] = {
     {"rkdhz", "OffsetedVoucherNO"}, {"ckdhz", "OffsetedVoucherNO"}, {"dhdhz", "OffsetedVoucherNO"},
     {"pur_inhz", "OffsetedVoucherNO"}, {"xsdhz", "OffsetedVoucherNO"}, {"rkd", "ProductionDate"},
+    {"pur_in", "ProductionDate"},       {"purchaseorderhz", "ArrivalsDate"},
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // Keys the reports read by: the reversal number of every stock document header (the
-// summaries' reversal sub-select and the details' offset map look reversals up by it) and the
-// production date of stock-in lines (date basis of the stock-in detail). Account sets created
-// before them get them when the program connects.
+// summaries' reversal sub-select and the details' offset map look reversals up by it), the
+// production date of stock-in and purchase receipt lines and the arrival date of purchase
+// orders (the fourth date basis of their details). Account sets created before them get them
+// when the program connects.
 
 namespace tarvik::mysql {
 class TMyConnection;

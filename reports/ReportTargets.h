@@ -2,6 +2,9 @@
 // The main-window actions that open report windows, registered by each report folder's
 // install routine at start-up; the main window binds its actions to them by name.
 
+#include "foundation/lists/TBaseDataViewForm.h"
+
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -13,4 +16,12 @@ struct TReportTarget {
 };
 
 void RegisterReportTarget(const QString& AName, std::function<void()> AOpen);
+// The action opens a new report window of class T and runs its query.
+template <class T>
+void RegisterReportWindow(const QString& AName) {
+    RegisterReportTarget(AName, [] {
+        QPointer<TBaseDataViewForm> form;
+        ShowDataViewForm<T>(form);
+    });
+}
 const std::vector<TReportTarget>& ReportTargets();

@@ -12,6 +12,7 @@
 #include "masterdata/TFrameWarehouseFilter.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "reports/ReportParts.h"
 #include "reports/ReportTargets.h"
 #include "reports/stockdocs/TFrmShowDhmx.h"
 #include "reports/stockdocs/TFrmShowGrlyhz.h"
@@ -19,21 +20,8 @@
 #include "reports/stockdocs/TFrmShowRkmx.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 
 namespace {
-
-// The goods' spare texts as the detail and summary select them.
-QString GoodsReservedColumns() {
-    QStringList columns;
-    for (int i = 0; i <= 9; ++i) columns << QStringLiteral("wz.Reserved%1 item_Reserved%1").arg(i);
-    return columns.join(u',');
-}
-
-void AddGoodsReservedColumns(std::vector<TReportColumn>& AColumns) {
-    for (int i = 0; i <= 9; ++i)
-        AColumns.push_back({QStringLiteral("item_Reserved%1").arg(i), QStringLiteral("物品_附加%1").arg(i + 1), 70});
-}
 
 // What both windows mask and print beside the rows.
 void AddStockInRules(TReportDefinition& D) {
@@ -97,7 +85,7 @@ TReportDefinition DetailDefinition() {
                  {"Operator", "操作员", 70},          {"OperatDate", "操作日期", 80},  {"KeepingAccountDate", "记帐日期", 80},
                  {"Memo", "备注", 90},                {"VoucherComment", "单据备注", 90}, {"TCSize", "总体积", 60},
                  {"TBSize", "总运输体积", 60},        {"TGrossWeight", "总毛重", 60},  {"TNetWeight", "总净重", 60}};
-    for (int i = 0; i <= 4; ++i) D.Columns.push_back({QStringLiteral("Reserved%1").arg(i), QStringLiteral("附加%1").arg(i + 1), 70});
+    AddLineReservedColumns(D.Columns);
     AddGoodsReservedColumns(D.Columns);
     D.Money = {{"UnitPrice", &RecUSER::HidePrice}, {"Amount", &RecUSER::HidePrice}};
     D.Filters = {{TReportFilter::Department, "DepartmentNO"}, {TReportFilter::Employee, "StockerNO"},
@@ -111,7 +99,7 @@ TReportDefinition DetailDefinition() {
     return D;
 }
 
-bool NoGroupWhse(TReportEngine& E) { return static_cast<TFrmShowRkhz&>(E.Form()).chkNoGroupWhse->isChecked(); }
+bool NoGroupWhse(TReportEngine& E) { return TPlaceSummaryReport::NoGroupWhse(E); }
 
 TReportDefinition SummaryDefinition() {
     TReportDefinition D;
@@ -178,40 +166,6 @@ const TReportDefinition& TFrmShowRkmx::Definition() {
 const TReportDefinition& TFrmShowRkhz::Definition() {
     static const TReportDefinition definition = SummaryDefinition();
     return definition;
-}
-
-QString SummaryWithGoods(const QString& AInner, const QString& AGoodsColumns) {
-    return QStringLiteral("SELECT v.*, wz.Name, wz.Specification,wz.description1,wz.description2,wz.description3,"
-                          "wz.ProducingArea, wz.Unit,wz.QtyDescMode,wz.encrypt,wz.csize,wz.bsize,wz.GrossWeight,"
-                          "wz.NetWeight,wz.Photograph_md5,wz.Photograph_url,wz.hasAtch,wz.csize*v.Quantity as tcsize,"
-                          "wz.bsize*v.Quantity as tbsize,wz.GrossWeight*v.Quantity as tgrossweight,"
-                          "wz.NetWeight*v.Quantity as tnetweight,\"\" as QtyDesc,wz.supplierno,wz.I_CATG_ID") +
-           AGoodsColumns +
-           QStringLiteral(",gfdw.I_CATG_ID I_SUP_CATG,gfdw.CropName,gfdw.owner from (") + AInner +
-           QStringLiteral(") v inner join wz on v.partnumber=wz.partnumber "
-                          "LEFT JOIN gfdw ON wz.SupplierNo = gfdw.SupplierNo");
-}
-
-void HandOnPlace(TReportEngine& ASummary, TReportEngine& ADetail, bool AMerged) {
-    if (AMerged) return;
-    tarvik::data::TDataSet* ds = ASummary.Form().DataSource1();
-    TFrameWarehouseFilter* frame = ADetail.FrameWarehouseFilter1;
-    if (!ds || !frame) return;
-    frame->cboKF->SetKeyText(ds->FieldByName(QStringLiteral("warehousecode")).AsString());
-    frame->cboKFChange(nullptr);
-    frame->cboHw->SetKeyText(ds->FieldByName(QStringLiteral("positioncode")).AsString());
-}
-
-QCheckBox* AddNoGroupWhseBox(TBaseDataViewForm& AForm, QWidget*& APanel) {
-    APanel = new QWidget;
-    APanel->setObjectName(QStringLiteral("PanelNoGroupWhse"));
-    auto* layout = new QHBoxLayout(APanel);
-    layout->setContentsMargins(4, 0, 4, 0);
-    auto* box = new QCheckBox(QStringLiteral("不区分库房货位"), APanel);
-    box->setObjectName(QStringLiteral("chkNoGroupWhse"));
-    layout->addWidget(box);
-    AForm.PanelTop->AddControl(APanel);
-    return box;
 }
 
 void InstallStockDocReports() {

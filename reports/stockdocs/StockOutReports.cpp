@@ -116,7 +116,7 @@ TReportDefinition DetailDefinition() {
     return D;
 }
 
-bool NoGroupWhse(TReportEngine& E) { return static_cast<TFrmShowCkhz&>(E.Form()).chkNoGroupWhse->isChecked(); }
+bool NoGroupWhse(TReportEngine& E) { return TPlaceSummaryReport::NoGroupWhse(E); }
 
 TReportDefinition SummaryDefinition() {
     TReportDefinition D;
@@ -218,15 +218,7 @@ void TFrmShowCkmx::FormShow() {
 void TFrmShowCkmx::cboStepChange() { DoFilter(); }
 
 TFrmShowCkhz::TFrmShowCkhz(QWidget* parent, bool AOpenQueryWhenShowForm)
-    : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {
-    chkNoGroupWhse = AddNoGroupWhseBox(*this, PanelNoGroupWhse);
-    connect(chkNoGroupWhse, &QCheckBox::clicked, this, [this] { chkNoGroupWhseClick(); });
-}
-
-void TFrmShowCkhz::chkNoGroupWhseClick() {
-    Engine().FrameWarehouseFilter1->setVisible(!chkNoGroupWhse->isChecked());
-    DoSearch();
-}
+    : TPlaceSummaryReport(Definition(), parent, AOpenQueryWhenShowForm) {}
 
 const TReportDefinition& TFrmShowCkmx::Definition() {
     static const TReportDefinition definition = DetailDefinition();

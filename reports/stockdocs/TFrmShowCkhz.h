@@ -3,19 +3,12 @@
 // "do not separate warehouses and positions" is ticked; a double-click opens the detail of
 // the row's goods.
 
-#include "reports/TDefinedReport.h"
+#include "reports/TPlaceSummaryReport.h"
 
-class QCheckBox;
-
-class TFrmShowCkhz : public TDefinedReport<TBaseDataFLViewForm> {
+class TFrmShowCkhz : public TPlaceSummaryReport {
     Q_OBJECT
 public:
     explicit TFrmShowCkhz(QWidget* parent = nullptr, bool AOpenQueryWhenShowForm = true);
-
-    QWidget* PanelNoGroupWhse;
-    QCheckBox* chkNoGroupWhse;
-
-    void chkNoGroupWhseClick();
 
     static const TReportDefinition& Definition();
 };

@@ -3,19 +3,12 @@
 // "do not separate warehouses and positions" is ticked; a double-click opens the detail of
 // the row's goods.
 
-#include "reports/TDefinedReport.h"
+#include "reports/TPlaceSummaryReport.h"
 
-class QCheckBox;
-
-class TFrmShowRkhz : public TDefinedReport<TBaseDataFLViewForm> {
+class TFrmShowRkhz : public TPlaceSummaryReport {
     Q_OBJECT
 public:
     explicit TFrmShowRkhz(QWidget* parent = nullptr, bool AOpenQueryWhenShowForm = true);
-
-    QWidget* PanelNoGroupWhse;
-    QCheckBox* chkNoGroupWhse;
-
-    void chkNoGroupWhseClick();
 
     static const TReportDefinition& Definition();
 };

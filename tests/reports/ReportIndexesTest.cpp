@@ -14,18 +14,18 @@ protected:
     }
 };
 
-TEST_F(ReportKeys, AnOlderAccountSetGetsTheReversalAndProductionDateKeysOnce) {
-    const QStringList tables = {"rkdhz", "ckdhz", "dhdhz", "pur_inhz", "xsdhz"};
-    for (const QString& t : tables) {
-        EXPECT_EQ(Leading(t, "OffsetedVoucherNO"), "1") << t.toStdString();
-        db.exec("alter table " + t + " drop index OffsetedVoucherNO");
+TEST_F(ReportKeys, AnOlderAccountSetGetsTheReversalAndDateBasisKeysOnce) {
+    const std::vector<std::pair<QString, QString>> keys = {
+        {"rkdhz", "OffsetedVoucherNO"}, {"ckdhz", "OffsetedVoucherNO"}, {"dhdhz", "OffsetedVoucherNO"},
+        {"pur_inhz", "OffsetedVoucherNO"}, {"xsdhz", "OffsetedVoucherNO"}, {"rkd", "ProductionDate"},
+        {"pur_in", "ProductionDate"}, {"purchaseorderhz", "ArrivalsDate"}};
+    for (const auto& [t, c] : keys) {
+        EXPECT_EQ(Leading(t, c), "1") << t.toStdString();
+        db.exec("alter table " + t + " drop index " + c);
     }
-    EXPECT_EQ(Leading("rkd", "ProductionDate"), "1");
-    db.exec("alter table rkd drop index ProductionDate");
 
     AddReportIndexes(dm->dmglobal);
-    for (const QString& t : tables) EXPECT_EQ(Leading(t, "OffsetedVoucherNO"), "1") << t.toStdString();
-    EXPECT_EQ(Leading("rkd", "ProductionDate"), "1");
+    for (const auto& [t, c] : keys) EXPECT_EQ(Leading(t, c), "1") << t.toStdString();
     // A second workstation connecting finds them there.
     AddReportIndexes(dm->dmglobal);
     EXPECT_EQ(Leading("rkdhz", "OffsetedVoucherNO"), "1");

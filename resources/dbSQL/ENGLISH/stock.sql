@@ -871,6 +871,7 @@ CREATE TABLE `purchaseorderhz` (
   PRIMARY KEY (`VoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `PODate` (`PODate`),
+  KEY `ArrivalsDate` (`ArrivalsDate`),
   KEY `KeepingAccountDate` (`KeepingAccountDate`),
   KEY `SupplierNo` (`SupplierNo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -981,6 +982,7 @@ CREATE TABLE `pur_in` (
   `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
+  KEY `ProductionDate` (`ProductionDate`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
   KEY `Place` (`WarehouseCode`,`PositionCode`),
   KEY `OpenLayers` (`PartNumber`,`WarehouseCode`,`PositionCode`,`LayerOpen`),

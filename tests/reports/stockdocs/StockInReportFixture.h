@@ -197,9 +197,9 @@ protected:
     }
     // Opens a report from the main window's menu, as an operator does; the newest window.
     template <class T>
-    T* OpenFromMenu(const QString& AAction) {
+    T* OpenFromMenu(const QString& AAction, const QString& AMenu = "kcsjfx") {
         const qsizetype before = Windows<T>().size();
-        ClickMenuItem("kcsjfx", AAction);
+        ClickMenuItem(AMenu, AAction);
         EXPECT_TRUE(WaitFor([&] { return Windows<T>().size() > before; }, 10000));
         QApplication::processEvents();
         return Windows<T>().isEmpty() ? nullptr : Windows<T>().back();
