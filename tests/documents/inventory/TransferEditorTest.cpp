@@ -46,7 +46,8 @@ TEST_F(Transfer, ThreeLinesSavedAndPostedMoveStockLayersAndBatches) {
     ASSERT_EQ(f->nowStatus, TEditStatus::desBrow);
     const QString no = f->EdtDjbh->text();
     EXPECT_EQ(no, "202406150001");
-    EXPECT_EQ(Value("select concat(round(TotalQuantity,2),'|',round(TotalAmount,2)) from dhdhz"), "15.00|33.00");
+    // A's price is its last cost (2.00) since the stock-in.
+    EXPECT_EQ(Value("select concat(round(TotalQuantity,2),'|',round(TotalAmount,2)) from dhdhz"), "15.00|32.00");
     EXPECT_EQ(Value("select group_concat(concat(NO,':',PartNumber,':',SourceWarehouse,'/',SourcePosition,'>',"
                     "TargetWarehouse,'/',TargetPosition,':',round(Quantity,2),':',round(SourceRemainingQuantity,2)) "
                     "order by NO) from dhd"),
@@ -62,11 +63,13 @@ TEST_F(Transfer, ThreeLinesSavedAndPostedMoveStockLayersAndBatches) {
     EXPECT_EQ(MonthRow("C", "W2", "P1"), "-10.00|-25.00|10.00|25.00");
     EXPECT_EQ(Value("select group_concat(concat(PartNumber,':',round(QuantityOut,2)) order by VoucherNO,NO) from rkd"),
               "A:2.00,B:3.00,C:3.00,C:7.00");
-    EXPECT_EQ(Value("select group_concat(concat(PartNumber,':',round(QuantityOut,2),':',LayerOpen) order by NO) from dhd"),
-              "A:0.00:1,B:0.00:1,C:0.00:1");
+    // The posting gives each batch of C a line of its own.
+    EXPECT_EQ(Value("select group_concat(concat(PartNumber,':',round(Quantity,2),':',round(QuantityOut,2),':',"
+                    "LayerOpen) order by NO) from dhd"),
+              "A:2.00:0.00:1,B:3.00:0.00:1,C:3.00:0.00:1,C:7.00:0.00:1");
     EXPECT_EQ(Value("select group_concat(concat(OutVoucherNO,'/',NO,'/',(select LotNo from kcmx where "
                     "kcmx.id=batchtrace.ID),':',round(Quantity,2),':',VoucherName) order by ID) from batchtrace"),
-              no + "/3/L1:3.00:Move," + no + "/3/L2:7.00:Move");
+              no + "/3/L1:3.00:Move," + no + "/4/L2:7.00:Move");
 }
 
 struct HeadCase {

@@ -19,6 +19,8 @@ protected:
     void SetUp() override {
         StockIn::SetUp();
         OpenBooks();
+        // The stock on hand column shows the month's figures.
+        ShowQOH = 1;
         AutoVoucherFormats["DHD"].AutoVoucherNO = 1;
         AutoVoucherFormats["DHD"].AutoVoucherSNLen = 4;
         db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P2','Bin'),('W2','P1','Dock')");

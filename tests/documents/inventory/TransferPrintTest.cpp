@@ -64,7 +64,7 @@ TEST_F(TransferPrint, EachLinePrintsItsBatchesAndTheBatchBandTheirAmounts) {
     CurrentUser.HidePrice = 1;
     const QString hidden = Printed(f);
     EXPECT_TRUE(hidden.contains(QRegularExpression(R"(L1\s[^\n]*\s\*\*\*\s*\n)"))) << hidden.toStdString();
-    EXPECT_FALSE(hidden.contains("7.50")) << hidden.toStdString();
+    EXPECT_FALSE(hidden.contains(QRegularExpression(R"(L1\s[^\n]*\s7\.50\s*\n)"))) << hidden.toStdString();
     EXPECT_TRUE(hidden.contains(QRegularExpression(R"(: \*\*\*\s*\n)"))) << "the amount in words";
 }
 

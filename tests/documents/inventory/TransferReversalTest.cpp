@@ -71,7 +71,9 @@ TEST_F(TransferReversal, ARefusedReversalShowsTheReversedTransferAgain) {
     }
     EXPECT_EQ(f->nowStatus, TEditStatus::desBrow);
     EXPECT_EQ(f->EdtDjbh->text(), "T2");
-    EXPECT_EQ(f->sgVoucherDetail->Cells(f->Col(rkdcol::Quantity), 1), "4.00");
+    // The posting gave each batch a line of its own.
+    EXPECT_EQ(f->sgVoucherDetail->Cells(f->Col(rkdcol::Quantity), 1), "3.00");
+    EXPECT_EQ(f->sgVoucherDetail->Cells(f->Col(rkdcol::Quantity), 2), "1.00");
     EXPECT_EQ(Value("select count(*) from dhdhz"), "1");
 }
 
