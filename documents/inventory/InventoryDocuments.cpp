@@ -2,6 +2,7 @@
 
 #include "documents/framework/VoucherOpener.h"
 #include "documents/inventory/TFrmIN.h"
+#include "documents/inventory/TFrmOutReq.h"
 
 namespace {
 
@@ -18,4 +19,5 @@ void InstallInventoryDocuments() {
     Register<TFrmIN_multbatch>("TFrmIN_multbatch");
     Register<TFrmMultIN>("TFrmMultIN");
     Register<TFrmMultIN_multbatch>("TFrmMultIN_multbatch");
+    Register<TFrmOutReq>("TFrmOutReq");
 }

@@ -8,6 +8,7 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TLineWarehouseCells.h"
 #include "documents/inventory/StockColumns.h"
+#include "documents/inventory/StockEditorParts.h"
 #include "documents/inventory/StockLine.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/FixedFormatSettings.h"
@@ -95,24 +96,8 @@ TFrmIN::TFrmIN(CMD ACMD, const QString& AVoucherNO, TStockInStyle AStyle, QWidge
         sgVoucherDetail->OnPickListSelect = [this](QObject*) { FPlaces->PickListSelect(); };
     }
     if (FStyle.MultBatch) {
-        // The production date is chosen in a date control over its cell; the cell keeps what
-        // it holds until a date is chosen.
-        FDateEditor = new TGridDateEditor(
-            sgVoucherDetail, [this](int column) { return column == DateCol(); }, [this] { return GridEditing(); },
-            [this](int row) {
-                return QDate::fromString(sgVoucherDetail->Cells(DateCol(), row + sgVoucherDetail->FixedRows()).trimmed(),
-                                         QStringLiteral("yyyy-MM-dd"));
-            },
-            [this](int row, const QDate& date) {
-                sgVoucherDetail->SetCells(DateCol(), row + sgVoucherDetail->FixedRows(),
-                                          date.toString(QStringLiteral("yyyy-MM-dd")));
-                return true;
-            });
-        // Focus going into the date control must not commit the cell and move the cursor on.
-        auto exit = std::move(sgVoucherDetail->OnExit);
-        sgVoucherDetail->OnExit = [this, exit](QObject* sender) {
-            if (sgVoucherDetail->Col() != DateCol() && exit) exit(sender);
-        };
+        // The production date is chosen in a date control over its cell.
+        FDateEditor = NewGridDateColumn(sgVoucherDetail, DateCol(), [this] { return GridEditing(); });
     }
 
     CreateDrawButtons();
@@ -139,19 +124,7 @@ TFrmMultIN_multbatch::TFrmMultIN_multbatch(CMD ACMD, const QString& AVoucherNO, 
     : TFrmIN(ACMD, AVoucherNO, TStockInStyle{true, true}, parent) {}
 
 void TFrmIN::CreateHeadPanels() {
-    auto* dateBox = new QWidget;
-    dateBox->setObjectName(QStringLiteral("PanelDateTime"));
-    auto* dl = new QHBoxLayout(dateBox);
-    dl->setContentsMargins(0, 0, 0, 0);
-    dtpDate = new QDateEdit(dateBox);
-    dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpDate->setCalendarPopup(true);
-    dtpTime = new QTimeEdit(dateBox);
-    dtpTime->setObjectName(QStringLiteral("dtpTime"));
-    dtpTime->setDisplayFormat(QStringLiteral("H:mm:ss"));
-    dl->addWidget(dtpDate, 1);
-    dl->addWidget(dtpTime, 1);
+    QWidget* dateBox = NewDateTimeBox(dtpDate, dtpTime, QStringLiteral("dtpDate"), QStringLiteral("dtpTime"));
     AddHeadPanel(QStringLiteral("PanelDate"), QStringLiteral("lbDate"), QStringLiteral("入库日期"), dateBox);
     edtGfdw = NewSelector("edtGfdw");
     AddHeadPanel(QStringLiteral("PanelGfdw"), QStringLiteral("lbGfdw"), QStringLiteral("供应商"), edtGfdw);
@@ -217,38 +190,22 @@ QString TFrmIN::RowWarehouse(int ARow) const { return FPlaces ? FPlaces->Warehou
 QString TFrmIN::RowPosition(int ARow) const { return FPlaces ? FPlaces->PositionCode(ARow) : KeyOf(edtHw); }
 
 // The row as the plain stock-in's columns: the line number, then the part number on.
-QStringList TFrmIN::RowCells(int ARow) const {
-    QStringList cells;
-    for (int c = 0; c < rkdcol::Count; ++c) cells << sgVoucherDetail->Cells(Col(c), ARow);
-    return cells;
-}
+QStringList TFrmIN::RowCells(int ARow) const { return StockRowCells(*sgVoucherDetail, ARow, FShift); }
 
-void TFrmIN::SetRowCells(int ARow, const QStringList& ACells) {
-    for (int c = 0; c < rkdcol::Count && c < ACells.size(); ++c)
-        if (sgVoucherDetail->Cells(Col(c), ARow) != ACells[c]) sgVoucherDetail->SetCells(Col(c), ARow, ACells[c]);
-}
+void TFrmIN::SetRowCells(int ARow, const QStringList& ACells) { SetStockRowCells(*sgVoucherDetail, ARow, FShift, ACells); }
 
 void TFrmIN::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
     const int col = iCol, row = iRow;
     // The column of the plain stock-in; -1 for a lot, date or place column of the line.
     const int base = col == 0 ? 0 : (col > FShift ? col - FShift : -1);
-    if (row >= sgVoucherDetail->FixedRows() && row < sgVoucherDetail->RowCount()) {
-        const QString text = sgVoucherDetail->Cells(col, row);
-        const QString formatted = base < 0 ? text : ReformatStockCell(base, text);
-        if (formatted != text) sgVoucherDetail->SetCells(col, row, formatted);
-        if (formatted.trimmed() != OldCellValue) {
-            if (base == rkdcol::PartNumber) {
-                // A part number cannot be blanked by typing.
-                if (formatted.trimmed().isEmpty()) sgVoucherDetail->SetCells(col, row, OldCellValue);
-                else PartNumberEntered();
-            } else if (base == rkdcol::Quantity || base == rkdcol::UnitPrice || base == rkdcol::Amount) {
-                QStringList cells = RowCells(row);
-                StockLineCellChanged(cells, base, QtyDesc);
-                SetRowCells(row, cells);
-            } else if (FPlaces && base < 0) {
-                FPlaces->CellLeft(col, row, OldCellValue);
-            }
+    if (LeaveStockCell(*this, base)) {
+        if (base == rkdcol::Quantity || base == rkdcol::UnitPrice || base == rkdcol::Amount) {
+            QStringList cells = RowCells(row);
+            StockLineCellChanged(cells, base, QtyDesc);
+            SetRowCells(row, cells);
+        } else if (FPlaces && base < 0) {
+            FPlaces->CellLeft(col, row, OldCellValue);
         }
     }
     TBaseVoucherForm::sgVoucherDetailSelectCell(ACol, ARow, CanSelect);
@@ -258,37 +215,13 @@ void TFrmIN::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
 
 void TFrmIN::sgVoucherDetailKeyPress(QChar& Key) {
     TBaseVoucherForm::sgVoucherDetailKeyPress(Key);
-    if (Key.isNull() || nowStatus == TEditStatus::desBrow) return;
-    const int col = sgVoucherDetail->Col();
-    if (col != Col(rkdcol::Quantity) && col != Col(rkdcol::UnitPrice) && col != Col(rkdcol::Amount)) return;
-    const QString decimal = QLocale().decimalPoint();
-    const bool allowed = Key.unicode() <= 255 &&
-                         (Key == QLatin1Char('\b') || Key == QLatin1Char('\r') || Key == QLatin1Char('+') ||
-                          Key == QLatin1Char('-') || Key.isDigit() || Key == QLatin1Char('E') ||
-                          Key == QLatin1Char('e') || QString(Key) == decimal);
-    if (!allowed) {
-        Key = QChar();
-        MessageBeep();
-    }
+    FilterNumberKey(*this, Key, {Col(rkdcol::Quantity), Col(rkdcol::UnitPrice), Col(rkdcol::Amount)});
 }
 
 void TFrmIN::PartNumberEntered() {
     const int row = iRow;
-    QString part = sgVoucherDetail->Cells(iCol, row).trimmed();
     RecWZ goods;
-    bool valid = IsValidPartNumber(*DM, part, goods);
-    if (!valid) {
-        part = SelectPartNumber(this, false, part).trimmed();
-        sgVoucherDetail->SetCells(iCol, row, part);
-        valid = IsValidPartNumber(*DM, part, goods);
-    }
-    if (!valid || sgVoucherDetail->Cells(iCol, row).trimmed().isEmpty()) {
-        sgVoucherDetail->SetCells(iCol, row, QString());
-        MessageBeep();
-        TBaseVoucherForm::PartNumberEntered();
-        return;
-    }
-    OldCellValue = goods.PartNumber;
+    if (!EnteredGoods(*this, goods)) return;
     const QString entered = sgVoucherDetail->Cells(iCol, row).trimmed();
     if (FPlaces) {
         FPlaces->GoodsEntered(row, entered, &TBaseVoucherForm::FormatQty);
@@ -346,11 +279,7 @@ void TFrmIN::ShowVoucher() {
     }
     edtEE->setText(GetEmployeeTitl(*DM, h.StockerNO));
     edtRkfs->setText(h.WayOfStock);
-    QDateTime in;
-    if (!h.WarehouseInDate.isEmpty() && TryStrToDateTime(h.WarehouseInDate, in, FixedFormatSettings)) {
-        dtpDate->setDate(in.date());
-        dtpTime->setTime(in.time());
-    }
+    ShowDateTime(h.WarehouseInDate, dtpDate, dtpTime);
     LbOperator->setText(h._Operator);
     LbOpDate->setText(h.OperatDate);
     EdtBZ->setPlainText(h.Memo);
@@ -386,27 +315,12 @@ void TFrmIN::ShowVoucher() {
         c[rkdcol::JA] = l.JA_VoucherNo;
         c[rkdcol::JA_NO] = l.JA_VoucherNo.isEmpty() ? QString() : QString::number(l.JA_NO);
         c[rkdcol::PartNumber] = l.PartNumber;
-        c[rkdcol::Name] = l.Name;
-        c[rkdcol::Specification] = l.Specification;
-        c[rkdcol::Desc1] = l.description1;
-        c[rkdcol::Desc2] = l.description2;
-        c[rkdcol::Desc3] = l.description3;
-        c[rkdcol::ProducingArea] = l.producingarea;
-        c[rkdcol::Unit] = l.sUnit;
+        SetStoredGoodsCells(c, l);
         c[rkdcol::Quantity] = FormatQty(l.Quantity);
-        c[rkdcol::QtyDesc] = l.QtyDesc;
         c[rkdcol::UnitPrice] = FormatPrice(l.UnitPrice);
         c[rkdcol::Amount] = FormatAmount(l.Amount);
         c[rkdcol::QOH] = FormatQty(l.RemainingQuantity);
         c[rkdcol::Memo] = l.Memo;
-        c[rkdcol::CSize] = FormatSize(l.CSize);
-        c[rkdcol::BSize] = FormatSize(l.BSize);
-        c[rkdcol::GrossWeight] = FormatWeight(l.GrossWeight);
-        c[rkdcol::NetWeight] = FormatWeight(l.NetWeight);
-        c[rkdcol::TCSize] = FormatSize(l.TCSize);
-        c[rkdcol::TBSize] = FormatSize(l.TBSize);
-        c[rkdcol::TGrossWeight] = FormatWeight(l.TGrossWeight);
-        c[rkdcol::TNetWeight] = FormatWeight(l.TNetWeight);
         for (int k = 0; k < 5; ++k) c[rkdcol::Reserved0 + k] = l.Reserved[static_cast<std::size_t>(k)];
         SetRowCells(r, c);
         if (LotCol() >= 0) {
@@ -480,17 +394,12 @@ void TFrmIN::FormToRecord(ARKD& AARKD) {
 }
 
 bool TFrmIN::SaveVoucher() {
-    ARKD doc;
-    doc.OldVoucherNO = Records.rkd.RKDHZ.VoucherNO;
-    FormToRecord(doc);
-    QString error;
-    if (!Storage().SaveRKD(doc, nowStatus == TEditStatus::desAdd, error, false)) {
-        MessageBox(this, error, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
-        return false;
-    }
-    Records.rkd = doc;
-    Records.rkd.OldVoucherNO = Records.rkd.RKDHZ.VoucherNO;
-    return true;
+    return SaveVoucherRecord(
+        *this, Records.rkd, [this](ARKD& ADoc) { FormToRecord(ADoc); },
+        [this](const ARKD& ADoc, bool AFailIfExists, QString& AError) {
+            return Storage().SaveRKD(ADoc, AFailIfExists, AError, false);
+        },
+        [](const ARKD& ADoc) { return ADoc.RKDHZ.VoucherNO; });
 }
 
 TCommandResult TFrmIN::Action_SaveExecute() {
@@ -513,17 +422,10 @@ TCommandResult TFrmIN::Action_SaveExecute() {
 
 bool TFrmIN::CheckLineDates() {
     if (DateCol() < 0) return true;
-    for (int r = sgVoucherDetail->FixedRows(); r < sgVoucherDetail->RowCount(); ++r) {
-        const QString text = sgVoucherDetail->Cells(DateCol(), r).trimmed();
-        if (text.isEmpty() || sgVoucherDetail->Cells(Col(rkdcol::PartNumber), r).trimmed().isEmpty()) continue;
-        if (QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid()) continue;
-        sgVoucherDetail->setFocus();
-        MessageBox(this, GetLangString(QStringLiteral("ProductionDateInvalid")) + QStringLiteral(" Line NO: ") +
-                             QString::number(r),
-                   GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Information);
-        return false;
-    }
-    return true;
+    const int row = FirstInvalidDateRow(*sgVoucherDetail, DateCol(), Col(rkdcol::PartNumber));
+    if (row < 0) return true;
+    RefuseDateRow(*this, QStringLiteral("ProductionDateInvalid"), row);
+    return false;
 }
 
 bool TFrmIN::ConfirmHeadOverwritesLines() {
