@@ -33,7 +33,7 @@ TEST_F(OutReq, ANewRequestIsEnteredSavedAndPosted) {
     EXPECT_EQ(g->ToColIndex("OUTMONO"), oqcol::MO);
     const QString no = f->EdtDjbh->text();
     f->edtDept->setText("D1 - Stores");
-    QTest::mouseClick(f->CheckBoxLockQOH, Qt::LeftButton);
+    ClickLockBox(f);
     ASSERT_TRUE(f->CheckBoxLockQOH->isChecked());
 
     PickThroughEllipsis(g, 1);
@@ -89,7 +89,7 @@ TEST_F(OutReq, TheDepartmentIsRequiredAndTheCustomerIsNot) {
     f->edtCustomer->setText("C1 - Buyer");
     EXPECT_EQ(Save(f), GetLangString("DepartmentNOEmpty"));
     EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
-    EXPECT_TRUE(WaitFor([f] { return f->edtDept->hasFocus(); }, 2000));
+    EXPECT_TRUE(WaitFor([f] { return f->focusWidget() == f->edtDept; }, 2000));
     EXPECT_EQ(Value("select count(*) from outreqhz"), "0");
 
     f->edtDept->setText("D1 - Stores");
@@ -134,7 +134,8 @@ TEST_F(OutReq, TheStockOnHandIsThatOfAllWarehousesAlsoWhenShownAgain) {
 bool PostTypedStockOut(QString& error) {
     ACKD doc;
     doc.CKDHZ.VoucherNO = "O1";
-    doc.CKDHZ.WarehouseOutDate = "2024-06-15 10:00:00";
+    doc.CKDHZ.WarehouseOutDate = doc.CKDHZ.OperatDate = "2024-06-15 10:00:00";
+    doc.CKDHZ._Operator = "Administrator";
     RecCKD line;
     std::tie(line.VoucherNO, line.No, line.PartNumber) = std::make_tuple(QString("O1"), 1, QString("A"));
     std::tie(line.Quantity, line.UnitPrice, line.Amount) = std::make_tuple(5.0, 1.0, 5.0);
@@ -153,11 +154,13 @@ bool PostTypedStockOut(QString& error) {
 }
 
 TEST_F(OutReq, ALockedRequestHoldsItsStockUntilItIsClosed) {
+    // A position costed from its balance (no cost layers needed).
+    db.exec("update hw set PriceMode=4 where WarehouseCode='W1' and PositionCode='P1'");
     SetStock("W1", "P1", 12);
     TFrmOutReq* f = NewWithGoodsA("D1 - Stores");
     ASSERT_NE(f, nullptr);
     const QString no = f->EdtDjbh->text();
-    QTest::mouseClick(f->CheckBoxLockQOH, Qt::LeftButton);
+    ClickLockBox(f);
     Retype(f->sgVoucherDetail, rkdcol::Quantity, 1, "10");
     ASSERT_EQ(Save(f), "");
     Post(f);
@@ -262,6 +265,7 @@ TEST_F(OutReq, TheListOpensNewAndStoredRequests) {
     ASSERT_EQ(list->Query1.RecordCount(), 1);
     const int col = list->DBGrid1->horizontalHeader()->logicalIndex(0);
     const QRect r = list->DBGrid1->visualRect(list->DBGrid1->model()->index(0, col));
+    QTest::mouseClick(list->DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(list->DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_TRUE(WaitFor([] { return Requests().size() == 2; }, 10000));
     QStringList shown;

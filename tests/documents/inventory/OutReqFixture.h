@@ -75,6 +75,10 @@ protected:
         QTest::mouseClick(e, Qt::LeftButton, {}, e->ButtonRect().center());
         QApplication::processEvents();
     }
+    // Ticks or clears "lock stock" by a click on its box.
+    static void ClickLockBox(TFrmOutReq* f) {
+        QTest::mouseClick(f->CheckBoxLockQOH, Qt::LeftButton, {}, QPoint(8, f->CheckBoxLockQOH->height() / 2));
+    }
     // Saves; the text of the box the save showed ("" for none).
     static QString Save(TFrmOutReq* f) {
         QString text;
