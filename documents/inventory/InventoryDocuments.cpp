@@ -3,6 +3,7 @@
 #include "documents/framework/VoucherOpener.h"
 #include "documents/inventory/TFrmIN.h"
 #include "documents/inventory/TFrmMove.h"
+#include "documents/inventory/TFrmOutReq.h"
 
 namespace {
 
@@ -21,4 +22,5 @@ void InstallInventoryDocuments() {
     Register<TFrmMultIN_multbatch>("TFrmMultIN_multbatch");
     Register<TFrmMove>("TFrmMove");
     Register<TFrmMultMove>("TFrmMultMove");
+    Register<TFrmOutReq>("TFrmOutReq");
 }

@@ -1,5 +1,6 @@
 #include "documents/inventory/StockLine.h"
 
+#include "datamodule/storage/VoucherRecordBase.h"
 #include "documents/inventory/StockColumns.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/FloatText.h"
@@ -9,12 +10,31 @@ namespace {
 
 double Num(const QStringList& row, int col) { return StringToFloatDefSkipping(row.value(col), 0); }
 
+// Four consecutive cells from AFirst: volume, shipping volume, gross and net weight (of a unit
+// from CSize on, of the line from TCSize on).
+void SetMeasureCells(QStringList& row, int AFirst, double ACSize, double ABSize, double AGross, double ANet) {
+    row[AFirst] = FormatFloatN(ACSize, FormatSizeFloat);
+    row[AFirst + 1] = FormatFloatN(ABSize, FormatSizeFloat);
+    row[AFirst + 2] = FormatFloatN(AGross, FormatWeightFloat);
+    row[AFirst + 3] = FormatFloatN(ANet, FormatWeightFloat);
+}
+
 void SetLineMeasures(QStringList& row) {
     const double qty = Num(row, rkdcol::Quantity);
-    row[rkdcol::TCSize] = FormatFloatN(qty * Num(row, rkdcol::CSize), FormatSizeFloat);
-    row[rkdcol::TBSize] = FormatFloatN(qty * Num(row, rkdcol::BSize), FormatSizeFloat);
-    row[rkdcol::TGrossWeight] = FormatFloatN(qty * Num(row, rkdcol::GrossWeight), FormatWeightFloat);
-    row[rkdcol::TNetWeight] = FormatFloatN(qty * Num(row, rkdcol::NetWeight), FormatWeightFloat);
+    SetMeasureCells(row, rkdcol::TCSize, qty * Num(row, rkdcol::CSize), qty * Num(row, rkdcol::BSize),
+                    qty * Num(row, rkdcol::GrossWeight), qty * Num(row, rkdcol::NetWeight));
+}
+
+// The goods' texts and unit volumes and weights, from a goods item or a stored line.
+template <class T>
+void SetGoodsCells(QStringList& row, const T& goods) {
+    row[rkdcol::Name] = goods.Name;
+    row[rkdcol::Specification] = goods.Specification;
+    row[rkdcol::Desc1] = goods.description1;
+    row[rkdcol::Desc2] = goods.description2;
+    row[rkdcol::Desc3] = goods.description3;
+    SetMeasureCells(row, rkdcol::CSize, goods.CSize, goods.BSize, goods.GrossWeight, goods.NetWeight);
+    row[rkdcol::Unit] = goods.sUnit;
 }
 
 void SetAmount(QStringList& row) {
@@ -54,17 +74,8 @@ void StockLineCellChanged(QStringList& ARow, int ACol, const TQtyDescFunc& AQtyD
 
 void FillStockLineFromGoods(QStringList& ARow, const RecWZ& AGoods, const TQtyDescFunc& AQtyDesc) {
     while (ARow.size() < rkdcol::Count) ARow << QString();
-    ARow[rkdcol::Name] = AGoods.Name;
-    ARow[rkdcol::Specification] = AGoods.Specification;
-    ARow[rkdcol::Desc1] = AGoods.description1;
-    ARow[rkdcol::Desc2] = AGoods.description2;
-    ARow[rkdcol::Desc3] = AGoods.description3;
-    ARow[rkdcol::CSize] = FormatFloatN(AGoods.CSize, FormatSizeFloat);
-    ARow[rkdcol::BSize] = FormatFloatN(AGoods.BSize, FormatSizeFloat);
-    ARow[rkdcol::GrossWeight] = FormatFloatN(AGoods.GrossWeight, FormatWeightFloat);
-    ARow[rkdcol::NetWeight] = FormatFloatN(AGoods.NetWeight, FormatWeightFloat);
+    SetGoodsCells(ARow, AGoods);
     ARow[rkdcol::ProducingArea] = AGoods.ProducingArea;
-    ARow[rkdcol::Unit] = AGoods.sUnit;
     // The price is the goods price every time a part number is entered.
     ARow[rkdcol::UnitPrice] = FormatFloatN(AGoods.UnitPrice, FormatPriceFloat);
     if (Num(ARow, rkdcol::Quantity) == 0) {
@@ -73,4 +84,12 @@ void FillStockLineFromGoods(QStringList& ARow, const RecWZ& AGoods, const TQtyDe
     }
     SetAmount(ARow);
     SetLineMeasures(ARow);
+}
+
+void SetStoredGoodsCells(QStringList& ARow, const TVoucherLineGoods& ALine) {
+    while (ARow.size() < rkdcol::Count) ARow << QString();
+    SetGoodsCells(ARow, ALine);
+    ARow[rkdcol::ProducingArea] = ALine.producingarea;
+    ARow[rkdcol::QtyDesc] = ALine.QtyDesc;
+    SetMeasureCells(ARow, rkdcol::TCSize, ALine.TCSize, ALine.TBSize, ALine.TGrossWeight, ALine.TNetWeight);
 }

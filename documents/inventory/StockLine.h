@@ -22,3 +22,8 @@ void StockLineCellChanged(QStringList& ARow, int ACol, const TQtyDescFunc& AQtyD
 // The goods item's texts, unit values and price; a quantity of 0 becomes 1 with its
 // description; then the amount and the line volumes and weights.
 void FillStockLineFromGoods(QStringList& ARow, const RecWZ& AGoods, const TQtyDescFunc& AQtyDesc);
+
+struct TVoucherLineGoods;
+// A stored line's goods texts, unit volumes and weights, quantity text and line totals into
+// the line's cells, as a stored document is shown.
+void SetStoredGoodsCells(QStringList& ARow, const TVoucherLineGoods& ALine);
