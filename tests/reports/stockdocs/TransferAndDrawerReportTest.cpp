@@ -6,7 +6,9 @@
 
 #include "StockInReportFixture.h"
 
+#include "foundation/controls/TFlowPanel.h"
 #include "foundation/controls/TSelectorEdit.h"
+#include "foundation/lists/TFrameDateTimeSearch.h"
 #include "masterdata/TFrameDepartmentFilter.h"
 #include "reports/stockdocs/TFrmShowCkhz.h"
 #include "reports/stockdocs/TFrmShowCkmx.h"
@@ -130,6 +132,9 @@ TEST_F(StockDocSets, DrawerSummaryByDepartmentTreeAndItsDrillDowns) {
     SeedDrawn();
     TFrmShowGrlyhz* f = OpenFromMenu<TFrmShowGrlyhz>("grlyhz");
     ASSERT_NE(f, nullptr);
+    // No filter frames: no empty filter line and nothing to fold.
+    EXPECT_FALSE(f->PanelTop->isVisible());
+    EXPECT_FALSE(f->FrameDateTimeSearch1->btnMoreFilter->isVisible());
     const QStringList fields{"WorkingNO", "DepartmentNO", "Amount"};
     EXPECT_EQ(Rows(f, fields), (QStringList{"E1|D1|2.00", "E2|D2|10.00", "E3||15.00", "||20.00"}))
         << Rows(f, fields).join(';').toStdString();
