@@ -119,9 +119,8 @@ private:
 TReportEngine::TReportEngine(TBaseDataViewForm& AForm, const TReportDefinition& ADefinition)
     : FForm(AForm), FDef(ADefinition) {
     // A report's frames wrap into more rows: the panel takes the height of all its rows at the
-    // window's width (its one-row ceiling would cut off every frame after the first row). A
-    // report without frames keeps the list's own empty panel.
-    if (!FDef.Frames.empty()) FForm.PanelTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // window's width (its one-row ceiling would cut off every frame after the first row).
+    FForm.PanelTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     for (const TReportFrame frame : FDef.Frames) {
         QWidget* placed = nullptr;
         switch (frame) {

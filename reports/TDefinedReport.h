@@ -4,9 +4,13 @@
 // nothing to say. Base is TBaseDataViewForm or TBaseDataFLViewForm; the window class that
 // derives from this names the report (its section, layout, texts and templates).
 
+#include "foundation/controls/TFlowPanel.h"
 #include "foundation/lists/TBaseDataFLViewForm.h"
 #include "foundation/lists/TBaseDataViewForm.h"
+#include "foundation/lists/TFrameDateTimeSearch.h"
 #include "reports/ReportEngine.h"
+
+#include <QToolButton>
 
 template <class Base>
 class TDefinedReport : public Base, public TReportEngineOwner {
@@ -89,6 +93,11 @@ public:
     void FormShow() override {
         FEngine.FormShow();
         Base::FormShow();
+        // A report without filter frames has no filter line to show or fold.
+        if (FEngine.Definition().Frames.empty()) {
+            this->PanelTop->hide();
+            this->FrameDateTimeSearch1->btnMoreFilter->hide();
+        }
     }
     void DBGrid1DblClick() { FEngine.DBGrid1DblClick(); }
 

@@ -383,13 +383,7 @@ void TFrameDateTimeSearch::SetMoreFilterPanel(QWidget* Value) {
     if (isHidden()) return;
     FMoreFilterPanel = Value;
     if (!Value) return;
-    // A panel without controls (a report without filter frames) takes no room and has nothing
-    // to fold.
-    bool hasControls = false;
-    for (const QWidget* c : Value->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        hasControls = hasControls || !(c->testAttribute(Qt::WA_WState_ExplicitShowHide) && c->isHidden());
-    if (!hasControls) Value->hide();
-    if (!hasControls || Value->height() == 0) {
+    if (Value->height() == 0) {
         btnMoreFilter->hide();
         return;
     }

@@ -29,6 +29,9 @@ bool copyTree(const QString& from, const QString& to) {
 TempProgramDir::TempProgramDir(const QString& stockIni, bool withReports) {
     if (!m_dir.isValid()) throw std::runtime_error("cannot create a temporary program folder");
     copyTree(resourcePath(QStringLiteral("Lang")), m_dir.filePath(QStringLiteral("Lang")));
+    // The language pointer as shipped (naming none), whatever a program run beside the built
+    // files left in theirs.
+    writeFile(QStringLiteral("Lang/Lang.ini"), QByteArrayLiteral("\xEF\xBB\xBF[Default]\r\nLanguage=\r\n"));
     copyTree(resourcePath(QStringLiteral("dbSQL")), m_dir.filePath(QStringLiteral("dbSQL")));
     if (withReports)
         copyTree(resourcePath(QStringLiteral("report")), m_dir.filePath(QStringLiteral("report")));

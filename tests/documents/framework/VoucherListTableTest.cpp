@@ -4,6 +4,7 @@
 #include "VoucherListFixture.h"
 
 #include "documents/framework/VoucherKinds.h"
+#include "documents/framework/VoucherOpener.h"
 #include "masterdata/TFrameDepartmentFilter.h"
 
 #include <map>
@@ -147,7 +148,11 @@ TEST_F(VoucherListTable, EveryListOpensFromItsMenuActionAndOffersNoEditorItLacks
         EXPECT_EQ(QString(f->metaObject()->className()), QString(d.ClassName));
         EXPECT_EQ(f->windowTitle(), ReadLangString(f->Section(), "Caption", "?"));
         EXPECT_TRUE(f->Query1.Active());
-        const bool editor = d.Type == vtRKD;
+        // New and Edit are offered exactly where an editor is registered (the stock-in has one).
+        const bool editor = HasVoucherEditor(d.Type);
+        if (d.Type == vtRKD) {
+            EXPECT_TRUE(editor);
+        }
         EXPECT_EQ(f->BtnNew->isHidden(), !editor);
         EXPECT_EQ(f->BtnEdit->isHidden(), !editor);
         EXPECT_EQ(f->chkHideOffset->isHidden(), !d.Reversals);
