@@ -156,11 +156,14 @@ protected:
         return windows;
     }
 
-    // Every action the main window offers, in menu order.
+    // Every action the main window offers, in menu order. A developer looking at a few windows
+    // names their actions in TARVIK_WINDOW_ACTIONS ("ckd,ckdgl"); a normal run opens them all.
     static QStringList OfferedActions(const std::function<bool(const TActionDesc&)>& AWhich = {}) {
+        const QStringList only = qEnvironmentVariable("TARVIK_WINDOW_ACTIONS").split(QLatin1Char(','), Qt::SkipEmptyParts);
         QStringList names;
         for (const TActionDesc& d : MainActionTable())
-            if (FrmMain->Action(d.Name) && !kLeavesTheProgram.contains(d.Name) && (!AWhich || AWhich(d)))
+            if (FrmMain->Action(d.Name) && !kLeavesTheProgram.contains(d.Name) && (!AWhich || AWhich(d))
+                && (only.isEmpty() || only.contains(d.Name)))
                 names << d.Name;
         return names;
     }
