@@ -6,6 +6,7 @@
 
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/language/Language.h"
+#include "tests/support/WindowShot.h"
 
 namespace stockintest {
 namespace {
@@ -54,6 +55,7 @@ TEST_F(MultTransfer, EachLineKeepsItsPathAndTheNextLineStartsWithTheTarget) {
     TypeRow(f, 2, {"W1", "P1"});
     TypeCell(f, 5, 2, "B");
     TypeQuantity(f, 2, "3");
+    tarvik::test::SaveWindowShot(f, QStringLiteral("TFrmMultMove-two-lines"));
     EXPECT_EQ(Save(f), QStringList());
     EXPECT_EQ(Value("select group_concat(concat(PartNumber,':',SourceWarehouse,'/',SourcePosition,'>',"
                     "TargetWarehouse,'/',TargetPosition,':',round(Quantity,2)) order by NO) from dhd"),
