@@ -204,7 +204,7 @@ const TReportDefinition& TFrmShowShpmx_mult::Definition() {
 
 TFrmShowShpmx_mult::TFrmShowShpmx_mult(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {
-    OrderStr = QStringLiteral("order by partnumber,warehousecode,positioncode,ServerTimeOfKA,NO");
+    OrderStr = QStringLiteral("order by partnumber,warehousecode,positioncode,ServerTimeOfKA,HappenTime,NO");
     for (QWidget* w : std::initializer_list<QWidget*>{sbtnasc, sbtndesc, cboFields1, btnMoreSort, btnContainChild}) w->hide();
     N2 = new QAction(GetLangString(QStringLiteral("OpenVoucher")), this);
     N2->setObjectName(QStringLiteral("N2"));

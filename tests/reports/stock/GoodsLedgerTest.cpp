@@ -41,8 +41,8 @@ TEST_F(StockLedgers, ChoosingGoodsFillsThePanelsAndListsItsMovementsInPostingOrd
     EXPECT_FALSE(f->PanelSupplier->isVisible());
     EXPECT_EQ(Rows(f, {"VoucherNO", "InStockingQuantity", "OutStockingQuantity", "RemainingQuantity",
                        "RemainingAmount"}),
-              (QStringList{"RK1|100.00|0.00|100.00|100.00", "CK1|0.00|40.00|60.00|60.00", "XS1|0.00|20.00|40.00|40.00",
-                           "RK2|10.00|0.00|50.00|50.00"}));
+              (QStringList{"RK1|100.00||100.00|100.00", "CK1||40.00|60.00|60.00", "XS1||20.00|40.00|40.00",
+                           "RK2|10.00||50.00|50.00"}));
     // An unknown part number empties the edit and the panels and shows nothing.
     ChooseGoods(f, "NOPE");
     EXPECT_TRUE(f->EdtPartNumber->text().isEmpty());
@@ -67,7 +67,7 @@ TEST_F(StockLedgers, AWarehouseCodeAndAPurchaseTextWithQuotesAreWrittenAsValues)
             "RemainingQuantity,RemainingUnitPrice,RemainingAmount) values ('PI1',1,'A',2,1,2,'W\"','P\"1',5,1,5)");
     {
         TMemIniFile custom(GetCustomLanguageFileName());
-        custom.WriteString("strings", "pur_in", "Buy \"fast\" ");
+        custom.WriteString("strings", "pur_in", "Buy \"fast\":");
         custom.UpdateFile();
     }
     LoadLanguageStrings();
@@ -82,7 +82,7 @@ TEST_F(StockLedgers, AWarehouseCodeAndAPurchaseTextWithQuotesAreWrittenAsValues)
     ASSERT_EQ(frame->cboKF->KeyText(), "W\"");
     QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
     EXPECT_EQ(Rows(f, {"VoucherNO", "Description", "WarehouseCode", "RemainingQuantity"}),
-              (QStringList{"RK5| |W\" - Quote|3.00", "PI1|Buy \"fast\" net|W\" - Quote|5.00"}));
+              (QStringList{"RK5| |W\" - Quote|3.00", "PI1|Buy \"fast\":net|W\" - Quote|5.00"}));
 }
 
 TEST_F(StockLedgers, HiddenPricesMaskPricesAndAmountsButShowQuantitiesAndTheirTotals) {

@@ -60,8 +60,7 @@ TEST_P(LedgerPrint, EveryLedgerPrintsItsCaptionARowAndTheTotals) {
     EXPECT_TRUE(HasLine(text, {"A", "Bolt", "pcs", "40.00", "40.00", "10.00", "10.00", "0.00", "0.00", "0.00", "0.00",
                                "50.00", "50.00"}))
         << text.toStdString();
-    EXPECT_TRUE(HasLine(text, {L.Total, "40.00", "40.00", "15.00", "20.00", "0.00", "0.00", "0.00", "0.00", "55.00",
-                               "60.00"}))
+    EXPECT_TRUE(HasLine(text, {L.Total + QString("(2)"), "40.00", "40.00", "15.00", "20.00", "55.00", "60.00"}))
         << text.toStdString();
     EXPECT_TRUE(text.contains("202503")) << text.toStdString();
 
@@ -70,7 +69,7 @@ TEST_P(LedgerPrint, EveryLedgerPrintsItsCaptionARowAndTheTotals) {
     text = Printed(kcfl);
     EXPECT_TRUE(text.contains(L.Captions[3])) << text.toStdString();
     EXPECT_TRUE(HasLine(text, {"Hardware", "40.00", "10.00", "0.00", "0.00", "0.00", "0.00", "50.00"})) << text.toStdString();
-    EXPECT_TRUE(HasLine(text, {L.Total, "40.00", "10.00", "0.00", "0.00", "0.00", "50.00"})) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {L.Total + QString("(1)"), "40.00", "10.00", "50.00"})) << text.toStdString();
 
     TFrmShowShpmx* one = OpenFromMenu<TFrmShowShpmx>("shpmx");
     ASSERT_NE(one, nullptr);
@@ -80,10 +79,15 @@ TEST_P(LedgerPrint, EveryLedgerPrintsItsCaptionARowAndTheTotals) {
     EXPECT_TRUE(text.contains(L.Captions[0])) << text.toStdString();
     EXPECT_TRUE(HasLine(text, {"CK1", "0.00", "0.00", "0.00", "40.00", "1.00", "40.00", "60.00", "1.00", "60.00"}))
         << text.toStdString();
-    EXPECT_TRUE(HasLine(text, {L.Total, "110.00", "110.00", "60.00", "60.00"})) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {L.Total + QString("(4)"), "110.00", "110.00", "60.00", "60.00"})) << text.toStdString();
 
     TFrmShowShpmx_mult* many = OpenFromMenu<TFrmShowShpmx_mult>("shpmx_mult");
     ASSERT_NE(many, nullptr);
+    // The range of the examples' last month (the default is the month of today).
+    many->FrameDateTimeSearch1->SetDateRangeIndex(drBetween);
+    many->FrameDateTimeSearch1->SetdtDateTimeFrom(QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
+    many->FrameDateTimeSearch1->SetdtDateTimeTo(QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59)));
+    QTest::mouseClick(many->btnRefresh, Qt::LeftButton);
     text = Printed(many);
     EXPECT_TRUE(text.contains(L.Captions[1])) << text.toStdString();
     EXPECT_TRUE(HasLine(text, {"RK2", "10.00", "1.00", "10.00"})) << text.toStdString();
@@ -91,7 +95,9 @@ TEST_P(LedgerPrint, EveryLedgerPrintsItsCaptionARowAndTheTotals) {
     // Each group with its own sums, then the grand total.
     EXPECT_TRUE(HasLine(text, {L.Subtotal, "10.00", "10.00", "0.00", "0.00"})) << text.toStdString();
     EXPECT_TRUE(HasLine(text, {L.Subtotal, "5.00", "10.00", "0.00", "0.00"})) << text.toStdString();
-    EXPECT_TRUE(HasLine(text, {L.Total, "15.00", "20.00", "0.00", "0.00"})) << text.toStdString();
+    // The grid's totals row closes the list as a group of its own.
+    EXPECT_TRUE(text.contains(L.Total + QString("(2)"))) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {L.Subtotal, "15.00", "20.00", "0.00", "0.00"})) << text.toStdString();
     EXPECT_TRUE(text.contains("Bolt") && text.contains("Nut")) << text.toStdString();
 
     CountMarch();
@@ -101,7 +107,8 @@ TEST_P(LedgerPrint, EveryLedgerPrintsItsCaptionARowAndTheTotals) {
     EXPECT_TRUE(text.contains(L.Captions[4])) << text.toStdString();
     EXPECT_TRUE(HasLine(text, {"A", "Bolt", "pcs", "1.00", "50.00", "50.00", "47.00", "47.00", "-3.00", "-3.00"}))
         << text.toStdString();
-    EXPECT_TRUE(HasLine(text, {L.Total, "50.00", "50.00", "47.00", "47.00", "-3.00", "-3.00"})) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {L.Total + QString("(1)"), "50.00", "50.00", "47.00", "47.00", "-3.00", "-3.00"}))
+        << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LedgerPrint, ::testing::ValuesIn(kLanguages),

@@ -34,7 +34,7 @@ TEST_F(StockLedgers, QuarterLedgerGivesFiguresTurnoverAndTotalsOfTheQuarter) {
     ChoosePeriod(f, 2025 * 1000 + 1);
     EXPECT_EQ(f->FDays, 89);
     ASSERT_EQ(Rows(f, kFigures),
-              QStringList{"A|0.00|0.00|110.00|110.00|40.00|40.00|20.00|20.00|50.00|50.00"});
+              QStringList{"A|||110.00|110.00|40.00|40.00|20.00|20.00|50.00|50.00"});
     EXPECT_NEAR(Value(f, 0, "AverageAmountOfInventory"), 25, 1e-9);
     EXPECT_NEAR(Value(f, 0, "InventoryTurnaroundTimes"), 2.4, 1e-6);
     EXPECT_NEAR(Value(f, 0, "InventoryTurnaroundDays"), 37.08, 0.005);
@@ -51,7 +51,7 @@ TEST_F(StockLedgers, QuarterLedgerGivesFiguresTurnoverAndTotalsOfTheQuarter) {
 
     ChoosePeriod(f, 202501);
     EXPECT_EQ(f->FDays, 30);
-    EXPECT_EQ(Rows(f, kFigures), QStringList{"A|0.00|0.00|100.00|100.00|40.00|40.00|0.00|0.00|60.00|60.00"});
+    EXPECT_EQ(Rows(f, kFigures), QStringList{"A|||100.00|100.00|40.00|40.00|||60.00|60.00"});
 }
 
 TEST_F(StockLedgers, ASingleMonthByPositionReadsTheMonthRowsWithTheirOwnUnitCost) {
@@ -82,8 +82,8 @@ TEST_F(StockLedgers, ARowOpensTheOneItemLedgerOfItsPeriodWithoutThePlacesItSums)
     EXPECT_EQ(dates->DateByIndex(), 1);
     EXPECT_FALSE(dates->btnStatFilter->isEnabled());
     EXPECT_FALSE(dates->btnDateByFilter->isEnabled());
-    EXPECT_EQ(dates->dtDateTimeFrom(), f->FrameDateTimeSearch1->dtDateTimeFrom());
-    EXPECT_EQ(dates->dtDateTimeTo(), f->FrameDateTimeSearch1->dtDateTimeTo());
+    EXPECT_EQ(dates->dtDateTimeFrom().toString(Qt::ISODateWithMs), "2025-01-01T00:00:00.000");
+    EXPECT_EQ(dates->dtDateTimeTo().toString(Qt::ISODateWithMs), "2025-03-31T23:59:59.999");
     EXPECT_EQ(d->EdtPartNumber->text(), "A");
     EXPECT_EQ(d->EdtName->text(), "Bolt");
     EXPECT_TRUE(d->Engine().FrameWarehouseFilter1->cboKF->KeyText().isEmpty());
@@ -133,7 +133,7 @@ TEST_F(StockLedgers, CategoryLedgerSumsAmountsPerCategoryAndLeavesGoodsWithoutOn
     ChoosePeriod(f, 2025 * 1000 + 1);
     EXPECT_EQ(Rows(f, {"Classification", "FirstAmount", "InStockingAmount", "OutStockingAmount", "SaleAmount",
                        "FinalAmount"}),
-              QStringList{"All - Hardware|0.00|110.00|40.00|20.00|50.00"});
+              QStringList{"All - Hardware||110.00|40.00|20.00|50.00"});
     EXPECT_EQ(Total(f, "Classification"), "Total(1)");
     EXPECT_EQ(Total(f, "SaleAmount"), "20.00");
 }

@@ -199,6 +199,7 @@ protected:
         db.exec("update `202503` set ActualQuantity=47,ActualAmount=47*UnitPrice where PartNumber='A'");
     }
     void PostMarchCount() {
+        At(2025, 3, 31, 21);
         TPostingContext ctx = Ctx();
         QString error, profit, loss;
         ASSERT_TRUE(posting::PostProfitAndLoss(ctx, error, profit, loss)) << error.toStdString();
