@@ -65,6 +65,13 @@ TEST_F(StockLedgers, ASingleMonthByPositionReadsTheMonthRowsWithTheirOwnUnitCost
     f->cboQOHView->setCurrentIndex(1);
     EXPECT_EQ(Rows(f, {"PartNumber", "UnitPrice", "FinalQuantity", "WarehouseCode", "PositionCode"}),
               QStringList{"A|9.00|50.00|W1 - Main|N/A"});
+    // In view 0 with state 0 every goods item not blocked is listed, also without a row.
+    f->cboQOHView->setCurrentIndex(0);
+    f->FrameDateTimeSearch1->SetStatIndex(0);
+    QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
+    QStringList all = Rows(f, {"PartNumber", "FinalQuantity"});
+    all.sort();
+    EXPECT_EQ(all, (QStringList{"A|50.00", "B|"}));
 }
 
 TEST_F(StockLedgers, ARowOpensTheOneItemLedgerOfItsPeriodWithoutThePlacesItSums) {
