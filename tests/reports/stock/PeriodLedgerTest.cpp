@@ -150,9 +150,9 @@ TEST_F(StockLedgers, ABillOfMaterialsTellsHowManyUnitsTheStockAllows) {
     At(2025, 3, 6);
     SaveStockIn("RK3", QDate(2025, 3, 6), "B", 60, 1);
     Post("RK3", vtRKD);
-    db.exec("insert into wz (PartNumber,Name,Unit) values ('K','Kit','set'),('L','Lamp','set')");
+    db.exec("insert into wz (PartNumber,Name,Unit) values ('K','Kit','set'),('L','Lamp','set'),('M','Mount','set')");
     db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity) values (1,'K','A',2),(2,'K','B',1),"
-            "(1,'L','A',1),(2,'L','Z9',1)");
+            "(1,'L','A',1),(2,'L','Z9',1),(1,'M','A',2),(2,'M','B',0)");
     db.exec("insert into wz (PartNumber,Name,Unit) values ('Z9','Spare','pcs')");
     TFrmShowKCMX* f = OpenFromMenu<TFrmShowKCMX>("kcmx");
     ASSERT_NE(f, nullptr);
@@ -174,6 +174,10 @@ TEST_F(StockLedgers, ABillOfMaterialsTellsHowManyUnitsTheStockAllows) {
     choose("L");
     EXPECT_EQ(f->FHowMany, 0);
     EXPECT_TRUE(boxes.isEmpty());
+    // A component of no quantity in the bill limits nothing.
+    choose("M");
+    EXPECT_FLOAT_EQ(float(f->FHowMany), 25.f);
+    EXPECT_EQ(boxes.size(), 1);
 }
 
 TEST_F(StockLedgers, TheNavigationPagesBelowLimitCellOpensTheLedgerOnTheLatestMonth) {
