@@ -138,3 +138,35 @@ TEST_F(StockLedgers, ManyGoodsLedgerBandsEverySecondGoodsPlaceGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// An operator who may read only another warehouse sees none of the goods' movements in any
+// ledger: every branch and every month part carries the rights condition.
+TEST_F(StockLedgers, MovementsInAWarehouseTheOperatorMayNotReadAreInNoLedger) {
+    SeedBooks();
+    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W2','Cold')");
+    db.exec(QString("delete from wr where ID=%1").arg(CurrentUser.ID));
+    db.exec(QString("insert into wr (ID,WarehouseCode,`read`,`write`) values (%1,'W2',1,1)").arg(CurrentUser.ID));
+    DM->LoadWarehouse(true);
+    DM->LoadWarehouseRights();
+    DM->GetReadableWarehouseList(true);
+    TFrmShowShpmx* one = OpenFromMenu<TFrmShowShpmx>("shpmx");
+    ASSERT_NE(one, nullptr);
+    one->FrameDateTimeSearch1->SetDateRangeIndex(drAll);
+    ChooseGoods(one, "A");
+    EXPECT_EQ(one->DataSource1()->RecordCount(), 0);
+    // With no warehouse chosen, every branch reads only the readable ones.
+    one->Engine().FrameWarehouseFilter1->cboKF->setCurrentIndex(-1);
+    one->Engine().FrameWarehouseFilter1->cboHw->setCurrentIndex(-1);
+    QTest::mouseClick(one->btnRefresh, Qt::LeftButton);
+    EXPECT_EQ(one->DataSource1()->RecordCount(), 0);
+    EXPECT_EQ(one->Query1.SQL.count(" in (\"W2\")"), 7) << one->Query1.SQL.toStdString();
+    TFrmShowKCMX* kcmx = OpenFromMenu<TFrmShowKCMX>("kcmx");
+    ASSERT_NE(kcmx, nullptr);
+    kcmx->cboQOHView->setCurrentIndex(0);
+    ChoosePeriod(kcmx, 2025 * 1000 + 1);
+    EXPECT_EQ(kcmx->DataSource1()->RecordCount(), 0);
+}
+
+}  // namespace
