@@ -10,8 +10,10 @@
 #include "reports/exchange/ExportGridsToFile.h"
 #include "reports/exchange/TFrmImportFromExcel.h"
 #include "reports/purchase/PurchaseReports.h"
+#include "reports/stock/StockReports.h"
 #include "reports/stockdocs/StockDocReports.h"
 #include "shell/PeriodActions.h"
+#include "shell/TFrmNavigate.h"
 
 void InitProgramModules() {
     tarvik::ui::SetCaptionLookup([](const QString& key) { return GetLangString(key); });
@@ -25,4 +27,6 @@ void InitProgramModules() {
     InstallInvoiceRegistration();
     InstallStockDocReports();
     InstallPurchaseReports();
+    InstallStockReports();
+    TFrmNavigate::OpenStockLimit() = OpenStockLimitLedger;
 }

@@ -275,6 +275,11 @@ QStringList GridTitles(const QString& AKey, int AColumns) {
 
 } // namespace
 
+TFrmNavigate::TOpenStockLimit& TFrmNavigate::OpenStockLimit() {
+    static TOpenStockLimit open;
+    return open;
+}
+
 TFrmNavigate::TOpenDocumentList& TFrmNavigate::OpenDocumentList() {
     static TOpenDocumentList open;
     return open;
@@ -771,6 +776,11 @@ void TFrmNavigate::FillStockCounts() {
     const QString jxc = month + QStringLiteral("` jxc,`wz");
     SetCell(sgInfo, 1, 0, QString::number(DM->GetRecCount(jxc, QStringLiteral("jxc.partnumber=wz.partnumber and jxc.FinalQuantity<wz.LowerLimit"))));
     SetCell(sgInfo, 1, 1, QString::number(DM->GetRecCount(jxc, QStringLiteral("jxc.partnumber=wz.partnumber and jxc.FinalQuantity>wz.UpperLimit"))));
+    if (OpenStockLimit())
+        for (int column = 0; column < 2; ++column)
+            SetCellOpener(sgInfo, 1, column, [column] {
+                if (CheckRight(CurrentUser.StockDetail == 1) && OpenStockLimit()) OpenStockLimit()(column + 2);
+            });
     const QString batches = QStringLiteral("kcmx`,`wz");
     SetCell(sgInfo, 1, 2,
             QString::number(DM->GetRecCount(batches, QStringLiteral("kcmx.partnumber=wz.partnumber and round(kcmx.Quantity,%1)<>0 and "

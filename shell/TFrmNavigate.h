@@ -74,6 +74,11 @@ public:
     // by the document lists; while empty, cells that need it offer no button.
     using TOpenDocumentList = std::function<void(const QString& AListAction, int AStateItem, int ADateType, int APreset)>;
     static TOpenDocumentList& OpenDocumentList();
+    // Opens the stock ledger of the latest month on the goods below their lower limit (state
+    // 2) or above their upper limit (state 3). Installed by the stock ledgers; while empty,
+    // the stock-limit cells offer no button.
+    using TOpenStockLimit = std::function<void(int AState)>;
+    static TOpenStockLimit& OpenStockLimit();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
