@@ -121,20 +121,38 @@ TEST_F(StockInList, InvoiceOfOneRowWritesTheEditedRowUnderItsNumber) {
     EXPECT_EQ(Value("select InvoiceNO from rkdhz where VoucherNO='IN2'"), "<NULL>");
 }
 
-TEST_F(StockInList, ThePurchaseReceiptListAsksForTheInvoiceRight) {
+// The purchase-receipt and sales-delivery lists register invoices by their own handler; it
+// asks for the invoice right first, as every other path does.
+TEST_F(StockInList, ThePurchaseReceiptAndSalesDeliveryListsAskForTheInvoiceRight) {
     CurrentUser.Invoice = 0;
     db.exec("insert into pur_inhz (VoucherNO,WarehouseInDate,OperatDate,TotalAmount) values "
             "('PI1','2024-06-10','2024-06-10',5)");
-    bool asked = false;
-    InvoiceDialog() = [&asked](TInvoiceInput&) { return asked = true; };
-    auto* f = OpenList<TFrmPur_inGL>("cgrkdgl");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(Shown(f), QStringList{"PI1()"});
-    QString text;
-    const auto box = AnswerBox(&text);
-    QTest::mouseClick(f->btnInvoice, Qt::LeftButton);
-    EXPECT_EQ(text, GetLangString("NoRightPlsContactAdmin"));
-    EXPECT_FALSE(asked);
+    db.exec("insert into xsdhz (VoucherNO,SaleDate,OperatDate,TotalAmount) values ('SD1','2024-06-10','2024-06-10',7)");
+    struct Case {
+        const char* action;
+        const char* number;
+    };
+    for (const Case& c : {Case{"cgrkdgl", "PI1"}, Case{"xsckdgl", "SD1"}}) {
+        SCOPED_TRACE(c.action);
+        bool asked = false;
+        InvoiceDialog() = [&asked](TInvoiceInput&) { return asked = true; };
+        auto* f = OpenList<TBaseVoucherGLForm>(c.action);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->Query1.RecordCount(), 1);
+        ClickRow(f, c.number);
+        ASSERT_TRUE(f->btnInvoice->isVisible());
+        QString text;
+        {
+            const auto box = AnswerBox(&text);
+            QTest::mouseClick(f->btnInvoice, Qt::LeftButton);
+        }
+        EXPECT_EQ(text, GetLangString("NoRightPlsContactAdmin"));
+        EXPECT_FALSE(asked);
+        f->close();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(Value("select count(*) from pur_inhz where InvoiceNO is not null or InvoiceDate is not null"), "0");
+    EXPECT_EQ(Value("select count(*) from xsdhz where InvoiceNO is not null or InvoiceDate is not null"), "0");
 }
 
 TEST_F(StockInList, PostPostsTheSelectedRowsSkipsATotalRowAndReturnsToTheRow) {

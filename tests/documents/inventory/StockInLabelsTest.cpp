@@ -120,6 +120,10 @@ TEST_F(StockInLabels, TheChosenSymbologyIsStoredByItsKeyAndShownAgain) {
     PrintLabels(f, [](Tfrmbarprintsetup* d) {
         EXPECT_EQ(d->BarcodeTypeCB->count(), 40);
         EXPECT_EQ(d->SpeedPrintCB->findText("17 - ", Qt::MatchStartsWith), -1) << "no speed of key 17";
+        // Industrial 2 of 5 without the human-readable text.
+        EXPECT_TRUE(d->BarcodeTypeCB->itemText(30).startsWith(QString::fromUtf8("30 - 工业25码")))
+            << d->BarcodeTypeCB->itemText(30).toStdString();
+        EXPECT_EQ(d->BarcodeTypeCB->itemText(10).left(5), "10 - ");
         d->BarcodeTypeCB->setCurrentIndex(30);
     });
     EXPECT_EQ(IniReadString(GetExePath() + "stock.ini", "barcodeprint", "BarcodeType", ""), "30");

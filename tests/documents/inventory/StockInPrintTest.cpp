@@ -28,18 +28,18 @@ namespace stockintest {
 namespace {
 
 QByteArray Template(const QString& head, const QString& line, const QString& footer, const QString& summary,
-                    double pageHeight = 297) {
+                    double pageHeight = 297, const QString& dataSet = QStringLiteral("frxUserDataSet1")) {
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TarvikReport version=\"1\">\n"
                "<Page width=\"210\" height=\"%1\" topMargin=\"5\" bottomMargin=\"5\"/>\n"
                "<Band type=\"ReportTitle\" height=\"8\"><Text width=\"190\" height=\"6\">%2</Text></Band>\n"
-               "<Band type=\"MasterData\" name=\"MasterData1\" height=\"7\" dataSet=\"frxUserDataSet1\">"
+               "<Band type=\"MasterData\" name=\"MasterData1\" height=\"7\" dataSet=\"%6\">"
                "<Text width=\"190\" height=\"6\">%3</Text></Band>\n"
                "<Band type=\"ReportSummary\" height=\"8\"><Text width=\"190\" height=\"6\">%5</Text></Band>\n"
                "<Band type=\"PageFooter\" height=\"8\"><Text width=\"190\" height=\"6\">%4</Text></Band>\n"
                "</TarvikReport>\n")
         .arg(pageHeight)
-        .arg(head.toHtmlEscaped(), line.toHtmlEscaped(), footer.toHtmlEscaped(), summary.toHtmlEscaped())
+        .arg(head.toHtmlEscaped(), line.toHtmlEscaped(), footer.toHtmlEscaped(), summary.toHtmlEscaped(), dataSet)
         .toUtf8();
 }
 
@@ -110,6 +110,9 @@ TEST_F(StockInPrint, TheTemplateReadsHeadLinesGoodsAndTotals) {
     EXPECT_TRUE(text.contains("T=5.00")) << text.toStdString();
     EXPECT_TRUE(text.contains("SUB=5")) << text.toStdString();
     EXPECT_TRUE(text.contains("W=" + MoneyToCNCapital(17))) << text.toStdString();
+    // Each line's name, "×" and its quantity as the grid shows it.
+    EXPECT_TRUE(text.contains(QString::fromUtf8("G=Bolt×2.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Nut×3.00"))) << text.toStdString();
     EXPECT_EQ(PrintDate().left(4), QDate::currentDate().toString("yyyy")) << "a completed print stamps the date";
 }
 
@@ -125,6 +128,37 @@ TEST_F(StockInPrint, UnderHidePricePricesPrintTheMaskAndQuantitiesTheirValue) {
     const QString text = Printed();
     EXPECT_TRUE(text.contains("Q=2.00 P=*** BOM=***")) << text.toStdString();
     EXPECT_TRUE(text.contains("W=***")) << text.toStdString();
+}
+
+// The per-unit records behind label templates: one record per unit of each line, the goods'
+// prices masked by the operator's rights as on every other path.
+TEST_F(StockInPrint, PerUnitRecordsGiveALabelPerUnitAndMaskThePrices) {
+    StoreIN1(true);
+    db.exec("update wz set SellingPrice=9 where PartNumber in ('A','B')");
+    DM->LoadWz(true);
+    WriteStd(Template("H", "U=[<frxUserDataSetByQTY.\"PartNumber\">] P=[<frxUserDataSetByQTY.\"UnitPrice\">] "
+                           "S=[<frxUserDataSetByQTY.\"SellingPrice\">]|", "", "", 297,
+                      QStringLiteral("frxUserDataSetByQTY")));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        int hidePrice, hideSellingPrice;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}}) {
+        SCOPED_TRACE(testing::Message() << "HidePrice " << c.hidePrice << " HideSellingPrice " << c.hideSellingPrice);
+        CurrentUser.HidePrice = c.hidePrice;
+        CurrentUser.HideSellingPrice = c.hideSellingPrice;
+        Click(f->ToolBtnPrint);
+        CurrentUser.HidePrice = CurrentUser.HideSellingPrice = 0;
+        const QString text = Printed();
+        QStringList labels;
+        for (const QRegularExpressionMatch& m : QRegularExpression("U=(\\w*) P=(\\S*) S=(\\S*)\\|").globalMatch(text))
+            labels << m.captured(1);
+        EXPECT_EQ(labels, (QStringList{"A", "A", "B", "B", "B"})) << text.toStdString();
+        EXPECT_EQ(text.count("P=***"), c.hidePrice ? 5 : 0) << text.toStdString();
+        EXPECT_EQ(text.count("S=***"), c.hideSellingPrice ? 5 : 0) << text.toStdString();
+        EXPECT_EQ(text.count("S=9"), c.hideSellingPrice ? 0 : 5) << text.toStdString();
+    }
 }
 
 TEST_F(StockInPrint, PageSubtotalsOfAThreePageDocumentAddUpToItsTotal) {
@@ -206,20 +240,37 @@ TEST_F(StockInPrint, PrintAfterPostingReprintAndDesignGuards) {
     }
     EXPECT_EQ(text, GetLangString("printafterka"));
     EXPECT_EQ(PrintDate(), "<NULL>");
+    EXPECT_FALSE(QFile::exists(pdf)) << "the refused print wrote nothing";
 
     db.exec("update rkdhz set KAName='Administrator',KeepingAccountDate='2024-06-02 08:00:00'");
     Click(f->ToolBtnPrint);
     const QString first = PrintDate();
     EXPECT_NE(first, "<NULL>") << "the first print of a posted document stamps it";
+    EXPECT_TRUE(QFile::remove(pdf)) << "the first print was written";
 
     bReprint = true;
     text.clear();
     db.exec("update rkdhz set printdate='2024-07-01 09:30:00'");
+    QMessageBox::StandardButton offered = QMessageBox::NoButton;
     {
-        const auto box = AnswerBox(&text, QMessageBox::No);
+        // The question's text and its default button, then No.
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            poll.stop();
+            text = box->text();
+            if (box->defaultButton()) offered = box->standardButton(box->defaultButton());
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        poll.start();
         Click(f->ToolBtnPrint);
     }
+    EXPECT_TRUE(text.startsWith(GetLangString("askprint").section("%s", 0, 0))) << text.toStdString();
     EXPECT_TRUE(text.contains("2024-07-01")) << text.toStdString();
+    EXPECT_EQ(offered, QMessageBox::No) << "No is the default";
+    EXPECT_FALSE(QFile::exists(pdf)) << "No prints nothing";
     EXPECT_EQ(PrintDate(), "2024-07-01 09:30:00") << "No keeps the date";
     CurrentUser.NoDuplicatePrint = 1;
     text.clear();
@@ -228,7 +279,9 @@ TEST_F(StockInPrint, PrintAfterPostingReprintAndDesignGuards) {
         Click(f->ToolBtnPrint);
     }
     CurrentUser.NoDuplicatePrint = 0;
+    EXPECT_TRUE(text.startsWith(GetLangString("NoDuplicatePrint").section("%s", 0, 0))) << text.toStdString();
     EXPECT_TRUE(text.contains("2024-07-01")) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(PrintDate(), "2024-07-01 09:30:00");
 
     CurrentUser.NoReportDesign = 1;

@@ -73,6 +73,19 @@ protected:
         QTest::qWait(200);
         return ok.Texts;
     }
+    // Opens the tree's menu through its button and answers whether Delete all is offered;
+    // clicks it when asked and offered, else closes the menu.
+    static bool DeleteAllFromTreeMenu(TFrmFirst* form, bool click) {
+        QApplication::setActiveWindow(form->window());
+        QTest::mouseClick(form->btnTreeOP, Qt::LeftButton);
+        QMenu* menu = form->Tree->PopupMenu1;
+        EXPECT_TRUE(WaitFor([menu] { return menu->isVisible(); }, 3000));
+        const bool offered = form->ActionDeleteAll->isEnabled();
+        if (click && offered) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form->ActionDeleteAll).center());
+        else menu->close();
+        QApplication::processEvents();
+        return offered;
+    }
     // Leaves the grid for the tree, as an operator does.
     static void LeaveGrid(TFrmFirst* form) {
         QApplication::setActiveWindow(form->window());
@@ -146,6 +159,9 @@ TEST_F(OpeningStock, LeavingTheGridAndTheTimerWriteThePendingRows) {
 
     row = RowOf(form->DBGrid1, "G1");
     TypeInCell(form->DBGrid1, row, "lotNO", "L-7");
+    // The automatic save runs every minute; the test shortens the wait.
+    EXPECT_TRUE(form->TimerAutoSave->isActive());
+    EXPECT_EQ(form->TimerAutoSave->interval(), 60000);
     form->TimerAutoSave->start(50);
     EXPECT_TRUE(WaitFor([&] { return Scalar("select LotNO from qckc") == "L-7"; }, 5000));
 }
@@ -176,8 +192,13 @@ TEST_F(OpeningStock, OpeningTheBooksWritesThePendingRowFirstAndLeavesTheListRead
               "10.00/50.00");
     EXPECT_TRUE(form->BooksOpened());
     EXPECT_TRUE(form->GridReadOnly());
+    EXPECT_FALSE(form->TimerAutoSave->isActive()) << "nothing is left to save";
     picked = {"G2"};
     EXPECT_EQ(New(form), QStringList{GetLangString("MakedBill")});
+    EXPECT_EQ(Scalar("select count(*) from qckc"), "1");
+    // Delete all waits for books not opened, even for the Administrator.
+    Choose(form, "W1", "P1");
+    EXPECT_FALSE(DeleteAllFromTreeMenu(form, false));
     EXPECT_EQ(Scalar("select count(*) from qckc"), "1");
 }
 
@@ -187,19 +208,17 @@ TEST_F(OpeningStock, DeleteAllIsTheAdministratorsAndTakesAQuotedPosition) {
     TFrmFirst* form = Open();
     ASSERT_NE(form, nullptr);
     Choose(form, "W1", "P'1");
-    form->ActionDeleteAllUpdate();
-    EXPECT_TRUE(form->ActionDeleteAll->isEnabled());
     const QString administrator = CurrentUser.UserName;
     CurrentUser.UserName = "Bea";
-    form->ActionDeleteAllUpdate();
-    EXPECT_FALSE(form->ActionDeleteAll->isEnabled());
+    EXPECT_FALSE(DeleteAllFromTreeMenu(form, true)) << "another operator is not offered it";
     CurrentUser.UserName = administrator;
-    form->ActionDeleteAllUpdate();
+    EXPECT_EQ(Scalar("select count(*) from qckc"), "3");
     Choose(form, "W1");
-    EXPECT_FALSE(form->ActionDeleteAll->isEnabled()) << "only at a position";
+    EXPECT_FALSE(DeleteAllFromTreeMenu(form, false)) << "only at a position";
     Choose(form, "W1", "P'1");
     MessageAnswerer yes(QMessageBox::Yes);
-    form->ActionDeleteAll->trigger();
+    EXPECT_TRUE(DeleteAllFromTreeMenu(form, true));
+    EXPECT_EQ(yes.Texts, QStringList{GetLangString("SureDelete")});
     EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,'@',PositionCode)) from qckc"), "G1@P1");
     EXPECT_EQ(form->Query1.RecordCount(), 0);
 }

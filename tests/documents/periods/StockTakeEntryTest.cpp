@@ -121,6 +121,42 @@ TEST_F(StockTakeEntry, TheAddDialogAsksForThePartNumberFirst) {
     EXPECT_EQ(form->Query1.RecordCount(), 1);
 }
 
+// After the part, the warehouse and then the position are asked for, each with its message,
+// and nothing is added until both are chosen.
+TEST_F(StockTakeEntry, TheAddDialogThenAsksForTheWarehouseAndThePosition) {
+    TFrmpdblr* form = Open();
+    ASSERT_NE(form, nullptr);
+    QStringList texts;
+    bool done = false;
+    WhenModal<TFrmStockTakeTableInput>([&](TFrmStockTakeTableInput* d) {
+        QApplication::setActiveWindow(d);
+        d->EdtPartNumber->setFocus();
+        QTest::keyClicks(d->EdtPartNumber, "G8");
+        QTest::keyClick(d->EdtPartNumber, Qt::Key_Tab);
+        d->cboKF->setCurrentIndex(-1);  // no warehouse chosen
+        {
+            MessageAnswerer ok;
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+            texts << ok.Texts;
+        }
+        EXPECT_TRUE(d->isVisible());
+        d->SelectWarehouse("W1");  // two positions there: none is chosen for the operator
+        EXPECT_EQ(d->cboHw->currentIndex(), -1);
+        {
+            MessageAnswerer ok;
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+            texts << ok.Texts;
+        }
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        done = true;
+    });
+    QTest::mouseClick(form->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return done; }, 10000));
+    EXPECT_EQ(texts, (QStringList{GetLangString("WarehouseNameEmpty"), GetLangString("PositionNameEmpty")}));
+    EXPECT_EQ(Scalar("select count(*) from `202405` where PartNumber='G8'"), "0");
+}
+
 TEST_F(StockTakeEntry, NoRowCanBeDeletedAndTheWriterKeepsEveryBookRow) {
     TFrmpdblr* form = Open();
     ASSERT_NE(form, nullptr);
