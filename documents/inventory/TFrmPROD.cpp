@@ -134,7 +134,8 @@ void TFrmPROD::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (LeaveStockCell(*this, col <= rkdcol::Amount ? col : -1) &&
         (col == rkdcol::Quantity || col == rkdcol::UnitPrice || col == rkdcol::Amount)) {
         // The remaining quantity of a line being entered follows its quantity.
-        if (col == rkdcol::Quantity)
+        // (Not on a row without goods, whose empty quantity cell is only rewritten as 0.)
+        if (col == rkdcol::Quantity && !sgVoucherDetail->Cells(rkdcol::PartNumber, row).trimmed().isEmpty())
             sgVoucherDetail->SetCells(scdcol::RemainingQuantity, row, sgVoucherDetail->Cells(rkdcol::Quantity, row));
         QStringList cells = RowCells(row);
         StockLineCellChanged(cells, col, QtyDesc);

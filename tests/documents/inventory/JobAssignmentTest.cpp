@@ -40,7 +40,8 @@ protected:
         QStringList items;
         if (list)
             for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-        if (list && list->isVisible()) QTest::keyClick(list, Qt::Key_Escape);
+        // Closed without a choice (Escape would be the editor's own exit key).
+        e->CloseList(false);
         QApplication::processEvents();
         return items;
     }

@@ -30,7 +30,7 @@ TEST_F(ProductionCellEdit, AHostileSpareTextIsStoredExactlyInItsOwnLine) {
     const QString hostile = "a\"b\\c";
     EXPECT_TRUE(DoubleClickAndAnswer(g, 32, 1, &hostile));
     EXPECT_EQ(Field("productionorder", "Reserved5"), hostile);
-    EXPECT_EQ(Field("productionorder", "Reserved5", 2), "");
+    EXPECT_EQ(Field("productionorder", "Reserved5", 2), "NULL") << "the other line untouched";
     EXPECT_EQ(g->Cells(32, 1), hostile);
     // Cancelled: nothing changes.
     EXPECT_TRUE(DoubleClickAndAnswer(g, 32, 1, nullptr));
