@@ -174,6 +174,16 @@ TCommandResult TFrmPROD::Action_NewExecute() {
     return result;
 }
 
+TCommandResult TFrmPROD::Action_SaveExecute() {
+    // The server takes a date or nothing: other text in a date cell is refused by its line.
+    for (const int col : {scdcol::TimeLimit, scdcol::StartDate})
+        if (const int row = FirstInvalidDateRow(*sgVoucherDetail, col, rkdcol::PartNumber); row >= 0) {
+            RefuseDateRow(*this, QStringLiteral("StoredDateInvalid"), row);
+            return TCommandResult::Aborted;
+        }
+    return TBaseVoucherForm::Action_SaveExecute();
+}
+
 void TFrmPROD::btnOpenPMOClick() {
     const QString parent = edtPDjbh->text().trimmed();
     if (!parent.isEmpty()) OpenVoucherForm(vtSCDHD, CMD::cmdVIEW, parent, false);

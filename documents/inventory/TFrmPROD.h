@@ -48,6 +48,8 @@ public:
     void ShowVoucher() override;
     bool SaveVoucher() override;
     TCommandResult Action_NewExecute() override;
+    // A due or start date that is no date is refused by its line before the writer runs.
+    TCommandResult Action_SaveExecute() override;
     // Form to record: the head and every grid row, nothing received yet.
     void FormToRecord(ASCDHD& AASCDHD);
     // The lines of one posted sales order chosen in its picker drawn into the grid.

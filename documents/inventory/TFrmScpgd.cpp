@@ -293,6 +293,15 @@ void TFrmScpgd::FormToRecord(ASCPGD& AASCPGD) {
     }
 }
 
+TCommandResult TFrmScpgd::Action_SaveExecute() {
+    for (const int col : {pgdcol::StartDate, pgdcol::EndDate})
+        if (const int row = FirstInvalidDateRow(*sgVoucherDetail, col, rkdcol::PartNumber); row >= 0) {
+            RefuseDateRow(*this, QStringLiteral("StoredDateInvalid"), row);
+            return TCommandResult::Aborted;
+        }
+    return TBaseVoucherForm::Action_SaveExecute();
+}
+
 bool TFrmScpgd::SaveVoucher() {
     return SaveVoucherRecord(
         *this, Records.scpgd, [this](ASCPGD& ADoc) { FormToRecord(ADoc); },

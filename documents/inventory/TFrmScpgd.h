@@ -44,6 +44,8 @@ public:
     void PartNumberEntered() override;
     void ShowVoucher() override;
     bool SaveVoucher() override;
+    // A start or end date that is no date is refused by its line before the writer runs.
+    TCommandResult Action_SaveExecute() override;
     // Form to record, with each line's wages at its worker's current rates and their totals.
     void FormToRecord(ASCPGD& AASCPGD);
     TGridDateEditor* DateEditor() const { return FDateEditor; }

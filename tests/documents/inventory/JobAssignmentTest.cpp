@@ -132,6 +132,20 @@ TEST_F(JobAssignment, ABlockedWorkerIsRefused) {
     EXPECT_EQ(Value("select count(*) from scpgdhz"), "0");
 }
 
+TEST_F(JobAssignment, FindOpensTheJobAssignmentPickerAndShowsTheChoice) {
+    for (const char* no : {"J1", "J2"}) {
+        db.exec(QString("insert into scpgdhz (VoucherNO,AssignDate,PRODDept,Operator,OperatDate) values ('%1',"
+                        "'2024-06-10 09:00:00','D1','Administrator','2024-06-10 09:00:00')")
+                    .arg(no));
+        db.exec(QString("insert into scpgd (VoucherNO,NO,PartNumber,Quantity,ProdEE) values ('%1',1,'X',1,'')").arg(no));
+    }
+    TFrmScpgd* f = OpenJob();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->EdtDjbh->text(), "J2");
+    EXPECT_EQ(FindThroughPicker(f, "J1"), "TFrmGetScpgdGL");
+    EXPECT_EQ(f->EdtDjbh->text(), "J1");
+}
+
 TEST_F(JobAssignment, TheListOpensNewAndStoredJobAssignments) {
     db.exec("insert into scpgdhz (VoucherNO,AssignDate,PRODDept,TotalQuantity,Operator,OperatDate) values "
             "('J1','2024-06-10 09:00:00','D1',5,'Administrator','2024-06-10 09:00:00')");

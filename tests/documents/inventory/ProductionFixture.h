@@ -10,6 +10,7 @@
 #include "documents/inventory/TFrmPROD.h"
 #include "documents/inventory/TFrmScpgd.h"
 #include "foundation/controls/TGridDateEditor.h"
+#include "foundation/lists/TFrameDateTimeSearch.h"
 #include "foundation/language/Language.h"
 #include "datamodule/RecUSER.h"
 #include "foundation/common/LangFormat.h"
@@ -182,6 +183,35 @@ protected:
         return lines;
     }
     QString Value(const QString& sql) { return db.scalar(sql).value_or("NULL"); }
+
+    // Find through the tool bar: the kind's picker lists every document, the number's row is
+    // clicked and Select taken; the picker's class name.
+    static QString FindThroughPicker(TBaseVoucherForm* f, const QString& no) {
+        QString picker;
+        VoucherPickerCreated() = [](TBaseVoucherGLForm& p) {
+            p.FrameDateTimeSearch1->SetDateRangeIndex(4);
+            p.FrameDateTimeSearch1->SetStatIndex(0);
+        };
+        OnNextModal([no, &picker](QWidget* w) {
+            auto* p = qobject_cast<TBaseVoucherGLForm*>(w);
+            if (!p) return (void)w->close();
+            picker = QString::fromLatin1(p->metaObject()->className());
+            int row = -1;
+            for (int k = 0; k < p->Query1.RecordCount(); ++k) {
+                const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
+                if (p->Query1.FieldByName("VoucherNO").AsString() == no) row = k;
+            }
+            if (row < 0) return (void)p->reject();
+            const int col = p->DBGrid1->horizontalHeader()->logicalIndex(0);
+            const QRect r = p->DBGrid1->visualRect(p->DBGrid1->model()->index(row, col));
+            QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+        });
+        Click(f->ToolBtnSearch);
+        QApplication::processEvents();
+        VoucherPickerCreated() = nullptr;
+        return picker;
+    }
 };
 
 } // namespace stockintest

@@ -72,6 +72,21 @@ TEST_F(Production, ANewOrderIsEnteredSavedAndPosted) {
     EXPECT_FALSE(f->ToolButtonRed->isVisible());
 }
 
+TEST_F(Production, ADateCellThatIsNoDateIsRefusedByItsLine) {
+    TFrmPROD* f = NewOrder();
+    ASSERT_NE(f, nullptr);
+    f->edtDept->setText("D1 - Assembly");
+    TImpStringgrid* g = f->sgVoucherDetail;
+    TypePart(g, 1, "X");
+    TypePart(g, 2, "Y");
+    TypeInCell(g, scdcol::StartDate, 2, "soon");
+    PressEnter(g);
+    ASSERT_EQ(g->Cells(scdcol::StartDate, 2), "soon");
+    EXPECT_EQ(Save(f), GetLangString("StoredDateInvalid") + " Line NO: 2");
+    EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
+    EXPECT_EQ(Value("select count(*) from productionorderhz"), "0");
+}
+
 TEST_F(Production, TheParentButtonOpensTheParentForViewingAndNewClearsIt) {
     StoreOrder("MO0");
     StoreOrder("MO1", "MO0");
@@ -96,6 +111,16 @@ TEST_F(Production, TheParentButtonOpensTheParentForViewingAndNewClearsIt) {
     QTest::mouseClick(f->btnOpenPMO, Qt::LeftButton);
     QTest::qWait(200);
     EXPECT_EQ(EditorsOf<TFrmPROD>().size(), 1) << "nothing opens without a parent";
+}
+
+TEST_F(Production, FindOpensTheOrderPickerAndShowsTheChoice) {
+    StoreOrder("MO0");
+    StoreOrder("MO1");
+    TFrmPROD* f = OpenOrder();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->EdtDjbh->text(), "MO1");
+    EXPECT_EQ(FindThroughPicker(f, "MO0"), "TFrmGetPRODGL");
+    EXPECT_EQ(f->EdtDjbh->text(), "MO0");
 }
 
 TEST_F(Production, TheListOpensNewAndStoredOrders) {
