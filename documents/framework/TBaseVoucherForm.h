@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -204,7 +206,7 @@ public:
     void sgVoucherDetailEnter();
     void sgVoucherDetailExit();
     virtual void sgVoucherDetailKeyPress(QChar& Key);
-    void sgVoucherDetailDblClick();
+    virtual void sgVoucherDetailDblClick();
     void sgVoucherDetailEditButtonClick();
     void sgVoucherDetailCellGotFocus(int ACol, int ARow);
     void sgVoucherDetailDrawCell();
@@ -251,6 +253,17 @@ public:
     virtual void Action_BOMSplitExecute();
     // The enable rules of the line actions, from the state and the grid cursor.
     void UpdateLineActions();
+
+    // --- the line driver (VoucherLineDriver.cpp): code writes cells as an operator does. The
+    // cursor goes onto the cell, the text is written, and the cursor leaves the cell, so the
+    // editor's own cell handler runs on it (a part number fills its line, a quantity recomputes
+    // it) before the driver returns; a driven line equals a typed one cell for cell. A cell
+    // the cursor may not stand on (read-only) is written as it is.
+    void DriveCell(int ACol, int ARow, const QString& AText);
+    // The row a new line goes into: the last row when it is empty, else a row appended to it.
+    int DriveNewLineRow();
+    // A new line with its cells driven in the order given (the part number first); its row.
+    int DriveNewLine(const std::vector<std::pair<int, QString>>& ACells);
 
     // The numbering settings of the kind (the "..." beside the number).
     void btnMoreAutoVoucherNOClick();

@@ -4,6 +4,8 @@
 #include "documents/inventory/TFrmIN.h"
 #include "documents/inventory/TFrmMove.h"
 #include "documents/inventory/TFrmOutReq.h"
+#include "documents/inventory/TFrmPROD.h"
+#include "documents/inventory/TFrmScpgd.h"
 
 namespace {
 
@@ -23,4 +25,6 @@ void InstallInventoryDocuments() {
     Register<TFrmMove>("TFrmMove");
     Register<TFrmMultMove>("TFrmMultMove");
     Register<TFrmOutReq>("TFrmOutReq");
+    Register<TFrmPROD>("TFrmPROD");
+    Register<TFrmScpgd>("TFrmScpgd");
 }

@@ -1,0 +1,110 @@
+// A production order drawn from a posted sales order: the order's lines are merged into the
+// grid by part number through the line driver, so that each drawn line is filled and priced as
+// a typed one, and the sales order is stamped as drawn into production.
+
+#include "documents/inventory/TFrmPROD.h"
+
+#include "datamodule/DM.h"
+#include "datamodule/storage/TDMStorage.h"
+#include "documents/framework/TBaseVoucherGLForm.h"
+#include "documents/framework/VoucherGLForms.h"
+#include "documents/inventory/StockColumns.h"
+#include "foundation/common/LangFormat.h"
+#include "foundation/common/SqlText.h"
+#include "foundation/controls/TImpStringgrid.h"
+#include "foundation/language/Language.h"
+#include "foundation/lists/TFrameDateTimeSearch.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <memory>
+
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgIcon;
+
+namespace {
+
+// Posted sales orders with an open remaining quantity that neither production nor purchasing
+// has drawn yet, not closed.
+constexpr int kUndrawnSalesOrders = 7;
+
+// The condition on the sales order's number, escaped.
+QString OrderCondition(const QString& AVoucherNO) {
+    return QStringLiteral("voucherno=\"%1\"").arg(EscapeSQLStr(AVoucherNO));
+}
+
+} // namespace
+
+void TFrmPROD::Action_MoreSOExecute() {
+    if (nowStatus != TEditStatus::desEdit && nowStatus != TEditStatus::desAdd) return;
+    std::unique_ptr<TBaseVoucherGLForm> picker(CreateVoucherPicker(vtXSDHD, this));
+    if (!picker) return;
+    picker->FrameDateTimeSearch1->SetStatIndex(kUndrawnSalesOrders);
+    if (VoucherPickerCreated()) VoucherPickerCreated()(*picker);
+    if (picker->exec() != QDialog::Accepted) return;
+    const QString no = picker->CurrentVoucherNO().trimmed();
+    picker.reset();
+    if (no.isEmpty() || !Storage().IsVoucherExist(vtXSDHD, no)) {
+        MessageBox(this, GetLangString(QStringLiteral("VoucherNotExist")), GetLangString(QStringLiteral("MTError")),
+                   TMsgIcon::Error);
+        return;
+    }
+    // An order drawn before is drawn again only when the operator confirms it.
+    const QVariant drawn = DM->GetFieldValue(QStringLiteral("orderhz"), QStringLiteral("mousedate"), OrderCondition(no));
+    if (drawn.isValid() && !drawn.isNull() && !drawn.toString().isEmpty()) {
+        const QString at = drawn.typeId() == QMetaType::QDateTime
+                               ? drawn.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                               : drawn.toString();
+        if (MessageBox(this, FormatLangText(GetLangString(QStringLiteral("askmouse")), {no, at}),
+                       GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Question,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
+    if (!Storage().GetAXSDHD(no, Records.xsdhd)) {
+        MessageBox(this, GetLangString(QStringLiteral("VoucherNotExist")), GetLangString(QStringLiteral("MTError")),
+                   TMsgIcon::Error);
+        return;
+    }
+    const RecORDERHZ& head = Records.xsdhd.XSDHDHZ;
+    EdtBZ->setPlainText(head.Memo);
+    for (int i = 0; i < 5; ++i) edtReserved[i]->setText(head.Reserved[static_cast<std::size_t>(i)]);
+    // The ordered quantity is drawn, not the quantity the order asks production for.
+    for (const RecORDER& line : Records.xsdhd.XSDHDS) DrawSalesLine(line.PartNumber, line.Quantity);
+    sgVoucherDetail->setFocus();
+    DM->ExecSQL(QStringLiteral("update orderhz set mousedate=now() where %1").arg(OrderCondition(no)), false);
+
+    // Lines without a quantity above 0 go; one empty row stays for the next line.
+    // Every cell written is committed: the rows go without the cell handler running on them.
+    TImpStringgrid* g = sgVoucherDetail;
+    auto handler = std::move(g->OnSelectCell);
+    g->OnSelectCell = nullptr;
+    for (int r = g->RowCount() - 1; r >= g->FixedRows(); --r)
+        if (g->GetFloatValue(rkdcol::Quantity, r) <= 0) g->DeleteRow(r);
+    g->OnSelectCell = std::move(handler);
+    // The grid keeps one data row, emptied, when every row went.
+    if (!g->Cells(rkdcol::PartNumber, g->RowCount() - 1).trimmed().isEmpty()) g->AppendRow();
+    RenumberRows();
+    CalcTotals();
+    // The cell under the cursor now is taken as it stands, not as an edit.
+    iCol = g->Col();
+    iRow = g->Row();
+    OldCellValue = g->Cells(iCol, iRow);
+}
+
+void TFrmPROD::DrawSalesLine(const QString& APartNumber, double AQty) {
+    TImpStringgrid* g = sgVoucherDetail;
+    int row = -1;
+    for (int r = g->FixedRows(); r < g->RowCount() && row < 0; ++r)
+        if (g->Cells(rkdcol::PartNumber, r) == APartNumber) row = r;
+    if (row >= 0) {
+        DriveCell(rkdcol::Quantity, row, FormatQty(g->GetFloatValue(rkdcol::Quantity, row) + AQty));
+    } else {
+        row = DriveNewLineRow();
+        DriveCell(rkdcol::PartNumber, row, APartNumber);
+        DriveCell(rkdcol::Quantity, row, FormatQty(AQty));
+    }
+    if (row == g->RowCount() - 1) g->AppendRow();
+}
