@@ -3,6 +3,7 @@
 #include "documents/framework/VoucherOpener.h"
 #include "documents/inventory/TFrmIN.h"
 #include "documents/inventory/TFrmMove.h"
+#include "documents/inventory/TFrmOut.h"
 #include "documents/inventory/TFrmOutReq.h"
 
 namespace {
@@ -23,4 +24,6 @@ void InstallInventoryDocuments() {
     Register<TFrmMove>("TFrmMove");
     Register<TFrmMultMove>("TFrmMultMove");
     Register<TFrmOutReq>("TFrmOutReq");
+    Register<TFrmOut>("TFrmOut");
+    Register<TFrmMultOut>("TFrmMultOut");
 }
