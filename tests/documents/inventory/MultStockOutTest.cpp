@@ -36,7 +36,9 @@ TEST_F(MultStockOut, ADrawnLineTakesTheMatchedPlaceOrNone) {
         EXPECT_EQ(g->Cells(21, 1), "R1");
         EXPECT_EQ(g->Cells(15, 1), "10.00");
         EXPECT_EQ(Place(f, 1), match ? "W1 - Main|P1 - Shelf" : "|");
-        if (match) EXPECT_EQ(g->Cells(19, 1), "20.00") << "the stock on hand there";
+        if (match) {
+            EXPECT_EQ(g->Cells(19, 1), "20.00") << "the stock on hand there";
+        }
         f->Discard();
     }
 }

@@ -144,14 +144,16 @@ protected:
         bool confirmed = false, picker = false;
         QObject::connect(poll.get(), &QTimer::timeout, [&] {
             QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w->property("answered").toBool()) return;
-            w->setProperty("answered", true);
+            if (!w || !w->isVisible()) return;
+            // The posting shows its one batch picker again for each line taken by batches.
             if (auto* lots = qobject_cast<TFrmGetSer*>(w)) {
                 picker = true;
                 lots->DBGrid1->selectAll();
                 QTest::mouseClick(lots->BtnSelect, Qt::LeftButton);
                 return;
             }
+            if (w->property("answered").toBool()) return;
+            w->setProperty("answered", true);
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box) return (void)w->close();
             if (!confirmed) {
