@@ -62,19 +62,22 @@ TEST_P(StockOutPrint, EachLinePrintsItsBatchesAndTheBatchBandTheirAmounts) {
     ASSERT_EQ(PostOut(f, &picker), QStringList{});
     EXPECT_TRUE(picker) << "goods taken by batches open the batch picker";
     ASSERT_EQ(f->fAllBaths.size(), 2u);
+    // Posting gave each batch a line of its own, at the batch's cost.
+    ASSERT_EQ(Value("select group_concat(concat(round(Quantity,2),'@',round(UnitPrice,2)) order by NO) from ckd"),
+              "3.00@2.50,7.00@2.50");
 
     const QString text = Printed(f);
     for (const QString& part : {QStringLiteral("O1"), QStringLiteral("E1 - Ann"), QStringLiteral("C1 - Buyer"),
                                 QStringLiteral("1 Road"), QStringLiteral("13900"), QStringLiteral("L1,3.00"),
                                 QStringLiteral("L2,7.00")})
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(R"(L1\s[^\n]*\s9\.00\s*\n)"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(R"(L2\s[^\n]*\s21\.00\s*\n)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(L1\s[^\n]*\s7\.50\s*\n)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(L2\s[^\n]*\s17\.50\s*\n)"))) << text.toStdString();
 
     CurrentUser.HidePrice = 1;
     const QString hidden = Printed(f);
     EXPECT_TRUE(hidden.contains(QRegularExpression(R"(L1\s[^\n]*\s\*\*\*\s*\n)"))) << hidden.toStdString();
-    EXPECT_FALSE(hidden.contains(QRegularExpression(R"(L1\s[^\n]*\s9\.00\s*\n)"))) << hidden.toStdString();
+    EXPECT_FALSE(hidden.contains(QRegularExpression(R"(L1\s[^\n]*\s7\.50\s*\n)"))) << hidden.toStdString();
     EXPECT_TRUE(hidden.contains(QRegularExpression(R"(: \*\*\*\s*\n)"))) << "the amount in words";
 }
 
