@@ -6,6 +6,7 @@
 
 #include "bench/support/BenchWorkstation.h"
 #include "documents/inventory/TFrmOut.h"
+#include "foundation/common/DBSettings.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "platform/report/Report.h"
 
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
     g_ws = std::make_unique<tarvik::bench::TBenchWorkstation>(SetupSQL());
     if (!g_ws->Connected()) qFatal("cannot connect");
     CurrentUser.UserName = "tester";
+    // Printed again and again: no question before each print.
+    bReprint = false;
     g_withBatchs = g_ws->Dir->path() + "batchs.fr3";
     g_without = g_ws->Dir->path() + "plain.fr3";
     g_pdf = g_ws->Dir->path() + "print.pdf";

@@ -190,6 +190,7 @@ void TFrmOut::PartNumberEntered() {
 void TFrmOut::ShowVoucher() {
     const ACKD& doc = Records.ckd;
     const RecCKDHZ& h = doc.CKDHZ;
+    FQtyDescModes.clear();
     EdtDjbh->setText(h.VoucherNO);
     if (edtKF) {
         QString warehouse, position;

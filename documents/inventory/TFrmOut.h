@@ -12,6 +12,8 @@
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockEditing.h"
 
+#include <QHash>
+
 #include <memory>
 
 struct TStockReportHead;
@@ -102,9 +104,13 @@ private:
     // The grid's last row when it is empty, else a new empty row after it.
     int DrawRow();
     TStockReportHead ReportHead() const;
+    // The batches the line took as the data module writes them: lot, quantity with the unit,
+    // the quantity in the goods' units; one text line each.
+    QString BatchsText(const RecCKD& ALine);
 
     bool FMulti = false;
     std::unique_ptr<TLineWarehouseCells> FPlaces;
+    QHash<QString, int> FQtyDescModes;  // by part number, for the printed batches
 };
 
 // The stock-out with a warehouse and a position per line.

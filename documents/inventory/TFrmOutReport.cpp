@@ -8,6 +8,7 @@
 #include "datamodule/DM.h"
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMStockFigures.h"
+#include "datamodule/DMValidators.h"
 #include "documents/framework/ReportFields.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "documents/inventory/StockReport.h"
@@ -30,19 +31,24 @@ const RecCKD* RecordLine(const ACKD& ADoc, int AFRow) {
     return i >= 0 && i < static_cast<int>(ADoc.CKDS.size()) ? &ADoc.CKDS[static_cast<std::size_t>(i)] : nullptr;
 }
 
-// The batches a line took, one text line each: lot, quantity with the unit, the quantity in
-// the goods' units (as the data module writes them).
-QString BatchsText(const RecCKD& ALine) {
+} // namespace
+
+QString TFrmOut::BatchsText(const RecCKD& ALine) {
+    // The goods' way of writing quantities, looked up once per goods while the document is shown.
+    auto mode = FQtyDescModes.constFind(ALine.PartNumber);
+    if (mode == FQtyDescModes.constEnd()) {
+        RecWZ goods;
+        IsValidPartNumber(*DM, ALine.PartNumber, goods);
+        mode = FQtyDescModes.insert(ALine.PartNumber, goods.QtyDescMode);
+    }
     QString text;
     for (const TRecBatch& b : ALine.Batchs)
         text += QStringLiteral("%1,%2%3,%4")
                     .arg(b.LotNO, FormatFloatFixed(b.Quantity, FormatQtyFloat), ALine.sUnit,
-                         GetQtyDesc(*DM, ALine.PartNumber, b.Quantity)) +
+                         GetQtyDesc(*DM, ALine.PartNumber, b.Quantity, ALine.sUnit, *mode)) +
                 QChar(13);
     return text;
 }
-
-} // namespace
 
 TStockReportHead TFrmOut::ReportHead() const {
     return {"DrawerNO", "Label10", edtEE, "WayOfWarehouseOut", "Label11", edtCkfs, "WarehouseOutDate", "Label12",
@@ -73,9 +79,9 @@ void TFrmOut::DefineReportFields(QStringList& AList) {
 }
 
 void TFrmOut::frxReport1GetValue(const QString& VarName, QVariant& Value) {
-    TBaseVoucherForm::frxReport1GetValue(VarName, Value);
-    if (StockHeadValue(*this, ReportHead(), Col(rkdcol::Amount), VarName, Value)) return;
     const auto is = [&](const char* AField) { return ReportFieldIs(VarName, QLatin1String(AField)); };
+    // Answered before the base's values, none of which it is: a template asks for it once per
+    // printed line.
     if (is("Batchs")) {
         // The batches the reader loaded with the document; a line not loaded (the grid
         // changed since) asks the server.
@@ -87,6 +93,8 @@ void TFrmOut::frxReport1GetValue(const QString& VarName, QVariant& Value) {
                     : GetBatchs(*DM, EdtDjbh->text(), QStringLiteral("Out"), no);
         return;
     }
+    TBaseVoucherForm::frxReport1GetValue(VarName, Value);
+    if (StockHeadValue(*this, ReportHead(), Col(rkdcol::Amount), VarName, Value)) return;
     if (is("ArrivalsAddr")) {
         Value = EdtDhdz->currentText();
         return;
