@@ -29,6 +29,7 @@
 #include "posting/PeriodLock.h"
 #include "posting/PostingTurn.h"
 #include "datamodule/GoodsColumns.h"
+#include "datamodule/StockOutColumns.h"
 #include "posting/FifoLayers.h"
 #include "posting/RowKeys.h"
 #include "foundation/common/WriteLog.h"
@@ -190,6 +191,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // The goods lists and readers would fail on every read: the operator learns why now.
         tarvik::ui::MessageBox(nullptr, DM->ShowDbError(e), tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
+    }
+    try {
+        WidenStockOutAddress(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // Only a stock-out with a long arrival address is refused until it is widened.
+        WriteLog(QStringLiteral("ckdhz.ArrivalsAddr could not be widened: %1").arg(QString::fromUtf8(e.what())));
     }
     try {
         posting::CreatePeriodClaimTable(DM->dmglobal);

@@ -3,6 +3,7 @@
 #include "documents/framework/VoucherOpener.h"
 #include "documents/inventory/TFrmIN.h"
 #include "documents/inventory/TFrmMove.h"
+#include "documents/inventory/TFrmOut.h"
 #include "documents/inventory/TFrmOutReq.h"
 #include "documents/inventory/TFrmPROD.h"
 #include "documents/inventory/TFrmScpgd.h"
@@ -27,4 +28,6 @@ void InstallInventoryDocuments() {
     Register<TFrmOutReq>("TFrmOutReq");
     Register<TFrmPROD>("TFrmPROD");
     Register<TFrmScpgd>("TFrmScpgd");
+    Register<TFrmOut>("TFrmOut");
+    Register<TFrmMultOut>("TFrmMultOut");
 }

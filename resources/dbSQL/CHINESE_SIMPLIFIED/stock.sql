@@ -1065,7 +1065,7 @@ CREATE TABLE `ckdhz` (
   `WarehouseOutDate` datetime DEFAULT NULL,
   `TotalQuantity` decimal(48,8) DEFAULT 0,
   `TotalAmount` decimal(48,8) DEFAULT 0,
-  `ArrivalsAddr` varchar(255) DEFAULT NULL,
+  `ArrivalsAddr` varchar(520) DEFAULT NULL,
   `CustomerNO` varchar(6) DEFAULT NULL,
   `DrawerNO` varchar(4) DEFAULT NULL,
   `WayOfWarehouseOut` varchar(50) DEFAULT NULL,
