@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/exchange/ExportGridsToFile.h"
 #include "reports/exchange/TFrmImportFromExcel.h"
+#include "reports/planning/PlanningReports.h"
 #include "reports/purchase/PurchaseReports.h"
 #include "reports/stockdocs/StockDocReports.h"
 #include "shell/PeriodActions.h"
@@ -25,4 +26,5 @@ void InitProgramModules() {
     InstallInvoiceRegistration();
     InstallStockDocReports();
     InstallPurchaseReports();
+    InstallPlanningReports();
 }
