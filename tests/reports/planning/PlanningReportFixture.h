@@ -15,15 +15,35 @@
 #include "reports/planning/PlanningReports.h"
 #include "tests/masterdata/PickerTestSupport.h"
 
+#include <QLabel>
+#include <QPlainTextEdit>
+
 namespace planningreports {
 
 using namespace stockinreports;
 
-// The document editor as far as the close-order command needs it: it shows the stored document.
+// The document editor as far as the close-order command needs it: it shows the stored
+// document's number, memo and posting.
 class TStoredOrder : public TBaseVoucherForm {
 public:
     TStoredOrder(TVoucherType AType, CMD ACMD, const QString& ANO) : TBaseVoucherForm(AType, ACMD, ANO) {}
     bool SaveVoucher() override { return false; }
+    void ShowVoucher() override {
+        switch (nowVoucherType) {
+        case vtSCDHD: Show(Records.scdhd.SCDHDHZ); break;
+        case vtSCPGD: Show(Records.scpgd.SCPGDHZ); break;
+        case vtCKSQD: Show(Records.cksqd.CKSQDHZ); break;
+        default: Show(Records.cgsqd.CGSQDHZ); break;
+        }
+        TBaseVoucherForm::ShowVoucher();
+    }
+    template <class Hdr>
+    void Show(const Hdr& h) {
+        EdtDjbh->setText(GetVoucherNO());
+        EdtBZ->setPlainText(h.Memo);
+        lbKAName->setText(h.KAName);
+        LbKADate->setText(h.KeepingAccountDate);
+    }
 };
 
 // A requisition, order or request line: goods, quantity, price, the date it is needed by
@@ -235,6 +255,7 @@ protected:
         d.CKDHZ.WarehouseOutDate = Day(0);
         d.CKDHZ.OperatDate = Entered();
         d.CKDHZ._Operator = "Administrator";
+        d.CKDHZ.DrawerNO = "E1";  // of the requesting department D1
         d.CKDHZ.TotalQuantity = qty;
         d.CKDHZ.TotalAmount = qty * 5;
         RecCKD l;
@@ -266,9 +287,23 @@ protected:
         TBaseVoucherForm* e = Windows<TBaseVoucherForm>().front();
         EXPECT_EQ(e->GetVoucherNO(), no);
         EXPECT_EQ(e->nowStatus, TEditStatus::desBrow);
-        mdtest::AnswerInput("done");
+        EXPECT_TRUE(e->ToolBtnCloseOrder->isVisible());
+        EXPECT_TRUE(e->Action_CloseOrder->isEnabled());
+        // The reason goes into the memo of the input dialog.
+        mdtest::WhenModalNamed(QStringLiteral("FrmInputQuery"), [](QWidget* d) {
+            auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            memo->setFocus();
+            memo->selectAll();
+            QTest::keyClicks(memo, "done");
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        });
         QTest::mouseClick(e->ToolBtnCloseOrder, Qt::LeftButton);
         EXPECT_TRUE(e->ToolBtnCloseOrder->isChecked());
+        EXPECT_EQ(db.rows(QString("select concat(`offset`,'|',Memo) from %1 where VoucherNO='%2'")
+                              .arg(GetVoucherHzTable(type), no))
+                      .value(0)
+                      .value(0),
+                  "1|done");
         e->Discard();
         QApplication::processEvents();
     }
@@ -293,8 +328,11 @@ protected:
         SaveJobAssignment("JA2", {{"A", 4, "E1", 1, 10, 0, 0, 5, 6}});
         SaveJobAssignment("JA3", {{"A", 3, "E1", 0, 0, 0, 0, 5, 6}});
         SaveJobAssignment("JA4", {{"A", 2, "E2", 2, 10, 0, 0, 5, 6}});
+        // E9 left the staff list after his assignment was saved.
+        db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('E9','Cy','D1')");
         SaveJobAssignment("JA5", {{"A", 1, "E9", 5, 10, 0, 0, 5, 6}});
         for (const char* no : {"JA1", "JA2", "JA3", "JA4", "JA5"}) PostNow(no, vtSCPGD);
+        db.exec("delete from person where WorkingNO='E9'");
         StockInFrom("RK011", "JA2", 1, 2, true);
         StockInFrom("RK012", "JA3", 1, 3, true);
     }
