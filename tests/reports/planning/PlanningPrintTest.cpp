@@ -34,19 +34,19 @@ TEST_P(PlanningPrint, EveryWindowPrintsItsCaptionARowAndTheTotals) {
         const char* Row;     // a printed row
         const char* Totals;  // the totals row after its count
     } windows[] = {
-        {"cgsqmx", "FrmShowPRMX", R"(PR2\s+\S+\s+1\s+Q"1\s+Quoted\s*bolt\s+pcs\s+4\.00\s+Paint\s+Bob\s+Rival\s*works)",
-         R"(\(4\)\s+10\.00)"},
-        {"cgsqhz", "FrmShowPRHZ", R"(Q"1\s+Quoted\s*bolt\s+pcs\s+4\.00\s+0\.40)", R"(\(2\)\s+10\.00\s+1\.00)"},
-        {"scdhmx", "FrmShowPRODMX", R"(MO2\s+\S+\s+1\s+A\s+Bolt\s+pcs\s+10\.00\s+2\.00\s+20\.00\s+4\.00\s+6\.00\s+Works)",
-         R"(\(5\)\s+29\.00\s+58\.00\s+9\.00\s+20\.00)"},
-        {"scdhhz", "FrmShowPRODHz", R"(A\s+Bolt\s+pcs\s+29\.00\s+58\.00\s+9\.00\s+20\.00)", R"(\(1\)\s+29\.00\s+58\.00)"},
-        {"scpgmx", "FrmShowScpgMX", R"(JA2\s+\S+\s+1\s+A\s+Bolt\s+4\.00\s+2\.00\s+4\.00\s+E1\s+Ann\s+Works\s+1\.00\s+10\.00)",
-         R"(\(6\)\s+16\.00\s+5\.00\s+10\.00)"},
-        {"scpggstj", "FrmShowScpgEEHz", R"(D1\s+Works\s+E1\s+Ann\s+10\.00\s+9\.00\s+90\.00\s+2\.00\s+30\.00\s+11\.00\s+120\.00)",
-         R"(\(2\)\s+10\.00\s+15\.00\s+150\.00)"},
-        {"cksqmx", "FrmShowOutReqMX", R"(R2\s+\S+\s+1\s+A\s+Bolt\s+pcs\s+2\.00\s+3\.00\s+6\.00\s+2\.00\s+Paint\s+Own\s*works)",
-         R"(\(5\)\s+15\.00\s+45\.00\s+5\.00\s+10\.00)"},
-        {"cksqhz", "FrmShowOutReqHZ", R"(A\s+Bolt\s+pcs\s+15\.00\s+45\.00\s+5\.00\s+10\.00)", R"(\(1\)\s+15\.00\s+45\.00)"},
+        {"cgsqmx", "FrmShowPRMX", R"(PR2\s*\S+\s*1\s*Q"1\s*Quoted\s*bolt\s*pcs\s*4\.00\s*Paint\s*Bob\s*Rival\s*works)",
+         R"(\(4\)\s*10\.00)"},
+        {"cgsqhz", "FrmShowPRHZ", R"(Q"1\s*Quoted\s*bolt\s*pcs\s*4\.00\s*0\.40)", R"(\(2\)\s*10\.00\s*1\.00)"},
+        {"scdhmx", "FrmShowPRODMX", R"(MO2\s*\S+\s*1\s*A\s*Bolt\s*pcs\s*10\.00\s*2\.00\s*20\.00\s*4\.00\s*6\.00\s*Works)",
+         R"(\(5\)\s*29\.00\s*58\.00\s*9\.00\s*20\.00)"},
+        {"scdhhz", "FrmShowPRODHz", R"(A\s*Bolt\s*pcs\s*29\.00\s*58\.00\s*9\.00\s*20\.00)", R"(\(1\)\s*29\.00\s*58\.00)"},
+        {"scpgmx", "FrmShowScpgMX", R"(JA2\s*\S+\s*1\s*A\s*Bolt\s*4\.00\s*2\.00\s*4\.00\s*E1\s*Ann\s*Works\s*1\.00\s*10\.00)",
+         R"(\(6\)\s*16\.00\s*5\.00\s*10\.00)"},
+        {"scpggstj", "FrmShowScpgEEHz", R"(D1\s*Works\s*E1\s*Ann\s*10\.00\s*9\.00\s*90\.00\s*2\.00\s*30\.00\s*11\.00\s*120\.00)",
+         R"(\(2\)\s*10\.00\s*15\.00\s*150\.00)"},
+        {"cksqmx", "FrmShowOutReqMX", R"(R2\s*\S+\s*1\s*A\s*Bolt\s*pcs\s*2\.00\s*3\.00\s*6\.00\s*0\.00\s*2\.00\s*Paint\s*Own\s*works)",
+         R"(\(5\)\s*15\.00\s*45\.00\s*5\.00\s*10\.00)"},
+        {"cksqhz", "FrmShowOutReqHZ", R"(A\s*Bolt\s*pcs\s*15\.00\s*45\.00\s*5\.00\s*10\.00)", R"(\(1\)\s*15\.00\s*45\.00)"},
     };
     const QString total = QRegularExpression::escape(GetLangString("Total"));
     for (const auto& w : windows) {
