@@ -164,6 +164,14 @@ TReportEngine::TReportEngine(TBaseDataViewForm& AForm, const TReportDefinition& 
             placed = FrameDeptFilter1 = new TFrameDeptFilter(&FForm);
             placed->setObjectName(QStringLiteral("FrameDeptFilter1"));
             break;
+        case TReportFrame::Sqlx:
+            placed = FrameSqlxFilter1 = new TFrameSqlxFilter(&FForm);
+            placed->setObjectName(QStringLiteral("FrameSqlxFilter1"));
+            break;
+        case TReportFrame::Sclx:
+            placed = FrameSclxFilter1 = new TFrameSclxFilter(&FForm);
+            placed->setObjectName(QStringLiteral("FrameSclxFilter1"));
+            break;
         }
         FForm.PanelTop->AddControl(placed);
     }
@@ -186,7 +194,8 @@ QWidget* TReportEngine::FindControl(const QString& AName) const {
 }
 
 TFrameCodeFilter* TReportEngine::WayFrame() const {
-    for (TFrameCodeFilter* frame : {FrameRkfsFilter1, FrameCkfsFilter1, FrameDhfsFilter1, FrameCglxFilter1})
+    for (TFrameCodeFilter* frame :
+         {FrameRkfsFilter1, FrameCkfsFilter1, FrameDhfsFilter1, FrameCglxFilter1, FrameSqlxFilter1, FrameSclxFilter1})
         if (frame) return frame;
     return nullptr;
 }

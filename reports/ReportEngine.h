@@ -46,6 +46,8 @@ public:
     TFrameCodeFilter* FrameCkfsFilter1 = nullptr;
     TFrameCodeFilter* FrameDhfsFilter1 = nullptr;
     TFrameCodeFilter* FrameCglxFilter1 = nullptr;
+    TFrameCodeFilter* FrameSqlxFilter1 = nullptr;
+    TFrameCodeFilter* FrameSclxFilter1 = nullptr;
     TFrameDeptFilter* FrameDeptFilter1 = nullptr;
     QAction* N2 = nullptr;
 
@@ -76,7 +78,8 @@ public:
     // The summaries' condition that leaves both documents of a reversal pair out.
     static QString ReversalCondition(const QString& AHeaderTable);
 
-    // The window's way frame (stock-in, stock-out, transfer or purchase type).
+    // The window's way frame (stock-in, stock-out, transfer, purchase, requisition or production
+    // type).
     TFrameCodeFilter* WayFrame() const;
     // A control by object name, or "Frame.child" for a child of one frame.
     QWidget* FindControl(const QString& AName) const;

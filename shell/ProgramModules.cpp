@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/exchange/ExportGridsToFile.h"
 #include "reports/exchange/TFrmImportFromExcel.h"
+#include "reports/planning/PlanningReports.h"
 #include "reports/purchase/PurchaseReports.h"
 #include "reports/stock/StockReports.h"
 #include "reports/stockdocs/StockDocReports.h"
@@ -29,4 +30,5 @@ void InitProgramModules() {
     InstallPurchaseReports();
     InstallStockReports();
     TFrmNavigate::OpenStockLimit() = OpenStockLimitLedger;
+    InstallPlanningReports();
 }

@@ -62,7 +62,13 @@ QString TListPrintRows::TotalText(int AColumn) const {
 
 QVariant TListPrintRows::Value(TField& AField) const {
     if (FForm.IsMaskedField(AField)) return TBaseDataForm::MaskText;
-    if (!OnTotals()) return FDataSet.IsEmpty() ? QVariant() : AField.Value();
+    if (!OnTotals()) {
+        if (FDataSet.IsEmpty()) return {};
+        // A text the statement leaves empty for the window to fill (a department's name from
+        // the data module, a quantity in units) prints as the grid shows it.
+        if (AField.DataType() == TFieldType::String && AField.AsString().isEmpty()) return AField.DisplayText();
+        return AField.Value();
+    }
     // The totals record: a numeric field holds the cell's number, any other field its text.
     const QString text = TotalText(FForm.DBGrid1->ToColIdx(AField.FieldName()));
     if (text.isEmpty()) return {};

@@ -831,6 +831,7 @@ CREATE TABLE `pr` (
   `Reserved34` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
+  KEY `TimeLimit` (`TimeLimit`),
   CONSTRAINT `pr_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1468,6 +1469,7 @@ CREATE TABLE `outreq` (
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
+  KEY `TimeLimit` (`TimeLimit`),
   CONSTRAINT `outreq_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1583,6 +1585,7 @@ CREATE TABLE `productionorder` (
   `Reserved69` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
+  KEY `TimeLimit` (`TimeLimit`),
   CONSTRAINT `productionorder_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1670,6 +1673,8 @@ CREATE TABLE `scpgd` (
   `Reserved29` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
+  KEY `StartDate` (`StartDate`),
+  KEY `EndDate` (`EndDate`),
   KEY `MO_VoucherNO` (`MO_VoucherNO`),
   CONSTRAINT `scpgd_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

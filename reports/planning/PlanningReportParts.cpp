@@ -1,0 +1,48 @@
+#include "reports/planning/PlanningReportParts.h"
+
+#include "foundation/lists/TBaseDataViewForm.h"
+#include "foundation/lists/TFrameDateTimeSearch.h"
+#include "reports/ReportEngine.h"
+
+void SetPlanningSlots(TReportDefinition& D, const QStringList& ADateFields, int ADateSlot) {
+    D.DateFields = ADateFields;
+    D.DateSlot = ADateSlot;
+    D.RightsSlot = -1;
+    D.ReversalSlot = -1;
+    D.ReversalButton = false;
+}
+
+QString LinesThenHeaders(TReportEngine& E, const QString& ALines, const QString& AHeader, const QString& AJoinOn,
+                         const std::vector<std::pair<int, QString>>& ALineDates) {
+    const int dateBy = E.Form().FrameDateTimeSearch1->DateByIndex();
+    for (const auto& [index, key] : ALineDates) {
+        if (index != dateBy) continue;
+        return QStringLiteral("FROM %1 force index (%2) straight_join %3 on %4").arg(ALines, key, AHeader, AJoinOn);
+    }
+    return QStringLiteral("FROM %1 inner join %2 on %3").arg(ALines, AHeader, AJoinOn);
+}
+
+void SetStateSlot(TReportDefinition& D, const QStringList& AStates) {
+    D.Slots = [AStates](TReportEngine& E) {
+        const int state = E.Form().FrameDateTimeSearch1->StatIndex();
+        E.Form().Conditions[1] = state >= 3 ? AStates.value(state - 3) : QString();
+    };
+}
+
+void MaskGoods(TReportDefinition& D, const QString& ANameField) {
+    D.GoodsTexts = {ANameField, "Specification", "description1", "description2", "description3", "ProducingArea"};
+}
+
+void MaskMoney(TReportDefinition& D, const QStringList& AFields) {
+    for (const QString& field : AFields) D.Money.push_back({field, &RecUSER::HidePrice});
+}
+
+void MaskWages(TReportDefinition& D) {
+    for (const TReportColumn& c : D.Columns)
+        if (c.Field.contains(QLatin1String("Wage"))) D.Money.push_back({c.Field, &RecUSER::HideWage});
+}
+
+void AddLineSpareColumns(std::vector<TReportColumn>& AColumns, int ACount) {
+    for (int i = 0; i < ACount; ++i)
+        AColumns.push_back({QStringLiteral("Reserved%1").arg(i), QStringLiteral("附加%1").arg(i + 1), 70});
+}
