@@ -119,13 +119,14 @@ void BM_HandWrittenCountUpdate(benchmark::State& state) {
     double seconds = 0;
     int n = 0;
     for (auto _ : state) {
+        const int count = ++n % 50;
         const auto t = Clock::now();
         c.StartTransaction();
         tarvik::mysql::TMyQuery q(c);
         q.ExecSQL(QStringLiteral("update `202405` set ActualQuantity = %1,ActualAmount = %2,memo = \"\" where PartNumber = "
                                  "\"G0001\" and WarehouseCode = \"W1\" and PositionCode = \"P00\"")
-                      .arg(++n % 50)
-                      .arg(n % 50 * 2));
+                      .arg(count)
+                      .arg(count * 2));
         c.Commit();
         seconds += Since(t);
     }
