@@ -75,6 +75,7 @@ QStringList PlanFaults(const std::vector<TPlanRow>& APlan, const TPlanRules& R, 
 int ExplainDateBases(tarvik::mysql::TMyConnection& AConn, TBaseDataViewForm* AWindow, const TPlanRules& R) {
     int faulty = 0;
     // The reversal pairs left out: the summaries' statement carries the sub-select.
+    const bool shown = AWindow->chkHideOffset->isChecked();
     AWindow->chkHideOffset->setChecked(false);
     for (int by = 0; by < 4; ++by) {
         AWindow->FrameDateTimeSearch1->SetDateByIndex(by);
@@ -85,7 +86,7 @@ int ExplainDateBases(tarvik::mysql::TMyConnection& AConn, TBaseDataViewForm* AWi
         if (!faults.isEmpty()) ++faulty;
     }
     AWindow->FrameDateTimeSearch1->SetDateByIndex(0);
-    AWindow->chkHideOffset->setChecked(true);
+    AWindow->chkHideOffset->setChecked(shown);
     return faulty;
 }
 

@@ -61,8 +61,11 @@ TEST_F(TransferPrint, EachLinePrintsItsBatchesAndTheBatchBandTheirAmounts) {
     EXPECT_TRUE(text.contains(QRegularExpression(R"(L1\s[^\n]*\s7\.50\s*\n)"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(R"(L2\s[^\n]*\s17\.50\s*\n)"))) << text.toStdString();
 
+    // The right taken away while the transfer is open: the paper follows the right.
     CurrentUser.HidePrice = 1;
     const QString hidden = Printed(f);
+    EXPECT_TRUE(hidden.contains(QRegularExpression(R"(Cable\s[^\n]*\s3\.00\s+\*\*\*\s+\*\*\*)"))) << hidden.toStdString();
+    EXPECT_FALSE(hidden.contains("2.50")) << hidden.toStdString();
     EXPECT_TRUE(hidden.contains(QRegularExpression(R"(L1\s[^\n]*\s\*\*\*\s*\n)"))) << hidden.toStdString();
     EXPECT_FALSE(hidden.contains(QRegularExpression(R"(L1\s[^\n]*\s7\.50\s*\n)"))) << hidden.toStdString();
     EXPECT_TRUE(hidden.contains(QRegularExpression(R"(: \*\*\*\s*\n)"))) << "the amount in words";
@@ -92,8 +95,10 @@ TEST_F(TransferPrint, AnOperatorWhoMayNotSeePricesPrintsStarsForEveryPriceAndAmo
         ASSERT_EQ(f->fAllBaths.size(), 2u);
 
         const QString text = Printed(f);
-        // The line: quantity 10.00, then the price and the amount.
-        EXPECT_TRUE(text.contains(QRegularExpression(R"(C\s[^\n]*10\.00\s+\*\*\*\s+\*\*\*)"))) << text.toStdString();
+        // Each posted line (one per batch): its quantity, then the price and the amount.
+        for (const char* qty : {"3", "7"})
+            EXPECT_TRUE(text.contains(QRegularExpression(QString(R"(Cable\s[^\n]*\s%1\.00\s+\*\*\*\s+\*\*\*)").arg(qty))))
+                << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression(R"(L1\s[^\n]*\s\*\*\*\s*\n)"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression(R"(: \*\*\*\s*\n)"))) << "the amount in words";
         for (const char* figure : {"2.50", "25.00", "7.50", "17.50"})

@@ -6,6 +6,7 @@
 
 #include "documents/framework/TBaseVoucherForm.h"
 #include "foundation/controls/TSelectorEdit.h"
+#include "foundation/language/Language.h"
 #include "masterdata/TFrameDepartmentFilter.h"
 #include "masterdata/TFramePartnerFilter.h"
 
@@ -17,12 +18,24 @@ using namespace purchasereports;
 
 namespace {
 
-// The order editor as far as the close-order command needs it: the base document editor with
-// its own close button, showing the stored order (the purchase-order editor is not built yet).
+// The order editor as far as the close-order command needs it (the purchase-order editor is not
+// built yet): the base document editor with its own close button, showing the stored order's
+// number, memo and posting stamp as an editor shows its head.
 class TRecordedOrder : public TBaseVoucherForm {
 public:
     TRecordedOrder(CMD ACMD, const QString& ANO) : TBaseVoucherForm(vtCGDHD, ACMD, ANO) {}
     bool SaveVoucher() override { return false; }
+    void ShowVoucher() override {
+        const RecPURCHASEORDERHZ& h = Records.cgdhd.CGDHDHZ;
+        const QString notka = GetLangString("notka");
+        EdtDjbh->setText(h.VoucherNo);
+        EdtBZ->setPlainText(h.Memo);
+        LbOperator->setText(h._Operator);
+        LbOpDate->setText(h.OperatDate);
+        lbKAName->setText(h.KAName.trimmed().isEmpty() ? notka : h.KAName);
+        LbKADate->setText(h.KeepingAccountDate.trimmed().isEmpty() ? notka : h.KeepingAccountDate);
+        TBaseVoucherForm::ShowVoucher();
+    }
 };
 
 class PurchaseOrderReports : public PurchaseReports {
