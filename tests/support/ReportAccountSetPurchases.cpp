@@ -33,10 +33,11 @@ struct TPurchaseRules {
     }
 };
 
-// A line's ordered quantity (line ALine from 0: 1 to 10) and the quantity its receipt takes.
+// A line's ordered quantity (line ALine from 0: 1 to 10) and the quantity its receipt takes:
+// about half of it from a partly received order.
 QString OrderedQty(const QString& ALine) { return QStringLiteral("(%1+1)").arg(ALine); }
 QString ReceivedQty(const TPurchaseRules& R, const QString& ALine) {
-    return QStringLiteral("if(%1,(%2+1) div 2,%2+1)").arg(R.Partly(), ALine);
+    return QStringLiteral("if(%1,(%2+2) div 2,%2+1)").arg(R.Partly(), ALine);
 }
 
 // The priced columns of a line of quantity AQty at 5 without tax and 13 % tax, the first line
