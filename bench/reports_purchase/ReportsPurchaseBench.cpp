@@ -157,18 +157,24 @@ int main(int argc, char** argv) {
     const TPlanRules receiptDetail{"pur_in", "pur_inhz", receiptDates, "ProductionDate", false};
     const TPlanRules receiptSummary{"pur_in", "pur_inhz", receiptDates, "ProductionDate", true};
     const TPlanRules orderRules{"po", "pohz", orderDates, QString(), false};
-    int faulty = ExplainDateBases(conn, receipts, receiptDetail);
-    faulty += ExplainDateBases(conn, receiptSums, receiptSummary);
-    faulty += ExplainDateBases(conn, supplierSums, receiptSummary);
-    faulty += ExplainDateBases(conn, orders, orderRules);
-    faulty += ExplainDateBases(conn, orderSums, orderRules);
-    std::printf("plans: %d of 20 not as they should be\n", faulty);
+    // The plans of every window and date basis: a month is a sixth of the set, then after
+    // growing a 24th.
+    const auto explainAll = [&] {
+        int faulty = ExplainDateBases(conn, receipts, receiptDetail);
+        faulty += ExplainDateBases(conn, receiptSums, receiptSummary);
+        faulty += ExplainDateBases(conn, supplierSums, receiptSummary);
+        faulty += ExplainDateBases(conn, orders, orderRules);
+        faulty += ExplainDateBases(conn, orderSums, orderRules);
+        std::printf("plans over %d months: %d of 20 not as they should be\n", set.PurchaseMonths, faulty);
+    };
+    explainAll();
 
     start = Clock::now();
     set.GrowPurchasesTo(conn, 24);
     std::printf("grown to %d months in %.1f s\n", set.PurchaseMonths, Since(start));
     runs.TimePhase(24, windows, bare);
     runs.PrintRatios(windows, 6, 24, 1.5, 1.2);
+    explainAll();
     for (TBaseDataViewForm* w : windows) delete w;
     return 0;
 }
