@@ -78,6 +78,8 @@ private:
     bool ConfirmHeadOverwritesLines();
     // The head as the report names it.
     TStockReportHead ReportHead() const;
+    // Whether the report name is a price or amount column of the lines or the totals.
+    bool IsMoneyColumn(const QString& VarName) const;
 
     bool FMulti = false;
     std::unique_ptr<TLineWarehouseCells> FSources, FTargets;

@@ -6,13 +6,25 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/DMStockFigures.h"
+#include "datamodule/RecUSER.h"
 #include "documents/framework/VoucherPrinting.h"
+#include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockReport.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/language/Language.h"
 
 #include <QLineEdit>
+
+bool TFrmMove::IsMoneyColumn(const QString& VarName) const {
+    const std::vector<TStockColumn> columns = DHDColumns(FMulti);
+    for (const TImpStringgrid* grid : {sgVoucherDetail, sgTotal}) {
+        const int col = grid->ToColIndex(VarName);
+        if (col >= 0 && col < static_cast<int>(columns.size()) && columns[static_cast<std::size_t>(col)].Money)
+            return true;
+    }
+    return false;
+}
 
 TStockReportHead TFrmMove::ReportHead() const {
     return {"TransferistNO", "Label10", edtEE, "WayOfTransfer", "Label11", edtDhfs, "TransferDate", "Label12",
@@ -43,6 +55,13 @@ void TFrmMove::DefineReportFields(QStringList& AList) {
 
 void TFrmMove::frxReport1GetValue(const QString& VarName, QVariant& Value) {
     TBaseVoucherForm::frxReport1GetValue(VarName, Value);
+    // A price or amount of the lines or the totals prints "***" under HidePrice, as the batch
+    // amount and the amount in words do: by the operator's right when printing, whatever the
+    // grid masked when the editor was opened.
+    if (CurrentUser.HidePrice && IsMoneyColumn(VarName)) {
+        Value = QStringLiteral("***");
+        return;
+    }
     if (StockHeadValue(*this, ReportHead(), Col(rkdcol::Amount), VarName, Value)) return;
     const auto is = [&](const char* AField) { return ReportFieldIs(VarName, QLatin1String(AField)); };
     if (is("Batchs")) {

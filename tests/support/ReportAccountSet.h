@@ -38,6 +38,21 @@ struct TReportAccountSet {
     QDate Month(int AIndex) const { return LastMonth.addMonths(-AIndex); }
     // The number of the document ADoc (from 0) of month AMonth.
     static QString VoucherNO(const QDate& AMonth, int ADoc);
+
+    // Purchases: per month kLinesPerMonth purchase order lines and as many purchase receipt
+    // lines, in documents of kLinesPerDocument lines, over the master data above (suppliers S1
+    // and S2 alternating, department D1, buyer E1). Order ADoc of a month is received by
+    // receipt ADoc of that month, line by line: every fourth order partly (its lines keep a
+    // remainder), the others fully. Every 25th order from the fifth is closed, every 10th from
+    // the sixth is in foreign currency (USD at 7), each document's first line has a discount
+    // rate of 10 %. Receipts have the stock-ins' reversal pairs (every 100 the third reverses
+    // the second, neither drawn from its order) and 2 % unposted receipts and orders (every
+    // 50th from the seventh); an order is received only while both are posted. The month
+    // tables are left as they are: the purchase reports read the documents only.
+    int PurchaseMonths = 0;  // months of purchases seeded so far
+    void GrowPurchasesTo(tarvik::mysql::TMyConnection& AConn, int AMonths);
+    static QString OrderNO(const QDate& AMonth, int ADoc);
+    static QString ReceiptNO(const QDate& AMonth, int ADoc);
 };
 
 }  // namespace tarvik::test

@@ -6,19 +6,36 @@
 
 #include "documents/framework/TBaseVoucherForm.h"
 #include "foundation/controls/TSelectorEdit.h"
+#include "foundation/language/Language.h"
 #include "masterdata/TFrameDepartmentFilter.h"
 #include "masterdata/TFramePartnerFilter.h"
 
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace purchasereports;
 
 namespace {
 
-// The order editor as far as the close-order command needs it: it shows the stored order.
+// The order editor as far as the close-order command needs it (the purchase-order editor is not
+// built yet): the base document editor with its own close button, showing the stored order's
+// number, memo and posting stamp as an editor shows its head.
 class TRecordedOrder : public TBaseVoucherForm {
 public:
     TRecordedOrder(CMD ACMD, const QString& ANO) : TBaseVoucherForm(vtCGDHD, ACMD, ANO) {}
     bool SaveVoucher() override { return false; }
+    void ShowVoucher() override {
+        const RecPURCHASEORDERHZ& h = Records.cgdhd.CGDHDHZ;
+        const QString notka = GetLangString("notka");
+        EdtDjbh->setText(h.VoucherNo);
+        EdtBZ->setPlainText(h.Memo);
+        LbOperator->setText(h._Operator);
+        LbOpDate->setText(h.OperatDate);
+        lbKAName->setText(h.KAName.trimmed().isEmpty() ? notka : h.KAName);
+        LbKADate->setText(h.KeepingAccountDate.trimmed().isEmpty() ? notka : h.KeepingAccountDate);
+        TBaseVoucherForm::ShowVoucher();
+    }
 };
 
 class PurchaseOrderReports : public PurchaseReports {
@@ -62,8 +79,25 @@ TEST_F(PurchaseOrderReports, DetailTellsOpenCompletedAndClosedLinesApartAndClose
     TBaseVoucherForm* order = Windows<TBaseVoucherForm>().front();
     EXPECT_EQ(order->nowStatus, TEditStatus::desBrow);
     EXPECT_EQ(order->GetVoucherNO(), "PO1");
-    // Closed as the editor's close-order command closes an order.
-    db.exec("update purchaseorderhz set `offset`=1 where VoucherNO='PO1'");
+    // The order closed by its editor's close button, with a reason typed into the question.
+    bool asked = false;
+    WhenModal<QDialog>(
+        [&asked](QDialog* d) {
+            asked = true;
+            auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            ASSERT_NE(memo, nullptr);
+            memo->setFocus();
+            QTest::keyClicks(memo, "supplier gave up");
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        },
+        QStringLiteral("FrmInputQuery"));
+    ASSERT_TRUE(order->ToolBtnCloseOrder->isVisible());
+    ASSERT_TRUE(order->ToolBtnCloseOrder->isEnabled());
+    QTest::mouseClick(order->ToolBtnCloseOrder, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&asked] { return asked && !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_TRUE(order->ToolBtnCloseOrder->isChecked());
+    EXPECT_EQ(db.rows("select `offset`,Memo from purchaseorderhz where VoucherNO='PO1'"),
+              (QList<QStringList>{{"1", "supplier gave up"}}));
     EXPECT_EQ(InState(f, 5), (QStringList{"PO1|1", "PO1|2"}));
     EXPECT_TRUE(InState(f, 3).isEmpty());
     EXPECT_TRUE(InState(f, 4).isEmpty());

@@ -1,0 +1,141 @@
+#pragma once
+// Report windows searched over an account set against their own statement fetched bare, in
+// the same run: each window's search (from the search to the totals shown) and the bare
+// statement timed one warm run and five measured ones, per phase of the set (its months); the
+// medians, their ratios and the ratio of a later phase to an earlier one; the plans of the
+// windows' statements with the tables a plan reads in full.
+
+#include "bench/support/BenchBareClient.h"
+#include "bench/support/BenchMedians.h"
+#include "foundation/lists/TBaseDataViewForm.h"
+#include "platform/data/DataSet.h"
+#include "platform/mysql/MyConnection.h"
+#include "platform/mysql/MyQuery.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QStringList>
+
+namespace tarvik::bench {
+
+class TReportWindowRuns {
+public:
+    using TRun = std::function<long long()>;  // one run; the rows it read
+
+    // Timed inside a registered benchmark: one warm run, then the state's iterations.
+    void Measure(benchmark::State& state, const std::string& AKey, const TRun& ARun) {
+        std::printf("warming %s\n", AKey.c_str());
+        ARun();  // warm: caches and buffer pool
+        long long rows = 0;
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            rows = ARun();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            state.SetIterationTime(ms / 1000.0);
+            FMs[AKey].push_back(ms);
+        }
+        state.counters["rows"] = double(rows);
+    }
+    // Timed directly (the library runs its registered benchmarks once per process): one warm
+    // run, then five.
+    void TimedRuns(const std::string& AKey, const TRun& ARun) {
+        std::printf("warming %s\n", AKey.c_str());
+        ARun();
+        for (int i = 0; i < 5; ++i) {
+            const auto start = Clock::now();
+            const long long rows = ARun();
+            FMs[AKey].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (i == 0) std::printf("%s: %lld rows\n", AKey.c_str(), rows);
+        }
+    }
+
+    static std::string Key(TBaseDataViewForm* AWindow, int AMonths) {
+        return AWindow->Section().toStdString() + "/" + std::to_string(AMonths) + "m";
+    }
+    static TRun Search(TBaseDataViewForm* AWindow) {
+        return [AWindow] {
+            AWindow->DoSearch();
+            return static_cast<long long>(AWindow->DataSource1()->RecordCount());
+        };
+    }
+
+    // Registers each window's search and its bare statement as benchmarks of the phase.
+    void RegisterPhase(int AMonths, const std::vector<TBaseDataViewForm*>& AWindows, TBareClient& ABare) {
+        for (TBaseDataViewForm* w : AWindows) {
+            const std::string name = Key(w, AMonths);
+            benchmark::RegisterBenchmark((name + "/window").c_str(), [this, w, name](benchmark::State& s) {
+                Measure(s, name + "/window", Search(w));
+            })->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "/bare").c_str(), [this, w, name, &ABare](benchmark::State& s) {
+                const QByteArray sql = w->BuildSQL().toUtf8();
+                Measure(s, name + "/bare", [&ABare, sql] { return ABare.Run(sql); });
+            })->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+        }
+    }
+    // The same runs timed directly.
+    void TimePhase(int AMonths, const std::vector<TBaseDataViewForm*>& AWindows, TBareClient& ABare) {
+        for (TBaseDataViewForm* w : AWindows) {
+            const std::string name = Key(w, AMonths);
+            const QByteArray sql = w->BuildSQL().toUtf8();
+            TimedRuns(name + "/window", Search(w));
+            TimedRuns(name + "/bare", [&ABare, sql] { return ABare.Run(sql); });
+        }
+    }
+
+    // Per window: the medians of both phases, each window's ratio to its bare statement (bar
+    // ABareBar) and the later phase's window over the earlier's (bar AGrowthBar).
+    void PrintRatios(const std::vector<TBaseDataViewForm*>& AWindows, int AFewMonths, int AManyMonths,
+                     double ABareBar, double AGrowthBar) {
+        std::printf("\nmedians of the warm runs (ms)\n");
+        for (TBaseDataViewForm* w : AWindows) {
+            const std::string few = Key(w, AFewMonths), many = Key(w, AManyMonths);
+            const double win1 = Median(FMs[few + "/window"]), bare1 = Median(FMs[few + "/bare"]);
+            const double win2 = Median(FMs[many + "/window"]), bare2 = Median(FMs[many + "/bare"]);
+            std::printf("%s: %d months window %.1f bare %.1f ratio %.2f (bar %.1f); %d months window %.1f bare %.1f "
+                        "ratio %.2f; %d/%d months %.2f (bar %.1f)\n",
+                        w->Section().toUtf8().constData(), AFewMonths, win1, bare1, bare1 > 0 ? win1 / bare1 : 0,
+                        ABareBar, AManyMonths, win2, bare2, bare2 > 0 ? win2 / bare2 : 0, AManyMonths, AFewMonths,
+                        win1 > 0 ? win2 / win1 : 0, AGrowthBar);
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::map<std::string, std::vector<double>> FMs;  // per key, ms of each measured run
+};
+
+// One row of a plan.
+struct TPlanRow {
+    QString Table, Type, Key, Extra;
+};
+
+// Prints the plan of the window's statement under ALabel and returns its rows.
+inline std::vector<TPlanRow> ExplainWindow(tarvik::mysql::TMyConnection& AConn, TBaseDataViewForm* AWindow,
+                                           const QString& ALabel = QString()) {
+    std::printf("EXPLAIN %s%s\n", AWindow->Section().toUtf8().constData(),
+                ALabel.isEmpty() ? "" : (" " + ALabel).toUtf8().constData());
+    std::fflush(stdout);
+    tarvik::mysql::TMyQuery q(AConn);
+    q.Open("explain " + AWindow->BuildSQL());
+    std::vector<TPlanRow> plan;
+    const auto text = [&q](int r, const char* c) {
+        const tarvik::mysql::TMyValue v = q.Value(r, q.FieldByName(c));
+        return v.IsNull() ? QStringLiteral("NULL") : v.AsString();
+    };
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        QStringList cells;
+        for (const char* c : {"id", "select_type", "table", "type", "key", "key_len", "ref", "rows", "Extra"})
+            cells << QStringLiteral("%1=%2").arg(QLatin1String(c), text(r, c));
+        std::printf("  %s\n", cells.join(' ').toUtf8().constData());
+        plan.push_back({text(r, "table"), text(r, "type"), text(r, "key"), text(r, "Extra")});
+    }
+    return plan;
+}
+
+}  // namespace tarvik::bench
