@@ -12,8 +12,10 @@
 #include "masterdata/MasterDataModule.h"
 #include "masterdata/QuickCards.h"
 #include "masterdata/TFrmPartnerInput.h"
+#include "masterdata/TFrmWzInput.h"
 #include "tests/support/WindowShot.h"
 
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -31,6 +33,17 @@ public:
     QString GetBaseSQLStr() override { return "select SupplierNO, CropName from gfdw"; }
     std::vector<TListColumn> ListColumns() const override {
         return {{"SupplierNO", "Supplier", 90}, {"CropName", "Name", 160}};
+    }
+};
+
+// Stock by goods: the row's part number offers the goods card.
+class TGoodsReport : public TBaseDataViewForm {
+    Q_OBJECT
+public:
+    using TBaseDataViewForm::TBaseDataViewForm;
+    QString GetBaseSQLStr() override { return "select PartNumber, Name from wz where PartNumber like 'QC%'"; }
+    std::vector<TListColumn> ListColumns() const override {
+        return {{"PartNumber", "Goods", 90}, {"Name", "Name", 160}};
     }
 };
 
@@ -176,6 +189,47 @@ TEST_F(QuickCardSave, CustomerCardAndUnknownNumbers) {
     EditCustomer("NOSUCH");
     EXPECT_FALSE(opened);
     delete card.data();
+}
+
+// A report row's "ItemProperty" opens the goods card of its part number; for an encrypted
+// item an operator under HideEncryptGoods gets nothing.
+TEST_F(QuickCardSave, TheGoodsItemOfAReportRowOpensItsCardButNotAnEncryptedOneUnderTheMask) {
+    db.exec("insert into wz (PartNumber,Name,Unit,encrypt) values ('QC1','Plain bolt','pcs',0),"
+            "('QC2','Secret bolt','pcs',1)");
+    CurrentUser.GoodsInfoRead = 1;
+    QAction* bar2 = bar->addAction("stock");
+    QObject::connect(bar2, &QAction::triggered, [this] { ShowDataViewForm<TGoodsReport>(form); });
+    QTest::mouseClick(bar->widgetForAction(bar2), Qt::LeftButton);
+    ASSERT_TRUE(form);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    QAction* item = form->findChild<QAction*>("MenuItem_PartNumber");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), GetLangString("ItemProperty"));
+    struct {
+        const char* Part;
+        int Hide;
+        const char* Shown;  // the card's name, or empty: no card
+    } cases[] = {{"QC1", 1, "Plain bolt"}, {"QC2", 0, "Secret bolt"}, {"QC2", 1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Part) + " " + std::to_string(c.Hide));
+        CurrentUser.HideEncryptGoods = c.Hide;
+        ASSERT_TRUE(form->DataSource1()->Locate("PartNumber", {QString(c.Part)}, {}));
+        QString shown;
+        bool opened = false;
+        QPointer<QTimer> card = WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+            opened = true;
+            shown = d->cboName->currentText();
+            d->reject();
+        });
+        item->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(opened, QString(c.Shown) != "");
+        if (opened) {
+            EXPECT_EQ(shown, c.Shown);
+        }
+        delete card.data();
+    }
+    CurrentUser.HideEncryptGoods = 0;
 }
 
 } // namespace

@@ -361,5 +361,74 @@ TEST_P(StockInShippedTemplate, PrintsHeadLinesTotalsAndWords) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, StockInShippedTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
+// Each stock-in variant prints its shipped template: the lines with their own lots or places;
+// under HidePrice prices, amounts and the amount in words print "***".
+struct VariantPrintCase {
+    bool WP, Batch;
+    const char* Section;
+    const char* Places[2];  // "W1/P1"
+    const char* Lots[2];
+    const char* Shown[3];   // texts each line's place or lot prints
+};
+
+class StockInVariantPrint : public StockInPrint, public ::testing::WithParamInterface<VariantPrintCase> {
+protected:
+    void SetUp() override {
+        SetUpInLanguage("ENGLISH");
+        PreparePrint();
+        ASSERT_TRUE(tarvik::test::copyTree(QCoreApplication::applicationDirPath() + "/report", GetExePath() + "report"));
+    }
+    void TearDown() override {
+        CurrentUser.HidePrice = 0;
+        bmultwpinvoucher = bmultbatch = false;
+        StockInPrint::TearDown();
+    }
+};
+
+TEST_P(StockInVariantPrint, LinesPrintTheirOwnLotOrPlaceAndHiddenPricesTheMask) {
+    const VariantPrintCase& c = GetParam();
+    db.exec("insert into rkdhz (VoucherNO,WarehouseInDate,OperatDate,TotalQuantity,TotalAmount,Operator,SupplierNO) "
+            "values ('IN7','2024-06-01 08:00:00','2024-06-01 08:00:00',5,17,'Administrator','S001')");
+    const char* parts[] = {"A", "B"};
+    const double qty[] = {2, 3}, price[] = {2.5, 4};
+    for (int i = 0; i < 2; ++i) {
+        const QStringList wp = QString(c.Places[i]).split('/');
+        db.exec(QString("insert into rkd (VoucherNO,NO,PartNumber,UnitPrice,Quantity,Amount,WarehouseCode,PositionCode,"
+                        "LotNO,ProductionDate) values ('IN7',%1,'%2',%3,%4,%5,'%6','%7','%8','2024-05-0%1')")
+                    .arg(i + 1)
+                    .arg(parts[i])
+                    .arg(price[i])
+                    .arg(qty[i])
+                    .arg(price[i] * qty[i])
+                    .arg(wp[0], wp[1], c.Lots[i]));
+    }
+    bmultwpinvoucher = c.WP;
+    bmultbatch = c.Batch;
+    CurrentUser.HidePrice = 1;
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->EdtDjbh->text(), "IN7");
+    ASSERT_TRUE(QFile::exists(StdReportFileName(c.Section)));
+    Click(f->ToolBtnPrint);
+    EXPECT_EQ(prints, 1);
+    const QString text = Printed();
+    for (const char* shown : c.Shown)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    for (const QString& hidden : {QStringLiteral("2.50"), QStringLiteral("12.00"), QStringLiteral("17.00"),
+                                  MoneyToCNCapital(17)})
+        EXPECT_FALSE(text.contains(hidden)) << hidden.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains("***")) << text.toStdString();
+    EXPECT_TRUE(text.contains("3.00")) << "quantities print";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, StockInVariantPrint,
+    ::testing::Values(VariantPrintCase{false, true, "FrmIN_multbatch", {"W1/P1", "W1/P1"}, {"LA-1", "LB-2"},
+                                       {"LA-1", "LB-2", "2024-05-02"}},
+                      VariantPrintCase{true, false, "FrmMultIN", {"W1/P1", "W2/C1"}, {"L", "L"}, {"W1", "W2", "C1"}},
+                      VariantPrintCase{true, true, "FrmMultIN_multbatch", {"W1/P1", "W2/C1"}, {"LA-1", "LB-2"},
+                                       {"LB-2", "C1", "2024-05-02"}}),
+    [](const auto& info) { return std::string(info.param.Section); });
+
 } // namespace
 } // namespace stockintest

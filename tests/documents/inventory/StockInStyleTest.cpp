@@ -135,5 +135,73 @@ TEST_F(StockInStyle, ADocumentOfTwoBatchesOffersTheEditorWithABatchPerLine) {
     EXPECT_EQ(Reopened(), "TFrmIN_multbatch IN2");
 }
 
+// A document whose lines the editor cannot show one by one (places or lots) was kept in the
+// one-place editor after No: saving it would put every line into the head's place or lot, so
+// Save asks first, with No preselected, and No stores nothing.
+TEST_F(StockInStyle, SavingLinesOfSeveralPlacesOrLotsInTheHeadEditorAsksFirst) {
+    const struct {
+        const char* Offer;
+        const char* Ask;
+        QStringList Places, Lots;
+    } cases[] = {
+        {"djysct1", "SaveHeadPlaceToLines", {"W1/P1", "W2/C1"}, {"L", "L"}},
+        {"djysct2", "SaveHeadLotToLines", {"W1/P1", "W1/P1"}, {"L1", "L2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ask);
+        for (TFrmIN* e : Editors()) e->Discard();
+        ASSERT_TRUE(WaitFor([] { return Editors().isEmpty(); }, 5000));
+        db.exec("delete from rkd");
+        db.exec("delete from rkdhz");
+        bmultwpinvoucher = false;
+        bmultbatch = false;
+        StoreLines("IN2", "2024-01-01 08:00:00", c.Places, c.Lots);
+        StoreLines("IN1", "2024-01-02 08:00:00", {"W1/P1"}, {"L"});
+        const QList<QStringList> stored =
+            db.rows("select NO,WarehouseCode,PositionCode,LotNO,Quantity from rkd where VoucherNO='IN2' order by NO");
+        TFrmIN* f = OpenFromMenu();
+        ASSERT_NE(f, nullptr);
+        QString text;
+        {
+            const auto box = AnswerBox(&text, QMessageBox::No);
+            Click(f->ToolBtnPrior);
+        }
+        ASSERT_EQ(text, GetLangString(c.Offer));
+        ASSERT_EQ(f->EdtDjbh->text(), "IN2");
+        ASSERT_EQ(QString(f->metaObject()->className()), "TFrmIN");
+        // Edit asks the style question again; No edits in place.
+        text.clear();
+        {
+            const auto box = AnswerBox(&text, QMessageBox::No);
+            Click(f->ToolBtnEdit);
+        }
+        EXPECT_EQ(text, GetLangString(c.Offer));
+        ASSERT_EQ(f->nowStatus, TEditStatus::desEdit);
+
+        // The question, its preselected button, answered No.
+        QString asked;
+        QMessageBox::StandardButton preselected = QMessageBox::NoButton;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            poll.stop();
+            asked = box->text();
+            if (box->defaultButton()) preselected = box->standardButton(box->defaultButton());
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        poll.start();
+        Click(f->ToolBtnSave);
+        poll.stop();
+        EXPECT_EQ(asked, GetLangString(c.Ask));
+        EXPECT_EQ(preselected, QMessageBox::No);
+        EXPECT_EQ(f->nowStatus, TEditStatus::desEdit) << "nothing saved";
+        EXPECT_EQ(db.rows("select NO,WarehouseCode,PositionCode,LotNO,Quantity from rkd where VoucherNO='IN2' order by NO"),
+                  stored);
+        f->Discard();
+    }
+}
+
 } // namespace
 } // namespace stockintest

@@ -6,6 +6,7 @@
 
 #include "foundation/controls/TSelectorEdit.h"
 #include "masterdata/TFramePartnerFilter.h"
+#include "documents/framework/VoucherOpener.h"
 #include "reports/TBatchPane.h"
 #include "reports/stockdocs/TFrmShowCkhz.h"
 #include "reports/stockdocs/TFrmShowCkmx.h"
@@ -63,6 +64,61 @@ protected:
             if (ds->FieldByName("No").AsInteger() == no) return r;
         }
         return -1;
+    }
+    // A purchase receipt of one line of the goods with its lot into W1/P1 at 5 and 13 % tax,
+    // saved by the writer and posted.
+    void Receipt(const QString& no, const QDate& date, const QString& part, double qty, const QString& lot) {
+        db.exec("insert ignore into gfdw (SupplierNo,CropName,owner) values ('S1','Own works','Administrator')");
+        ACGRKD d;
+        auto& h = d.CGRKDHZ;
+        h.VoucherNo = no;
+        h.SupplierNo = "S1";
+        h.Currency = "USD";
+        h.ExchangeRate = 1;
+        h.WarehouseInDate = date.toString("yyyy-MM-dd");
+        h.OperatDate = date.toString("yyyy-MM-dd") + " 08:00:00";
+        h._Operator = "Administrator";
+        RecPUR_IN l;
+        l.VoucherNO = no;
+        l.NO = 1;
+        l.PartNumber = part;
+        l.TaxRate = 0.13;
+        l.Quantity = qty;
+        l.NoTaxCostPrice = 5;
+        l.TaxCostPrice = 5.65;
+        l.FCNoTaxCostPrice = 5;
+        l.NoTaxAmount = qty * 5;
+        l.Tax = l.NoTaxAmount * 0.13;
+        l.ActualAmount = l.NoTaxAmount + l.Tax;
+        l.RemainingQuantity = qty;
+        l.WarehouseCode = "W1";
+        l.PositionCode = "P1";
+        l.LotNo = lot;
+        h.TotalQuantity = qty;
+        h.NoTaxTotalAmount = l.NoTaxAmount;
+        h.TotalTax = l.Tax;
+        h.TotalAmount = l.ActualAmount;
+        d.CGRKDS.push_back(l);
+        TDMStorage storage(*DM);
+        QString error;
+        ASSERT_TRUE(storage.SaveCGRKD(d, true, error)) << error.toStdString();
+        Post(no, QDateTime(date, QTime(8, 0)), vtCGRKD);
+    }
+    // Double-clicks the batch row of the lot in the pane.
+    static void DoubleClickBatch(TBatchPane* pane, const QString& lot) {
+        int row = -1;
+        for (int r = 0; r < pane->Query2.RecordCount(); ++r) {
+            const tarvik::data::TDataSet::TRecordScope s(pane->Query2, r);
+            if (pane->Query2.FieldByName("LotNo").AsString() == lot) row = r;
+        }
+        ASSERT_GE(row, 0) << lot.toStdString();
+        TDBGridH* batches = pane->DBGridBatchList;
+        int column = 0;
+        while (column < batches->model()->columnCount() && batches->isColumnHidden(column)) ++column;
+        const QPoint at = batches->visualRect(batches->model()->index(row, column)).center();
+        QTest::mouseClick(batches->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(batches->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
     }
     static QStringList Batches(TFrmShowCkmx* f) {
         QStringList rows;
@@ -173,6 +229,86 @@ TEST_F(StockOutReports, CustomersOfOtherOwnersAreMaskedAndAQuotedCustomerSurvive
     TFrmShowCkmx* drilled = Windows<TFrmShowCkmx>().back();
     EXPECT_EQ(drilled->Conditions[20], "ckd.PartNumber=\"C\"");
     EXPECT_EQ(Rows(drilled, {"VoucherNO", "CustomerNO"}), QStringList{"CK003|C\"1"});
+}
+
+// A lot brought in by a purchase receipt opens that receipt (its editor recorded while the
+// purchase receipt editor is not there), not the later receipt with a lower number that names
+// the same lot; a lot of a stock-in opens the stock-in.
+TEST_F(StockOutReports, ABatchOfAPurchaseReceiptOpensTheReceiptThatCreatedIt) {
+    Receipt("PI05", thisMonth, "B", 2, "L4");
+    Save("RK011", thisMonth.addDays(1), "B", 5, 5, "W1", "P1", {}, {}, "L5");
+    Post("RK011", QDateTime(thisMonth.addDays(1), QTime(8, 0)));
+    Receipt("PI01", thisMonth.addDays(2), "B", 3, "L4");
+    SaveStockOut("CK001", thisMonth.addDays(3), {{"B", 3}});
+    const TVoucherClassRow* row = VoucherClassFor(vtCGRKD, bmultwpinvoucher, bmultbatch);
+    ASSERT_NE(row, nullptr);
+    const QString name = QString::fromLatin1(row->ClassName);
+    QStringList opened;
+    RegisterVoucherEditor(name, [&opened](CMD cmd, const QString& no) {
+        opened << QString("%1 %2").arg(int(cmd)).arg(no);
+        return nullptr;
+    });
+    TFrmShowCkmx* f = OpenFromMenu<TFrmShowCkmx>("ckmx");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->DataSource1()->RecordCount(), 1);
+    ClickRow(f, 0);
+    EXPECT_EQ(Batches(f), (QStringList{"L4|2.00", "L5|1.00"}));
+    DoubleClickBatch(f->Batches, "L4");
+    EXPECT_EQ(opened, QStringList{QString("%1 PI05").arg(int(CMD::cmdVIEW))});
+    DoubleClickBatch(f->Batches, "L5");
+    EXPECT_TRUE(WaitFor([] { return Windows<TFrmIN>().size() == 1; }, 10000));
+    if (!Windows<TFrmIN>().isEmpty()) {
+        EXPECT_EQ(Windows<TFrmIN>().back()->EdtDjbh->text(), "RK011");
+    }
+    RegisterVoucherEditor(name, {});
+    EXPECT_EQ(opened.size(), 1);
+}
+
+// While the places are merged a summary row adds up every place: its drill-down hands on
+// none, so the detail shows the whole row.
+TEST_F(StockOutReports, MergedSummaryRowHandsNoPlaceToTheDetail) {
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W2','P3','Bin')");
+    DM->LoadPosition(true);
+    Save("RK014", thisMonth, "A", 10, 5, "W1", "P1");
+    Save("RK015", thisMonth, "A", 10, 5, "W2", "P2");
+    for (const char* no : {"RK014", "RK015"}) Post(no, QDateTime(thisMonth, QTime(8, 0)));
+    SaveStockOut("CK005", thisMonth.addDays(1), {{"A", 2}});
+    // A second stock-out of A from W2/P2.
+    {
+        ACKD d;
+        d.CKDHZ.VoucherNO = "CK006";
+        d.CKDHZ.WarehouseOutDate = thisMonth.addDays(1).toString("yyyy-MM-dd");
+        d.CKDHZ.OperatDate = d.CKDHZ.WarehouseOutDate + " 10:00:00";
+        d.CKDHZ._Operator = "Administrator";
+        RecCKD l;
+        l.VoucherNO = "CK006";
+        l.No = 1;
+        l.PartNumber = "A";
+        l.UnitPrice = 5;
+        l.Quantity = 3;
+        l.Amount = 15;
+        l.WarehouseCode = "W2";
+        l.PositionCode = "P2";
+        d.CKDHZ.TotalQuantity = 3;
+        d.CKDHZ.TotalAmount = 15;
+        d.CKDS.push_back(l);
+        TDMStorage storage(*DM);
+        QString error;
+        ASSERT_TRUE(storage.SaveCKD(d, true, error, false)) << error.toStdString();
+        Post("CK006", QDateTime(thisMonth.addDays(1), QTime(11, 0)), vtCKD);
+    }
+    TFrmShowCkhz* s = OpenFromMenu<TFrmShowCkhz>("ckhz");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Rows(s, {"PartNumber", "Quantity"}), (QStringList{"A|2.00", "A|3.00"}));
+    QTest::mouseClick(s->chkNoGroupWhse, Qt::LeftButton);
+    EXPECT_EQ(Rows(s, {"PartNumber", "Quantity"}), QStringList{"A|5.00"});
+    DoubleClickRow(s, RowOf(s, "PartNumber", "A"));
+    ASSERT_EQ(Windows<TFrmShowCkmx>().size(), 1);
+    TFrmShowCkmx* d = Windows<TFrmShowCkmx>().back();
+    EXPECT_EQ(d->Conditions[20], "ckd.PartNumber=\"A\"");
+    EXPECT_TRUE(d->Engine().FrameWarehouseFilter1->cboKF->KeyText().isEmpty());
+    EXPECT_TRUE(d->Engine().FrameWarehouseFilter1->cboHw->KeyText().isEmpty());
+    EXPECT_EQ(Rows(d, {"VoucherNO", "Quantity"}), (QStringList{"CK005|2.00", "CK006|3.00"}));
 }
 
 }  // namespace

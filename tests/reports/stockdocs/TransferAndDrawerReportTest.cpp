@@ -127,6 +127,31 @@ TEST_F(StockDocSets, TransfersShowTheReadableSideAndBothChosenSides) {
     EXPECT_EQ(both->Engine().FrameWarehouseFilter2->lbWarehouse->text(), "Target warehouse");
 }
 
+// An encrypted goods item reads "***" under HideEncryptGoods in the transfer detail and in
+// both transfer summaries, and by its name without that right.
+TEST_F(StockDocSets, AnEncryptedGoodsItemIsMaskedInEveryTransferWindow) {
+    Start("ENGLISH");
+    Save("RK023", thisMonth, "S", 10, 2, "W2", "P2");
+    Post("RK023", QDateTime(thisMonth, QTime(7, 0)));
+    Transfer("DH003", "S", 1, "W1", "P1", "W2", "P2");
+    Transfer("DH004", "S", 2, "W2", "P2", "W1", "P1");
+    ReadableOnly({"W1"});
+    for (const int hide : {1, 0}) {
+        SCOPED_TRACE(hide);
+        CurrentUser.HideEncryptGoods = hide;
+        const QString name = hide ? "***" : "Secret";
+        TFrmShowDhmx* d = OpenFromMenu<TFrmShowDhmx>("dhmx");
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Rows(d, {"VoucherNO", "GoodsName"}), (QStringList{"DH003|" + name, "DH004|" + name}));
+        TFrmShowDrhz* in = OpenFromMenu<TFrmShowDrhz>("drhz");
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(Rows(in, {"PartNumber", "Name", "Quantity"}), QStringList{"S|" + name + "|2.00"});
+        TFrmShowdchz* out = OpenFromMenu<TFrmShowdchz>("dhhz");
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(Rows(out, {"PartNumber", "Name", "Quantity"}), QStringList{"S|" + name + "|1.00"});
+    }
+}
+
 TEST_F(StockDocSets, DrawerSummaryByDepartmentTreeAndItsDrillDowns) {
     Start("ENGLISH");
     SeedDrawn();
