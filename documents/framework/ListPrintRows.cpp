@@ -12,6 +12,11 @@
 
 using tarvik::data::TFieldType;
 
+namespace {
+// What a grid shows in place of a text hidden in one row.
+const QString kRowMask = QStringLiteral("***");
+} // namespace
+
 TListPrintRows::TListPrintRows(TBaseDataForm& AForm) : FForm(AForm), FDataSet(*AForm.DataSource1()) {
     FHasTotals = !AForm.sgTotal->isHidden();
     if (!FHasTotals) return;
@@ -65,8 +70,13 @@ QVariant TListPrintRows::Value(TField& AField) const {
     if (!OnTotals()) {
         if (FDataSet.IsEmpty()) return {};
         // A text the statement leaves empty for the window to fill (a department's name from
-        // the data module, a quantity in units) prints as the grid shows it.
-        if (AField.DataType() == TFieldType::String && AField.AsString().isEmpty()) return AField.DisplayText();
+        // the data module, a quantity in units) prints as the grid shows it; so does a text the
+        // grid hides from this operator in this row alone (an encrypted item's name, another
+        // owner's customer), which would otherwise print in clear.
+        if (AField.DataType() == TFieldType::String) {
+            const QString shown = AField.DisplayText();
+            if (AField.AsString().isEmpty() || shown == kRowMask) return shown;
+        }
         return AField.Value();
     }
     // The totals record: a numeric field holds the cell's number, any other field its text.

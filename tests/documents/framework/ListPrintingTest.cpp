@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +109,23 @@ TEST_F(ListPrintingTest, ListPrintsItsRowsThroughItsTemplateWithTheMaskForHidden
     EXPECT_TRUE(text.contains(QStringLiteral("P=") + TBaseDataForm::MaskText)) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("12.5"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Row A002 Q=3"))) << text.toStdString();
+}
+
+// A text the grid hides in one row prints hidden as well; the other rows print theirs.
+TEST_F(ListPrintingTest, ATextHiddenInOneRowPrintsHidden) {
+    TFrmTestList& w = Open();
+    w.RowHidden = [](auto& f) {
+        return f.FieldName() == QLatin1String("Name") && f.AsString() == QLatin1String("Washer");
+    };
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("list.pdf"));
+    RunListReport(w, StdReportFileName(QStringLiteral("FrmTestList")), [&pdf](tarvik::report::Report& r) {
+        EXPECT_TRUE(r.ExportToPdf(pdf));
+    });
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Screw"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Washer"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("A002\\s*\\*{3}(?!\\*)")))) << text.toStdString();
 }
 
 TEST_F(ListPrintingTest, PreviewOpensFromThePreviewActionAndASecondPrintMeanwhileDoesNothing) {

@@ -12,7 +12,11 @@ class TFrmTestList : public TBaseDataForm {
     Q_OBJECT
 public:
     using TBaseDataForm::TBaseDataForm;
-    void FormatStringText(TField& Sender, QString& Text, bool) override { Text = Sender.AsString(); }
+    void FormatStringText(TField& Sender, QString& Text, bool) override {
+        Text = RowHidden && RowHidden(Sender) ? QStringLiteral("***") : Sender.AsString();
+    }
+    // Whether the field's text is hidden in its row (as an encrypted item's name is).
+    std::function<bool(TField&)> RowHidden;
     bool IsMaskedField(TField& AField) override { return AField.FieldName() == QLatin1String("Price"); }
     void PrintReport(int AMode, const QString& ATemplateFile) override { PrintListReport(*this, AMode, ATemplateFile); }
     // The window's own report variables, as a report window answers its range and state.
