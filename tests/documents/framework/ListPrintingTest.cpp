@@ -117,6 +117,7 @@ TEST_F(ListPrintingTest, ATextHiddenInOneRowPrintsHidden) {
     w.RowHidden = [](auto& f) {
         return f.FieldName() == QLatin1String("Name") && f.AsString() == QLatin1String("Washer");
     };
+    w.HookFieldEvents(m_rows);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("list.pdf"));
     RunListReport(w, StdReportFileName(QStringLiteral("FrmTestList")), [&pdf](tarvik::report::Report& r) {

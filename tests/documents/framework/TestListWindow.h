@@ -12,6 +12,7 @@ class TFrmTestList : public TBaseDataForm {
     Q_OBJECT
 public:
     using TBaseDataForm::TBaseDataForm;
+    using TBaseDataForm::HookFieldEvents;  // what a search does to the rows it shows
     void FormatStringText(TField& Sender, QString& Text, bool) override {
         Text = RowHidden && RowHidden(Sender) ? QStringLiteral("***") : Sender.AsString();
     }
