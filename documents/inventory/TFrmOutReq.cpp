@@ -7,6 +7,7 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "documents/inventory/StockColumns.h"
+#include "documents/inventory/StockEditing.h"
 #include "documents/inventory/StockEditorParts.h"
 #include "documents/inventory/StockLine.h"
 #include "foundation/common/DateGuid.h"
@@ -146,25 +147,15 @@ void TFrmOutReq::ShowVoucher() {
     EdtDjbh->setText(h.VoucherNo);
     ShowDateTime(h.OutReqDate, dtpOutReqDate, dtpOutReqTime);
     edtCustomer->setText(GetCustomerTitl(*DM, h.CustomerNO));
-    EdtBZ->setPlainText(h.Memo);
     CheckBoxLockQOH->setChecked(h.lockQOH != 0);
-    for (int i = 0; i < 5; ++i) edtReserved[i]->setText(h.Reserved[static_cast<std::size_t>(i)]);
+    ShowBaseHead(*this, h);
     sgTotal->SetCells(rkdcol::Quantity, 0, FormatQty(h.TotalQuantity));
     sgTotal->SetCells(rkdcol::Amount, 0, FormatAmount(h.TotalAmount));
     sgTotal->SetCells(oqcol::RemainingQuantity, 0, FormatQty(h.TotalRemainingQty));
     sgTotal->SetCells(oqcol::OutQuantity, 0, FormatQty(h.TotalOutQty));
-    const QString notka = GetLangString(QStringLiteral("notka"));
-    LbOperator->setText(h._Operator);
-    LbOpDate->setText(h.OperatDate);
-    lbKAName->setText(h.KAName.trimmed().isEmpty() ? notka : h.KAName);
-    LbKADate->setText(h.KeepingAccountDate.trimmed().isEmpty() ? notka : h.KeepingAccountDate);
 
-    ClearGrid();
-    const int fixed = sgVoucherDetail->FixedRows();
-    sgVoucherDetail->setUpdatesEnabled(false);
-    sgVoucherDetail->SetRowCount(static_cast<int>(lines.size()) + fixed + 1);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const RecOutReq& l = lines[i];
+    ShowStockRows(*this, static_cast<int>(lines.size()), [&](int row, int i) {
+        const RecOutReq& l = lines[static_cast<std::size_t>(i)];
         QStringList c;
         SetStoredGoodsCells(c, l);
         c[rkdcol::NO] = QString::number(l.No);
@@ -179,11 +170,8 @@ void TFrmOutReq::ShowVoucher() {
         c[oqcol::MO] = l.MOVoucherNO;
         c[rkdcol::Memo] = l.Memo;
         for (int k = 0; k < 5; ++k) c[rkdcol::Reserved0 + k] = l.Reserved[static_cast<std::size_t>(k)];
-        SetRowCells(fixed + static_cast<int>(i), c);
-    }
-    // A document with lines shows no trailing empty row.
-    if (sgVoucherDetail->RowCount() > fixed + 1) sgVoucherDetail->SetRowCount(sgVoucherDetail->RowCount() - 1);
-    sgVoucherDetail->setUpdatesEnabled(true);
+        SetRowCells(row, c);
+    });
     TBaseVoucherForm::ShowVoucher();
 }
 

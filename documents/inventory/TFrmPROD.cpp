@@ -7,6 +7,7 @@
 #include "documents/framework/VoucherOpener.h"
 #include "documents/inventory/ProductionEditing.h"
 #include "documents/inventory/StockColumns.h"
+#include "documents/inventory/StockEditing.h"
 #include "documents/inventory/StockEditorParts.h"
 #include "documents/inventory/StockLine.h"
 #include "foundation/common/FixedFormatSettings.h"
@@ -209,25 +210,14 @@ void TFrmPROD::ShowVoucher() {
     ShowDateTime(h.OrderDate, dtpOrderDate, dtpOrderTime);
     edtDept->setText(GetDeptTitl(*DM, h.PRODDept));
     edtsclx->setText(h.WayOfProduction);
-    EdtBZ->setPlainText(h.Memo);
-    for (int i = 0; i < 5; ++i) edtReserved[i]->setText(h.Reserved[static_cast<std::size_t>(i)]);
+    ShowBaseHead(*this, h);
     sgTotal->SetCells(rkdcol::Quantity, 0, FormatQty(h.TotalQuantity));
     sgTotal->SetCells(rkdcol::Amount, 0, FormatAmount(h.TotalAmount));
     sgTotal->SetCells(scdcol::RemainingQuantity, 0, FormatQty(h.TotalRemainingQty));
     sgTotal->SetCells(scdcol::InQuantity, 0, FormatQty(h.TotalInQty));
-    const QString notka = GetLangString(QStringLiteral("notka"));
-    LbOperator->setText(h._Operator);
-    LbOpDate->setText(h.OperatDate);
-    lbKAName->setText(h.KAName.trimmed().isEmpty() ? notka : h.KAName);
-    LbKADate->setText(h.KeepingAccountDate.trimmed().isEmpty() ? notka : h.KeepingAccountDate);
 
-    ClearGrid();
-    const int fixed = sgVoucherDetail->FixedRows();
-    sgVoucherDetail->setUpdatesEnabled(false);
-    sgVoucherDetail->SetRowCount(static_cast<int>(lines.size()) + fixed + 1);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const RecPROD& l = lines[i];
-        const int row = fixed + static_cast<int>(i);
+    ShowStockRows(*this, static_cast<int>(lines.size()), [&](int row, int i) {
+        const RecPROD& l = lines[static_cast<std::size_t>(i)];
         QStringList c;
         SetStoredGoodsCells(c, l);
         c[rkdcol::NO] = QString::number(l.No);
@@ -248,10 +238,7 @@ void TFrmPROD::ShowVoucher() {
         }
         for (int col = 0; col < c.size() && col < scdcol::Count; ++col)
             if (!c[col].isEmpty()) sgVoucherDetail->SetCells(col, row, c[col]);
-    }
-    // A document with lines shows no trailing empty row.
-    if (sgVoucherDetail->RowCount() > fixed + 1) sgVoucherDetail->SetRowCount(sgVoucherDetail->RowCount() - 1);
-    sgVoucherDetail->setUpdatesEnabled(true);
+    });
     TBaseVoucherForm::ShowVoucher();
 }
 

@@ -8,6 +8,7 @@
 #include "documents/framework/VoucherPrinting.h"
 #include "documents/inventory/ProductionEditing.h"
 #include "documents/inventory/StockColumns.h"
+#include "documents/inventory/StockEditing.h"
 #include "documents/inventory/StockEditorParts.h"
 #include "documents/inventory/StockLine.h"
 #include "documents/inventory/StockReport.h"
@@ -183,27 +184,16 @@ void TFrmScpgd::ShowVoucher() {
     ShowDateTime(h.AssignDate, dtpAssignDate, dtpAssignTime);
     edtDept->setText(GetDeptTitl(*DM, h.PRODDept));
     edtsclx->setText(h.WayOfProduction);
-    EdtBZ->setPlainText(h.Memo);
-    for (int i = 0; i < 5; ++i) edtReserved[i]->setText(h.Reserved[static_cast<std::size_t>(i)]);
+    ShowBaseHead(*this, h);
     sgTotal->SetCells(rkdcol::Quantity, 0, FormatQty(h.TotalQuantity));
     sgTotal->SetCells(rkdcol::Amount, 0, FormatAmount(h.TotalAmount));
     sgTotal->SetCells(pgdcol::InQuantity, 0, FormatQty(h.TotalInQty));
     sgTotal->SetCells(pgdcol::InAmount, 0, FormatQty(h.TotalInAmount));
     sgTotal->SetCells(pgdcol::ManHours, 0, Hours(h.TotalManHours));
     sgTotal->SetCells(pgdcol::ManExtraHours, 0, Hours(h.TotalManExtraHours));
-    const QString notka = GetLangString(QStringLiteral("notka"));
-    LbOperator->setText(h._Operator);
-    LbOpDate->setText(h.OperatDate);
-    lbKAName->setText(h.KAName.trimmed().isEmpty() ? notka : h.KAName);
-    LbKADate->setText(h.KeepingAccountDate.trimmed().isEmpty() ? notka : h.KeepingAccountDate);
 
-    ClearGrid();
-    const int fixed = sgVoucherDetail->FixedRows();
-    sgVoucherDetail->setUpdatesEnabled(false);
-    sgVoucherDetail->SetRowCount(static_cast<int>(lines.size()) + fixed + 1);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const RecSCPGD& l = lines[i];
-        const int row = fixed + static_cast<int>(i);
+    ShowStockRows(*this, static_cast<int>(lines.size()), [&](int row, int i) {
+        const RecSCPGD& l = lines[static_cast<std::size_t>(i)];
         QStringList c;
         SetStoredGoodsCells(c, l);
         c[rkdcol::NO] = QString::number(l.No);
@@ -227,9 +217,7 @@ void TFrmScpgd::ShowVoucher() {
         set(pgdcol::ManHours, Hours(l.ManHours));
         set(pgdcol::ManExtraHours, Hours(l.ManExtraHours));
         for (int k = 5; k < 30; ++k) set(pgdcol::Reserved0 + k, l.Reserved[static_cast<std::size_t>(k)]);
-    }
-    if (sgVoucherDetail->RowCount() > fixed + 1) sgVoucherDetail->SetRowCount(sgVoucherDetail->RowCount() - 1);
-    sgVoucherDetail->setUpdatesEnabled(true);
+    });
     TBaseVoucherForm::ShowVoucher();
 }
 
