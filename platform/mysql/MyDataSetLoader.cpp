@@ -30,13 +30,13 @@ QVariant ValueOf(const TMyValue& v, TMyFieldKind kind) {
     case TMyFieldKind::Text: return v.AsString();
     case TMyFieldKind::Blob: return v.AsBytes();
     case TMyFieldKind::Date: {
-        const QDateTime dt = v.AsDateTime();
-        return dt.isValid() ? QVariant(dt.date()) : QVariant();
+        const QDate d = v.AsDate();
+        return d.isValid() ? QVariant(d) : QVariant();
     }
     case TMyFieldKind::Time: {
         // A duration beyond one day (or negative) is no time of day.
-        const QDateTime dt = v.AsDateTime();
-        return dt.isValid() && dt.date() == QDate(1899, 12, 30) ? QVariant(dt.time()) : QVariant();
+        const QTime t = v.AsTime();
+        return t.isValid() ? QVariant(t) : QVariant();
     }
     case TMyFieldKind::DateTime: {
         const QDateTime dt = v.AsDateTime();

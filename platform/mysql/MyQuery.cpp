@@ -3,9 +3,12 @@
 #include "platform/mysql/MyConnectionPrivate.h"
 #include "platform/mysql/MyError.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace tarvik::mysql {
@@ -59,25 +62,74 @@ TMyField Describe(const MYSQL_FIELD& f) {
                             .arg(QString::fromUtf8(data, qsizetype(length)), field.Name));
 }
 
+// The C library looks again at the zone file on every local-time conversion while TZ is unset
+// (one stat a converted date-time, a large share of reading a long result). Naming the same
+// file once lets it keep the zone it has read; what local time means does not change.
+const bool kZoneNamed = [] {
+    if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
+    return true;
+}();
+
+// Reads ACount digits at AText[APos]; false when one is no digit.
+bool Digits(const char* AText, qsizetype APos, int ACount, int& AValue) {
+    AValue = 0;
+    for (int i = 0; i < ACount; ++i) {
+        const char c = AText[APos + i];
+        if (c < '0' || c > '9') return false;
+        AValue = AValue * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The text without surrounding blanks.
+std::string_view Trimmed(const QByteArray& AText) {
+    std::string_view t(AText.constData(), size_t(AText.size()));
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    return t;
+}
+
+// "YYYY-MM-DD" at the start of the text; invalid when it is not one (or is the zero date).
+QDate ParseDate(std::string_view t) {
+    int y = 0, m = 0, d = 0;
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-' || !Digits(t.data(), 0, 4, y) || !Digits(t.data(), 5, 2, m) ||
+        !Digits(t.data(), 8, 2, d))
+        return {};
+    return QDate(y, m, d);
+}
+
+// "HH:MM:SS[.ffffff]" at APos; the milliseconds of the fraction, rounded, at most 999.
+QTime ParseClock(std::string_view t, size_t APos) {
+    int h = 0, mi = 0, sec = 0;
+    if (t.size() < APos + 8 || t[APos + 2] != ':' || t[APos + 5] != ':' || !Digits(t.data(), qsizetype(APos), 2, h) ||
+        !Digits(t.data(), qsizetype(APos) + 3, 2, mi) || !Digits(t.data(), qsizetype(APos) + 6, 2, sec))
+        return {};
+    int msec = 0;
+    if (t.size() > APos + 9 && t[APos + 8] == '.') {
+        double fraction = 0;
+        std::from_chars(t.data() + APos + 8, t.data() + t.size(), fraction);
+        msec = std::min(int(std::lround(fraction * 1000)), 999);
+    }
+    return QTime(h, mi, sec, msec);
+}
+
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS[.ffffff]" or "[-]HHH:MM:SS[.ffffff]".
 QDateTime ParseDateTime(const QByteArray& text) {
-    const QByteArray t = text.trimmed();
+    const std::string_view t = Trimmed(text);
     if (t.size() >= 10 && t[4] == '-') {
-        const QDate date(t.mid(0, 4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+        const QDate date = ParseDate(t);
         if (!date.isValid()) return {};
         if (t.size() < 19) return QDateTime(date, QTime(0, 0));
-        const int msec = t.size() > 20 ? int(std::lround(t.mid(19).toDouble() * 1000)) : 0;
-        return QDateTime(date, QTime(t.mid(11, 2).toInt(), t.mid(14, 2).toInt(),
-                                     t.mid(17, 2).toInt(), std::min(msec, 999)));
+        return QDateTime(date, ParseClock(t, 11));
     }
-    const QList<QByteArray> parts = t.split(':');
+    const QList<QByteArray> parts = QByteArray(t.data(), qsizetype(t.size())).split(':');
     if (parts.size() != 3) return {};
     const int hours = parts[0].toInt();
     const double seconds = parts[2].toDouble();
     const qint64 ms = ((qint64(std::abs(hours)) * 60 + parts[1].toInt()) * 60) * 1000 +
                       std::llround(seconds * 1000);
     const QDateTime dayZero(QDate(1899, 12, 30), QTime(0, 0));
-    return dayZero.addMSecs(t.startsWith('-') ? -ms : ms);
+    return dayZero.addMSecs(t.front() == '-' ? -ms : ms);
 }
 
 } // namespace
@@ -113,6 +165,25 @@ double TMyValue::AsFloat() const {
 QDateTime TMyValue::AsDateTime() const {
     if (!m_data) return {};
     return ParseDateTime(QByteArray::fromRawData(m_data, qsizetype(m_length)));
+}
+
+QDate TMyValue::AsDate() const {
+    if (!m_data) return {};
+    const std::string_view t = Trimmed(QByteArray::fromRawData(m_data, qsizetype(m_length)));
+    if (t.size() >= 10 && t[4] == '-') return ParseDate(t);
+    return AsDateTime().date();
+}
+
+QTime TMyValue::AsTime() const {
+    if (!m_data) return {};
+    const std::string_view t = Trimmed(QByteArray::fromRawData(m_data, qsizetype(m_length)));
+    // A time of day read directly; a duration beyond one day, or negative, is none.
+    if (t.size() == 8 || (t.size() > 9 && t[8] == '.')) {
+        const QTime time = ParseClock(t, 0);
+        if (time.isValid()) return time;
+    }
+    const QDateTime dt = AsDateTime();
+    return dt.isValid() && dt.date() == QDate(1899, 12, 30) ? dt.time() : QTime();
 }
 
 struct TMyQuery::Private {

@@ -37,6 +37,10 @@ public:
     // Dates at midnight; a time alone on 1899-12-30, the system's day zero; a zero date is
     // an invalid QDateTime.
     QDateTime AsDateTime() const;
+    // The date alone (invalid for NULL or the zero date); the time of day alone (invalid for a
+    // duration beyond one day or a negative one).
+    QDate AsDate() const;
+    QTime AsTime() const;
     const char* Data() const { return m_data; }
     unsigned long Length() const { return m_length; }
 

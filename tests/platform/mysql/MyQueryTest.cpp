@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace tarvik::mysql;
 using tarvik::mysql::test::ParamsFor;
 using tarvik::test::TestDatabase;
@@ -74,6 +76,45 @@ TEST_F(MyQueryTest, ValuesReadInEveryForm) {
     EXPECT_FALSE(V(0, "raw").IsNull());
     EXPECT_TRUE(V(0, "raw").AsBytes().isEmpty());
     EXPECT_THROW(V(0, "name").AsFloat(), EMyFieldError);
+}
+
+// The server's texts of dates, times and date-times, read as each: what AsDate and AsTime give
+// is what AsDateTime gives of the same text.
+TEST(MyValueTest, DateAndTimeTextsReadAlike) {
+    struct Case {
+        const char* Text;
+        QDateTime DateTime;
+        QDate Date;
+        QTime Time;
+    };
+    const QDate zero(1899, 12, 30);
+    const Case cases[] = {
+        {"2024-02-29", QDateTime(QDate(2024, 2, 29), QTime(0, 0)), QDate(2024, 2, 29), QTime()},
+        {"2024-02-29 23:59:58", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)), QDate(2024, 2, 29), QTime()},
+        {"2024-02-29 23:59:58.123456", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 123)), QDate(2024, 2, 29),
+         QTime()},
+        {"2024-02-29 23:59:59.9999", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)), QDate(2024, 2, 29),
+         QTime()},
+        {" 2024-02-29 ", QDateTime(QDate(2024, 2, 29), QTime(0, 0)), QDate(2024, 2, 29), QTime()},
+        {"0000-00-00", QDateTime(), QDate(), QTime()},
+        {"0000-00-00 00:00:00", QDateTime(), QDate(), QTime()},
+        {"2024-13-01", QDateTime(), QDate(), QTime()},
+        {"12:34:56", QDateTime(zero, QTime(12, 34, 56)), zero, QTime(12, 34, 56)},
+        {"12:34:56.5", QDateTime(zero, QTime(12, 34, 56, 500)), zero, QTime(12, 34, 56, 500)},
+        {"25:00:00", QDateTime(QDate(1899, 12, 31), QTime(1, 0)), QDate(1899, 12, 31), QTime()},
+        {"-01:00:00", QDateTime(QDate(1899, 12, 29), QTime(23, 0)), QDate(1899, 12, 29), QTime()},
+        {"nonsense", QDateTime(), QDate(), QTime()},
+    };
+    const TMyField field;
+    for (const Case& c : cases) {
+        const TMyValue v(field, c.Text, static_cast<unsigned long>(std::strlen(c.Text)));
+        EXPECT_EQ(v.AsDateTime(), c.DateTime) << c.Text;
+        EXPECT_EQ(v.AsDate(), c.Date) << c.Text;
+        EXPECT_EQ(v.AsTime(), c.Time) << c.Text;
+    }
+    const TMyValue null(field, nullptr, 0);
+    EXPECT_FALSE(null.AsDate().isValid());
+    EXPECT_FALSE(null.AsTime().isValid());
 }
 
 TEST_F(MyQueryTest, NullReadsAsEmptyZeroAndInvalid) {
