@@ -4,6 +4,7 @@
 
 #include "ReceiptFixture.h"
 
+#include "documents/framework/VoucherGLForms.h"
 #include "documents/framework/VoucherOpener.h"
 #include "posting/FifoLayers.h"
 
@@ -233,6 +234,36 @@ TEST_F(Receipt, HiddenPricesShowStarsAndCannotBeTyped) {
         }
     }
     EXPECT_EQ(f->lbRemainAmount->echoMode(), QLineEdit::Password);
+}
+
+} // namespace
+} // namespace purchasetest
+
+namespace purchasetest {
+namespace {
+
+// The list's New and Edit open the receipt editor.
+TEST_F(Receipt, TheListsNewAndEditOpenTheEditor) {
+    StoreR1();
+    ClickMenuItem("crkgl", "cgrkdgl");
+    ASSERT_TRUE(WaitFor([] { return !EditorsOf<TFrmPur_inGL>().isEmpty(); }, 10000));
+    QApplication::processEvents();
+    TFrmPur_inGL* list = EditorsOf<TFrmPur_inGL>().front();
+    QTest::mouseClick(list->BtnNew, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !EditorsOf<R>().isEmpty(); }, 10000));
+    f = EditorsOf<R>().front();
+    EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
+    EXPECT_EQ(f->EdtPc->text(), f->EdtDjbh->text());
+    f->Discard();
+    f = nullptr;
+    QApplication::processEvents();
+
+    list->activateWindow();
+    QTest::mouseClick(list->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !EditorsOf<R>().isEmpty(); }, 10000));
+    f = EditorsOf<R>().front();
+    EXPECT_EQ(f->EdtDjbh->text(), "R1");
+    EXPECT_EQ(f->sgVoucherDetail->Cells(pincol::ActualAmount, 1), "108.00");
 }
 
 } // namespace
