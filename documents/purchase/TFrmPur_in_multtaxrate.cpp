@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,19 @@ const std::vector<TStockColumn>& ReceiptColumns() {
 }
 
 QString Num(double v, int decimals) { return FormatFloatN(v, decimals); }
+
+// The exchange rate takes the keys of a number only; another printable key beeps.
+class TNumberKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (AEvent->type() != QEvent::KeyPress) return QObject::eventFilter(AWatched, AEvent);
+        const QString text = static_cast<QKeyEvent*>(AEvent)->text();
+        if (text.isEmpty() || text[0] < QLatin1Char(' ') || TTradeLineEngine::IsNumberKey(text[0])) return false;
+        TBaseVoucherForm::MessageBeep();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -188,6 +202,7 @@ void TFrmPur_in_multtaxrate::CreateHeadPanels() {
     fl->addWidget(rateLabel);
     fl->addWidget(edtExchangeRate, 1);
     fl->addWidget(btnCalcFc);
+    edtExchangeRate->installEventFilter(new TNumberKeys(edtExchangeRate));
     PanelFC = AddHeadPanel(QStringLiteral("PanelFC"), QStringLiteral("lbCurrency"), QStringLiteral("币种"), fc);
 
     // The head panels follow the number and memo panels of the base in the flow.

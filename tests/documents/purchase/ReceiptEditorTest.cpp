@@ -65,6 +65,10 @@ TEST_F(Receipt, ATypedReceiptIsComputedSavedAndShownAgain) {
 
 TEST_F(Receipt, TheHeadChecksAndTheWritersRefusalStoreNothingAndKeepTheRows) {
     NewReceipt();
+    // The exchange rate takes number keys only.
+    QTest::keyClicks(f->edtExchangeRate, "7a.5");
+    EXPECT_EQ(f->edtExchangeRate->text(), "7.5");
+    EXPECT_EQ(beeps, 1);
     EnterPart(1, "G1");
     // Blanks name no supplier.
     f->edtGfdw->setText("   ");
