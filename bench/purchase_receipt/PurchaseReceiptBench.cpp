@@ -88,13 +88,14 @@ void BM_EditorLoad(benchmark::State& state) {
     g_form->sgVoucherDetail->viewport()->installEventFilter(&paints);
     int loads = 0;
     Measure(state, "load/editor", "load/bare", [&] {
+        // The paints of the timed loads: the warm one also paints the window's first look.
+        if (loads++ == 1) paints.Paints = 0;
         g_form->LoadVoucher(kReceipt);
         QApplication::processEvents();
-        ++loads;
         if (g_form->sgVoucherDetail->RowCount() != kLines + 1) state.SkipWithError("not the 1,000 lines");
     });
     g_form->sgVoucherDetail->viewport()->removeEventFilter(&paints);
-    state.counters["paints_per_load"] = double(paints.Paints) / loads;
+    state.counters["paints_per_load"] = double(paints.Paints) / (loads - 1);
 }
 
 void BM_BareSave(benchmark::State& state) {
@@ -130,8 +131,10 @@ int main(int argc, char** argv) {
     g_form = std::make_unique<TFrmPur_in_multtaxrate>(CMD::cmdNONE, QString());
     g_form->show();
     QApplication::processEvents();
-    for (auto [name, fn] : {std::pair{"BareLoad", BM_BareLoad}, std::pair{"EditorLoad", BM_EditorLoad},
-                            std::pair{"BareSave", BM_BareSave}, std::pair{"EditorSave", BM_EditorSave}})
+    using TBench = void (*)(benchmark::State&);
+    const std::pair<const char*, TBench> benches[] = {
+        {"BareLoad", BM_BareLoad}, {"EditorLoad", BM_EditorLoad}, {"BareSave", BM_BareSave}, {"EditorSave", BM_EditorSave}};
+    for (const auto& [name, fn] : benches)
         benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -308,7 +308,9 @@ void TFrmPur_in_multtaxrate::ShowVoucher() {
           << FormatSize(l.TCSize) << FormatSize(l.TBSize) << FormatWeight(l.TGrossWeight)
           << FormatWeight(l.TNetWeight);
         for (const QString& s : l.Reserved) c << s;
-        for (int k = 0; k < pincol::Count && k < c.size(); ++k) sgVoucherDetail->SetCells(k, r, c[k]);
+        // The rows are new and empty: only texts are written.
+        for (int k = 0; k < pincol::Count && k < c.size(); ++k)
+            if (!c[k].isEmpty()) sgVoucherDetail->SetCells(k, r, c[k]);
     });
     TBaseVoucherForm::ShowVoucher();
 }
