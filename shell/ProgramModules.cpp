@@ -4,6 +4,7 @@
 #include "documents/framework/ReportEngineTexts.h"
 #include "documents/framework/TFrmInvoiceType.h"
 #include "documents/inventory/InventoryDocuments.h"
+#include "documents/purchase/PurchaseDocuments.h"
 #include "foundation/language/Language.h"
 #include "masterdata/MasterDataModule.h"
 #include "platform/ui/MessageBox.h"
@@ -25,6 +26,7 @@ void InitProgramModules() {
     InstallGridExport();
     InstallImport();
     InstallInventoryDocuments();
+    InstallPurchaseDocuments();
     InstallInvoiceRegistration();
     InstallStockDocReports();
     InstallPurchaseReports();

@@ -1,0 +1,458 @@
+#include "documents/purchase/TFrmPur_in_multtaxrate.h"
+
+#include "datamodule/DM.h"
+#include "datamodule/DMStockFigures.h"
+#include "datamodule/DMTitles.h"
+#include "datamodule/RecUSER.h"
+#include "datamodule/storage/TDMStorage.h"
+#include "documents/inventory/StockColumns.h"
+#include "documents/inventory/StockEditing.h"
+#include "documents/trade/PurchasePartNumberEntry.h"
+#include "foundation/common/BusinessDateTime.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/common/FixedFormatSettings.h"
+#include "foundation/common/FloatText.h"
+#include "foundation/common/FormatFloatN.h"
+#include "foundation/common/LocalSettings.h"
+#include "foundation/controls/TFlowPanel.h"
+#include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TSelectorEdit.h"
+#include "foundation/forms/ShowBalloonTip.h"
+#include "foundation/language/Language.h"
+#include "platform/ini/TMemIniFile.h"
+#include "foundation/language/ProgramFolder.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace {
+
+using P = TColPrecision;
+using B = TColButton;
+constexpr TAlignment L = taLeftJustify, R = taRightJustify, C = taCenter;
+
+// The 38 line columns: field, read-only, price or amount (masked under HidePrice), button,
+// alignment, precision.
+const std::vector<TStockColumn>& ReceiptColumns() {
+    static const std::vector<TStockColumn> columns = {
+        {"NO", false, false, B::Ellipsis, C, P::None},
+        {"PartNumber", false, false, B::Ellipsis, L, P::None},
+        {"Name", true, false, B::None, L, P::None},
+        {"Specification", true, false, B::None, L, P::None},
+        {"Description1", true, false, B::None, L, P::None},
+        {"Description2", true, false, B::None, L, P::None},
+        {"Description3", true, false, B::None, L, P::None},
+        {"CSize", true, false, B::None, R, P::Size},
+        {"BSize", true, false, B::None, R, P::Size},
+        {"GrossWeight", true, false, B::None, R, P::Weight},
+        {"NetWeight", true, false, B::None, R, P::Weight},
+        {"ProducingArea", true, false, B::None, L, P::None},
+        {"Unit", true, false, B::None, L, P::None},
+        {"Quantity", false, false, B::Ellipsis, R, P::Qty},
+        {"QtyDesc", true, false, B::None, R, P::None},
+        {"TaxRate", false, false, B::PickList, R, P::None},
+        {"FCNoTaxCostPrice", false, true, B::None, R, P::Price},
+        {"TaxCostPrice", false, true, B::None, R, P::Price},
+        {"NoTaxCostPrice", false, true, B::None, R, P::Price},
+        {"DR", false, false, B::Ellipsis, R, P::None},
+        {"DRDesc", true, false, B::None, L, P::None},
+        {"DA", false, false, B::None, R, P::Amount},
+        {"NoTaxAmount", false, true, B::None, R, P::Amount},
+        {"Tax", true, true, B::None, R, P::Amount},
+        {"ActualAmount", false, true, B::None, R, P::Amount},
+        {"QOH", true, false, B::None, R, P::Qty},
+        {"PO", true, false, B::Ellipsis, L, P::None},
+        {"PO_NO", true, false, B::None, L, P::None},
+        {"Memo", false, false, B::PickList, L, P::None},
+        {"TCSize", true, false, B::None, R, P::Size},
+        {"TBSize", true, false, B::None, R, P::Size},
+        {"TGrossWeight", true, false, B::None, R, P::Weight},
+        {"TNetWeight", true, false, B::None, R, P::Weight},
+        {"Additional1", false, false, B::None, L, P::None},
+        {"Additional2", false, false, B::None, L, P::None},
+        {"Additional3", false, false, B::None, L, P::None},
+        {"Additional4", false, false, B::None, L, P::None},
+        {"Additional5", false, false, B::None, L, P::None},
+    };
+    return columns;
+}
+
+QString Num(double v, int decimals) { return FormatFloatN(v, decimals); }
+
+// The exchange rate takes the keys of a number only; another printable key beeps.
+class TNumberKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+        if (AEvent->type() != QEvent::KeyPress) return QObject::eventFilter(AWatched, AEvent);
+        const QString text = static_cast<QKeyEvent*>(AEvent)->text();
+        if (text.isEmpty() || text[0] < QLatin1Char(' ') || TTradeLineEngine::IsNumberKey(text[0])) return false;
+        TBaseVoucherForm::MessageBeep();
+        return true;
+    }
+};
+
+} // namespace
+
+TFrmPur_in_multtaxrate::TFrmPur_in_multtaxrate(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
+    : TTradeVoucherForm(*TradeLineMemberOf(QStringLiteral("TFrmPur_in_multtaxrate")), vtCGRKD, ACMD, AVoucherNO,
+                        parent) {
+    setWindowTitle(QStringLiteral("采购入库单编制"));
+    PanelTitle->setText(QStringLiteral("采购入库单"));
+    CreateHeadPanels();
+    CreateFootAmounts();
+
+    sgVoucherDetail->SGColumnCommaTextIdent = QStringLiteral("cgrkdcolumn_multtaxrate");
+    const std::vector<TStockColumn>& columns = ReceiptColumns();
+    // Prices stay editable for an operator who may not change them: the cursor keeps out.
+    ApplyStockColumns(*sgVoucherDetail, columns,
+                      ColumnTitles(sgVoucherDetail->SGColumnCommaTextIdent, static_cast<int>(columns.size())), false,
+                      CurrentUser.HidePrice != 0);
+    for (int i = 0; i < pincol::Count; ++i)
+        if (sgVoucherDetail->Columns()->Items(i)->FieldName().isEmpty())
+            sgVoucherDetail->Columns()->Items(i)->SetFieldName(QLatin1String(columns[static_cast<std::size_t>(i)].Field));
+    sgVoucherDetail->SetRowCount(2);
+    FillTaxRatePickList();
+
+    // The currency panel and the foreign-currency price show only when the layout holds the
+    // key (its value is not read).
+    const TMemIniFile layout(GetExePath() + QStringLiteral("ColWidth.ini"));
+    if (!layout.ValueExists(Section(), QStringLiteral("PanelFC.Visible"))) {
+        PanelFC->setVisible(false);
+        const int fc = sgVoucherDetail->ToColIndex(QStringLiteral("FCNoTaxCostPrice"));
+        if (fc >= 0) sgVoucherDetail->SetColWidths(fc, -1);
+    }
+    bIsMultiWP = false;
+    bIsMultBatch = false;
+    if (CurrentUser.HidePrice)
+        for (QLineEdit* e : {lbRemainAmount, lbDiscountAmount, lbCheckedOutAmount}) e->setEchoMode(QLineEdit::Password);
+    InitTotalGrid();
+
+    btnBarcode = new QToolButton(PanelHelp);
+    btnBarcode->setObjectName(QStringLiteral("btnBarcode"));
+    btnBarcode->setText(QStringLiteral("条码标签打印"));
+    btnBarcode->setToolTip(QStringLiteral("条码标签打印"));
+    btnBarcode->setAutoRaise(true);
+    btnBarcode->setFocusPolicy(Qt::NoFocus);
+    static_cast<QHBoxLayout*>(PanelHelp->layout())->insertWidget(0, btnBarcode);
+    SetEditing(false);
+}
+
+void TFrmPur_in_multtaxrate::CreateHeadPanels() {
+    AddHeadPanel(QStringLiteral("PanelDate"), QStringLiteral("Label12"), QStringLiteral("入库日期"),
+                 NewDateTimeBox(dtpDate, dtpTime));
+    edtGfdw = NewHeadSelector("edtGfdw");
+    AddHeadPanel(QStringLiteral("PanelGfdw"), QStringLiteral("Label3"), QStringLiteral("供应商"), edtGfdw);
+    edtKF = NewHeadSelector("edtKF");
+    AddHeadPanel(QStringLiteral("PanelKF"), QStringLiteral("Label7"), QStringLiteral("*库房"), edtKF);
+    edtHw = NewHeadSelector("edtHw");
+    AddHeadPanel(QStringLiteral("PanelHw"), QStringLiteral("Label8"), QStringLiteral("*货位"), edtHw);
+    edtDept = NewHeadSelector("edtDept");
+    AddHeadPanel(QStringLiteral("PanelDept"), QStringLiteral("Label10"), QStringLiteral("采购部门"), edtDept);
+    edtEE = NewHeadSelector("edtEE");
+    AddHeadPanel(QStringLiteral("PanelEE"), QStringLiteral("Label4"), QStringLiteral("业务员"), edtEE);
+    edtCglx = NewHeadSelector("edtCglx");
+    AddHeadPanel(QStringLiteral("PanelCglx"), QStringLiteral("Label21"), QStringLiteral("采购类型"), edtCglx);
+    EdtPc = new QLineEdit;
+    EdtPc->setObjectName(QStringLiteral("EdtPc"));
+    AddHeadPanel(QStringLiteral("PanelPc"), QStringLiteral("Label6"), QStringLiteral("批次"), EdtPc);
+    auto* proBox = new QWidget;
+    proBox->setObjectName(QStringLiteral("PanelProDateBox"));
+    auto* pl = new QHBoxLayout(proBox);
+    pl->setContentsMargins(0, 0, 0, 0);
+    chkProDate = new QCheckBox(proBox);
+    chkProDate->setObjectName(QStringLiteral("chkProDate"));
+    dtpProDate = new QDateEdit(proBox);
+    dtpProDate->setObjectName(QStringLiteral("dtpProDate"));
+    dtpProDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtpProDate->setCalendarPopup(true);
+    pl->addWidget(chkProDate);
+    pl->addWidget(dtpProDate, 1);
+    AddHeadPanel(QStringLiteral("PanelProDate"), QStringLiteral("Label23"), QStringLiteral("生产日期"), proBox);
+    dtpAccountDate = new QDateEdit;
+    dtpAccountDate->setObjectName(QStringLiteral("dtpAccountDate"));
+    dtpAccountDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    AddHeadPanel(QStringLiteral("PanelAccountDate"), QStringLiteral("lbAccountDate"), QStringLiteral("账期到期付款日"),
+                 dtpAccountDate);
+
+    // The currency panel: currency, exchange rate and the "fx" button.
+    auto* fc = new QWidget;
+    fc->setObjectName(QStringLiteral("PanelFCBox"));
+    auto* fl = new QHBoxLayout(fc);
+    fl->setContentsMargins(0, 0, 0, 0);
+    edtCurrency = NewHeadSelector("edtCurrency");
+    edtCurrency->setParent(fc);
+    auto* rateLabel = new QLabel(QStringLiteral("汇率"), fc);
+    rateLabel->setObjectName(QStringLiteral("lbExchangeRate"));
+    edtExchangeRate = new QLineEdit(fc);
+    edtExchangeRate->setObjectName(QStringLiteral("edtExchangeRate"));
+    btnCalcFc = new QToolButton(fc);
+    btnCalcFc->setObjectName(QStringLiteral("btnCalcFc"));
+    btnCalcFc->setText(QStringLiteral("fx"));
+    btnCalcFc->setFocusPolicy(Qt::NoFocus);
+    fl->addWidget(edtCurrency, 1);
+    fl->addWidget(rateLabel);
+    fl->addWidget(edtExchangeRate, 1);
+    fl->addWidget(btnCalcFc);
+    edtExchangeRate->installEventFilter(new TNumberKeys(edtExchangeRate));
+    PanelFC = AddHeadPanel(QStringLiteral("PanelFC"), QStringLiteral("lbCurrency"), QStringLiteral("币种"), fc);
+
+    // The head panels follow the number and memo panels of the base in the flow.
+    PanelHead->SetControlIndex(Panel2, PanelHead->ControlCount());
+    for (QWidget* p : PanelReserved) PanelHead->SetControlIndex(p, PanelHead->ControlCount());
+
+    edtKF->OnSetValue = [this](QObject*) { edtKFSetValue(); };
+    // The position list offers the head warehouse's positions only.
+    FilterPositionsByWarehouse(edtHw, edtKF);
+}
+
+void TFrmPur_in_multtaxrate::CreateFootAmounts() {
+    auto* g = static_cast<QGridLayout*>(PanelFoot->layout());
+    const auto amount = [this](const char* name) {
+        auto* e = new QLineEdit(PanelFoot);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        return e;
+    };
+    lbCheckedOutAmount = amount("lbCheckedOutAmount");
+    lbRemainAmount = amount("lbRemainAmount");
+    lbDiscountAmount = amount("lbDiscountAmount");
+    const auto put = [&](int col, const char* label, const char* caption, QLineEdit* field) {
+        auto* l = new QLabel(QString::fromUtf8(caption), PanelFoot);
+        l->setObjectName(QLatin1String(label));
+        g->addWidget(l, 3, col);
+        g->addWidget(field, 3, col + 1);
+    };
+    put(0, "Label22", "已结算金额", lbCheckedOutAmount);
+    put(2, "Label19", "未结算金额", lbRemainAmount);
+    put(4, "Label14", "结算折扣金额", lbDiscountAmount);
+}
+
+void TFrmPur_in_multtaxrate::FormShow() {
+    TTradeVoucherForm::FormShow();
+    // Settlement amounts and the payment due date are never shown in this editor.
+    for (const char* name : {"Label14", "Label22", "Label19"})
+        if (auto* l = findChild<QLabel*>(QLatin1String(name))) l->hide();
+    for (QWidget* w : {static_cast<QWidget*>(lbDiscountAmount), static_cast<QWidget*>(lbCheckedOutAmount),
+                       static_cast<QWidget*>(lbRemainAmount)})
+        w->hide();
+    if (auto* p = findChild<QWidget*>(QStringLiteral("PanelAccountDate"))) p->hide();
+}
+
+void TFrmPur_in_multtaxrate::edtKFSetValue() { edtHw->setText(GetOnePositionTitlByWarehouse(*DM, KeyOf(edtKF))); }
+
+void TFrmPur_in_multtaxrate::PartNumberEntered() { PurchasePartNumberEntered(*this, edtKF, edtHw); }
+
+void TFrmPur_in_multtaxrate::ShowVoucher() {
+    const ACGRKD& doc = Records.cgrkd;
+    const RecPUR_INHZ& h = doc.CGRKDHZ;
+    EdtDjbh->setText(h.VoucherNo);
+    EdtPc->clear();
+    chkProDate->setChecked(false);
+    if (!doc.CGRKDS.empty()) {
+        const RecPUR_IN& first = doc.CGRKDS.front();
+        EdtPc->setText(first.LotNo);
+        QDateTime pro;
+        const bool hasPro = !first.ProductionDate.trimmed().isEmpty() &&
+                            TryStrToDateTime(first.ProductionDate, pro, FixedFormatSettings);
+        if (hasPro) dtpProDate->setDate(pro.date());
+        chkProDate->setChecked(hasPro);
+        edtKF->setText(GetWarehouseTitl(*DM, first.WarehouseCode));
+        edtHw->setText(GetPositionTitl(*DM, first.WarehouseCode, first.PositionCode));
+    }
+    edtDept->setText(GetDeptTitl(*DM, h.PODepartment));
+    edtEE->setText(GetEmployeeTitl(*DM, h.REPS));
+    edtCglx->setText(h.POType);
+    edtGfdw->setText(GetSupplierTitl(*DM, h.SupplierNo));
+    edtCurrency->setText(h.Currency);
+    edtExchangeRate->setText(Num(h.ExchangeRate, FormatExchangeRateFloat));
+    ShowDateTime(dtpDate, dtpTime, h.WarehouseInDate);
+    ShowBaseHead(*this, h.KAName, h.KeepingAccountDate, h._Operator, h.OperatDate, h.Memo, h.Reserved);
+
+    sgTotal->SetCells(pincol::Quantity, 0, FormatQty(h.TotalQuantity));
+    sgTotal->SetCells(pincol::DA, 0, FormatAmount(h.TotalDA));
+    sgTotal->SetCells(pincol::NoTaxAmount, 0, FormatAmount(h.NoTaxTotalAmount));
+    sgTotal->SetCells(pincol::Tax, 0, FormatAmount(h.TotalTax));
+    sgTotal->SetCells(pincol::ActualAmount, 0, FormatAmount(h.TotalAmount));
+    sgTotal->SetCells(pincol::TCSize, 0, FormatSize(h.TotalCSize));
+    sgTotal->SetCells(pincol::TBSize, 0, FormatSize(h.TotalBSize));
+    sgTotal->SetCells(pincol::TGrossWeight, 0, FormatWeight(h.TotalGrossWeight));
+    sgTotal->SetCells(pincol::TNetWeight, 0, FormatWeight(h.TotalNetWeight));
+
+    edtInvoiceDate->setText(h.InvoiceDate);
+    edtInvoiceType->setText(h.InvoiceType);
+    edtInvoiceNO->setText(h.InvoiceNO);
+    edtInvoiceAmount->setText(FormatAmount(h.InvoiceAmount));
+    edtInvoiceMemo->setText(h.InvoiceMemo);
+
+    ShowStockRows(*this, static_cast<int>(doc.CGRKDS.size()), [this, &doc](int r, int i) {
+        const RecPUR_IN& l = doc.CGRKDS[static_cast<std::size_t>(i)];
+        QStringList c;
+        c.reserve(pincol::Count);
+        c << l.Promotioned + QString::number(l.NO) << l.PartNumber << l.Name << l.Specification << l.description1
+          << l.description2 << l.description3 << FormatSize(l.CSize) << FormatSize(l.BSize)
+          << FormatWeight(l.GrossWeight) << FormatWeight(l.NetWeight) << l.producingarea << l.sUnit
+          << FormatQty(l.Quantity) << l.QtyDesc << TTradeLineEngine::TaxRateText(l.TaxRate)
+          << FormatPrice(l.FCNoTaxCostPrice) << FormatPrice(l.TaxCostPrice) << FormatPrice(l.NoTaxCostPrice)
+          << Num(l.DR, FormatDRFloat) << l.DRDesc << FormatAmount(l.DA) << FormatAmount(l.NoTaxAmount)
+          << FormatAmount(l.Tax) << FormatAmount(l.ActualAmount) << FormatQty(l.RemainingQuantity)
+          << l.PO_VoucherNo << (l.PO_VoucherNo.isEmpty() ? QString() : QString::number(l.PO_NO)) << l.Memo
+          << FormatSize(l.TCSize) << FormatSize(l.TBSize) << FormatWeight(l.TGrossWeight)
+          << FormatWeight(l.TNetWeight);
+        for (const QString& s : l.Reserved) c << s;
+        // The rows are new and empty: only texts are written.
+        for (int k = 0; k < pincol::Count && k < c.size(); ++k)
+            if (!c[k].isEmpty()) sgVoucherDetail->SetCells(k, r, c[k]);
+    });
+    TBaseVoucherForm::ShowVoucher();
+}
+
+void TFrmPur_in_multtaxrate::FormToRecord(ACGRKD& A) {
+    RecPUR_INHZ& h = A.CGRKDHZ;
+    const TBaseHeadFields base = BaseHeadFromForm(*this);
+    if (!base.OffsetedVoucherNO.isEmpty()) h.OffsetedVoucherNO = base.OffsetedVoucherNO;
+    h.VoucherNo = base.VoucherNO;
+    h.PODepartment = KeyOf(edtDept);
+    h.REPS = KeyOf(edtEE);
+    h.POType = edtCglx->text();
+    h.WarehouseInDate = StoredDateTime(dtpDate, dtpTime);
+    h._Operator = base.Operator;
+    h.OperatDate = base.OperatDate;
+    h.Memo = base.Memo;
+    h.Reserved = base.Reserved;
+    h.SupplierNo = KeyOf(edtGfdw);
+    h.Currency = edtCurrency->text();
+    h.ExchangeRate = StringToFloatDefSkipping(edtExchangeRate->text(), 0);
+    h.TotalQuantity = sgTotal->GetFloatValue(pincol::Quantity, 0);
+    h.TotalDA = sgTotal->GetFloatValue(pincol::DA, 0);
+    h.NoTaxTotalAmount = sgTotal->GetFloatValue(pincol::NoTaxAmount, 0);
+    h.TotalTax = sgTotal->GetFloatValue(pincol::Tax, 0);
+    h.TotalAmount = sgTotal->GetFloatValue(pincol::ActualAmount, 0);
+    h.InvoiceDate = edtInvoiceDate->text();
+    h.InvoiceType = edtInvoiceType->text();
+    h.InvoiceNO = edtInvoiceNO->text();
+    h.InvoiceAmount = StringToFloatDefSkipping(edtInvoiceAmount->text(), 0);
+    h.InvoiceMemo = edtInvoiceMemo->text();
+
+    A.CGRKDS.clear();
+    const QString production =
+        chkProDate->isChecked() ? DateToStr(dtpProDate->date(), FixedFormatSettings) : QString();
+    const TImpStringgrid& g = *sgVoucherDetail;
+    const auto number = [&g](int c, int r) { return g.GetFloatValue(c, r); };
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+        RecPUR_IN l;
+        l.VoucherNO = h.VoucherNo;
+        l.NO = static_cast<int>(StringToFloatDefSkipping(g.Cells(pincol::NO, r), 0));
+        if (g.Cells(pincol::NO, r).startsWith(QLatin1Char('*'))) l.Promotioned = QStringLiteral("*");
+        l.PO_VoucherNo = g.Cells(pincol::PO, r).trimmed();
+        l.PO_NO = static_cast<int>(number(pincol::PO_NO, r));
+        l.PartNumber = g.Cells(pincol::PartNumber, r).trimmed();
+        l.TaxRate = number(pincol::TaxRate, r);
+        l.Quantity = number(pincol::Quantity, r);
+        l.QtyDesc = g.Cells(pincol::QtyDesc, r);
+        l.FCNoTaxCostPrice = number(pincol::FCNoTaxCostPrice, r);
+        l.TaxCostPrice = number(pincol::TaxCostPrice, r);
+        l.NoTaxCostPrice = number(pincol::NoTaxCostPrice, r);
+        l.DR = number(pincol::DR, r);
+        l.DA = number(pincol::DA, r);
+        l.NoTaxAmount = number(pincol::NoTaxAmount, r);
+        l.Tax = number(pincol::Tax, r);
+        l.ActualAmount = number(pincol::ActualAmount, r);
+        l.RemainingQuantity = number(pincol::QOH, r);
+        l.WarehouseCode = KeyOf(edtKF);
+        l.PositionCode = KeyOf(edtHw);
+        l.LotNo = EdtPc->text().trimmed();
+        l.ProductionDate = production;
+        l.Memo = g.Cells(pincol::Memo, r);
+        l.DRDesc = g.Cells(pincol::DRDesc, r);
+        for (int k = 0; k < 5; ++k) l.Reserved[static_cast<std::size_t>(k)] = g.Cells(pincol::Reserved0 + k, r);
+        A.CGRKDS.push_back(std::move(l));
+    }
+}
+
+bool TFrmPur_in_multtaxrate::SaveVoucher() {
+    ACGRKD doc;
+    doc.OldVoucherNO = Records.cgrkd.CGRKDHZ.VoucherNo;
+    FormToRecord(doc);
+    QString error;
+    if (!Storage().SaveCGRKD(doc, nowStatus == TEditStatus::desAdd, error)) {
+        ShowSaveRefusal(this, error);
+        return false;
+    }
+    Records.cgrkd = doc;
+    Records.cgrkd.OldVoucherNO = Records.cgrkd.CGRKDHZ.VoucherNo;
+    return true;
+}
+
+TCommandResult TFrmPur_in_multtaxrate::Action_SaveExecute() {
+    if (EdtDjbh->isEnabled() && EdtDjbh->isVisible()) EdtDjbh->setFocus();
+    // A supplier edit holding blanks names no supplier.
+    if (edtGfdw->text().trimmed().isEmpty()) {
+        ShowBalloonTip(edtGfdw, GetLangString(QStringLiteral("SupplierNoEmpty")), QStringLiteral("MTInformation"),
+                       TBalloonIcon::Info);
+        edtGfdw->setFocus();
+        return TCommandResult::Aborted;
+    }
+    if (edtKF->text().trimmed().isEmpty()) {
+        RefuseHead(this, edtKF, GetLangString(QStringLiteral("WarehouseNameEmpty")));
+        return TCommandResult::Aborted;
+    }
+    if (edtHw->text().trimmed().isEmpty()) {
+        RefuseHead(this, edtHw, GetLangString(QStringLiteral("PositionNameEmpty")));
+        return TCommandResult::Aborted;
+    }
+    if (!ConfirmHeadOverwritesLines()) return TCommandResult::Aborted;
+    return TTradeVoucherForm::Action_SaveExecute();
+}
+
+bool TFrmPur_in_multtaxrate::ConfirmHeadOverwritesLines() {
+    if (nowStatus != TEditStatus::desEdit) return true;
+    const std::vector<RecPUR_IN>& lines = Records.cgrkd.CGRKDS;
+    const bool places = LinesDiffer(lines, [](const RecPUR_IN& l) { return l.WarehouseCode + '\n' + l.PositionCode; });
+    const bool lots = LinesDiffer(lines, [](const RecPUR_IN& l) { return l.LotNo + '\n' + l.ProductionDate; });
+    if (!places && !lots) return true;
+    return AskYes(this, places ? QStringLiteral("SaveHeadPlaceToLines") : QStringLiteral("SaveHeadLotToLines"));
+}
+
+TCommandResult TFrmPur_in_multtaxrate::Action_NewExecute() {
+    const TCommandResult r = TTradeVoucherForm::Action_NewExecute();
+    if (r != TCommandResult::Done) return r;
+    // The lot of a new receipt defaults to its number; no production date.
+    EdtPc->setText(EdtDjbh->text());
+    chkProDate->setChecked(false);
+    return r;
+}
+
+TCommandResult TFrmPur_in_multtaxrate::Action_redExecute() {
+    if (TTradeVoucherForm::Action_redExecute() != TCommandResult::Done) return TCommandResult::Aborted;
+    dtpDate->setDate(BusinessDateTime.date());
+    dtpTime->setTime(BusinessDateTime.time());
+    for (QLineEdit* e : {lbCheckedOutAmount, lbRemainAmount, lbDiscountAmount}) e->setText(QStringLiteral("0"));
+    TImpStringgrid& g = *sgVoucherDetail;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+        const double qty = g.GetFloatValue(pincol::Quantity, r);
+        if (qty != 0) g.SetCells(pincol::Quantity, r, FormatQty(-qty));
+        for (const int c : {pincol::DA, pincol::NoTaxAmount, pincol::Tax, pincol::ActualAmount}) {
+            const double v = g.GetFloatValue(c, r);
+            if (v != 0) g.SetCells(c, r, FormatAmount(-v));
+        }
+        g.SetCells(pincol::QOH, r,
+                   FormatQty(GetDocQOH(*DM, g.Cells(pincol::PartNumber, r).trimmed(), KeyOf(edtKF), KeyOf(edtHw),
+                                       QString())));
+    }
+    CalcTotals();
+    ClickButton(ToolBtnSave);
+    if (nowStatus == TEditStatus::desAdd) {
+        Action_UndoExecute();
+        return TCommandResult::Aborted;
+    }
+    return TCommandResult::Done;
+}
