@@ -117,6 +117,27 @@ std::vector<TListColumn> TFrmShowKlfx::ListColumns() const {
     return columns;
 }
 
+void TFrmShowKlfx::DefineReportFields(QStringList& AList) {
+    TDefinedReport<TBaseDataFLViewForm>::DefineReportFields(AList);
+    AList << QStringLiteral("CutOffDate=CutOffDate");
+    for (int k = 1; k <= 6; ++k) AList << QStringLiteral("Band%1=Band%1").arg(k);
+}
+
+bool TFrmShowKlfx::frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) {
+    if (ReportVarNames(VarName, QStringLiteral("CutOffDate"), AAliases)) {
+        Value = FDate1.date().toString(QStringLiteral("yyyy-MM-dd"));
+        return true;
+    }
+    const std::vector<TListColumn> columns = ListColumns();
+    for (int k = 1; k <= 6; ++k) {
+        if (!ReportVarNames(VarName, QStringLiteral("Band%1").arg(k), AAliases)) continue;
+        for (const TListColumn& c : columns)
+            if (c.FieldName == BandFields().at(k - 1)) Value = c.Title;
+        return true;
+    }
+    return TDefinedReport<TBaseDataFLViewForm>::frxReport1GetValue(VarName, AAliases, Value);
+}
+
 void TFrmShowKlfx::DBGrid1DblClick() {
     if (!CheckRight(CurrentUser.StockQuantityDetail != 0)) return;
     TDataSet* ds = DataSource1();

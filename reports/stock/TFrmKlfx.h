@@ -33,6 +33,9 @@ public:
     QStringList FBandTitles;
 
     std::vector<TListColumn> ListColumns() const override;
+    // The templates' values: "CutOffDate" and the band titles "Band1" to "Band6".
+    void DefineReportFields(QStringList& AList) override;
+    bool frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) override;
     void DBGrid1DblClick();
 };
 

@@ -247,6 +247,13 @@ TFrmShowKcpcslmx::TFrmShowKcpcslmx(QWidget* parent, bool AOpenQueryWhenShowForm)
     PopupMenuEdit->insertActions(PopupMenuEdit->actions().value(0), {N2, N4});
 
     Query2.SQL = QStringLiteral("select outvoucherno,no,quantity,VoucherName from batchtrace where batchtrace.id=:id");
+    // The pane shows its columns before the first batch.
+    Query2.SetFieldDefs({{QStringLiteral("outvoucherno"), tarvik::data::TFieldType::String},
+                         {QStringLiteral("no"), tarvik::data::TFieldType::Integer},
+                         {QStringLiteral("quantity"), tarvik::data::TFieldType::Float},
+                         {QStringLiteral("VoucherName"), tarvik::data::TFieldType::String}});
+    Query2.tarvik::data::TDataSet::Open();
+    BindOutList();
 
     // The window's days: the expiry-notice window in force.
     edtDays->setText(QString::number(DaysNoticeExpired));
@@ -344,32 +351,36 @@ void TFrmShowKcpcslmx::SPBtnClearComoBox3Click() {
 }
 
 void TFrmShowKcpcslmx::DataSource1DataChange() {
-    Query2.Close();
     TDataSet* lines = DataSource1();
     if (!DM || !lines || !lines->Active() || lines->IsEmpty()) {
-        DBGridOutList->SetDataSet(nullptr);
+        // No batch: the pane keeps its columns and shows no rows.
+        if (Query2.Active()) Query2.EmptyDataSet();
         return;
     }
+    Query2.Close();
     const qint64 id = FieldText(*lines, QStringLiteral("id")).toLongLong();
     Query2.SQL = QStringLiteral("select outvoucherno,no,quantity,VoucherName from batchtrace where batchtrace.id=%1").arg(id);
     Query2.Open(DM->dmglobal);
     Query2AfterOpen();
+    BindOutList();
+}
+
+void TFrmShowKcpcslmx::BindOutList() {
     for (int i = 0; i < Query2.FieldCount(); ++i) {
         TField& f = Query2.Fields(i);
         if (f.DataType() == tarvik::data::TFieldType::Float)
             f.OnGetText = [this](TField& s, QString& t, bool d) { FormatFloatText(s, t, d); };
     }
-    if (DBGridOutList->DataSet() != &Query2 || DBGridOutList->ColumnCount() != Query2.FieldCount()) {
-        DBGridOutList->SetDataSet(&Query2);
-        const QStringList shown{QStringLiteral("outvoucherno"), QStringLiteral("no"), QStringLiteral("quantity")};
-        const QStringList titles{GetLangString(QStringLiteral("OutListVoucherNO")), GetLangString(QStringLiteral("OutListNO")),
-                                 GetLangString(QStringLiteral("OutListQuantity"))};
-        for (int i = 0; i < DBGridOutList->ColumnCount(); ++i) {
-            TDBGridColumn* c = DBGridOutList->Columns(i);
-            const qsizetype at = shown.indexOf(c->FieldName().toLower());
-            if (at < 0) c->SetWidth(-1);
-            else c->SetTitleCaption(titles.at(at));
-        }
+    if (DBGridOutList->DataSet() == &Query2 && DBGridOutList->ColumnCount() == Query2.FieldCount()) return;
+    DBGridOutList->SetDataSet(&Query2);
+    const QStringList shown{QStringLiteral("outvoucherno"), QStringLiteral("no"), QStringLiteral("quantity")};
+    const QStringList titles{GetLangString(QStringLiteral("OutListVoucherNO")), GetLangString(QStringLiteral("OutListNO")),
+                             GetLangString(QStringLiteral("OutListQuantity"))};
+    for (int i = 0; i < DBGridOutList->ColumnCount(); ++i) {
+        TDBGridColumn* c = DBGridOutList->Columns(i);
+        const qsizetype at = shown.indexOf(c->FieldName().toLower());
+        if (at < 0) c->SetWidth(-1);
+        else c->SetTitleCaption(titles.at(at));
     }
 }
 

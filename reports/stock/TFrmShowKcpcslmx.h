@@ -75,6 +75,8 @@ public:
     void SPBtnClearComoBox3Click();
     // Up (+1) or down (-1), kept between 0 and 100.
     void StepDays(int ADelta);
+    // Binds the pane's grid to the withdrawals' columns (once per set of columns).
+    void BindOutList();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -205,3 +205,42 @@ TEST_F(BatchReports, TheNavigationPagesExpiryCellsOpenTheBatchReportOnTheirBatch
 }
 
 }  // namespace
+
+namespace {
+
+// Among many exhausted batches the statement reaches the stocked ones by the key on the
+// quantity, and with the receipts' suppliers it looks receipts up by key only.
+TEST_F(BatchReports, TheStatementReadsStockedBatchesByTheQuantityKeyAndReceiptsByKey) {
+    SeedLots();
+    db.exec("insert into kcmx (LotNo,ProductionDate,StockingDate,PartNumber,WarehouseCode,PositionCode,Quantity,"
+            "VoucherName,InVoucherNO) select concat('X',seq),curdate(),now(),'B','W1','P1',0,'In','RK2' from seq_1_to_20000");
+    db.exec("analyze table kcmx,rkd,rkdhz,pur_in,pur_inhz,gfdw,wz");
+    itemssuppliers = 1;
+    TFrmShowKcpcslmx* f = OpenFromMenu<TFrmShowKcpcslmx>("kcslmx");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Sorted(Rows(f, {"LotNo"})), (QStringList{"L1", "L2"}));
+    const QList<QStringList> plan = db.rows("explain " + f->Query1.SQL);
+    QStringList seen;
+    for (const QStringList& r : plan) {
+        // id, select_type, table, type, possible_keys, key, key_len, ref, rows, Extra
+        seen << r.value(2) + ":" + r.value(3) + ":" + r.value(5);
+        const QString table = r.value(2);
+        if (table == "kcmx") {
+            EXPECT_EQ(r.value(3), "range") << r.join(' ').toStdString();
+            EXPECT_EQ(r.value(5), "Quantity") << r.join(' ').toStdString();
+        }
+        if (table == "rkd" || table == "pur_in") {
+            EXPECT_EQ(r.value(5), "LotNO") << r.join(' ').toStdString();
+        }
+        if (table == "inpur" || table == "inrkd" || table == "rkdhz" || table == "pur_inhz") {
+            EXPECT_EQ(r.value(3), "eq_ref") << r.join(' ').toStdString();
+        }
+    }
+    EXPECT_TRUE(seen.join(' ').contains("kcmx:range:Quantity")) << seen.join(' ').toStdString();
+    // The pane reads the withdrawals of one batch by the trace's key on the batch.
+    const QList<QStringList> pane = db.rows("explain " + f->Query2.SQL);
+    ASSERT_FALSE(pane.isEmpty());
+    EXPECT_EQ(pane.value(0).value(5), "ID") << pane.value(0).join(' ').toStdString();
+}
+
+}  // namespace
