@@ -49,7 +49,10 @@ TEST_P(BatchPrint, BothWindowsPrintTheirCaptionRowsAndTotals) {
     QString text = Printed(f);
     EXPECT_TRUE(text.contains(L.Batches)) << text.toStdString();
     EXPECT_TRUE(HasLine(text, {"L1"})) << text.toStdString();
-    EXPECT_TRUE(HasLine(text, {"Nut", "pcs", "5.00", "W1", "P1"})) << text.toStdString();
+    // (Right-aligned cells run into the next cell in the extracted text.)
+    EXPECT_TRUE(HasLine(text, {"L1", D.addDays(-25).toString("yyyy-MM-dd")})) << text.toStdString();
+    EXPECT_TRUE(text.contains("30" + D.addDays(5).toString("yyyy-MM-dd"))) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {"B", "Nut", "pcs", "5.00"})) << text.toStdString();
     EXPECT_TRUE(HasLine(text, {L.Total + QString("(2)")})) << text.toStdString();
     EXPECT_TRUE(text.contains("8.00")) << text.toStdString();
 

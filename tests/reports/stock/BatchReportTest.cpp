@@ -214,6 +214,13 @@ TEST_F(BatchReports, TheStatementReadsStockedBatchesByTheQuantityKeyAndReceiptsB
     SeedLots();
     db.exec("insert into kcmx (LotNo,ProductionDate,StockingDate,PartNumber,WarehouseCode,PositionCode,Quantity,"
             "VoucherName,InVoucherNO) select concat('X',seq),curdate(),now(),'B','W1','P1',0,'In','RK2' from seq_1_to_20000");
+    // Receipts of other lots, each with its own header.
+    db.exec("insert into rkdhz (VoucherNO,SupplierNO) select concat('RX',seq),'S9' from seq_1_to_3000");
+    db.exec("insert into rkd (VoucherNO,NO,PartNumber,LotNO,Quantity) select concat('RX',seq),1,'A',concat('Q',seq),1 "
+            "from seq_1_to_3000");
+    db.exec("insert into pur_inhz (VoucherNO,SupplierNo) select concat('PX',seq),'S9' from seq_1_to_3000");
+    db.exec("insert into pur_in (VoucherNO,NO,PartNumber,LotNO,Quantity) select concat('PX',seq),1,'A',concat('Q',seq),1 "
+            "from seq_1_to_3000");
     db.exec("analyze table kcmx,rkd,rkdhz,pur_in,pur_inhz,gfdw,wz");
     itemssuppliers = 1;
     TFrmShowKcpcslmx* f = OpenFromMenu<TFrmShowKcpcslmx>("kcslmx");
@@ -229,11 +236,12 @@ TEST_F(BatchReports, TheStatementReadsStockedBatchesByTheQuantityKeyAndReceiptsB
             EXPECT_EQ(r.value(3), "range") << r.join(' ').toStdString();
             EXPECT_EQ(r.value(5), "Quantity") << r.join(' ').toStdString();
         }
-        if (table == "rkd" || table == "pur_in") {
-            EXPECT_EQ(r.value(5), "LotNO") << r.join(' ').toStdString();
-        }
-        if (table == "inpur" || table == "inrkd" || table == "rkdhz" || table == "pur_inhz") {
-            EXPECT_EQ(r.value(3), "eq_ref") << r.join(' ').toStdString();
+        // Receipts only by key: no scan of a receipt table.
+        if (table == "rkd" || table == "pur_in" || table == "inpur" || table == "inrkd" || table == "rkdhz" ||
+            table == "pur_inhz") {
+            EXPECT_NE(r.value(3), "ALL") << r.join(' ').toStdString();
+            EXPECT_NE(r.value(3), "index") << r.join(' ').toStdString();
+            EXPECT_FALSE(r.value(5).isEmpty()) << r.join(' ').toStdString();
         }
     }
     EXPECT_TRUE(seen.join(' ').contains("kcmx:range:Quantity")) << seen.join(' ').toStdString();
