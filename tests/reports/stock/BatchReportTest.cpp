@@ -252,3 +252,27 @@ TEST_F(BatchReports, TheStatementReadsStockedBatchesByTheQuantityKeyAndReceiptsB
 }
 
 }  // namespace
+
+namespace {
+
+// The pick mode reads as its name and narrows the fetched batches; the count stands under the lot.
+TEST_F(BatchReports, ThePickModeShowsItsNameAndNarrowsTheBatches) {
+    SeedLots();
+    TFrmShowKcpcslmx* f = OpenFromMenu<TFrmShowKcpcslmx>("kcslmx");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Rows(f, {"pickmode"}), QStringList(2, GetLangString("xjxc")));
+    EXPECT_EQ(Total(f, "LotNo"), "Total(2)");
+    ASSERT_EQ(f->cboPickMode->count(), 4);
+    EXPECT_EQ(f->cboPickMode->itemText(2), "2 - " + GetLangString("hjxc"));
+    f->cboPickMode->setCurrentIndex(2);
+    EXPECT_EQ(f->DataSource1()->RecordCount(), 0);
+    f->cboPickMode->setCurrentIndex(1);
+    EXPECT_EQ(f->DataSource1()->RecordCount(), 2);
+    f->cboPickMode->setCurrentIndex(3);
+    EXPECT_EQ(f->DataSource1()->RecordCount(), 0);
+    QTest::mouseClick(f->SPBtnClearComoBox3, Qt::LeftButton);
+    EXPECT_EQ(f->cboPickMode->currentIndex(), -1);
+    EXPECT_EQ(f->DataSource1()->RecordCount(), 2);
+}
+
+}  // namespace
