@@ -21,6 +21,9 @@ constexpr TReportKey kKeys[] = {
     // ordered and requested goods are needed, and the start and end of assigned work.
     {"pr", "TimeLimit"},                {"productionorder", "TimeLimit"}, {"outreq", "TimeLimit"},
     {"scpgd", "StartDate"},             {"scpgd", "EndDate"},
+    // The batch report leaves exhausted batches out by quantity ranges, and finds the receipt of
+    // a batch's lot for its supplier.
+    {"kcmx", "Quantity"},               {"rkd", "LotNO"},                 {"pur_in", "LotNO"},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "reports/stock/StockReports.h"
 #include "reports/stockdocs/StockDocReports.h"
 #include "shell/PeriodActions.h"
+#include "shell/TFrmMain.h"
 #include "shell/TFrmNavigate.h"
 
 void InitProgramModules() {
@@ -32,5 +33,9 @@ void InitProgramModules() {
     InstallPurchaseReports();
     InstallStockReports();
     TFrmNavigate::OpenStockLimit() = OpenStockLimitLedger;
+    TFrmNavigate::OpenExpiry() = OpenExpiryBatches;
+    StockModalHost() = [](const std::function<QDialog*(QWidget*)>& ACreate) {
+        return FrmMain ? FrmMain->ShowModalForm(ACreate) : 0;
+    };
     InstallPlanningReports();
 }

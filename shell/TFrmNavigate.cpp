@@ -280,6 +280,11 @@ TFrmNavigate::TOpenStockLimit& TFrmNavigate::OpenStockLimit() {
     return open;
 }
 
+TFrmNavigate::TOpenExpiry& TFrmNavigate::OpenExpiry() {
+    static TOpenExpiry open;
+    return open;
+}
+
 TFrmNavigate::TOpenDocumentList& TFrmNavigate::OpenDocumentList() {
     static TOpenDocumentList open;
     return open;
@@ -792,6 +797,11 @@ void TFrmNavigate::FillStockCounts() {
             QString::number(DM->GetRecCount(batches, QStringLiteral("kcmx.partnumber=wz.partnumber and round(kcmx.Quantity,%1)<>0 and "
                                                                     "date_add(productiondate,INTERVAL wz.shelflife DAY)<date(now())")
                                                           .arg(FormatQtyFloat))));
+    if (OpenExpiry())
+        for (int column = 2; column < 4; ++column)
+            SetCellOpener(sgInfo, 1, column, [column] {
+                if (CheckRight(CurrentUser.StockQuantityDetail == 1) && OpenExpiry()) OpenExpiry()(column == 3);
+            });
 }
 
 // Enter on the selected item runs it, as a click does.

@@ -79,6 +79,10 @@ public:
     // the stock-limit cells offer no button.
     using TOpenStockLimit = std::function<void(int AState)>;
     static TOpenStockLimit& OpenStockLimit();
+    // Opens the batch report on the batches about to expire (false) or expired (true).
+    // Installed by the stock reports; while empty, the expiry cells offer no button.
+    using TOpenExpiry = std::function<void(bool AExpired)>;
+    static TOpenExpiry& OpenExpiry();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -4,11 +4,16 @@
 
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "reports/ReportTargets.h"
+#include "reports/stock/TFrmKlfx.h"
 #include "reports/stock/TFrmShowKCMX.h"
+#include "reports/stock/TFrmShowKcpcslmx.h"
 #include "reports/stock/TFrmShowShpmx.h"
 #include "reports/stock/TFrmShowShpmx_mult.h"
 
+#include <QCheckBox>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -34,6 +39,37 @@ void InstallStockReports() {
     RegisterReportWindow<TFrmShowKCMX>(QStringLiteral("kcmx"));
     RegisterReportWindow<TFrmShowKCFL>(QStringLiteral("kcfl"));
     RegisterReportWindow<TFrmShowyqmx>(QStringLiteral("yqmx"));
+    RegisterReportWindow<TFrmShowKcpcslmx>(QStringLiteral("kcslmx"));
+    RegisterReportTarget(QStringLiteral("klfx"), [] {
+        const auto create = [](QWidget* AParent) -> QDialog* { return new TFrmKlfx(AParent); };
+        if (StockModalHost()) {
+            StockModalHost()(create);
+            return;
+        }
+        std::unique_ptr<QDialog> dialog(create(nullptr));
+        dialog->exec();
+    });
+}
+
+TStockModalHost& StockModalHost() {
+    static TStockModalHost host;
+    return host;
+}
+
+void OpenExpiryBatches(bool AExpired) {
+    QPointer<TBaseDataViewForm> opened;
+    ShowDataViewForm<TFrmShowKcpcslmx>(opened, false);
+    auto* form = qobject_cast<TFrmShowKcpcslmx*>(opened.data());
+    if (!form) return;
+    // Hidden zero batches through the key on the quantity, as the window's own box writes them.
+    if (form->CheckBox1->isChecked()) form->Conditions[11] = TFrmShowKcpcslmx::NonZeroCondition();
+    if (AExpired) {
+        form->chkOverShelflife->setChecked(true);
+        form->chkOverShelflifeClick();
+    } else {
+        form->chkAboutToShelflife->setChecked(true);
+        form->chkAboutToShelflifeClick();
+    }
 }
 
 void OpenStockLimitLedger(int AState) {

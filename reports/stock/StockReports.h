@@ -6,12 +6,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QDialog;
+class QWidget;
 class TBaseDataViewForm;
 
 void InstallStockReports();
 // The navigation page's stock-limit cells: the monthly stock ledger of the latest month,
 // state 2 (below the lower limit) or 3 (above the upper limit), searched.
 void OpenStockLimitLedger(int AState);
+// The navigation page's expiry cells: the batch report on the batches about to expire within
+// the expiry-notice window (false) or already expired (true), searched.
+void OpenExpiryBatches(bool AExpired);
+// Shows a dialog modally and frees it (the main window installs its own); its modal result.
+using TStockModalHost = std::function<int(const std::function<QDialog*(QWidget*)>& ACreate)>;
+TStockModalHost& StockModalHost();
 
 namespace stockledger {
 

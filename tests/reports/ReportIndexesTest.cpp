@@ -19,7 +19,8 @@ TEST_F(ReportKeys, AnOlderAccountSetGetsTheReversalAndDateBasisKeysOnce) {
         {"rkdhz", "OffsetedVoucherNO"}, {"ckdhz", "OffsetedVoucherNO"}, {"dhdhz", "OffsetedVoucherNO"},
         {"pur_inhz", "OffsetedVoucherNO"}, {"xsdhz", "OffsetedVoucherNO"}, {"rkd", "ProductionDate"},
         {"pur_in", "ProductionDate"}, {"purchaseorderhz", "ArrivalsDate"}, {"pr", "TimeLimit"},
-        {"productionorder", "TimeLimit"}, {"outreq", "TimeLimit"}, {"scpgd", "StartDate"}, {"scpgd", "EndDate"}};
+        {"productionorder", "TimeLimit"}, {"outreq", "TimeLimit"}, {"scpgd", "StartDate"}, {"scpgd", "EndDate"},
+        {"kcmx", "Quantity"}, {"rkd", "LotNO"}, {"pur_in", "LotNO"}};
     for (const auto& [t, c] : keys) {
         EXPECT_EQ(Leading(t, c), "1") << t.toStdString();
         db.exec("alter table " + t + " drop index " + c);

@@ -984,6 +984,7 @@ CREATE TABLE `pur_in` (
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
   KEY `ProductionDate` (`ProductionDate`),
+  KEY `LotNO` (`LotNO`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
   KEY `Place` (`WarehouseCode`,`PositionCode`),
   KEY `OpenLayers` (`PartNumber`,`WarehouseCode`,`PositionCode`,`LayerOpen`),
@@ -1054,6 +1055,7 @@ CREATE TABLE `rkd` (
   `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `ProductionDate` (`ProductionDate`),
+  KEY `LotNO` (`LotNO`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
   KEY `Place` (`WarehouseCode`,`PositionCode`),
@@ -1726,6 +1728,7 @@ CREATE TABLE `kcmx` (
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`,`StockingDate`),
   KEY `Place` (`WarehouseCode`,`PositionCode`),
   KEY `InVoucherNO` (`InVoucherNO`,`VoucherName`),
+  KEY `Quantity` (`Quantity`),
   CONSTRAINT `kcmx_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
