@@ -150,6 +150,7 @@ public:
     void ShowBOMWhereUsed();
     void ShowBOMPreview();
     void btnGetPartPriceClick();
+    void btnBomPriceHisClick();
     void Action_SortExecute();
     // A repeated component ("inbomlist") or a bill containing the item itself ("bomloop").
     bool CheckBomList();
