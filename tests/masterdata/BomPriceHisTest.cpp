@@ -20,6 +20,7 @@
 #include "masterdata/TGoodsCompanionPage.h"
 #include "tests/support/WindowShot.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -134,7 +135,7 @@ protected:
 
 // An item never produced, and one produced only at cost 0, have an empty history.
 TEST_F(BomPriceHis, EmptyForAnItemNeverProducedOrProducedAtNoCost) {
-    for (const QString part : {QStringLiteral("K5"), QStringLiteral("N")}) {
+    for (const QString& part : {QStringLiteral("K5"), QStringLiteral("N")}) {
         EditItem(part, [&](TFrmWzInput* d) {
             OpenHistory(d, [&](TFrmBomPriceHis* h) {
                 EXPECT_EQ(h->DBGrid1->RowCount(), 2) << part.toStdString();
