@@ -119,6 +119,7 @@ void TFrmWzInput::CreateBomPages() {
     costs->addWidget(btnGetPartPrice);
     dbeBOMProcessPrice = edit("dbeBOMProcessPrice", QStringLiteral("人工成本"));
     costs->addStretch(1);
+    CreatePrintButtons(costs);
     static_cast<QVBoxLayout*>(TabSheetBOM->layout())->addLayout(costs);
     FBound.push_back({dbeBOMVersion, QStringLiteral("b_version")});
     FBound.push_back({dbeBOMCostPrice, QStringLiteral("BOMCostPrice")});
