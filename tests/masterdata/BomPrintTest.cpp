@@ -88,6 +88,7 @@ TEST_P(BomPrint, ThePrintCarriesTheLinesAndMasksHiddenColumns) {
     ASSERT_TRUE(QFile::exists(StdReportFileName("FrmWzInput")));
     QString text;
     EditItem("A", [&](TFrmWzInput* d) {
+        EXPECT_EQ(d->BtnPrint->text(), QString::fromLatin1(GetParam()) == "ENGLISH" ? "&Print" : "打印(&P)");
         QTest::mouseClick(d->BtnPrint, Qt::LeftButton);
         text = PdfText(pdf);
     });
