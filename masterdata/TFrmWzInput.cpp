@@ -506,6 +506,7 @@ void TFrmWzInput::FormShow() {
     chkAutoCopy->setChecked(AutoCopyItem);
     chkAutoCopy->setVisible(inserting);
     LoadCompanionPages();
+    btnBomPriceHis->setVisible(!FSavePartNumber.isEmpty());
     GetAttachmentList(FSavePartNumber);
     PageControl1->setCurrentIndex(0);
 }

@@ -8,10 +8,13 @@
 #include "foundation/forms/TBaseModalInputForm.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
 class QCheckBox;
+class QHBoxLayout;
+class QMenu;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +33,9 @@ class TRadioGroup;
 class TSelectorEdit;
 namespace tarvik::data {
 class TDataSet;
+}
+namespace tarvik::report {
+class Report;
 }
 
 // One step of saving a goods item: a companion table rewritten inside the item's transaction,
@@ -87,6 +93,18 @@ public:
     QWidget *TabSheetBOMPreview, *TabSheetBOMRela;
     TBOMTreeWidget* TreeViewBOMPreview;
     QTreeWidget* TreeViewBOMRela;
+    // Printing the bill: print, preview and design with the template ticked in the menu that
+    // drops below the print button.
+    QPushButton *BtnPrint, *BtnPreview, *BtnReportDesign;
+    QToolButton* btnRepSetup;
+    QMenu* PopupMenuReport;
+    // Mode 0 print, 1 preview, 2 design; the template file, or empty for the menu's.
+    void PrintItem(int AMode, const QString& AReportFile);
+    // A report variable: a grid column's field name or title (the current line's cell, "***"
+    // when the column is masked), "M_Photograph" or "Photograph".
+    void frxReport1GetValue(const QString& AName, QVariant& AValue);
+    // Where a print goes (tests send it to a file); unset: the printer.
+    static inline std::function<void(tarvik::report::Report&, QWidget*)> OnPrintOutput;
 
     QString FSavePartNumber;  // the stored part number; empty for a new item
     QString FNewPartNumber;   // the part number being saved
@@ -150,6 +168,7 @@ public:
     void ShowBOMWhereUsed();
     void ShowBOMPreview();
     void btnGetPartPriceClick();
+    void btnBomPriceHisClick();
     void Action_SortExecute();
     // A repeated component ("inbomlist") or a bill containing the item itself ("bomloop").
     bool CheckBomList();
@@ -163,6 +182,8 @@ public:
 private:
     void CreateCompanionPages();
     void CreateBomPages();
+    void CreatePrintButtons(QHBoxLayout* ARow);
+    QString DialogPictureFile();
     void BomCellLeft(int ACol, int ARow, const QString& AOld);
     void BomEllipsis();
     void FillBomComponent(int ARow, const RecWZ& AGoods);
@@ -198,4 +219,7 @@ private:
     TUomTransList FSavedUnits;
     bool FBomSaved = false;  // the bill was written: the cache follows after the commit
     QStringList FSavedBomLines;
+    int FPrintRow = 0;
+    bool FPrinting = false;
+    QString FPrintPicture;
 };

@@ -22,6 +22,7 @@
 #include "foundation/lists/TfrmSort.h"
 #include "masterdata/GoodsRoutines.h"
 #include "masterdata/TBOMTreeWidget.h"
+#include "masterdata/TFrmBomPriceHis.h"
 #include "masterdata/TGoodsCompanionPage.h"
 #include "platform/mysql/MyQuery.h"
 #include "platform/ui/MessageBox.h"
@@ -110,13 +111,15 @@ void TFrmWzInput::CreateBomPages() {
     btnBomPriceHis = new QToolButton(TabSheetBOM);
     btnBomPriceHis->setObjectName(QStringLiteral("btnBomPriceHis"));
     btnBomPriceHis->setText(QStringLiteral("..."));
-    // The production-cost history opens from here once it is part of the program.
+    // The production-cost history of a stored item (shown by FormShow for one).
     btnBomPriceHis->hide();
+    connect(btnBomPriceHis, &QToolButton::clicked, this, [this] { btnBomPriceHisClick(); });
     costs->addWidget(btnBomPriceHis);
     btnGetPartPrice = Button(TabSheetBOM, "btnGetPartPrice", QStringLiteral("获取"));
     costs->addWidget(btnGetPartPrice);
     dbeBOMProcessPrice = edit("dbeBOMProcessPrice", QStringLiteral("人工成本"));
     costs->addStretch(1);
+    CreatePrintButtons(costs);
     static_cast<QVBoxLayout*>(TabSheetBOM->layout())->addLayout(costs);
     FBound.push_back({dbeBOMVersion, QStringLiteral("b_version")});
     FBound.push_back({dbeBOMCostPrice, QStringLiteral("BOMCostPrice")});
@@ -478,4 +481,13 @@ void TFrmWzInput::ShowBOMWhereUsed() {
                               cboDescription3->currentText()));
     }
     TreeViewBOMRela->expandAll();
+}
+
+// What the stored item cost in past production.
+void TFrmWzInput::btnBomPriceHisClick() {
+    if (FSavePartNumber.isEmpty()) return;
+    TFrmBomPriceHis history(this);
+    history.Open(FSavePartNumber);
+    history.CaptionSuffix = QStringLiteral(" ") + FSavePartNumber + QStringLiteral("-") + cboName->currentText();
+    history.exec();
 }

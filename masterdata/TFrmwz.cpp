@@ -17,6 +17,7 @@
 #include "masterdata/CodeNumbering.h"
 #include "masterdata/TFrameDepartmentFilter.h"
 #include "masterdata/TFramePartnerFilter.h"
+#include "masterdata/TFrmImportImages.h"
 #include "masterdata/TFrmWzInput.h"
 #include "platform/data/Field.h"
 #include "platform/mysql/MyConnection.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
@@ -98,6 +100,19 @@ TFrmwz::TFrmwz(QWidget* parent)
         DM->LoadWz(false);
         SetDataSource(&DM->WzCDataSet);
     }
+
+    // The bulk picture import, for operators who may write goods.
+    btnImportImages = new QPushButton(QStringLiteral("导入图片"), EditBtnsPanel);
+    btnImportImages->setObjectName(QStringLiteral("btnImportImages"));
+    btnImportImages->setFocusPolicy(Qt::NoFocus);
+    static_cast<QHBoxLayout*>(EditBtnsPanel->layout())->insertWidget(4, btnImportImages);
+    btnImportImages->setVisible(CurrentUser.GoodsInfo != 0);
+    connect(btnImportImages, &QPushButton::clicked, this, [this] {
+        TFrmImportImages dialog(this);
+        dialog.OnSearchAgain = [this] { DoSearch(); };
+        if (OnImportImagesDialog) OnImportImagesDialog(dialog);
+        dialog.exec();
+    });
     SetGridReadOnly(CurrentUser.GoodsInfo == 0);
 }
 

@@ -10,7 +10,9 @@ class QComboBox;
 class QLabel;
 class TFrameDeptFilter;
 class TFrameSupplierFilter;
+class TFrmImportImages;
 class TFrmWzInput;
+class QPushButton;
 
 class TFrmwz : public TCategoryListForm {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
 
     // Tests hand the dialog to this hook before it is shown (the dialog is modal).
     static inline std::function<void(TFrmWzInput&)> OnGoodsDialog;
+    // The bulk picture import ("导入图片"); tests hand its dialog to the hook before it shows.
+    QPushButton* btnImportImages;
+    static inline std::function<void(TFrmImportImages&)> OnImportImagesDialog;
 
     // The usage checks of deleting: the tables that name a goods item, in the order they are
     // counted, with the language key of their kind.

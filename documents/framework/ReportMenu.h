@@ -1,31 +1,3 @@
 #pragma once
-// The template menu of a form: the standard template, the form's alternatives (by file name
-// without ".fr3"), a divider and the template manager. The item last chosen is remembered
-// in report.ini [default] under the form's component name.
-
-#include <QString>
-
-#include <functional>
-
-class QAction;
-class QMenu;
-class QWidget;
-class TBaseDataForm;
-
-// (Re)builds AMenu for AForm.
-void BuildReportMenu(QMenu& AMenu, QWidget& AForm);
-void ReportMenuItemClick(QMenu& AMenu, QWidget& AForm, QAction& ASender);
-// The template file the menu stands for: the standard one when the form has no
-// alternatives, else the checked item's; empty when no item is checked.
-QString ReportMenuTemplateFile(const QMenu& AMenu, const QWidget& AForm);
-// The section of a form for its templates: its class name without the first letter.
-QString ReportSectionOf(const QWidget& AForm);
-
-// Opens the template manager of AForm (with the mode of a print that found no template, or
-// -1), modally, then rebuilds AMenu.
-// APrint, when given, prints, previews or designs with the template the manager passes.
-void ShowReportSetup(QMenu& AMenu, QWidget& AForm, int AAction,
-                     const std::function<void(int AMode, const QString& AFile)>& APrint = {});
-
-// The list windows' menu: PopupMenuReport of each list window.
-void BuildListReportMenu(TBaseDataForm& AForm);
+// Moved down to the list foundation, where master data reaches it too.
+#include "foundation/lists/ReportMenu.h"

@@ -1,7 +1,7 @@
-#include "documents/framework/ReportMenu.h"
+#include "foundation/lists/ReportMenu.h"
 
-#include "documents/framework/ReportFolder.h"
-#include "documents/framework/TFrmRepSetup.h"
+#include "foundation/lists/ReportFolder.h"
+#include "foundation/lists/TFrmRepSetup.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/TBaseDataForm.h"
 

@@ -1,6 +1,6 @@
-#include "documents/framework/TFrmRepSetup.h"
+#include "foundation/lists/TFrmRepSetup.h"
 
-#include "documents/framework/ReportFolder.h"
+#include "foundation/lists/ReportFolder.h"
 #include "foundation/forms/InputQueryEx.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"

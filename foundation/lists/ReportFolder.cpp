@@ -1,4 +1,4 @@
-#include "documents/framework/ReportFolder.h"
+#include "foundation/lists/ReportFolder.h"
 
 #include "foundation/common/IniRoutines.h"
 #include "foundation/language/Language.h"

@@ -1,5 +1,5 @@
-#include "documents/framework/ReportFolder.h"
-#include "documents/framework/TFrmRepSetup.h"
+#include "foundation/lists/ReportFolder.h"
+#include "foundation/lists/TFrmRepSetup.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
 #include "tests/documents/framework/ModalWindows.h"
