@@ -19,12 +19,12 @@ namespace {
 
 class SalesPeriods : public SalesReports {
 protected:
-    // Salesmen S1 of D1, S2 of D11 under D1, S3 without department; D4 has no salesman. D5 of S1
+    // Salesmen S1 of D1, S2 of D2 under D1, S3 without department; D4 has no salesman. D5 of S1
     // sells from W2.
     void SeedSalesmen() {
         db.exec("insert into bm (DepartmentNO,DepartmentName,DepartmentPNO) values ('D1','Sales',''),"
-                "('D11','Counter','D1')");
-        db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('S1','Sam','D1'),('S2','Sue','D11'),"
+                "('D2','Counter','D1')");
+        db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('S1','Sam','D1'),('S2','Sue','D2'),"
                 "('S3','Stan','')");
         DM->LoadDept(true);
         Stock("RK01", "A", 100, 6);
