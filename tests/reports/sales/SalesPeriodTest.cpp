@@ -71,6 +71,8 @@ TEST_F(SalesPeriods, TheTreeKeepsADepartmentsOwnSalesmenAndTheDrillDownOpensThei
     EXPECT_EQ(Rows(f, {"workingno", "employee", "NoTaxAmount", "CostAmount", "profit"}),
               QStringList{"S1|Sam|60.00|36.00|24.00"});
 
+    QStringList row;
+    for (const char* field : {"NoTaxAmount", "CostAmount", "profit"}) row << Cell(f, "workingno", "S1", field);
     DoubleClickRow(f, 0);
     ASSERT_EQ(Windows<TFrmShowSaleMx>().size(), 1);
     TFrmShowSaleMx* d = Windows<TFrmShowSaleMx>().front();
@@ -78,7 +80,7 @@ TEST_F(SalesPeriods, TheTreeKeepsADepartmentsOwnSalesmenAndTheDrillDownOpensThei
     EXPECT_EQ(d->Engine().FrameDepartmentFilter1->cboDepartment->text(), "D1 - Sales");
     EXPECT_EQ(d->Engine().FrameDepartmentFilter1->cboEmployee->text(), "S1 - Sam");
     EXPECT_EQ(Rows(d, {"VoucherNO", "DepartmentNO", "Saler"}), (QStringList{"D1|D1|S1", "D5|D1|S1"}));
-    for (const char* field : {"NoTaxAmount", "CostAmount", "profit"}) EXPECT_EQ(Total(d, field), Total(f, field)) << field;
+    EXPECT_EQ((QStringList{Total(d, "NoTaxAmount"), Total(d, "CostAmount"), Total(d, "profit")}), row);
 }
 
 TEST_F(SalesPeriods, DepartmentAndWarehouseRightsHoldInEveryWindow) {
