@@ -59,9 +59,9 @@ TReportDefinition PerformanceDefinition() {
             "person.departmentno=bm.departmentno INNER JOIN wz on xsd.partnumber=wz.partnumber");
     };
     D.Group = [](TReportEngine&) { return QStringLiteral("GROUP BY xsdhz.saler"); };
-    D.Columns = {{"workingno", "工号", 70},         {"employee", "姓名", 90},        {"NoTaxAmount", "非含税总金额", 90},
-                 {"tax", "总税额", 80},             {"ActualAmount", "总价税合计", 90}, {"CostAmount", "总成本", 80},
-                 {"profit", "总利润", 80},          {"ProfitRate", "利润率%", 60},   {"Royalty", "提成", 70}};
+    D.Columns = {{"workingno", "工号", 80},         {"employee", "姓名", 90},         {"NoTaxAmount", "非含税总金额", 110},
+                 {"tax", "总税额", 80},             {"ActualAmount", "总价税合计", 110}, {"CostAmount", "总成本", 80},
+                 {"profit", "总利润", 80},          {"ProfitRate", "利润率%", 80},    {"Royalty", "提成", 70}};
     D.CountField = QStringLiteral("employee");
     D.SumFields = {"NoTaxAmount", "Tax", "ActualAmount", "CostAmount", "profit", "Royalty"};
     for (const char* f : {"CostAmount", "profit", "ProfitRate"}) D.Money.push_back({f, &RecUSER::HidePrice});
