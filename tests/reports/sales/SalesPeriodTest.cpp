@@ -8,6 +8,7 @@
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/lists/CategoryTree.h"
 #include "masterdata/TFrameDepartmentFilter.h"
+#include "reports/sales/SalesTerminal.h"
 #include "shell/ActionRegistry.h"
 
 #include <QMenu>
@@ -180,6 +181,22 @@ TEST_F(SalesPeriods, TheDayWindowFollowsTheMonthWindowInTheSalesMenuUnderItsRigh
     clerk.MonthSaleroom = 1;
     EXPECT_TRUE(ActionState(*d, clerk).Visible);
     EXPECT_TRUE(ActionState(*d, clerk).Enabled);
+}
+
+}  // namespace
+
+namespace {
+
+// An account set made before the terminal column gets it when the program connects, once.
+TEST_F(SalesPeriods, AnOlderSetGetsTheTerminalColumnAtConnect) {
+    db.exec("alter table xsdhz drop column posno");
+    AddSalesTerminalColumn(DM->dmglobal);
+    AddSalesTerminalColumn(DM->dmglobal);
+    EXPECT_EQ(Scalar("select concat(COLUMN_TYPE,'|',IS_NULLABLE) from information_schema.COLUMNS where "
+                     "TABLE_SCHEMA=database() and TABLE_NAME='xsdhz' and COLUMN_NAME='posno'"),
+              "varchar(20)|YES");
+    Deliver("D1", thisMonth, "K1", {{"A", 1, 10}}, {}, {}, false);
+    EXPECT_EQ(Scalar("select ifnull(posno,'null') from xsdhz where VoucherNO='D1'"), "null");
 }
 
 }  // namespace
