@@ -424,8 +424,9 @@ void TReportEngine::OpenDetail() {
     const QString key = FieldText(*ds, drill.KeyField);
     const QString named = drill.TotalField.isEmpty() ? key : FieldText(*ds, drill.TotalField);
     if (named.startsWith(GetLangString(QStringLiteral("Total")))) return;
-    // Opening the detail moves the focus away from this grid: the row is kept by its place.
-    const int row = ds->RecNo() - 1;
+    // Opening the detail moves the focus away from this grid and may show this window again
+    // (its tree and filter rebuilt): the row is kept by its bookmark, not by its place.
+    const auto mark = ds->GetBookmark();
     QPointer<TBaseDataViewForm> opened;
     ShowDataViewForm([&drill](bool) { return drill.CreateDetail(); }, opened, false);
     if (!opened) return;
@@ -440,8 +441,9 @@ void TReportEngine::OpenDetail() {
     if (!drill.KeyColumn.isEmpty())
         opened->Conditions[20] = drill.KeyColumn + QStringLiteral("=\"") + EscapeSQLStr(key) + QLatin1Char('"');
     if (drill.HandOn) {
-        if (auto* owner = dynamic_cast<TReportEngineOwner*>(opened.data())) {
-            const TDataSet::TRecordScope scope(*ds, row);
+        auto* owner = dynamic_cast<TReportEngineOwner*>(opened.data());
+        if (owner && ds->GotoBookmark(mark)) {
+            const TDataSet::TRecordScope scope(*ds, ds->RecNo() - 1);
             drill.HandOn(*this, owner->Engine());
         }
     }

@@ -29,8 +29,8 @@ QString FieldText(const TDataSet& ADataSet, const QString& AName) {
 
 }  // namespace
 
-TBatchPane::TBatchPane(TBaseDataViewForm& AForm, const QString& AOutVoucherName)
-    : QObject(&AForm), FForm(AForm), FOutVoucherName(AOutVoucherName) {
+TBatchPane::TBatchPane(TBaseDataViewForm& AForm, const QString& AOutVoucherName, bool ATotalRow)
+    : QObject(&AForm), FForm(AForm), FOutVoucherName(AOutVoucherName), FTotalRow(ATotalRow) {
     // The lines and the batches share the height through Splitter3.
     auto* client = static_cast<QBoxLayout*>(FForm.PanelClient->layout());
     Splitter3 = new QSplitter(Qt::Vertical, FForm.PanelClient);
@@ -102,7 +102,9 @@ void TBatchPane::DataSource1DataChange() {
             if (f.DataType() == tarvik::data::TFieldType::Float)
                 f.OnGetText = [this](tarvik::data::TField& s, QString& t, bool d) { FForm.FormatFloatText(s, t, d); };
         }
+        // The totals row does not count as a batch.
         found = !Query2.IsEmpty();
+        if (found && FTotalRow) AppendTotalRow();
         if (DBGridBatchList->DataSet() != &Query2 || DBGridBatchList->ColumnCount() != Query2.FieldCount()) {
             DBGridBatchList->SetDataSet(&Query2);
             const QStringList shown{QStringLiteral("LotNo"), QStringLiteral("Quantity")};
@@ -118,6 +120,27 @@ void TBatchPane::DataSource1DataChange() {
     }
     PanelDetail->setVisible(found);
     btnSHBatchList->setEnabled(found);
+}
+
+void TBatchPane::AppendTotalRow() {
+    const QString total = GetLangString(QStringLiteral("Total"));
+    double sum = 0;
+    Query2.DisableControls();
+    const auto kept = Query2.GetBookmark();
+    for (Query2.First(); !Query2.Eof(); Query2.Next()) {
+        if (FieldText(Query2, QStringLiteral("LotNo")) == total) {
+            Query2.GotoBookmark(kept);
+            Query2.EnableControls();
+            return;
+        }
+        sum += Query2.FieldByName(QStringLiteral("Quantity")).AsFloat();
+    }
+    Query2.Append();
+    Query2.FieldByName(QStringLiteral("LotNo")).SetAsString(total);
+    Query2.FieldByName(QStringLiteral("Quantity")).SetAsFloat(sum);
+    Query2.Post();
+    Query2.GotoBookmark(kept);
+    Query2.EnableControls();
 }
 
 void TBatchPane::btnSHBatchListClick() {

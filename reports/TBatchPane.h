@@ -21,9 +21,11 @@ class TDBGridH;
 class TBatchPane : public QObject {
     Q_OBJECT
 public:
-    // AOutVoucherName: the out movement's name in the batch trace ("Out" for stock-outs). The
-    // window deletes the pane in its own destructor, before its lines' query is gone.
-    TBatchPane(TBaseDataViewForm& AForm, const QString& AOutVoucherName);
+    // AOutVoucherName: the out movement's name in the batch trace ("Out" for stock-outs). With
+    // ATotalRow the batches end in a row of the language's "Total" and their quantity, kept in
+    // the client. The window deletes the pane in its own destructor, before its lines' query
+    // is gone.
+    TBatchPane(TBaseDataViewForm& AForm, const QString& AOutVoucherName, bool ATotalRow = false);
     ~TBatchPane() override;
 
     QSplitter* Splitter3;
@@ -43,5 +45,8 @@ public:
 private:
     TBaseDataViewForm& FForm;
     QString FOutVoucherName;
+    bool FTotalRow = false;
     int FObserver = 0;
+
+    void AppendTotalRow();
 };

@@ -115,6 +115,7 @@ std::vector<TActionDesc> Build() {
         {"ygxsyj", "员工销售业绩", G::xsfx, {&U::SaleAchievement}},
         {"xsckflhz", "销售出库自定义分类汇总...", G::xsfx, {&U::xsckflhz}},
         {"monthsaleroom", "每月销售额", G::xsfx, {&U::MonthSaleroom}},
+        {"dailysale", "每日销售额", G::xsfx, {&U::MonthSaleroom}},
         {"points", "积分明细", G::xsfx, {&U::PointsStatement}},
         // &7 月末处理
         {"genpdb", "盘点表生成...", G::pdgl, {&U::StocktakingBillGenerating}},
@@ -131,7 +132,6 @@ std::vector<TActionDesc> Build() {
         {"exp", "表达式计算器", G::help, {}, false, C::None, "F9"},
         // Outside the main menu
         {"Navigation", "业务导航", G::None, {}},
-        {"dailysale", "每日销售额", G::None, {&U::MonthSaleroom}},
         {"qqsuport", "在线咨询", G::None, {}},
         {"skypesupport", "在线咨询", G::None, {}},
         {"homepage", "主页", G::None, {}},

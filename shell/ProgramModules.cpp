@@ -12,6 +12,7 @@
 #include "reports/exchange/TFrmImportFromExcel.h"
 #include "reports/planning/PlanningReports.h"
 #include "reports/purchase/PurchaseReports.h"
+#include "reports/sales/SalesDeliveryReports.h"
 #include "reports/stock/StockReports.h"
 #include "reports/stockdocs/StockDocReports.h"
 #include "shell/PeriodActions.h"
@@ -31,6 +32,7 @@ void InitProgramModules() {
     InstallInvoiceRegistration();
     InstallStockDocReports();
     InstallPurchaseReports();
+    InstallSalesDeliveryReports();
     InstallStockReports();
     TFrmNavigate::OpenStockLimit() = OpenStockLimitLedger;
     TFrmNavigate::OpenExpiry() = OpenExpiryBatches;

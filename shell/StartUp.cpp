@@ -16,6 +16,7 @@
 #include "platform/mysql/MyDump.h"
 #include "platform/os/IdleInputFilter.h"
 #include "reports/ReportIndexes.h"
+#include "reports/sales/SalesTerminal.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/AccountSets.h"
 #include "shell/ProgramModules.h"
@@ -239,6 +240,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // The reports then read every document header for their reversals: slower, not wrong.
         WriteLog(QStringLiteral("report indexes could not be added: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        AddSalesTerminalColumn(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // The sales reports then fail only while a cashier terminal is chosen.
+        WriteLog(QStringLiteral("xsdhz.posno could not be added: %1").arg(QString::fromUtf8(e.what())));
     }
     BusinessDateTime = QDateTime::currentDateTime();
     LoadLocalSettings();

@@ -30,3 +30,5 @@ alter table `dhd` add column if not exists `LayerOpen` tinyint(1) GENERATED ALWA
 create table if not exists `periodclaim` (`AccountSet` varchar(64) NOT NULL DEFAULT '', `Holder` varchar(128) NOT NULL DEFAULT '', `ClaimedAt` datetime DEFAULT NULL, PRIMARY KEY (`AccountSet`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 # The posting turn: on a cluster a posting refused again and again at commit runs alone.
 create table if not exists `postingturn` (`id` int(11) NOT NULL DEFAULT 1, `Holder` varchar(128) NOT NULL DEFAULT '', `ClaimedAt` datetime DEFAULT NULL, PRIMARY KEY (`id`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+# The cashier terminal of a sales delivery, written by an outside point of sale and filtered by the sales reports.
+alter table `xsdhz` add column if not exists `posno` varchar(20) DEFAULT NULL;

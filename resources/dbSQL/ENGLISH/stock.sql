@@ -1170,6 +1170,7 @@ CREATE TABLE `xsdhz` (
   `Reserved2` varchar(100) DEFAULT NULL,
   `Reserved3` varchar(100) DEFAULT NULL,
   `Reserved4` varchar(100) DEFAULT NULL,
+  `posno` varchar(20) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`),
   KEY `OffsetedVoucherNO` (`OffsetedVoucherNO`),
   KEY `OperatDate` (`OperatDate`),
