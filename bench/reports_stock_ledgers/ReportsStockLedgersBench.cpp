@@ -215,6 +215,9 @@ int main(int argc, char** argv) {
     kcmx->FrameDateTimeSearch1->SetDateRangeIndex(last.year() * 1000 + quarter);
     mult->FrameDateTimeSearch1->SetDateRangeIndex(26);  // this month
     one->FrameDateTimeSearch1->SetDateRangeIndex(26);
+    // As its action opens it: state 1 (posted), basis 1 (the posting date).
+    one->FrameDateTimeSearch1->SetStatIndex(1);
+    one->FrameDateTimeSearch1->SetDateByIndex(1);
     one->EdtPartNumber->setText(QStringLiteral("G00042"));
     std::printf("kcmx: %s to %s, view %d, state %d; shpmx_mult and shpmx: %s to %s\n",
                 kcmx->FromMonth().toUtf8().constData(), kcmx->ToMonth().toUtf8().constData(), kcmx->View(),
