@@ -13,6 +13,7 @@
 #include "bench/support/BenchWorkstation.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/DBSettings.h"
+#include "foundation/common/LocalTimeZone.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyQuery.h"
@@ -92,6 +93,8 @@ int LinesPerSixMonths() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts: the local time zone pinned before any date is read.
+    PinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);

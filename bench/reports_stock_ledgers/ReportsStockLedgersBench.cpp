@@ -19,6 +19,7 @@
 #include "bench/support/BenchWorkstation.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/DBSettings.h"
+#include "foundation/common/LocalTimeZone.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "platform/data/DataSet.h"
@@ -164,6 +165,8 @@ int LinesPerSixMonths() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts: the local time zone pinned before any date is read.
+    PinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
