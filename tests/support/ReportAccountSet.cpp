@@ -36,7 +36,7 @@ void TReportAccountSet::SeedMasterData(tarvik::mysql::TMyConnection& AConn) cons
 }
 
 void TReportAccountSet::GrowTo(tarvik::mysql::TMyConnection& AConn, TReportKind AKind, int AMonths) {
-    const int docs = kLinesPerMonth / kLinesPerDocument;
+    const int docs = LinesPerMonth / kLinesPerDocument;
     for (; Months < AMonths; ++Months) {
         const QDate month = Month(Months);
         const QString yymm = month.toString(QStringLiteral("yyMM"));

@@ -23,6 +23,8 @@ struct TReportAccountSet {
     static constexpr int kPositions = 20;
     static constexpr int kLinesPerDocument = 10;
     static constexpr int kLinesPerMonth = 1000000 / 6;
+    // The lines per month and kind the Grow routines write (a benchmark may seed a smaller set).
+    int LinesPerMonth = kLinesPerMonth;
 
     // The newest month of the set; the set covers the months up to it.
     QDate LastMonth;
@@ -53,6 +55,28 @@ struct TReportAccountSet {
     void GrowPurchasesTo(tarvik::mysql::TMyConnection& AConn, int AMonths);
     static QString OrderNO(const QDate& AMonth, int ADoc);
     static QString ReceiptNO(const QDate& AMonth, int ADoc);
+
+    // Planning: per month LinesPerMonth lines each of purchase requisitions (pr), production
+    // orders (productionorder), job assignments (scpgd) and out requests (outreq), in documents
+    // of kLinesPerDocument lines, over the master data above plus departments D1 and D2 (under
+    // D1), 40 employees E001..E040 (the odd ones in D1, the even ones in D2), suppliers S1 and
+    // S2 and customers C1 (the Administrator's) and C2 (someone else's). Every 50th document
+    // from the seventh is not posted, every 25th from the fourth is closed (`offset` 1). Per
+    // document the lines of a third have nothing produced, stocked in or issued, a third part
+    // and a third all (by the document's number); every fifth out request reserves stock.
+    // Line dates: a requisition's need date 14 days after its date, a production order's due
+    // date 20 and start date 2 days after, an assignment line's start on its date and end a day
+    // later, an out request's need date 7 days after.
+    int PlanningMonths = 0;  // months of planning documents seeded so far
+    void GrowPlanningTo(tarvik::mysql::TMyConnection& AConn, int AMonths);
+
+    // Issues: per month LinesPerMonth lines each of stock-outs (ckd), sales deliveries (xsd) and
+    // transfers between positions of W1 (dhd), in documents of kLinesPerDocument lines, each
+    // line with the balance its posting stored. Every 50th document from the seventh is not
+    // posted. With GrowTo(StockIn) and GrowPurchasesTo the set holds every moving kind of the
+    // receipt and issue ledgers.
+    int IssueMonths = 0;  // months of issues seeded so far
+    void GrowIssuesTo(tarvik::mysql::TMyConnection& AConn, int AMonths);
 };
 
 }  // namespace tarvik::test

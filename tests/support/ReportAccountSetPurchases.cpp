@@ -68,7 +68,7 @@ void TReportAccountSet::GrowPurchasesTo(tarvik::mysql::TMyConnection& AConn, int
         AConn.ExecSQL(
             QStringLiteral("insert ignore into person (WorkingNO,Name,DepartmentNO) values ('E1','Buyer','D1')"));
     }
-    const int docs = kLinesPerMonth / kLinesPerDocument;
+    const int docs = LinesPerMonth / kLinesPerDocument;
     for (; PurchaseMonths < AMonths; ++PurchaseMonths) {
         const QDate month = Month(PurchaseMonths);
         const QString yymm = month.toString(QStringLiteral("yyMM"));
