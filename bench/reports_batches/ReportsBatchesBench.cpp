@@ -5,6 +5,7 @@
 // time follows the batches shown), then the batch report with the receipts' suppliers. Prints
 // the medians, the ratios and the plans, with the pane's lookup of one batch's withdrawals.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "bench/support/BenchReportWindows.h"
 #include "bench/support/BenchWorkstation.h"
 #include "foundation/common/BusinessDateTime.h"
@@ -50,6 +51,7 @@ void AddBatches(tarvik::mysql::TMyConnection& AConn, const QString& AYymm, int A
 }  // namespace
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);

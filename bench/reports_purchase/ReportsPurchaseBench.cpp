@@ -9,6 +9,7 @@
 // by their primary key's prefix, the sub-select on the reversal key, no full scan of the line
 // tables.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "bench/support/BenchReportWindows.h"
 #include "bench/support/BenchWorkstation.h"
 #include "foundation/common/BusinessDateTime.h"
@@ -107,6 +108,7 @@ void PrintOrderStates(tarvik::mysql::TMyConnection& AConn) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 // client library in the same run. Prints the medians of the warm runs, the ratios to the bare
 // statement and of 24 months to 6, and the plans of the windows' statements.
 
+#include "foundation/common/LocalTimeZone.h"
 #include "bench/support/BenchReportWindows.h"
 #include "bench/support/BenchWorkstation.h"
 #include "foundation/common/BusinessDateTime.h"
@@ -32,6 +33,7 @@ using tarvik::bench::ExplainWindow;
 }  // namespace
 
 int main(int argc, char** argv) {
+    PinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);

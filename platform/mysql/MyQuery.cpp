@@ -62,14 +62,6 @@ TMyField Describe(const MYSQL_FIELD& f) {
                             .arg(QString::fromUtf8(data, qsizetype(length)), field.Name));
 }
 
-// The C library looks again at the zone file on every local-time conversion while TZ is unset
-// (one stat a converted date-time, a large share of reading a long result). Naming the same
-// file once lets it keep the zone it has read; what local time means does not change.
-const bool kZoneNamed = [] {
-    if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
-    return true;
-}();
-
 // Reads ACount digits at AText[APos]; false when one is no digit.
 bool Digits(const char* AText, qsizetype APos, int ACount, int& AValue) {
     AValue = 0;
