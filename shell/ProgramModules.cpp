@@ -11,6 +11,7 @@
 #include "reports/exchange/TFrmImportFromExcel.h"
 #include "reports/planning/PlanningReports.h"
 #include "reports/purchase/PurchaseReports.h"
+#include "reports/sales/SalesOrderReports.h"
 #include "reports/stock/StockReports.h"
 #include "reports/stockdocs/StockDocReports.h"
 #include "shell/PeriodActions.h"
@@ -28,6 +29,7 @@ void InitProgramModules() {
     InstallInvoiceRegistration();
     InstallStockDocReports();
     InstallPurchaseReports();
+    InstallSalesOrderReports();
     InstallStockReports();
     TFrmNavigate::OpenStockLimit() = OpenStockLimitLedger;
     InstallPlanningReports();
