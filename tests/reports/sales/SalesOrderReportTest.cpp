@@ -293,3 +293,22 @@ TEST_F(SalesOrders, DetailRowsOpenTheirDocumentsInViewMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SalesOrders, BothOrderWindowsHideTheSupplierFrameWhileGoodsHaveManySuppliers) {
+    SeedOrders();
+    for (const int many : {1, 0}) {
+        itemssuppliers = many;
+        TFrmShowOrderMx* f = Open<TFrmShowOrderMx>("xsdhmx");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Engine().FrameSupplierFilter1->isHidden(), many == 1);
+        TFrmShowOrderHz* s = Open<TFrmShowOrderHz>("xsdhhz");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Engine().FrameSupplierFilter1->isHidden(), many == 1);
+        // Still the goods' default supplier.
+        EXPECT_EQ(Rows(s, {"supplierno", "CropName"}), QStringList{"S1|Own works"});
+    }
+}
+
+}  // namespace
