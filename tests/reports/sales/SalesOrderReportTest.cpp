@@ -9,6 +9,7 @@
 #include "foundation/language/Language.h"
 #include "masterdata/TFrameCodeFilter.h"
 #include "masterdata/TFrameDepartmentFilter.h"
+#include "masterdata/SelectorPickers.h"
 #include "masterdata/TFramePartnerFilter.h"
 #include "shell/TFrmMain.h"
 
@@ -309,6 +310,36 @@ TEST_F(SalesOrders, BothOrderWindowsHideTheSupplierFrameWhileGoodsHaveManySuppli
         // Still the goods' default supplier.
         EXPECT_EQ(Rows(s, {"supplierno", "CropName"}), QStringList{"S1|Own works"});
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SalesOrders, SummaryCategoryIsAConditionOfTheStatementAndTheDetailOpensWithoutCustomer) {
+    db.exec("insert ignore into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
+            "(1,-1,'All','/1/'),(2,1,'Retail','/1/2/'),(3,1,'Trade','/1/3/')");
+    db.exec("update customer set I_CATG_ID=if(CustomerNO='C2',3,2)");
+    SeedOrders();
+    TFrmShowOrderHz* s = Open<TFrmShowOrderHz>("xsdhhz");
+    ASSERT_NE(s, nullptr);
+    RegisterSelectCategory([](TCatgCache&, const QString&, QString& code, QString& name) {
+        code = "2";
+        name = "Retail";
+        return true;
+    });
+    s->Engine().FrameCustomerFilter1->btnMoreCatgClick();
+    RegisterSelectCategory({});
+    EXPECT_TRUE(s->Query1.SQL.contains("customer.I_CATG_ID in (select I_CATG_ID from cust_catg"))
+        << s->Query1.SQL.toStdString();
+    // SO2 of C2 (another category) is left out.
+    EXPECT_EQ(Rows(s, {"PartNumber", "Quantity"}), QStringList{"A|19.00"});
+    DoubleClickRow(s, 0);
+    ASSERT_EQ(Windows<TFrmShowOrderMx>().size(), 1);
+    TFrmShowOrderMx* d = Windows<TFrmShowOrderMx>().back();
+    EXPECT_TRUE(d->Engine().FrameCustomerFilter1->edtCustomer->text().isEmpty());
+    EXPECT_TRUE(d->Engine().FrameCustomerFilter1->CatgID().isEmpty());
+    EXPECT_EQ(Rows(d, {"VoucherNO"}).size(), 5);
 }
 
 }  // namespace
