@@ -24,9 +24,9 @@ class TDataSet;
 // The filter frames a report places in its flow panel, in the order it lists them. Warehouse2
 // is a second warehouse frame (the target side of a transfer); Rkfs, Ckfs and Dhfs are the
 // ways of stock-in, stock-out and transfer, Cglx the purchase type, Sqlx the requisition type,
-// Sclx the production type; Dept is the department alone (no employee, filtered on the fetched
+// Sclx the production type, Xsfs the way of sale; Dept is the department alone (no employee, filtered on the fetched
 // rows only).
-enum class TReportFrame { Department, Warehouse, Warehouse2, Supplier, Customer, Rkfs, Ckfs, Dhfs, Cglx, Dept, Sqlx, Sclx };
+enum class TReportFrame { Department, Warehouse, Warehouse2, Supplier, Customer, Rkfs, Ckfs, Dhfs, Cglx, Dept, Sqlx, Sclx, Xsfs };
 
 // The client-side filters of the fetched rows (each compares one column with a control's key;
 // Extra1 is the window's own test, TReportDefinition::Extra1).
@@ -67,7 +67,7 @@ struct TReportMoney {
 struct TReportPartnerMask {
     QString NameField;   // the column masked
     QString OwnerField;  // the partner's owner
-    QString CodeField;   // a row without partner code is not masked
+    QString CodeField;   // a row without partner code is not masked (none: every row is)
     quint8 RecUSER::*Right;
 };
 

@@ -172,6 +172,10 @@ TReportEngine::TReportEngine(TBaseDataViewForm& AForm, const TReportDefinition& 
             placed = FrameSclxFilter1 = new TFrameSclxFilter(&FForm);
             placed->setObjectName(QStringLiteral("FrameSclxFilter1"));
             break;
+        case TReportFrame::Xsfs:
+            placed = FrameXsfsFilter1 = new TFrameXsfsFilter(&FForm);
+            placed->setObjectName(QStringLiteral("FrameXsfsFilter1"));
+            break;
         }
         FForm.PanelTop->AddControl(placed);
     }
@@ -195,7 +199,8 @@ QWidget* TReportEngine::FindControl(const QString& AName) const {
 
 TFrameCodeFilter* TReportEngine::WayFrame() const {
     for (TFrameCodeFilter* frame :
-         {FrameRkfsFilter1, FrameCkfsFilter1, FrameDhfsFilter1, FrameCglxFilter1, FrameSqlxFilter1, FrameSclxFilter1})
+         {FrameRkfsFilter1, FrameCkfsFilter1, FrameDhfsFilter1, FrameCglxFilter1, FrameSqlxFilter1, FrameSclxFilter1,
+          FrameXsfsFilter1})
         if (frame) return frame;
     return nullptr;
 }
@@ -284,7 +289,7 @@ bool TReportEngine::FormatStringText(TField& Sender, QString& Text) {
     }
     for (const TReportPartnerMask& p : FDef.Partners) {
         if (!Same(name, p.NameField) || !(CurrentUser.*p.Right)) continue;
-        if (FieldText(ds, p.CodeField).trimmed().isEmpty()) continue;
+        if (!p.CodeField.isEmpty() && FieldText(ds, p.CodeField).trimmed().isEmpty()) continue;
         if (Same(FieldText(ds, p.OwnerField), CurrentUser.UserName)) continue;
         Text = kHiddenText;
         return true;
@@ -410,7 +415,9 @@ void TReportEngine::OpenDocument() {
     TDataSet* ds = FForm.DataSource1();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
     const QString number = FieldText(*ds, FDef.Drill.KeyField).trimmed();
-    if (number.isEmpty() || number.startsWith(GetLangString(QStringLiteral("Total")))) return;
+    // "/" stands for no document.
+    if (number.isEmpty() || number == QLatin1String("/") || number.startsWith(GetLangString(QStringLiteral("Total"))))
+        return;
     // Only kinds that have an editor open; the opener tests the document right.
     if (!HasVoucherEditor(FDef.Drill.DocType)) return;
     OpenVoucherForm(FDef.Drill.DocType, CMD::cmdVIEW, number, false);

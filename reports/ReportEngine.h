@@ -48,6 +48,7 @@ public:
     TFrameCodeFilter* FrameCglxFilter1 = nullptr;
     TFrameCodeFilter* FrameSqlxFilter1 = nullptr;
     TFrameCodeFilter* FrameSclxFilter1 = nullptr;
+    TFrameCodeFilter* FrameXsfsFilter1 = nullptr;
     TFrameDeptFilter* FrameDeptFilter1 = nullptr;
     QAction* N2 = nullptr;
 
@@ -79,7 +80,7 @@ public:
     static QString ReversalCondition(const QString& AHeaderTable);
 
     // The window's way frame (stock-in, stock-out, transfer, purchase, requisition or production
-    // type).
+    // type, way of sale).
     TFrameCodeFilter* WayFrame() const;
     // A control by object name, or "Frame.child" for a child of one frame.
     QWidget* FindControl(const QString& AName) const;

@@ -17,6 +17,7 @@ constexpr TReportKey kKeys[] = {
     {"rkdhz", "OffsetedVoucherNO"}, {"ckdhz", "OffsetedVoucherNO"}, {"dhdhz", "OffsetedVoucherNO"},
     {"pur_inhz", "OffsetedVoucherNO"}, {"xsdhz", "OffsetedVoucherNO"}, {"rkd", "ProductionDate"},
     {"pur_in", "ProductionDate"},       {"purchaseorderhz", "ArrivalsDate"},
+    {"orderhz", "DeliveryDate"},
     // The line dates the planning reports range on: the date by which requisitioned,
     // ordered and requested goods are needed, and the start and end of assigned work.
     {"pr", "TimeLimit"},                {"productionorder", "TimeLimit"}, {"outreq", "TimeLimit"},

@@ -13,6 +13,7 @@
 #include "reports/planning/PlanningReports.h"
 #include "reports/purchase/PurchaseReports.h"
 #include "reports/sales/SalesDeliveryReports.h"
+#include "reports/sales/SalesOrderReports.h"
 #include "reports/stock/StockReports.h"
 #include "reports/stockdocs/StockDocReports.h"
 #include "shell/PeriodActions.h"
@@ -33,6 +34,7 @@ void InitProgramModules() {
     InstallStockDocReports();
     InstallPurchaseReports();
     InstallSalesDeliveryReports();
+    InstallSalesOrderReports();
     InstallStockReports();
     TFrmNavigate::OpenStockLimit() = OpenStockLimitLedger;
     TFrmNavigate::OpenExpiry() = OpenExpiryBatches;

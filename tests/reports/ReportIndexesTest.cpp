@@ -18,7 +18,7 @@ TEST_F(ReportKeys, AnOlderAccountSetGetsTheReversalAndDateBasisKeysOnce) {
     const std::vector<std::pair<QString, QString>> keys = {
         {"rkdhz", "OffsetedVoucherNO"}, {"ckdhz", "OffsetedVoucherNO"}, {"dhdhz", "OffsetedVoucherNO"},
         {"pur_inhz", "OffsetedVoucherNO"}, {"xsdhz", "OffsetedVoucherNO"}, {"rkd", "ProductionDate"},
-        {"pur_in", "ProductionDate"}, {"purchaseorderhz", "ArrivalsDate"}, {"pr", "TimeLimit"},
+        {"pur_in", "ProductionDate"}, {"purchaseorderhz", "ArrivalsDate"}, {"orderhz", "DeliveryDate"}, {"pr", "TimeLimit"},
         {"productionorder", "TimeLimit"}, {"outreq", "TimeLimit"}, {"scpgd", "StartDate"}, {"scpgd", "EndDate"},
         {"kcmx", "Quantity"}, {"rkd", "LotNO"}, {"pur_in", "LotNO"}};
     for (const auto& [t, c] : keys) {

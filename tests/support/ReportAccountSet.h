@@ -77,6 +77,18 @@ struct TReportAccountSet {
     // receipt and issue ledgers.
     int IssueMonths = 0;  // months of issues seeded so far
     void GrowIssuesTo(tarvik::mysql::TMyConnection& AConn, int AMonths);
+
+    // Sales: per month kLinesPerMonth sales order lines, as many quotation lines and as many
+    // delivery lines, in documents of kLinesPerDocument lines (customers K1 and K2 alternating,
+    // salesman E2 of department D2). Order ADoc of a month is delivered by delivery ADoc of that
+    // month while both are posted: every fourth order partly, the others fully. Every 25th order
+    // from the fifth is closed, every 20th from the fourth reserves stock (lockQOH), every 10th
+    // from the sixth is in foreign currency, each document's first line has a discount rate of
+    // 10 % and its last a promotion price; 2 % of every kind unposted (every 50th from the
+    // eighth). A tenth of the posted deliveries (every 10th from the fourth) moved points: 52
+    // earned, or 30 redeemed by every 30th from the fourth, with a stored balance.
+    int SaleMonths = 0;  // months of sales seeded so far
+    void GrowSalesTo(tarvik::mysql::TMyConnection& AConn, int AMonths);
 };
 
 }  // namespace tarvik::test

@@ -1260,6 +1260,7 @@ CREATE TABLE `orderhz` (
   PRIMARY KEY (`VoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `OrderDate` (`OrderDate`),
+  KEY `DeliveryDate` (`DeliveryDate`),
   KEY `KeepingAccountDate` (`KeepingAccountDate`),
   KEY `CustomerNo` (`CustomerNo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
