@@ -21,6 +21,10 @@ constexpr TReportKey kKeys[] = {
     // ordered and requested goods are needed, and the start and end of assigned work.
     {"pr", "TimeLimit"},                {"productionorder", "TimeLimit"}, {"outreq", "TimeLimit"},
     {"scpgd", "StartDate"},             {"scpgd", "EndDate"},
+    // The open lines of orders and out requests (the real-time stock's waiting and locked
+    // quantities read only the lines with a remaining quantity).
+    {"purchaseorder", "RemainingQuantity"}, {"order", "RemainingQuantity"},
+    {"outreq", "RemainingQuantity"},        {"productionorder", "RemainingQuantity"},
 };
 
 }  // namespace

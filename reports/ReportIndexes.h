@@ -3,7 +3,8 @@
 // summaries' reversal sub-select and the details' offset map look reversals up by it), the
 // production date of stock-in and purchase receipt lines and the arrival date of purchase
 // orders (the fourth date basis of their details), and the line dates of requisitions,
-// production orders, out requests and job assignments (the planning reports' line bases). Account sets created before them get them
+// production orders, out requests and job assignments (the planning reports' line bases), and the remaining
+// quantity of order and out-request lines (the real-time stock's open lines). Account sets created before them get them
 // when the program connects.
 
 namespace tarvik::mysql {

@@ -5,6 +5,7 @@
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "reports/ReportTargets.h"
 #include "reports/stock/TFrmShowKCMX.h"
+#include "reports/stock/TFrmShowSSKC.h"
 #include "reports/stock/TFrmShowShpmx.h"
 #include "reports/stock/TFrmShowShpmx_mult.h"
 
@@ -34,6 +35,8 @@ void InstallStockReports() {
     RegisterReportWindow<TFrmShowKCMX>(QStringLiteral("kcmx"));
     RegisterReportWindow<TFrmShowKCFL>(QStringLiteral("kcfl"));
     RegisterReportWindow<TFrmShowyqmx>(QStringLiteral("yqmx"));
+    RegisterReportWindow<TFrmShowSSKC>(QStringLiteral("sskc"));
+    RegisterReportWindow<TFrmShowdiyKCMX>(QStringLiteral("diykcmx"));
 }
 
 void OpenStockLimitLedger(int AState) {
