@@ -5,8 +5,10 @@
 #include "StockLedgerFixture.h"
 
 #include "datamodule/storage/TradeVoucherRecords.h"
+#include "reports/ReportIndexes.h"
 #include "reports/stock/StockAtMoment.h"
 #include "reports/stock/TFrmShowSSKC.h"
+#include "shell/BusinessClock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,7 +24,22 @@ namespace {
 
 class RealtimeStock : public StockLedgers {
 protected:
-    // The stock's rows as "part|quantity|warehouse|position|waiting in", numbers to two decimals.
+    // The business clock runs from the moment each step sets, one second per tick.
+    void SetUp() override {
+        StockLedgers::SetUp();
+        DateFollowsClock = false;
+    }
+    void TearDown() override {
+        DateFollowsClock = true;
+        StockLedgers::TearDown();
+    }
+    // The cut-off is the business moment (which may have ticked on since).
+    static bool AtBusinessMoment(TFrmShowSSKC* f) {
+        const qint64 behind = f->FrameDateTimeSearch1->dtDateTimeTo().secsTo(BusinessDateTime);
+        return behind >= 0 && behind <= 5;
+    }
+    // The stock's rows as "part|quantity|warehouse|position|waiting in", numbers to two decimals;
+    // per goods the place is one of the merged ones and is left out ("-").
     QStringList StockRows(const TStockQuestion& q) {
         const stockmoment::TStockStatement s = stockmoment::RealtimeStockSQL(q);
         QStringList rows;
@@ -31,7 +48,7 @@ protected:
             rows << QString("%1|%2|%3|%4|%5")
                         .arg(r[0])
                         .arg(r[1].toDouble() + 0.0, 0, 'f', 2)
-                        .arg(r[2], r[3])
+                        .arg(q.View == 0 ? "-" : r[2], q.View < 2 ? "-" : r[3])
                         .arg(r[4].toDouble() + 0.0, 0, 'f', 2);
         return rows;
     }
@@ -159,7 +176,7 @@ TEST_F(RealtimeStock, OpensFromTheToolBarAtTheBusinessMomentWithTheMonthTablesBa
     TFrmShowSSKC* f = OpenFromToolBar<TFrmShowSSKC>("sskc");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->cboQOHView->currentIndex(), 2);
-    EXPECT_EQ(f->FrameDateTimeSearch1->dtDateTimeTo(), BusinessDateTime);
+    EXPECT_TRUE(AtBusinessMoment(f));
     EXPECT_TRUE(f->FrameDateTimeSearch1->dtpDateFrom->isHidden());
     EXPECT_FALSE(f->FrameDateTimeSearch1->dtpDateTo->isHidden());
     EXPECT_EQ(Rows(f, {"PartNumber", "Quantity", "WarehouseCode", "PositionCode"}),
@@ -169,19 +186,20 @@ TEST_F(RealtimeStock, OpensFromTheToolBarAtTheBusinessMomentWithTheMonthTablesBa
     EXPECT_EQ(Rows(f, {"WaitInQty", "WaitOutQty", "WaitProdQty", "LockQty"}), QStringList{"N/A|N/A|N/A|N/A"});
     EXPECT_EQ(Total(f, "PartNumber"), "Total(1)");
     EXPECT_EQ(Total(f, "Quantity"), "13.50");
-    EXPECT_EQ(Value(f, "EndDate"), "2025-01-20 15:30:12");
+    EXPECT_EQ(Value(f, "EndDate"), stockmoment::MomentText(f->FrameDateTimeSearch1->dtDateTimeTo()));
+    EXPECT_TRUE(Value(f, "EndDate").startsWith("2025-01-20 15:30:"));
 
     // The refresh and the button move the cut-off to the business moment, not the computer's clock.
     f->FrameDateTimeSearch1->SetdtDateTimeTo(QDateTime(QDate(2025, 1, 5), QTime(12, 0)));
     EXPECT_EQ(Rows(f, {"PartNumber", "Quantity"}), QStringList{"A|10.00"});
     BusinessDateTime = QDateTime(QDate(2025, 1, 21), QTime(8, 0, 5));
     QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
-    EXPECT_EQ(f->FrameDateTimeSearch1->dtDateTimeTo(), BusinessDateTime);
+    EXPECT_TRUE(AtBusinessMoment(f));
     EXPECT_EQ(Rows(f, {"PartNumber", "Quantity"}), QStringList{"A|13.50"});
     f->FrameDateTimeSearch1->SetdtDateTimeTo(QDateTime(QDate(2025, 1, 6), QTime(12, 0)));
     BusinessDateTime = QDateTime(QDate(2025, 1, 22), QTime(8, 0, 7));
     QTest::mouseClick(f->btnDueDateNow, Qt::LeftButton);
-    EXPECT_EQ(f->FrameDateTimeSearch1->dtDateTimeTo(), BusinessDateTime);
+    EXPECT_TRUE(AtBusinessMoment(f));
     EXPECT_EQ(Rows(f, {"PartNumber", "Quantity"}), QStringList{"A|13.50"});
 
     // Per goods: the places read "N/A"; every goods item not blocked is listed.
@@ -214,12 +232,12 @@ TEST_F(RealtimeStock, TheCutOffsOfBothBasesAndViewsGiveTheStockOfThatMoment) {
         // Neither counts before the unposted one's date; the stock-out posted later is added back.
         {0, "2025-01-17 23:59:59", 2, 0, {"A|10.00|W1|P1|0.00"}},
         // Per goods: what the open purchase order still brings.
-        {1, "2025-01-31 23:59:59", 0, 1, {"A|7.00|N/A|N/A|5.00"}},
+        {1, "2025-01-31 23:59:59", 0, 1, {"A|7.00|-|-|5.00"}},
         {1, "2025-01-05 09:00:00", 0, 1, {}},
         // Below the lower limit of 8: 7 is; 7 with the 5 expected is not.
-        {1, "2025-01-31 23:59:59", 0, 2, {"A|7.00|N/A|N/A|5.00"}},
+        {1, "2025-01-31 23:59:59", 0, 2, {"A|7.00|-|-|5.00"}},
         {1, "2025-01-31 23:59:59", 0, 3, {}},
-        {1, "2025-01-31 23:59:59", 1, 1, {"A|7.00|W1|P1|0.00"}},
+        {1, "2025-01-31 23:59:59", 1, 1, {"A|7.00|W1|-|0.00"}},
     };
     for (const TCutOff& c : cases) {
         SCOPED_TRACE(QString("basis %1 at %2 view %3 state %4").arg(c.Basis).arg(c.CutOff).arg(c.View).arg(c.State).toStdString());
@@ -235,6 +253,23 @@ TEST_F(RealtimeStock, TheCutOffsOfBothBasesAndViewsGiveTheStockOfThatMoment) {
                       .value_or(""),
                   "1")
             << t;
+}
+
+TEST_F(RealtimeStock, AnOlderAccountSetGetsTheOpenLineKeysWhenTheProgramConnects) {
+    const auto keyed = [this](const char* table) {
+        return db.scalar(QString("select count(*) from information_schema.STATISTICS where TABLE_SCHEMA=database() and "
+                                 "TABLE_NAME='%1' and COLUMN_NAME='RemainingQuantity' and SEQ_IN_INDEX=1")
+                             .arg(table))
+            .value_or("");
+    };
+    const char* const tables[] = {"purchaseorder", "order", "outreq", "productionorder"};
+    for (const char* t : tables) db.exec(QString("alter table `%1` drop index RemainingQuantity").arg(t));
+    for (const char* t : tables) EXPECT_EQ(keyed(t), "0") << t;
+    AddReportIndexes(DM->dmglobal);
+    for (const char* t : tables) EXPECT_EQ(keyed(t), "1") << t;
+    // A second workstation connecting finds them there.
+    AddReportIndexes(DM->dmglobal);
+    for (const char* t : tables) EXPECT_EQ(keyed(t), "1") << t;
 }
 
 TEST_F(RealtimeStock, ACutOffAfterTheLatestPeriodReadsItsMonthTable) {
@@ -255,7 +290,7 @@ TEST_F(RealtimeStock, BeforeTheBooksAreOpenedTheOpeningStockAndEveryDocumentCoun
     EXPECT_EQ(stockmoment::LatestPeriod(DM->dmglobal), 0);
     EXPECT_EQ(StockRows(Ask(1, "2025-01-19 23:59:59", 2, 1)), QStringList{"A|14.00|W1|P1|0.00"});
     EXPECT_EQ(StockRows(Ask(0, "2025-01-31 23:59:59", 2, 1)), QStringList{"A|11.00|W1|P1|0.00"});
-    EXPECT_EQ(StockRows(Ask(1, "2025-01-04 23:59:59", 0, 1)), QStringList{"A|4.00|N/A|N/A|0.00"});
+    EXPECT_EQ(StockRows(Ask(1, "2025-01-04 23:59:59", 0, 1)), QStringList{"A|4.00|-|-|0.00"});
     // The last dates are read; the waiting columns stay empty.
     const auto rows = db.rows("select PartNumber,date(lastInDate),date(lastOutDate),WaitInQty,WaitOutQty from (" +
                               stockmoment::RealtimeStockSQL(Ask(1, "2025-01-31 23:59:59", 0, 1)).Full() + ") x");
@@ -269,7 +304,7 @@ TEST_F(RealtimeStock, PerGoodsEveryUnblockedItemIsListedButABlockedOneWithoutSto
     SeedCutOffs();
     db.exec("insert into wz (PartNumber,Name,Unit,block) values ('C','Clip','pcs',1)");
     EXPECT_EQ(StockRows(Ask(1, "2025-01-31 23:59:59", 0, 0)),
-              (QStringList{"A|7.00|N/A|N/A|5.00", "B|0.00|N/A|N/A|0.00"}));
+              (QStringList{"A|7.00|-|-|5.00", "B|0.00|-|-|0.00"}));
     // The last receipt and issue of the goods at the cut-off.
     const auto rows = db.rows("select date(lastInDate),date(lastOutDate) from (" +
                               stockmoment::RealtimeStockSQL(Ask(1, "2025-01-15 23:59:59", 0, 0)).Full() +
@@ -284,7 +319,9 @@ TEST_F(RealtimeStock, PricesAreMaskedAndTheSellingPricesAnswerStarsUnderEitherRi
     TFrmShowSSKC* f = OpenFromMenu<TFrmShowSSKC>("sskc");
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->DataSource1()->RecordCount(), 1);
-    EXPECT_EQ(Rows(f, {"UnitPrice", "Amount"}), QStringList{"1.00|7.00"});
+    // By business date (the first basis): the unposted stock-in of 5 counts.
+    EXPECT_EQ(f->FrameDateTimeSearch1->DateByIndex(), 0);
+    EXPECT_EQ(Rows(f, {"UnitPrice", "Amount"}), QStringList{"1.00|12.00"});
     EXPECT_EQ(Value(f, "FCPrice").toDouble(), 4.5);
     EXPECT_EQ(Value(f, "SellingPrice").toDouble(), 6);
     QStringList fields;
@@ -479,7 +516,9 @@ TEST_P(StockPrint, BothWindowsPrintTheirCaptionMomentsARowAndTheTotals) {
     EXPECT_TRUE(HasLine(text, {"A", "Bolt", "pcs", "0.00", "0.00", "110.00", "110.00", "40.00", "40.00", "20.00", "20.00",
                                "0.00", "50.00", "50.00"}))
         << text.toStdString();
-    EXPECT_TRUE(HasLine(text, {L.Total + QString("(2)"), "0.00", "0.00", "115.00", "120.00"})) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {L.Total + QString("(2)"), "115.00", "120.00", "40.00", "40.00", "20.00", "20.00", "55.00",
+                               "60.00"}))
+        << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StockPrint, ::testing::ValuesIn(kStockPrints),
