@@ -25,6 +25,10 @@ constexpr TReportKey kKeys[] = {
     // The batch report leaves exhausted batches out by quantity ranges, and finds the receipt of
     // a batch's lot for its supplier.
     {"kcmx", "Quantity"},               {"rkd", "LotNO"},                 {"pur_in", "LotNO"},
+    // The open lines of orders and out requests (the real-time stock's waiting and locked
+    // quantities read only the lines with a remaining quantity).
+    {"purchaseorder", "RemainingQuantity"}, {"order", "RemainingQuantity"},
+    {"outreq", "RemainingQuantity"},        {"productionorder", "RemainingQuantity"},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "reports/stock/TFrmKlfx.h"
 #include "reports/stock/TFrmShowKCMX.h"
 #include "reports/stock/TFrmShowKcpcslmx.h"
+#include "reports/stock/TFrmShowSSKC.h"
 #include "reports/stock/TFrmShowShpmx.h"
 #include "reports/stock/TFrmShowShpmx_mult.h"
 
@@ -39,6 +40,8 @@ void InstallStockReports() {
     RegisterReportWindow<TFrmShowKCMX>(QStringLiteral("kcmx"));
     RegisterReportWindow<TFrmShowKCFL>(QStringLiteral("kcfl"));
     RegisterReportWindow<TFrmShowyqmx>(QStringLiteral("yqmx"));
+    RegisterReportWindow<TFrmShowSSKC>(QStringLiteral("sskc"));
+    RegisterReportWindow<TFrmShowdiyKCMX>(QStringLiteral("diykcmx"));
     RegisterReportWindow<TFrmShowKcpcslmx>(QStringLiteral("kcslmx"));
     RegisterReportTarget(QStringLiteral("klfx"), [] {
         const auto create = [](QWidget* AParent) -> QDialog* { return new TFrmKlfx(AParent); };

@@ -20,10 +20,11 @@ TEST_F(ReportKeys, AnOlderAccountSetGetsTheReversalAndDateBasisKeysOnce) {
         {"pur_inhz", "OffsetedVoucherNO"}, {"xsdhz", "OffsetedVoucherNO"}, {"rkd", "ProductionDate"},
         {"pur_in", "ProductionDate"}, {"purchaseorderhz", "ArrivalsDate"}, {"orderhz", "DeliveryDate"}, {"pr", "TimeLimit"},
         {"productionorder", "TimeLimit"}, {"outreq", "TimeLimit"}, {"scpgd", "StartDate"}, {"scpgd", "EndDate"},
-        {"kcmx", "Quantity"}, {"rkd", "LotNO"}, {"pur_in", "LotNO"}};
+        {"kcmx", "Quantity"}, {"rkd", "LotNO"}, {"pur_in", "LotNO"}, {"purchaseorder", "RemainingQuantity"},
+        {"order", "RemainingQuantity"}, {"outreq", "RemainingQuantity"}, {"productionorder", "RemainingQuantity"}};
     for (const auto& [t, c] : keys) {
         EXPECT_EQ(Leading(t, c), "1") << t.toStdString();
-        db.exec("alter table " + t + " drop index " + c);
+        db.exec("alter table `" + t + "` drop index `" + c + "`");
     }
 
     AddReportIndexes(dm->dmglobal);

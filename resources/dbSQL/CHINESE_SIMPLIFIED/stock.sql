@@ -903,6 +903,7 @@ CREATE TABLE `purchaseorder` (
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
+  KEY `RemainingQuantity` (`RemainingQuantity`),
   CONSTRAINT `purchaseorder_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1292,6 +1293,7 @@ CREATE TABLE `order` (
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
+  KEY `RemainingQuantity` (`RemainingQuantity`),
   CONSTRAINT `order_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1473,6 +1475,7 @@ CREATE TABLE `outreq` (
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
+  KEY `RemainingQuantity` (`RemainingQuantity`),
   KEY `TimeLimit` (`TimeLimit`),
   CONSTRAINT `outreq_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -1589,6 +1592,7 @@ CREATE TABLE `productionorder` (
   `Reserved69` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
+  KEY `RemainingQuantity` (`RemainingQuantity`),
   KEY `TimeLimit` (`TimeLimit`),
   CONSTRAINT `productionorder_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

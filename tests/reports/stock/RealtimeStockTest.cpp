@@ -1,0 +1,527 @@
+// The real-time stock at a cut-off (its statement run on its own over documents saved by their
+// writers and posted by the dispatcher, and the window opened from the tool bar), its display
+// rules and masks; the stock ledger of any range over the monthly ledger's quarter.
+
+#include "StockLedgerFixture.h"
+
+#include "datamodule/storage/TradeVoucherRecords.h"
+#include "reports/ReportIndexes.h"
+#include "reports/stock/StockAtMoment.h"
+#include "reports/stock/TFrmShowSSKC.h"
+#include "shell/BusinessClock.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+using namespace stockledgers;
+using stockmoment::TStockQuestion;
+
+namespace {
+
+class RealtimeStock : public StockLedgers {
+protected:
+    // The business clock runs from the moment each step sets, one second per tick.
+    void SetUp() override {
+        StockLedgers::SetUp();
+        DateFollowsClock = false;
+    }
+    void TearDown() override {
+        DateFollowsClock = true;
+        StockLedgers::TearDown();
+    }
+    // The cut-off is the business moment (which may have ticked on since).
+    static bool AtBusinessMoment(TFrmShowSSKC* f) {
+        const qint64 behind = f->FrameDateTimeSearch1->dtDateTimeTo().secsTo(BusinessDateTime);
+        return behind >= 0 && behind <= 5;
+    }
+    // The stock's rows as "part|quantity|warehouse|position|waiting in", numbers to two decimals;
+    // per goods the place is one of the merged ones and is left out ("-").
+    QStringList StockRows(const TStockQuestion& q) {
+        const stockmoment::TStockStatement s = stockmoment::RealtimeStockSQL(q);
+        QStringList rows;
+        for (const QStringList& r : db.rows("select PartNumber,round(Quantity,2)+0,WarehouseCode,PositionCode,"
+                                            "round(WaitInQty,2)+0 from (" + s.Full() + ") x order by 1,3,4"))
+            rows << QString("%1|%2|%3|%4|%5")
+                        .arg(r[0])
+                        .arg(r[1].toDouble() + 0.0, 0, 'f', 2)
+                        .arg(q.View == 0 ? "-" : r[2], q.View < 2 ? "-" : r[3])
+                        .arg(r[4].toDouble() + 0.0, 0, 'f', 2);
+        return rows;
+    }
+    static TStockQuestion Ask(int basis, const QString& cutOff, int view, int state = 0) {
+        TStockQuestion q;
+        q.Basis = basis;
+        q.CutOff = QDateTime::fromString(cutOff, "yyyy-MM-dd HH:mm:ss");
+        q.View = view;
+        q.State = state;
+        q.LatestPeriod = stockmoment::LatestPeriod(DM->dmglobal);
+        return q;
+    }
+    void SavePurchaseOrder(const QString& no, const QDate& date, const QString& part, double qty) {
+        ACGDHD d;
+        auto& h = d.CGDHDHZ;
+        h.VoucherNo = no;
+        h.SupplierNo = "S1";
+        h.PODate = date.toString("yyyy-MM-dd");
+        h.ArrivalsDate = date.addDays(5).toString("yyyy-MM-dd");
+        h.OperatDate = date.toString("yyyy-MM-dd") + " 08:00:00";
+        h._Operator = "Administrator";
+        RecPURCHASEORDER l;
+        l.VoucherNo = no;
+        l.No = 1;
+        l.PartNumber = part;
+        l.Quantity = qty;
+        l.NoTaxCostPrice = 1;
+        l.TaxCostPrice = 1;
+        l.NoTaxAmount = qty;
+        l.ActualAmount = qty;
+        l.RemainingQuantity = qty;
+        h.TotalQuantity = qty;
+        h.NoTaxTotalAmount = qty;
+        h.TotalAmount = qty;
+        h.TotalRemainingQty = qty;
+        d.CGDHDS.push_back(l);
+        TDMStorage storage(*DM);
+        QString error;
+        ASSERT_TRUE(storage.SaveCGDHD(d, true, error)) << error.toStdString();
+    }
+    void SaveTransfer(const QString& no, const QDate& date, const QString& part, double qty, const QString& fromPos,
+                      const QString& toPos) {
+        ADHD d;
+        d.DHDHZ.VoucherNO = no;
+        d.DHDHZ.TransferDate = date.toString("yyyy-MM-dd");
+        d.DHDHZ.OperatDate = date.toString("yyyy-MM-dd") + " 09:00:00";
+        d.DHDHZ._Operator = "Administrator";
+        d.DHDHZ.TotalQuantity = qty;
+        d.DHDHZ.TotalAmount = qty;
+        RecDHD l;
+        l.VoucherNO = no;
+        l.NO = 1;
+        l.PartNumber = part;
+        l.UnitPrice = 1;
+        l.Quantity = qty;
+        l.Amount = qty;
+        l.SourceWarehouse = "W1";
+        l.SourcePosition = fromPos;
+        l.TargetWarehouse = "W1";
+        l.TargetPosition = toPos;
+        d.DHDS.push_back(l);
+        TDMStorage storage(*DM);
+        QString error;
+        ASSERT_TRUE(storage.SaveDHD(d, true, error)) << error.toStdString();
+    }
+    // The cut-off example: a stock-in of 10 posted 2025-01-05 10:00, a stock-out of 3 dated and
+    // posted 2025-01-20 12:00, an unposted stock-in of 5 dated 2025-01-18 and a posted purchase
+    // order with 5 of A open.
+    void SeedCutOffs() {
+        db.exec("insert into gfdw (SupplierNo,CropName) values ('S1','Alpha Supply')");
+        TPostingContext ctx = Ctx();
+        QString error;
+        ASSERT_TRUE(posting::MakeBill(ctx, 2025, 1, error)) << error.toStdString();
+        At(2025, 1, 5, 10);
+        SaveStockIn("RK1", QDate(2025, 1, 5), "A", 10, 1);
+        Post("RK1", vtRKD);
+        At(2025, 1, 20, 12);
+        SaveStockOut("CK1", QDate(2025, 1, 20), "A", 3);
+        Post("CK1", vtCKD);
+        At(2025, 1, 18, 9);
+        SaveStockIn("RK2", QDate(2025, 1, 18), "A", 5, 1);
+        At(2025, 1, 6, 9);
+        SavePurchaseOrder("PO1", QDate(2025, 1, 6), "A", 5);
+        Post("PO1", vtCGDHD);
+        At(2025, 1, 25, 9);
+    }
+    template <class T>
+    T* OpenFromToolBar(const QString& AAction) {
+        QAction* action = nullptr;
+        for (QAction* a : FrmMain->ToolBarCommon->actions())
+            if (a->objectName() == AAction) action = a;
+        EXPECT_NE(action, nullptr);
+        if (!action) return nullptr;
+        QWidget* button = FrmMain->ToolBarCommon->widgetForAction(action);
+        EXPECT_NE(button, nullptr);
+        if (!button) return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([] { return !Windows<T>().isEmpty(); }, 10000));
+        QApplication::processEvents();
+        return Windows<T>().isEmpty() ? nullptr : Windows<T>().back();
+    }
+    static QString Value(TBaseDataViewForm* f, const QString& name) {
+        QVariant v;
+        f->frxReport1GetValue(name, {}, v);
+        return v.toString();
+    }
+};
+
+TEST_F(RealtimeStock, OpensFromTheToolBarAtTheBusinessMomentWithTheMonthTablesBalance) {
+    TPostingContext ctx = Ctx();
+    QString error;
+    ASSERT_TRUE(posting::MakeBill(ctx, 2025, 1, error)) << error.toStdString();
+    const double ins[] = {10, 5, 2.5};
+    for (int i = 0; i < 3; ++i) {
+        At(2025, 1, 5 + i);
+        const QString no = QString("RK%1").arg(i + 1);
+        SaveStockIn(no, QDate(2025, 1, 5 + i), "A", ins[i], 1);
+        Post(no, vtRKD);
+    }
+    At(2025, 1, 9);
+    SaveStockOut("CK1", QDate(2025, 1, 9), "A", 4);
+    Post("CK1", vtCKD);
+    BusinessDateTime = QDateTime(QDate(2025, 1, 20), QTime(15, 30, 12));
+
+    TFrmShowSSKC* f = OpenFromToolBar<TFrmShowSSKC>("sskc");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cboQOHView->currentIndex(), 2);
+    EXPECT_TRUE(AtBusinessMoment(f));
+    EXPECT_TRUE(f->FrameDateTimeSearch1->dtpDateFrom->isHidden());
+    EXPECT_FALSE(f->FrameDateTimeSearch1->dtpDateTo->isHidden());
+    EXPECT_EQ(Rows(f, {"PartNumber", "Quantity", "WarehouseCode", "PositionCode"}),
+              QStringList{"A|13.50|W1 - Main|P1 - Shelf"});
+    EXPECT_EQ(db.scalar("select round(FinalQuantity,2) from `202501` where PartNumber='A'").value_or(""), "13.50");
+    // The waiting columns mean nothing per place.
+    EXPECT_EQ(Rows(f, {"WaitInQty", "WaitOutQty", "WaitProdQty", "LockQty"}), QStringList{"N/A|N/A|N/A|N/A"});
+    EXPECT_EQ(Total(f, "PartNumber"), "Total(1)");
+    EXPECT_EQ(Total(f, "Quantity"), "13.50");
+    EXPECT_EQ(Value(f, "EndDate"), stockmoment::MomentText(f->FrameDateTimeSearch1->dtDateTimeTo()));
+    EXPECT_TRUE(Value(f, "EndDate").startsWith("2025-01-20 15:30:"));
+
+    // The refresh and the button move the cut-off to the business moment, not the computer's clock.
+    f->FrameDateTimeSearch1->SetdtDateTimeTo(QDateTime(QDate(2025, 1, 5), QTime(12, 0)));
+    EXPECT_EQ(Rows(f, {"PartNumber", "Quantity"}), QStringList{"A|10.00"});
+    BusinessDateTime = QDateTime(QDate(2025, 1, 21), QTime(8, 0, 5));
+    QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
+    EXPECT_TRUE(AtBusinessMoment(f));
+    EXPECT_EQ(Rows(f, {"PartNumber", "Quantity"}), QStringList{"A|13.50"});
+    f->FrameDateTimeSearch1->SetdtDateTimeTo(QDateTime(QDate(2025, 1, 6), QTime(12, 0)));
+    BusinessDateTime = QDateTime(QDate(2025, 1, 22), QTime(8, 0, 7));
+    QTest::mouseClick(f->btnDueDateNow, Qt::LeftButton);
+    EXPECT_TRUE(AtBusinessMoment(f));
+    EXPECT_EQ(Rows(f, {"PartNumber", "Quantity"}), QStringList{"A|13.50"});
+
+    // Per goods: the places read "N/A"; every goods item not blocked is listed.
+    f->cboQOHView->setCurrentIndex(0);
+    EXPECT_FALSE(f->Engine().FrameWarehouseFilter1->cboKF->isEnabled());
+    QStringList goods = Rows(f, {"PartNumber", "Quantity", "WarehouseCode", "PositionCode"});
+    goods.sort();
+    EXPECT_EQ(goods, (QStringList{"A|13.50|N/A|N/A", "B||N/A|N/A"}));
+}
+
+struct TCutOff {
+    int Basis;
+    const char* CutOff;
+    int View;
+    int State;
+    QStringList Rows;  // part|quantity|warehouse|position|waiting in
+};
+
+TEST_F(RealtimeStock, TheCutOffsOfBothBasesAndViewsGiveTheStockOfThatMoment) {
+    SeedCutOffs();
+    db.exec("update wz set LowerLimit=8 where PartNumber='A'");
+    const std::vector<TCutOff> cases = {
+        {1, "2025-01-15 23:59:59", 2, 0, {"A|10.00|W1|P1|0.00"}},
+        // A document posted exactly at the cut-off is taken back out.
+        {1, "2025-01-20 12:00:00", 2, 0, {"A|10.00|W1|P1|0.00"}},
+        {1, "2025-01-31 23:59:59", 2, 0, {"A|7.00|W1|P1|0.00"}},
+        // The unposted stock-in counts by its date; the stock-out dated after the cut-off not.
+        {0, "2025-01-19 23:59:59", 2, 0, {"A|15.00|W1|P1|0.00"}},
+        {0, "2025-01-31 23:59:59", 2, 0, {"A|12.00|W1|P1|0.00"}},
+        // Neither counts before the unposted one's date; the stock-out posted later is added back.
+        {0, "2025-01-17 23:59:59", 2, 0, {"A|10.00|W1|P1|0.00"}},
+        // Per goods: what the open purchase order still brings.
+        {1, "2025-01-31 23:59:59", 0, 1, {"A|7.00|-|-|5.00"}},
+        {1, "2025-01-05 09:00:00", 0, 1, {}},
+        // Below the lower limit of 8: 7 is; 7 with the 5 expected is not.
+        {1, "2025-01-31 23:59:59", 0, 2, {"A|7.00|-|-|5.00"}},
+        {1, "2025-01-31 23:59:59", 0, 3, {}},
+        {1, "2025-01-31 23:59:59", 1, 1, {"A|7.00|W1|-|0.00"}},
+    };
+    for (const TCutOff& c : cases) {
+        SCOPED_TRACE(QString("basis %1 at %2 view %3 state %4").arg(c.Basis).arg(c.CutOff).arg(c.View).arg(c.State).toStdString());
+        EXPECT_EQ(StockRows(Ask(c.Basis, c.CutOff, c.View, c.State)), c.Rows);
+    }
+    // The order branches read the open lines by their remaining quantity.
+    const stockmoment::TStockStatement s = stockmoment::RealtimeStockSQL(Ask(1, "2025-01-31 23:59:59", 0, 1));
+    EXPECT_TRUE(s.Base.contains("a.RemainingQuantity<>0 and b.offset=0 and b.KeepingAccountDate<=\"2025-01-31 23:59:59\""));
+    for (const char* t : {"purchaseorder", "order", "outreq", "productionorder"})
+        EXPECT_EQ(db.scalar(QString("select count(*) from information_schema.STATISTICS where TABLE_SCHEMA=database() and "
+                                    "TABLE_NAME='%1' and COLUMN_NAME='RemainingQuantity' and SEQ_IN_INDEX=1")
+                                .arg(t))
+                      .value_or(""),
+                  "1")
+            << t;
+}
+
+TEST_F(RealtimeStock, AnOlderAccountSetGetsTheOpenLineKeysWhenTheProgramConnects) {
+    const auto keyed = [this](const char* table) {
+        return db.scalar(QString("select count(*) from information_schema.STATISTICS where TABLE_SCHEMA=database() and "
+                                 "TABLE_NAME='%1' and COLUMN_NAME='RemainingQuantity' and SEQ_IN_INDEX=1")
+                             .arg(table))
+            .value_or("");
+    };
+    const char* const tables[] = {"purchaseorder", "order", "outreq", "productionorder"};
+    for (const char* t : tables) db.exec(QString("alter table `%1` drop index RemainingQuantity").arg(t));
+    for (const char* t : tables) EXPECT_EQ(keyed(t), "0") << t;
+    AddReportIndexes(DM->dmglobal);
+    for (const char* t : tables) EXPECT_EQ(keyed(t), "1") << t;
+    // A second workstation connecting finds them there.
+    AddReportIndexes(DM->dmglobal);
+    for (const char* t : tables) EXPECT_EQ(keyed(t), "1") << t;
+}
+
+TEST_F(RealtimeStock, ACutOffAfterTheLatestPeriodReadsItsMonthTable) {
+    SeedCutOffs();
+    const TStockQuestion q = Ask(1, "2025-03-15 10:00:00", 2);
+    EXPECT_EQ(q.LatestPeriod, 202501);
+    EXPECT_TRUE(stockmoment::RealtimeStockSQL(q).Base.contains("from `202501`"));
+    EXPECT_EQ(StockRows(q), QStringList{"A|7.00|W1|P1|0.00"});
+}
+
+TEST_F(RealtimeStock, BeforeTheBooksAreOpenedTheOpeningStockAndEveryDocumentCount) {
+    db.exec("insert into qckc (PartNumber,WarehouseCode,PositionCode,OriginalQuantity,UnitPrice,OriginalAmount) values "
+            "('A','W1','P1',4,1,4)");
+    At(2025, 1, 5);
+    SaveStockIn("RK1", QDate(2025, 1, 5), "A", 10, 1);
+    At(2025, 1, 20);
+    SaveStockOut("CK1", QDate(2025, 1, 20), "A", 3);
+    EXPECT_EQ(stockmoment::LatestPeriod(DM->dmglobal), 0);
+    EXPECT_EQ(StockRows(Ask(1, "2025-01-19 23:59:59", 2, 1)), QStringList{"A|14.00|W1|P1|0.00"});
+    EXPECT_EQ(StockRows(Ask(0, "2025-01-31 23:59:59", 2, 1)), QStringList{"A|11.00|W1|P1|0.00"});
+    EXPECT_EQ(StockRows(Ask(1, "2025-01-04 23:59:59", 0, 1)), QStringList{"A|4.00|-|-|0.00"});
+    // The last dates are read; the waiting columns stay empty.
+    const auto rows = db.rows("select PartNumber,date(lastInDate),date(lastOutDate),WaitInQty,WaitOutQty from (" +
+                              stockmoment::RealtimeStockSQL(Ask(1, "2025-01-31 23:59:59", 0, 1)).Full() + ") x");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].mid(0, 3), (QStringList{"A", "2025-01-05", "2025-01-20"}));
+    EXPECT_EQ(rows[0][3].toDouble(), 0);
+    EXPECT_EQ(rows[0][4].toDouble(), 0);
+}
+
+TEST_F(RealtimeStock, PerGoodsEveryUnblockedItemIsListedButABlockedOneWithoutStockIsNot) {
+    SeedCutOffs();
+    db.exec("insert into wz (PartNumber,Name,Unit,block) values ('C','Clip','pcs',1)");
+    EXPECT_EQ(StockRows(Ask(1, "2025-01-31 23:59:59", 0, 0)),
+              (QStringList{"A|7.00|-|-|5.00", "B|0.00|-|-|0.00"}));
+    // The last receipt and issue of the goods at the cut-off.
+    const auto rows = db.rows("select date(lastInDate),date(lastOutDate) from (" +
+                              stockmoment::RealtimeStockSQL(Ask(1, "2025-01-15 23:59:59", 0, 0)).Full() +
+                              ") x where PartNumber='A'");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0], (QStringList{"2025-01-05", ""}));
+}
+
+TEST_F(RealtimeStock, PricesAreMaskedAndTheSellingPricesAnswerStarsUnderEitherRight) {
+    SeedCutOffs();
+    db.exec("update wz set FCPrice=4.5,SellingPrice=6 where PartNumber='A'");
+    TFrmShowSSKC* f = OpenFromMenu<TFrmShowSSKC>("sskc");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->DataSource1()->RecordCount(), 1);
+    // By business date (the first basis): the unposted stock-in of 5 counts.
+    EXPECT_EQ(f->FrameDateTimeSearch1->DateByIndex(), 0);
+    EXPECT_EQ(Rows(f, {"UnitPrice", "Amount"}), QStringList{"1.00|12.00"});
+    EXPECT_EQ(Value(f, "FCPrice").toDouble(), 4.5);
+    EXPECT_EQ(Value(f, "SellingPrice").toDouble(), 6);
+    QStringList fields;
+    f->DefineReportFields(fields);
+    EXPECT_TRUE(fields.contains("FCPrice=Foreign currency price")) << fields.join(';').toStdString();
+    EXPECT_TRUE(fields.contains("SellingPrice=Selling price")) << fields.join(';').toStdString();
+
+    CurrentUser.HidePrice = 1;
+    QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
+    EXPECT_EQ(Rows(f, {"UnitPrice", "Amount"}), QStringList{"*****|*****"});
+    EXPECT_EQ(Value(f, "FCPrice"), "***");
+    EXPECT_EQ(Value(f, "SellingPrice"), "***");
+    CurrentUser.HidePrice = 0;
+    CurrentUser.HideSellingPrice = 1;
+    EXPECT_EQ(Value(f, "SellingPrice"), "***");
+    EXPECT_EQ(Value(f, "FCPrice"), "***");
+    CurrentUser.HideSellingPrice = 0;
+}
+
+// --- the stock ledger of any range ---------------------------------------------------------------
+
+const QStringList kFigures = {"PartNumber",       "FirstQuantity",       "FirstAmount",       "InStockingQuantity",
+                              "InStockingAmount", "OutStockingQuantity", "OutStockingAmount", "SaleQuantity",
+                              "SaleAmount",       "TranferQuantity",     "FinalQuantity",     "FinalAmount"};
+
+TEST_F(RealtimeStock, TheLedgerOfAnyRangeGivesTheQuartersFiguresFromThePostedLines) {
+    SeedBooks();
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P2','Rack')");
+    DM->LoadPosition(true);
+    At(2025, 3, 7);
+    SaveTransfer("DH1", QDate(2025, 3, 7), "A", 5, "P1", "P2");
+    Post("DH1", vtDHD);
+    // Never posted: never counted.
+    SaveStockIn("RK9", QDate(2025, 2, 3), "A", 7, 1);
+    At(2025, 3, 20);
+
+    TFrmShowdiyKCMX* f = OpenFromMenu<TFrmShowdiyKCMX>("diykcmx");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->FrameDateTimeSearch1->StatIndex(), 1);
+    EXPECT_EQ(f->FrameDateTimeSearch1->DateByIndex(), 1);
+    EXPECT_TRUE(f->FrameDateTimeSearch1->btnDateByFilter->isHidden());
+    EXPECT_EQ(f->cboQOHView->currentIndex(), 2);
+    f->cboQOHView->setCurrentIndex(0);
+    f->FrameDateTimeSearch1->SetDateRangeIndex(drBetween);
+    f->FrameDateTimeSearch1->SetdtDateTimeFrom(QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
+    f->FrameDateTimeSearch1->SetdtDateTimeTo(QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59)));
+    QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
+    EXPECT_EQ(f->FDays, 89);
+    ASSERT_EQ(Rows(f, kFigures), QStringList{"A|||110.00|110.00|40.00|40.00|20.00|20.00||50.00|50.00"});
+    EXPECT_NEAR(Total(f, "AverageAmountOfInventory").toDouble(), 25, 1e-9);
+    EXPECT_NEAR(Total(f, "InventoryTurnaroundTimes").toDouble(), 2.4, 0.005);
+    EXPECT_NEAR(Total(f, "InventoryTurnaroundDays").toDouble(), 37.08, 0.005);
+    EXPECT_EQ(Total(f, "InStockingQuantity"), "110.00");
+    // No month table is read.
+    EXPECT_FALSE(f->Query1.SQL.contains("`2025"));
+
+    // Per warehouse the transfer between two of its positions moves nothing.
+    f->cboQOHView->setCurrentIndex(1);
+    EXPECT_EQ(Rows(f, {"PartNumber", "TranferQuantity", "FinalQuantity", "WarehouseCode", "PositionCode"}),
+              QStringList{"A||50.00|W1 - Main|N/A"});
+    f->cboQOHView->setCurrentIndex(2);
+    QStringList places = Rows(f, {"PositionCode", "TranferQuantity", "FinalQuantity"});
+    places.sort();
+    EXPECT_EQ(places, (QStringList{"P1 - Shelf|5.00|45.00", "P2 - Rack|-5.00|5.00"}));
+
+    // The row of a position opens the one-item ledger of the range on that place; the state
+    // stays the operator's.
+    DoubleClickRow(f, RowOf(f, "PositionCode", "P2"));
+    ASSERT_EQ(Windows<TFrmShowShpmx>().size(), 1);
+    TFrmShowShpmx* d = Windows<TFrmShowShpmx>().front();
+    EXPECT_TRUE(d->FrameDateTimeSearch1->btnStatFilter->isEnabled());
+    EXPECT_EQ(d->FrameDateTimeSearch1->dtDateTimeFrom().toString(Qt::ISODate), "2025-01-01T00:00:00");
+    EXPECT_EQ(d->EdtPartNumber->text(), "A");
+    EXPECT_EQ(d->Engine().FrameWarehouseFilter1->cboKF->KeyText(), "W1");
+    EXPECT_EQ(d->Engine().FrameWarehouseFilter1->cboHw->KeyText(), "P2");
+}
+
+TEST_F(RealtimeStock, ARowThatSumsPositionsHandsNoPositionToTheOneItemLedger) {
+    SeedBooks();
+    TFrmShowdiyKCMX* f = OpenFromMenu<TFrmShowdiyKCMX>("diykcmx");
+    ASSERT_NE(f, nullptr);
+    f->cboQOHView->setCurrentIndex(1);
+    ASSERT_EQ(f->DataSource1()->RecordCount(), 1);
+    DoubleClickRow(f, 0);
+    ASSERT_EQ(Windows<TFrmShowShpmx>().size(), 1);
+    TFrmShowShpmx* d = Windows<TFrmShowShpmx>().front();
+    EXPECT_EQ(d->Engine().FrameWarehouseFilter1->cboKF->KeyText(), "W1");
+    EXPECT_TRUE(d->Engine().FrameWarehouseFilter1->cboHw->KeyText().isEmpty());
+}
+
+struct TRange {
+    const char* From;
+    const char* To;
+    QString Figures;  // first, in, out, sale, final quantities
+};
+
+TEST_F(RealtimeStock, TheRangesEndsAreMovementsAndOnePassGivesTheFiguresOfThree) {
+    SeedBooks();
+    // RK1 was posted 2025-01-10 10:00, CK1 2025-01-15 10:00, XS1 2025-02-12 10:00, RK2 2025-03-05 10:00.
+    const std::vector<TRange> ranges = {
+        {"2025-01-10 10:00:00", "2025-01-15 10:00:00", "0|100|40|0|60"},
+        {"2025-01-10 10:00:01", "2025-01-15 09:59:59", "100|0|0|0|100"},
+        {"2025-01-01 00:00:00", "2025-03-31 23:59:59", "0|110|40|20|50"},
+        {"2025-02-01 00:00:00", "2025-02-28 23:59:59", "60|0|0|20|40"},
+        // From after To: no movements; the opening up to From, the closing up to To.
+        {"2025-03-31 00:00:00", "2025-01-31 00:00:00", "50|0|0|0|60"},
+    };
+    for (const TRange& r : ranges) {
+        SCOPED_TRACE(QString("%1 .. %2").arg(r.From, r.To).toStdString());
+        for (const bool onePass : {false, true})
+            for (const int view : {0, 2}) {
+                stockmoment::TRangeQuestion q;
+                q.From = QDateTime::fromString(r.From, "yyyy-MM-dd HH:mm:ss");
+                q.To = QDateTime::fromString(r.To, "yyyy-MM-dd HH:mm:ss");
+                q.View = view;
+                q.State = 0;
+                q.OnePass = onePass;
+                const auto rows = db.rows("select round(FirstQuantity,2)+0,round(InStockingQuantity,2)+0,"
+                                          "round(OutStockingQuantity,2)+0,round(SaleQuantity,2)+0,round(FinalQuantity,2)+0 "
+                                          "from (" + stockmoment::StockRangeSQL(q).Full() + ") x where PartNumber='A'");
+                ASSERT_EQ(rows.size(), 1) << onePass << view;
+                QStringList figures;
+                for (const QString& v : rows[0]) figures << QString::number(v.toDouble() + 0.0);
+                EXPECT_EQ(figures.join('|'), r.Figures) << "one pass " << onePass << " view " << view;
+            }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct TStockPrint {
+    const char* Name;
+    const char* Total;
+    const char* Captions[2];  // real-time stock, ledger of a range
+    const char* CutOff;
+    const char* Range;
+};
+
+const TStockPrint kStockPrints[] = {
+    {"ENGLISH", "Total", {"Stock on hand", "Moving stock ledger"}, "Cut-off: 2025-03-20 10:00:00",
+     "Range: 2025-01-01 - 2025-03-31 23:59:59"},
+    {"CHINESE_SIMPLIFIED", "合计", {"实时库存", "移动库存明细帐"}, "截止日期：2025-03-20 10:00:00",
+     "期间：2025-01-01 - 2025-03-31 23:59:59"}};
+
+class StockPrint : public RealtimeStock, public ::testing::WithParamInterface<TStockPrint> {
+protected:
+    QTemporaryDir out;
+
+    void SetUp() override {
+        StartIn(GetParam().Name);
+        for (const char* name : {"FrmShowSSKC", "FrmShowdiyKCMX"}) UseShippedTemplate(GetParam().Name, name);
+    }
+    static bool HasLine(const QString& AText, const QStringList& AWords) {
+        QStringList escaped;
+        for (const QString& w : AWords) escaped << QRegularExpression::escape(w);
+        const QRegularExpression re(escaped.join(QStringLiteral("\\s+")));
+        for (const QString& line : AText.split('\n'))
+            if (re.match(line).hasMatch()) return true;
+        return false;
+    }
+};
+
+TEST_P(StockPrint, BothWindowsPrintTheirCaptionMomentsARowAndTheTotals) {
+    const TStockPrint& L = GetParam();
+    SeedBooks();
+    At(2025, 3, 6);
+    SaveStockIn("RK3", QDate(2025, 3, 6), "B", 5, 2);
+    Post("RK3", vtRKD);
+    At(2025, 3, 20);
+
+    TFrmShowSSKC* sskc = OpenFromMenu<TFrmShowSSKC>("sskc");
+    ASSERT_NE(sskc, nullptr);
+    QString text = PrintedText(sskc, out.filePath("sskc.pdf"));
+    EXPECT_TRUE(text.contains(L.Captions[0])) << text.toStdString();
+    EXPECT_TRUE(text.contains(L.CutOff)) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {"A", "Bolt", "pcs", "50.00"})) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {"B", "Nut", "pcs", "5.00"})) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {L.Total + QString("(2)"), "55.00"})) << text.toStdString();
+
+    TFrmShowdiyKCMX* diy = OpenFromMenu<TFrmShowdiyKCMX>("diykcmx");
+    ASSERT_NE(diy, nullptr);
+    diy->cboQOHView->setCurrentIndex(0);
+    diy->FrameDateTimeSearch1->SetDateRangeIndex(drBetween);
+    diy->FrameDateTimeSearch1->SetdtDateTimeFrom(QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
+    diy->FrameDateTimeSearch1->SetdtDateTimeTo(QDateTime(QDate(2025, 3, 31), QTime(23, 59, 59)));
+    QTest::mouseClick(diy->btnRefresh, Qt::LeftButton);
+    text = PrintedText(diy, out.filePath("diykcmx.pdf"));
+    EXPECT_TRUE(text.contains(L.Captions[1])) << text.toStdString();
+    EXPECT_TRUE(text.contains(L.Range)) << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {"A", "Bolt", "pcs", "0.00", "0.00", "110.00", "110.00", "40.00", "40.00", "20.00", "20.00",
+                               "0.00", "50.00", "50.00"}))
+        << text.toStdString();
+    EXPECT_TRUE(HasLine(text, {L.Total + QString("(2)"), "115.00", "120.00", "40.00", "40.00", "20.00", "20.00", "55.00",
+                               "60.00"}))
+        << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StockPrint, ::testing::ValuesIn(kStockPrints),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
