@@ -13,6 +13,7 @@
 #include "reports/purchase/PurchaseReports.h"
 #include "reports/stock/StockReports.h"
 #include "reports/stockdocs/StockDocReports.h"
+#include "reports/summaries/StockSummaries.h"
 #include "shell/PeriodActions.h"
 #include "shell/TFrmNavigate.h"
 
@@ -27,6 +28,7 @@ void InitProgramModules() {
     InstallInventoryDocuments();
     InstallInvoiceRegistration();
     InstallStockDocReports();
+    InstallSummaryReports();
     InstallPurchaseReports();
     InstallStockReports();
     TFrmNavigate::OpenStockLimit() = OpenStockLimitLedger;

@@ -1,0 +1,69 @@
+#include "reports/summaries/TSummaryView.h"
+
+#include "foundation/controls/TDBGridColumn.h"
+#include "foundation/controls/TDBGridH.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+
+#include <QHash>
+#include <QToolButton>
+
+TSummaryView::TSummaryView(const TSummaryMember& AMember, QWidget* parent, bool AOpenQueryWhenShowForm)
+    : TDefinedReport<TBaseDataViewForm>(AMember.Report, parent, AOpenQueryWhenShowForm), FMember(AMember) {}
+
+QString TSummaryView::GetBaseSQLStr() {
+    TSummaryQuery q;
+    q.SumStr = FSumStr;
+    q.DateBy = FDateBy;
+    q.Cond = FrameDateTimeSearch1->GetDateBetween(FMember.Report.DateFields);
+    if (!chkHideOffset->isChecked()) q.Cond += FMember.ReversalCond;
+    q.Cond += TReportEngine::WarehouseRightsCondition(FMember.RightsCond);
+    return FMember.Statement(q);
+}
+
+void TSummaryView::RefreshTotals() {
+    QString count;
+    TDataSet* ds = DataSource1();
+    for (int i = 0; ds && i < DBGrid1->ColumnCount() && count.isEmpty(); ++i) {
+        const TDBGridColumn* c = DBGrid1->Columns(i);
+        if (!c->Visible()) continue;
+        const TField* f = ds->FindField(c->FieldName());
+        if (f && f->DataType() == tarvik::data::TFieldType::String) count = c->FieldName();
+    }
+    ShowTotals({count}, FMember.Report.SumFields);
+}
+
+void TSummaryView::FormatStringText(TField& Sender, QString& Text, bool DisplayText) {
+    if (FMember.ExtraMask && FMember.ExtraMask(Sender.FieldName(), Sender.DataSet(), Text)) return;
+    TDefinedReport<TBaseDataViewForm>::FormatStringText(Sender, Text, DisplayText);
+}
+
+void TSummaryView::DoSearch() {
+    QHash<QString, int> widths;
+    for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
+        widths.insert(DBGrid1->Columns(i)->FieldName().toLower(), DBGrid1->Columns(i)->Width());
+    TDefinedReport<TBaseDataViewForm>::DoSearch();
+    for (int i = 0; i < DBGrid1->ColumnCount(); ++i) {
+        TDBGridColumn* c = DBGrid1->Columns(i);
+        const auto w = widths.constFind(c->FieldName().toLower());
+        if (w != widths.constEnd() && *w != c->Width()) c->SetWidth(*w);
+    }
+    TDataSet* ds = DataSource1();
+    if (!ds || !ds->Active()) return;
+    QList<int> hidden;
+    for (const TReportColumn& g : FMember.Report.Columns) {
+        const int at = DBGrid1->ToColIdx(g.Field);
+        const TField* f = ds->FindField(g.Field);
+        if (f && at < DBGrid1->ColumnCount() && !DBGrid1->Columns(at)->Visible()) hidden << f->Index();
+    }
+    if (hidden.isEmpty() || ds->IsEmpty()) return;
+    ds->First();
+    while (!ds->Eof()) {
+        ds->Edit();
+        for (const int f : hidden) ds->Fields(f).Clear();
+        ds->Post();
+        ds->Next();
+    }
+    ds->First();
+    RefreshTotals();
+}

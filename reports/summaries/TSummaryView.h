@@ -1,0 +1,29 @@
+#pragma once
+// The result view of a classified summary: runs its member's grouped statement with the sum
+// and group strings its dialog handed it, keeps them for its life (a new date range or the
+// reversal button groups the same way again), totals and masks as its member says.
+
+#include "reports/TDefinedReport.h"
+#include "reports/summaries/SummaryMember.h"
+
+class TSummaryView : public TDefinedReport<TBaseDataViewForm> {
+    Q_OBJECT
+public:
+    TSummaryView(const TSummaryMember& AMember, QWidget* parent, bool AOpenQueryWhenShowForm);
+
+    QString FSumStr;
+    int FDateBy = 0;
+
+    const TSummaryMember& Member() const { return FMember; }
+    // The member's statement ending "where 1=1"; no condition slots.
+    QString GetBaseSQLStr() override;
+    // The count in the first visible text column; the member's summed columns.
+    void RefreshTotals() override;
+    void FormatStringText(TField& Sender, QString& Text, bool DisplayText) override;
+    // The grid keeps the widths the presets gave it; a column the presets hid holds one
+    // line's value, not its group's, and answers empty.
+    void DoSearch() override;
+
+private:
+    const TSummaryMember& FMember;
+};
