@@ -16,7 +16,7 @@ void RegisterReportTarget(const QString& AName, std::function<void()> AOpen) {
         t.Open = std::move(AOpen);
         return;
     }
-    Targets().push_back({AName, std::move(AOpen)});
+    Targets().push_back({AName, std::move(AOpen), nullptr});
 }
 
 void RegisterReportDialog(const QString& AName, std::function<QDialog*(QWidget*)> ACreate) {

@@ -38,6 +38,14 @@ void TSummaryView::FormatStringText(TField& Sender, QString& Text, bool DisplayT
     TDefinedReport<TBaseDataViewForm>::FormatStringText(Sender, Text, DisplayText);
 }
 
+bool TSummaryView::frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) {
+    if (ReportVarNames(VarName, QStringLiteral("Grouping"), AAliases)) {
+        Value = windowTitle();
+        return true;
+    }
+    return TDefinedReport<TBaseDataViewForm>::frxReport1GetValue(VarName, AAliases, Value);
+}
+
 void TSummaryView::DoSearch() {
     QHash<QString, int> widths;
     for (int i = 0; i < DBGrid1->ColumnCount(); ++i)

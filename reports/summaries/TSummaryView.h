@@ -20,6 +20,8 @@ public:
     // The count in the first visible text column; the member's summed columns.
     void RefreshTotals() override;
     void FormatStringText(TField& Sender, QString& Text, bool DisplayText) override;
+    // "Grouping" prints the view's caption, which names the grouping.
+    bool frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) override;
     // The grid keeps the widths the presets gave it; a column the presets hid holds one
     // line's value, not its group's, and answers empty.
     void DoSearch() override;
