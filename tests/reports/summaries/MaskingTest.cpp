@@ -94,6 +94,7 @@ TEST_F(SummaryMasking, TheTransferViewHidesEverySupplierNotOwnedByTheOperator) {
 }
 
 TEST_F(SummaryMasking, AnOperatorReadingOneWarehouseSeesTransfersIntoItButNotStockInsElsewhere) {
+    MessageAnswerer answers;
     Transfer("DH001", 2, "W2", "P2", "W1", "P1");
     Transfer("DH002", 1, "W2", "P2", "W2", "P2");
     ReadableOnly({"W1"});
@@ -105,8 +106,9 @@ TEST_F(SummaryMasking, AnOperatorReadingOneWarehouseSeesTransfersIntoItButNotSto
     EXPECT_EQ(Values(s, {"WarehouseCode", "Quantity"}), QStringList({"W1|9"}));
     // No readable warehouse at all: an empty summary.
     ReadableOnly({});
-    QTest::mouseClick(s->BtnSearch, Qt::LeftButton);
+    QTest::mouseClick(s->btnRefresh, Qt::LeftButton);
     EXPECT_EQ(s->DataSource1()->RecordCount(), 0);
+    EXPECT_EQ(answers.Texts, QStringList());
 }
 
 }  // namespace

@@ -49,19 +49,24 @@ protected:
         const int groups = static_cast<int>(M.Groups.size());
         QList<int> all;
         for (int i = 0; i < groups; ++i) all << i;
-        int run = 0;
         for (int pos = 0; pos <= groups; ++pos) {
-            for (int dateBy = 0; dateBy < 3; ++dateBy, ++run) {
-                const QList<int> ticked = pos == groups ? all : QList<int>{pos};
-                QList<int> sums;
-                for (int j = 0; j < static_cast<int>(M.Sums.size()); ++j)
-                    if ((j + run) % 2 == 0) sums << j;
-                SCOPED_TRACE(QString("position %1, date by %2").arg(pos).arg(dateBy).toStdString());
-                WriteSummaryPresets(M, ticked, sums);
-                QPointer<TBaseDataViewForm> form;
-                ShowDataViewForm(M.CreateView, form, false);
-                auto* v = qobject_cast<TSummaryView*>(form.data());
-                ASSERT_NE(v, nullptr);
+            const QList<int> ticked = pos == groups ? all : QList<int>{pos};
+            // Sum positions alternately ticked, shifting from one position to the next.
+            QList<int> sums;
+            for (int j = 0; j < static_cast<int>(M.Sums.size()); ++j)
+                if ((j + pos) % 2 == 0) sums << j;
+            SCOPED_TRACE(QString("position %1").arg(pos).toStdString());
+            WriteSummaryPresets(M, ticked, sums);
+            QPointer<TBaseDataViewForm> form;
+            ShowDataViewForm(M.CreateView, form, false);
+            auto* v = qobject_cast<TSummaryView*>(form.data());
+            ASSERT_NE(v, nullptr);
+            std::set<QString> expected;
+            for (const int g : ticked)
+                for (const QString& c : M.Groups[static_cast<std::size_t>(g)].Columns) expected.insert(c.toLower());
+            for (const int s : sums) expected.insert(M.Sums[static_cast<std::size_t>(s)].Column.toLower());
+            for (int dateBy = 0; dateBy < 3; ++dateBy) {
+                SCOPED_TRACE(QString("date by %1").arg(dateBy).toStdString());
                 v->FDateBy = dateBy;
                 v->FSumStr = SummarySumString(M, sums);
                 v->GroupStr = SummaryGroupString(M, ticked, dateBy);
@@ -70,16 +75,12 @@ protected:
                 EXPECT_GT(v->Query1.RecordCount(), 0);
                 for (const TReportColumn& c : M.Report.Columns)
                     EXPECT_NE(v->Query1.FindField(c.Field), nullptr) << c.Field.toStdString();
-                std::set<QString> expected;
-                for (const int g : ticked)
-                    for (const QString& c : M.Groups[static_cast<std::size_t>(g)].Columns) expected.insert(c.toLower());
-                for (const int s : sums) expected.insert(M.Sums[static_cast<std::size_t>(s)].Column.toLower());
                 std::set<QString> shown;
                 for (const QString& f : Shown(v)) shown.insert(f.toLower());
                 EXPECT_EQ(shown, expected);
-                v->close();
-                QApplication::processEvents();
             }
+            v->close();
+            QApplication::processEvents();
         }
     }
 };

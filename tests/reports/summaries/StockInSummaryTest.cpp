@@ -56,7 +56,7 @@ TEST_F(StockInSummary, OpensWithTheDefaultsAndGroupsByGoodsAndWarehouseInANewVie
     EXPECT_EQ(Total(v, "PartNumber"), "Total(2)");
     // Button up and searched: neither the reversed document nor its reversal counts.
     QTest::mouseClick(v->chkHideOffset, Qt::LeftButton);
-    QTest::mouseClick(v->BtnSearch, Qt::LeftButton);
+    QTest::mouseClick(v->btnRefresh, Qt::LeftButton);
     EXPECT_EQ(Values(v, {"PartNumber", "WarehouseCode", "Amount"}), QStringList({"A|W1|50", "A|W2|30"}));
     EXPECT_TRUE(v->Query1.SQL.trimmed().endsWith("group by PartNumber,WarehouseCode"));
 
@@ -121,7 +121,7 @@ TEST_F(StockInSummary, ANewDateRangeRunsTheSameGroupingAgain) {
     EXPECT_EQ(Values(v, {"WarehouseCode", "Quantity", "Amount"}), QStringList({"W1|6|30", "W2|6|30"}));
     // From the first of last month: RK002 (4 into W1) joins.
     v->FrameDateTimeSearch1->SetdtDateTimeFrom(QDateTime(lastMonth, QTime(0, 0)));
-    QTest::mouseClick(v->BtnSearch, Qt::LeftButton);
+    QTest::mouseClick(v->btnRefresh, Qt::LeftButton);
     EXPECT_EQ(Values(v, {"WarehouseCode", "Quantity", "Amount"}), QStringList({"W1|10|50", "W2|6|30"}));
     EXPECT_TRUE(v->Query1.SQL.trimmed().endsWith("group by WarehouseCode"));
     EXPECT_EQ(v->FSumStr, "sum(Quantity) as Quantity,sum(Amount) as Amount,0 as tcsize,0 as tbsize,"
