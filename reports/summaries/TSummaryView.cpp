@@ -46,16 +46,36 @@ bool TSummaryView::frxReport1GetValue(const QString& VarName, const QStringList&
     return TDefinedReport<TBaseDataViewForm>::frxReport1GetValue(VarName, AAliases, Value);
 }
 
-void TSummaryView::DoSearch() {
+QHash<QString, int> TSummaryView::ColumnWidths() const {
     QHash<QString, int> widths;
     for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
         widths.insert(DBGrid1->Columns(i)->FieldName().toLower(), DBGrid1->Columns(i)->Width());
-    TDefinedReport<TBaseDataViewForm>::DoSearch();
+    return widths;
+}
+
+void TSummaryView::SetColumnWidths(const QHash<QString, int>& AWidths) {
     for (int i = 0; i < DBGrid1->ColumnCount(); ++i) {
         TDBGridColumn* c = DBGrid1->Columns(i);
-        const auto w = widths.constFind(c->FieldName().toLower());
-        if (w != widths.constEnd() && *w != c->Width()) c->SetWidth(*w);
+        const auto w = AWidths.constFind(c->FieldName().toLower());
+        if (w != AWidths.constEnd() && *w != c->Width()) c->SetWidth(*w);
     }
+}
+
+void TSummaryView::FormShow() {
+    if (!FShown) {
+        FShown = true;
+        TDefinedReport<TBaseDataViewForm>::FormShow();
+        return;
+    }
+    const QHash<QString, int> widths = ColumnWidths();
+    TDefinedReport<TBaseDataViewForm>::FormShow();
+    SetColumnWidths(widths);
+}
+
+void TSummaryView::DoSearch() {
+    const QHash<QString, int> widths = ColumnWidths();
+    TDefinedReport<TBaseDataViewForm>::DoSearch();
+    SetColumnWidths(widths);
     TDataSet* ds = DataSource1();
     if (!ds || !ds->Active()) return;
     QList<int> hidden;

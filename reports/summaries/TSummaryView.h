@@ -6,6 +6,8 @@
 #include "reports/TDefinedReport.h"
 #include "reports/summaries/SummaryMember.h"
 
+#include <QHash>
+
 class TSummaryView : public TDefinedReport<TBaseDataViewForm> {
     Q_OBJECT
 public:
@@ -25,7 +27,13 @@ public:
     // The grid keeps the widths the presets gave it; a column the presets hid holds one
     // line's value, not its group's, and answers empty.
     void DoSearch() override;
+    // The presets are read when the view first shows; showing it again (another view came in
+    // front and left) keeps its columns, whatever a later OK of the summary wrote.
+    void FormShow() override;
 
 private:
+    QHash<QString, int> ColumnWidths() const;
+    void SetColumnWidths(const QHash<QString, int>& AWidths);
+    bool FShown = false;
     const TSummaryMember& FMember;
 };
