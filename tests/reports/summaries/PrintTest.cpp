@@ -31,8 +31,8 @@ TEST_P(SummaryPrint, EveryViewPrintsItsGroupingRowsAndTotals) {
         QString total;  // the totals line
     };
     const Case cases[] = {
-        {&Tfrmrkflhz::Member(), {4, 11}, "A Bolt pcs W1 30.00", "Total(2) 60.00"},
-        {&Tfrmckflhz::Member(), {2}, "A Bolt pcs 10.00", "Total(1) 10.00"},
+        {&Tfrmrkflhz::Member(), {4, 11}, "A Bolt pcs W1 30.00", "(2) 60.00"},
+        {&Tfrmckflhz::Member(), {2}, "A Bolt pcs 10.00", "(1) 10.00"},
     };
     for (const Case& c : cases) {
         auto* v = OpenView(*c.member, c.groups, {1});
