@@ -124,9 +124,10 @@ void TBaseFLSearchForm::FillList(QListWidget* AList, const QString& AKey) {
 }
 
 void TBaseFLSearchForm::FormShow() {
-    TBaseModalInputForm::FormShow();
+    // The glyphs first: the title panel's height is part of what the layout restores.
     LoadGlyph(sbtnHis, QStringLiteral("his"));
     LoadGlyph(sbtnFav, QStringLiteral("fav"));
+    TBaseModalInputForm::FormShow();
     LoadFavMenu();
     LoadHistoryMenu();
 }
