@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -110,15 +111,22 @@ void TBaseFLSearchForm::FillList(QListWidget* AList, const QString& AKey) {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
     }
-    // Room for every item without scrolling: the group list in two columns of half the items.
+    // Room for every item without scrolling: the group list in two columns of half the items,
+    // each cell as wide as the widest caption with its check box.
     const int columns = AList == chklstGroupFields ? 2 : 1;
     const int rows = (AList->count() + columns - 1) / columns;
-    int width = 0, height = 0;
-    for (int i = 0; i < AList->count(); ++i) {
-        const QSize s = AList->visualItemRect(AList->item(i)).size().expandedTo(AList->sizeHintForIndex(AList->model()->index(i, 0)));
-        width = std::max(width, s.width());
-        height = std::max(height, s.height());
+    const QFontMetrics fm(AList->font());
+    int text = 0;
+    for (int i = 0; i < AList->count(); ++i) text = std::max(text, fm.horizontalAdvance(AList->item(i)->text()));
+    const int indicator = AList->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, AList);
+    const QSize cell(text + indicator + 16, std::max(fm.height(), indicator) + 4);
+    if (columns > 1) {
+        AList->setGridSize(cell);
+        AList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    const int frame = 2 * AList->frameWidth() + 6;
+    AList->setMinimumSize(columns * cell.width() + frame, rows * cell.height() + frame);
+}
     const int frame = 2 * AList->frameWidth() + 8;
     AList->setMinimumSize(columns * (width + 16) + frame, rows * height + frame);
 }
