@@ -127,9 +127,6 @@ void TBaseFLSearchForm::FillList(QListWidget* AList, const QString& AKey) {
     const int frame = 2 * AList->frameWidth() + 6;
     AList->setMinimumSize(columns * cell.width() + frame, rows * cell.height() + frame);
 }
-    const int frame = 2 * AList->frameWidth() + 8;
-    AList->setMinimumSize(columns * (width + 16) + frame, rows * height + frame);
-}
 
 void TBaseFLSearchForm::FormShow() {
     // The glyphs first: the title panel's height is part of what the layout restores.
