@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -133,6 +134,9 @@ void TBaseFLSearchForm::FormShow() {
     LoadGlyph(sbtnHis, QStringLiteral("his"));
     LoadGlyph(sbtnFav, QStringLiteral("fav"));
     TBaseModalInputForm::FormShow();
+    // The check lists settle their item sizes once polished: the dialog grows to what its
+    // layout then needs.
+    QTimer::singleShot(0, this, [this] { resize(size().expandedTo(minimumSizeHint())); });
     LoadFavMenu();
     LoadHistoryMenu();
 }
