@@ -16,7 +16,17 @@ void RegisterReportTarget(const QString& AName, std::function<void()> AOpen) {
         t.Open = std::move(AOpen);
         return;
     }
-    Targets().push_back({AName, std::move(AOpen)});
+    Targets().push_back({AName, std::move(AOpen), nullptr});
+}
+
+void RegisterReportDialog(const QString& AName, std::function<QDialog*(QWidget*)> ACreate) {
+    for (TReportTarget& t : Targets()) {
+        if (t.Name != AName) continue;
+        t.Open = nullptr;
+        t.Dialog = std::move(ACreate);
+        return;
+    }
+    Targets().push_back({AName, nullptr, std::move(ACreate)});
 }
 
 const std::vector<TReportTarget>& ReportTargets() { return Targets(); }

@@ -16,6 +16,7 @@
 #include "reports/sales/SalesOrderReports.h"
 #include "reports/stock/StockReports.h"
 #include "reports/stockdocs/StockDocReports.h"
+#include "reports/summaries/StockSummaries.h"
 #include "shell/PeriodActions.h"
 #include "shell/TFrmMain.h"
 #include "shell/TFrmNavigate.h"
@@ -32,6 +33,7 @@ void InitProgramModules() {
     InstallPurchaseDocuments();
     InstallInvoiceRegistration();
     InstallStockDocReports();
+    InstallSummaryReports();
     InstallPurchaseReports();
     InstallSalesDeliveryReports();
     InstallSalesOrderReports();

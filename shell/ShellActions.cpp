@@ -132,5 +132,8 @@ void RegisterShellActions() {
         FrmMain->ShowMDIChild(StockTakeEntryClass(), [](QWidget* p) { return CreateStockTakeEntry(p, BusinessDateTime); });
     });
     // Report windows open anew at every choice.
-    for (const TReportTarget& t : ReportTargets()) RegisterActionTarget(t.Name, t.Open);
+    for (const TReportTarget& t : ReportTargets()) {
+        if (t.Dialog) RegisterActionTarget(t.Name, [create = t.Dialog] { FrmMain->ShowModalForm(create); });
+        else RegisterActionTarget(t.Name, t.Open);
+    }
 }

@@ -1,0 +1,72 @@
+#pragma once
+// What one classified summary is, as data: its dialog's lists and defaults, the GROUP BY
+// expression and the view columns of every group position, the sum and zero expression and
+// the column of every sum position, the columns the presets govern, the view's date list,
+// reversal header and rights condition, its statement and its masks. The dialog's OK
+// procedure (TSummaryDialog) and the view (TSummaryView) run any member from its description.
+
+#include "reports/ReportDefinition.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class TBaseDataViewForm;
+class TSummaryView;
+
+// One group position: its GROUP BY expression, or for a date the three expressions of day,
+// month and year grouping; and the view columns it shows.
+struct TSummaryGroup {
+    QStringList Expressions;  // each ends with ","
+    QStringList Columns;
+};
+
+// One sum position: the expression when ticked, the one when not (both end with ","), and the
+// view column it shows.
+struct TSummarySum {
+    QString Ticked;
+    QString Zero;
+    QString Column;
+};
+
+// What a statement builder is given each time the view builds its statement.
+struct TSummaryQuery {
+    QString Cond;    // date range, reversal condition and warehouse rights
+    QString SumStr;  // the sum expressions in the member's order
+    int DateBy = 0;  // 0 day, 1 month, 2 year
+    // The date column rule: the column itself by day, else "left(F,7) F" or "year(F) F".
+    QString Date(const QString& AField) const;
+};
+
+struct TSummaryMember {
+    QString GroupKey;         // language comma list of the group captions, in position order
+    QString SumKey;           // the same for the sums
+    QList<int> DefaultSums;   // sum positions ticked when the dialog opens
+    std::vector<TSummaryGroup> Groups;
+    std::vector<TSummarySum> Sums;
+    QString ViewSection;      // where the column presets are written
+
+    // The view's columns (all governed by the presets), masks, totals, date list and
+    // reversal header; its statement is Statement's, not the definition's.
+    TReportDefinition Report;
+    // The reversal condition, " and ..." (empty: both documents of a pair are counted).
+    QString ReversalCond;
+    // The rights condition, " and ...", each "%1" the readable warehouses.
+    QString RightsCond;
+    std::function<QString(const TSummaryQuery&)> Statement;
+    // A mask of the member's own beyond the definition's; true when it decided the text.
+    std::function<bool(const QString& AField, const tarvik::data::TDataSet& ARow, QString& AText)> ExtraMask;
+    // A new view of the member's class (query not run).
+    std::function<TBaseDataViewForm*(bool AOpenQueryWhenShowForm)> CreateView;
+};
+
+// The strings the OK procedure hands to the view, from the ticked positions (in list order).
+QString SummarySumString(const TSummaryMember& AMember, const QList<int>& ATickedSums);
+QString SummaryGroupString(const TSummaryMember& AMember, const QList<int>& ATickedGroups, int ADateBy);
+// Every governed column at -1, then the columns of the ticked positions at 100, in the view's
+// section of the layout file, which is saved.
+void WriteSummaryPresets(const TSummaryMember& AMember, const QList<int>& ATickedGroups,
+                         const QList<int>& ATickedSums);

@@ -1,0 +1,97 @@
+#include "reports/summaries/TSummaryView.h"
+
+#include "foundation/controls/TDBGridColumn.h"
+#include "foundation/controls/TDBGridH.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+
+#include <QHash>
+#include <QToolButton>
+
+TSummaryView::TSummaryView(const TSummaryMember& AMember, QWidget* parent, bool AOpenQueryWhenShowForm)
+    : TDefinedReport<TBaseDataViewForm>(AMember.Report, parent, AOpenQueryWhenShowForm), FMember(AMember) {}
+
+QString TSummaryView::GetBaseSQLStr() {
+    TSummaryQuery q;
+    q.SumStr = FSumStr;
+    q.DateBy = FDateBy;
+    q.Cond = FrameDateTimeSearch1->GetDateBetween(FMember.Report.DateFields);
+    if (!chkHideOffset->isChecked()) q.Cond += FMember.ReversalCond;
+    q.Cond += TReportEngine::WarehouseRightsCondition(FMember.RightsCond);
+    return FMember.Statement(q);
+}
+
+void TSummaryView::RefreshTotals() {
+    QString count;
+    TDataSet* ds = DataSource1();
+    for (int i = 0; ds && i < DBGrid1->ColumnCount() && count.isEmpty(); ++i) {
+        const TDBGridColumn* c = DBGrid1->Columns(i);
+        if (!c->Visible()) continue;
+        const TField* f = ds->FindField(c->FieldName());
+        if (f && f->DataType() == tarvik::data::TFieldType::String) count = c->FieldName();
+    }
+    ShowTotals({count}, FMember.Report.SumFields);
+}
+
+void TSummaryView::FormatStringText(TField& Sender, QString& Text, bool DisplayText) {
+    if (FMember.ExtraMask && FMember.ExtraMask(Sender.FieldName(), Sender.DataSet(), Text)) return;
+    TDefinedReport<TBaseDataViewForm>::FormatStringText(Sender, Text, DisplayText);
+}
+
+bool TSummaryView::frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) {
+    if (ReportVarNames(VarName, QStringLiteral("Grouping"), AAliases)) {
+        Value = windowTitle();
+        return true;
+    }
+    return TDefinedReport<TBaseDataViewForm>::frxReport1GetValue(VarName, AAliases, Value);
+}
+
+QHash<QString, int> TSummaryView::ColumnWidths() const {
+    QHash<QString, int> widths;
+    for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
+        widths.insert(DBGrid1->Columns(i)->FieldName().toLower(), DBGrid1->Columns(i)->Width());
+    return widths;
+}
+
+void TSummaryView::SetColumnWidths(const QHash<QString, int>& AWidths) {
+    for (int i = 0; i < DBGrid1->ColumnCount(); ++i) {
+        TDBGridColumn* c = DBGrid1->Columns(i);
+        const auto w = AWidths.constFind(c->FieldName().toLower());
+        if (w != AWidths.constEnd() && *w != c->Width()) c->SetWidth(*w);
+    }
+}
+
+void TSummaryView::FormShow() {
+    if (!FShown) {
+        FShown = true;
+        TDefinedReport<TBaseDataViewForm>::FormShow();
+        return;
+    }
+    const QHash<QString, int> widths = ColumnWidths();
+    TDefinedReport<TBaseDataViewForm>::FormShow();
+    SetColumnWidths(widths);
+}
+
+void TSummaryView::DoSearch() {
+    const QHash<QString, int> widths = ColumnWidths();
+    TDefinedReport<TBaseDataViewForm>::DoSearch();
+    SetColumnWidths(widths);
+    TDataSet* ds = DataSource1();
+    if (!ds || !ds->Active()) return;
+    QList<int> hidden;
+    for (const TReportColumn& g : FMember.Report.Columns) {
+        const int at = DBGrid1->ToColIdx(g.Field);
+        const TField* f = ds->FindField(g.Field);
+        if (f && at < DBGrid1->ColumnCount() && !DBGrid1->Columns(at)->Visible()) hidden << f->Index();
+    }
+    if (hidden.isEmpty() || ds->IsEmpty()) return;
+    ds->First();
+    while (!ds->Eof()) {
+        ds->Edit();
+        for (const int f : hidden) ds->Fields(f).Clear();
+        ds->Post();
+        ds->Next();
+    }
+    ds->First();
+    RefreshTotals();
+}
