@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 using tarvik::data::TDataSet;
 using tarvik::data::TField;
@@ -247,37 +248,7 @@ TReportDefinition KcmxDefinition() {
         f.cboBOM->addItems(boms);
         f.cboBOM->setCurrentIndex(-1);
     };
-    D.Columns = {{"PartNumber", "物品代码", 90}, {"name", "名称", 120},       {"Specification", "规格", 90},
-                 {"description1", "型号1", 70},  {"description2", "型号2", 70}, {"description3", "型号3", 70},
-                 {"CSize", "体积", 60},          {"BSize", "运输体积", 60},    {"GrossWeight", "毛重", 60},
-                 {"NetWeight", "净重", 60},      {"ProducingArea", "产地", 70}, {"Unit", "单位", 40},
-                 {"UnitPrice", "单价", 70}};
-    for (const TGroup& g : kGroups) {
-        const QString t = QString::fromUtf8(g.Title) + QLatin1Char('|');
-        D.Columns.push_back({QLatin1String(g.Quantity), t + QStringLiteral("数量"), 70});
-        D.Columns.push_back({QLatin1String(g.Desc), t + QStringLiteral("数量描述"), 80});
-        D.Columns.push_back({QLatin1String(g.Amount), t + QStringLiteral("金额"), 80});
-        const char* const titles[] = {"体积", "运输体积", "毛重", "净重"};
-        for (int i = 0; i < 4; ++i) D.Columns.push_back({QLatin1String(g.Sizes[i]), t + QString::fromUtf8(titles[i]), 60});
-    }
-    D.Columns.insert(D.Columns.end(), {{"LowerLimit", "库存报警|下限", 60},
-                                       {"UpperLimit", "库存报警|上限", 60},
-                                       {"WarehouseCode", "库房代码", 90},
-                                       {"PositionCode", "货位代码", 90},
-                                       {"supplierno", "供应商|编号", 70},
-                                       {"cropname", "供应商|名称", 120},
-                                       {"AverageAmountOfInventory", "存货周转|平均金额", 80},
-                                       {"InventoryTurnaroundTimes", "存货周转|次数", 60},
-                                       {"InventoryTurnaroundDays", "存货周转|天数", 60}});
-    D.CountField = QStringLiteral("PartNumber");
-    for (const TGroup& g : kGroups) D.SumFields << QLatin1String(g.Quantity) << QLatin1String(g.Amount);
-    for (const TGroup& g : kGroups)
-        for (const char* s : g.Sizes) D.SumFields << QLatin1String(s);
-    D.Money.push_back({QStringLiteral("UnitPrice"), &RecUSER::HidePrice});
-    for (const TGroup& g : kGroups) D.Money.push_back({QLatin1String(g.Amount), &RecUSER::HidePrice});
-    D.Money.push_back({QStringLiteral("AverageAmountOfInventory"), &RecUSER::HidePrice});
-    D.GoodsTexts = {"name", "Specification", "description1", "description2", "description3", "ProducingArea"};
-    D.Partners = {{"cropname", "owner", "supplierno", &RecUSER::ViewSelfSupplier}};
+    stockledger::AddLedgerColumns(D, true);
     D.Filters = {{TReportFilter::Warehouse, "WarehouseCode"},
                  {TReportFilter::Position, "PositionCode"},
                  {TReportFilter::SupplierCatg, "I_SUP_CATG"},
@@ -649,3 +620,46 @@ const TReportDefinition& TFrmShowyqmx::Definition() {
 
 TFrmShowyqmx::TFrmShowyqmx(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
+
+// --- the ledger columns the any-range ledger shares ---------------------------------------------
+
+namespace stockledger {
+
+void AddLedgerColumns(TReportDefinition& D, bool AProfitAndLoss) {
+    std::vector<TGroup> groups;
+    for (const TGroup& g : kGroups)
+        if (AProfitAndLoss || QLatin1String(g.Quantity) != QLatin1String("ProfitAndLossQuantity")) groups.push_back(g);
+    D.Columns = {{"PartNumber", "物品代码", 90}, {"name", "名称", 120},       {"Specification", "规格", 90},
+                 {"description1", "型号1", 70},  {"description2", "型号2", 70}, {"description3", "型号3", 70},
+                 {"CSize", "体积", 60},          {"BSize", "运输体积", 60},    {"GrossWeight", "毛重", 60},
+                 {"NetWeight", "净重", 60},      {"ProducingArea", "产地", 70}, {"Unit", "单位", 40},
+                 {"UnitPrice", "单价", 70}};
+    for (const TGroup& g : groups) {
+        const QString t = QString::fromUtf8(g.Title) + QLatin1Char('|');
+        D.Columns.push_back({QLatin1String(g.Quantity), t + QStringLiteral("数量"), 70});
+        D.Columns.push_back({QLatin1String(g.Desc), t + QStringLiteral("数量描述"), 80});
+        D.Columns.push_back({QLatin1String(g.Amount), t + QStringLiteral("金额"), 80});
+        const char* const titles[] = {"体积", "运输体积", "毛重", "净重"};
+        for (int i = 0; i < 4; ++i) D.Columns.push_back({QLatin1String(g.Sizes[i]), t + QString::fromUtf8(titles[i]), 60});
+    }
+    D.Columns.insert(D.Columns.end(), {{"LowerLimit", "库存报警|下限", 60},
+                                       {"UpperLimit", "库存报警|上限", 60},
+                                       {"WarehouseCode", "库房代码", 90},
+                                       {"PositionCode", "货位代码", 90},
+                                       {"supplierno", "供应商|编号", 70},
+                                       {"cropname", "供应商|名称", 120},
+                                       {"AverageAmountOfInventory", "存货周转|平均金额", 80},
+                                       {"InventoryTurnaroundTimes", "存货周转|次数", 60},
+                                       {"InventoryTurnaroundDays", "存货周转|天数", 60}});
+    D.CountField = QStringLiteral("PartNumber");
+    for (const TGroup& g : groups) D.SumFields << QLatin1String(g.Quantity) << QLatin1String(g.Amount);
+    for (const TGroup& g : groups)
+        for (const char* s : g.Sizes) D.SumFields << QLatin1String(s);
+    D.Money.push_back({QStringLiteral("UnitPrice"), &RecUSER::HidePrice});
+    for (const TGroup& g : groups) D.Money.push_back({QLatin1String(g.Amount), &RecUSER::HidePrice});
+    D.Money.push_back({QStringLiteral("AverageAmountOfInventory"), &RecUSER::HidePrice});
+    D.GoodsTexts = {"name", "Specification", "description1", "description2", "description3", "ProducingArea"};
+    D.Partners = {{"cropname", "owner", "supplierno", &RecUSER::ViewSelfSupplier}};
+}
+
+}  // namespace stockledger

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+struct TReportDefinition;
+
 class QDialog;
 class QWidget;
 class TBaseDataViewForm;
@@ -33,5 +35,11 @@ bool NormaliseShortageSigns(const QString& AMonthTable);
 
 // The month tables "yyyymm" from the month of AFrom to the month of ATo, in order.
 QStringList MonthTables(const QDate& AFrom, const QDate& ATo);
+
+// The monthly ledger's columns: the goods, then per group (opening, in, out, sale, transfer,
+// stock-take profit and loss, closing) its quantity, description, amount, sizes and weights,
+// then the limits, places, supplier and turnover; with their count, sums, money masks, goods
+// texts and the supplier's owner. Without AProfitAndLoss the stock-take group is left out.
+void AddLedgerColumns(TReportDefinition& D, bool AProfitAndLoss);
 
 }  // namespace stockledger
