@@ -83,13 +83,6 @@ int ExplainDateBases(tarvik::mysql::TMyConnection& AConn, const TPlanRules& R, i
     return faulty;
 }
 
-// The line count of the set per kind over six months: TARVIK_BENCH_LINES, else 1,000,000.
-int LinesPerSixMonths() {
-    const QByteArray v = qgetenv("TARVIK_BENCH_LINES");
-    const int lines = v.isEmpty() ? 1000000 : v.toInt();
-    return lines >= 6 * TReportAccountSet::kLinesPerDocument ? lines : 1000000;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +102,7 @@ int main(int argc, char** argv) {
     const QDate today = QDate::currentDate();
     TReportAccountSet set;
     set.LastMonth = QDate(today.year(), today.month(), 1);
-    set.LinesPerMonth = LinesPerSixMonths() / 6;
+    set.LinesPerMonth = tarvik::bench::BenchLinesPerSixMonths(6 * TReportAccountSet::kLinesPerDocument) / 6;
     BusinessDateTime = QDateTime(set.LastMonth.addDays(27), QTime(18, 0));
 
     tarvik::mysql::TMyConnection conn;
@@ -131,12 +124,7 @@ int main(int argc, char** argv) {
     auto* reqLines = new TFrmShowOutReqMX(nullptr, false);
     auto* reqSums = new TFrmShowOutReqHZ(nullptr, false);
     const std::vector<TBaseDataViewForm*> windows = {prLines, prSums, moLines, moSums, jobLines, jobSums, reqLines, reqSums};
-    for (TBaseDataViewForm* w : windows) {
-        w->resize(1200, 800);
-        w->show();
-        QApplication::processEvents();
-        w->FrameDateTimeSearch1->SetDateRangeIndex(26);  // this month
-    }
+    tarvik::bench::ShowReportWindows(windows, true);
     tarvik::bench::TBareClient bare(station.Db->name());
     tarvik::bench::TReportWindowRuns runs;
 

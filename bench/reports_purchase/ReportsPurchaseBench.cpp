@@ -141,12 +141,7 @@ int main(int argc, char** argv) {
     auto* orders = new TFrmShowPurchaseorderMx(nullptr, false);
     auto* orderSums = new TFrmShowPurchaseorderHz(nullptr, false);
     const std::vector<TBaseDataViewForm*> windows = {receipts, receiptSums, supplierSums, orders, orderSums};
-    for (TBaseDataViewForm* w : windows) {
-        w->resize(1200, 800);
-        w->show();
-        QApplication::processEvents();
-        w->FrameDateTimeSearch1->SetDateRangeIndex(26);  // this month
-    }
+    tarvik::bench::ShowReportWindows(windows, true);
     tarvik::bench::TBareClient bare(station.Db->name());
     tarvik::bench::TReportWindowRuns runs;
 

@@ -82,11 +82,7 @@ int main(int argc, char** argv) {
 
     auto* stock = new TFrmShowSSKC(nullptr, false);
     auto* ledger = new TFrmShowdiyKCMX(nullptr, false);
-    for (TBaseDataViewForm* w : {static_cast<TBaseDataViewForm*>(stock), static_cast<TBaseDataViewForm*>(ledger)}) {
-        w->resize(1200, 800);
-        w->show();
-        QApplication::processEvents();
-    }
+    tarvik::bench::ShowReportWindows({stock, ledger}, false);
     // The cut-off in the latest month, by posting date; the ledger over the latest month.
     stock->FrameDateTimeSearch1->SetdtDateTimeTo(BusinessDateTime);
     stock->FrameDateTimeSearch1->SetDateByIndex(1);

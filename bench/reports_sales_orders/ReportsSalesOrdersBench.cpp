@@ -113,12 +113,7 @@ int main(int argc, char** argv) {
     auto* quotations = new TFrmShowQuotationMx(nullptr, false);
     auto* points = new TFrmShowPointStatement(nullptr, false);
     const std::vector<TBaseDataViewForm*> windows = {orders, orderSums, quotations, points};
-    for (TBaseDataViewForm* w : windows) {
-        w->resize(1200, 800);
-        w->show();
-        QApplication::processEvents();
-        w->FrameDateTimeSearch1->SetDateRangeIndex(26);  // this month
-    }
+    tarvik::bench::ShowReportWindows(windows, true);
     tarvik::bench::TBareClient bare(station.Db->name());
     tarvik::bench::TReportWindowRuns runs;
 

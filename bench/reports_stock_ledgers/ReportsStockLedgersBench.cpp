@@ -155,13 +155,6 @@ void NormalisationTakesNoLock(const QString& ADatabase, TFrmShowKCMX* AKcmx, con
     DM->dmglobal.ExecSQL(QStringLiteral("set session innodb_lock_wait_timeout=default"));
 }
 
-// The line count of the set per kind over six months: TARVIK_BENCH_LINES, else 1,000,000.
-int LinesPerSixMonths() {
-    const QByteArray v = qgetenv("TARVIK_BENCH_LINES");
-    const int lines = v.isEmpty() ? 1000000 : v.toInt();
-    return lines >= 6 * TReportAccountSet::kLinesPerDocument ? lines : 1000000;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,7 +174,7 @@ int main(int argc, char** argv) {
     const QDate today = QDate::currentDate();
     TReportAccountSet set;
     set.LastMonth = QDate(today.year(), today.month(), 1);
-    set.LinesPerMonth = LinesPerSixMonths() / 6;
+    set.LinesPerMonth = tarvik::bench::BenchLinesPerSixMonths(6 * TReportAccountSet::kLinesPerDocument) / 6;
     BusinessDateTime = QDateTime(set.LastMonth.addDays(27), QTime(18, 0));
     const auto grow = [&set](tarvik::mysql::TMyConnection& AConn, int AMonths) {
         set.GrowTo(AConn, tarvik::test::TReportKind::StockIn, AMonths);
@@ -210,11 +203,7 @@ int main(int argc, char** argv) {
     auto* mult = new TFrmShowShpmx_mult(nullptr, false);
     auto* one = new TFrmShowShpmx(nullptr, false);
     const std::vector<TBaseDataViewForm*> windows = {kcmx, mult, one};
-    for (TBaseDataViewForm* w : windows) {
-        w->resize(1200, 800);
-        w->show();
-        QApplication::processEvents();
-    }
+    tarvik::bench::ShowReportWindows(windows, false);
     kcmx->FrameDateTimeSearch1->SetDateRangeIndex(last.year() * 1000 + quarter);
     mult->FrameDateTimeSearch1->SetDateRangeIndex(26);  // this month
     one->FrameDateTimeSearch1->SetDateRangeIndex(26);

@@ -61,12 +61,7 @@ int main(int argc, char** argv) {
 
     auto* detail = new TFrmShowRkmx(nullptr, false);
     auto* summary = new TFrmShowRkhz(nullptr, false);
-    for (TBaseDataViewForm* w : {static_cast<TBaseDataViewForm*>(detail), static_cast<TBaseDataViewForm*>(summary)}) {
-        w->resize(1200, 800);
-        w->show();
-        QApplication::processEvents();
-        w->FrameDateTimeSearch1->SetDateRangeIndex(26);  // this month
-    }
+    tarvik::bench::ShowReportWindows({detail, summary}, true);
     tarvik::bench::TBareClient bare(station.Db->name());
     const std::vector<TBaseDataViewForm*> windows = {detail, summary};
     tarvik::bench::TReportWindowRuns runs;

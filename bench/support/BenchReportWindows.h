@@ -8,6 +8,7 @@
 #include "bench/support/BenchBareClient.h"
 #include "bench/support/BenchMedians.h"
 #include "foundation/lists/TBaseDataViewForm.h"
+#include "foundation/lists/TFrameDateTimeSearch.h"
 #include "platform/data/DataSet.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyQuery.h"
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QByteArray>
 #include <QStringList>
 
 namespace tarvik::bench {
@@ -136,6 +139,24 @@ inline std::vector<TPlanRow> ExplainWindow(tarvik::mysql::TMyConnection& AConn, 
         plan.push_back({text(r, "table"), text(r, "type"), text(r, "key"), text(r, "Extra")});
     }
     return plan;
+}
+
+// Shows each window at the size the runs use; with AThisMonth its date range set to this month.
+inline void ShowReportWindows(const std::vector<TBaseDataViewForm*>& AWindows, bool AThisMonth) {
+    for (TBaseDataViewForm* w : AWindows) {
+        w->resize(1200, 800);
+        w->show();
+        QApplication::processEvents();
+        if (AThisMonth) w->FrameDateTimeSearch1->SetDateRangeIndex(26);
+    }
+}
+
+// The line count of a set per kind over six months: TARVIK_BENCH_LINES (at least AMinimum),
+// else 1,000,000.
+inline int BenchLinesPerSixMonths(int AMinimum) {
+    const QByteArray v = qgetenv("TARVIK_BENCH_LINES");
+    const int lines = v.isEmpty() ? 1000000 : v.toInt();
+    return lines >= AMinimum ? lines : 1000000;
 }
 
 }  // namespace tarvik::bench
