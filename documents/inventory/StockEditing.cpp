@@ -17,12 +17,14 @@
 #include "masterdata/GoodsRoutines.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QTimeEdit>
+#include <QToolButton>
 
 using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgIcon;
@@ -270,6 +272,61 @@ QWidget* NewDateTimeBox(QDateEdit*& ADate, QTimeEdit*& ATime) {
     l->addWidget(ADate, 1);
     l->addWidget(ATime, 1);
     return box;
+}
+
+QWidget* NewProductionDateBox(QCheckBox*& ACheck, QDateEdit*& ADate) {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("PanelProDateBox"));
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    ACheck = new QCheckBox(box);
+    ACheck->setObjectName(QStringLiteral("chkProDate"));
+    ADate = new QDateEdit(box);
+    ADate->setObjectName(QStringLiteral("dtpProDate"));
+    ADate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    ADate->setCalendarPopup(true);
+    l->addWidget(ACheck);
+    l->addWidget(ADate, 1);
+    return box;
+}
+
+void ShowLotHead(QLineEdit* ALot, QCheckBox* ACheck, QDateEdit* ADate, const QString& ALotNo,
+                 const QString& AProductionDate) {
+    ALot->setText(ALotNo);
+    QDateTime pro;
+    const bool hasPro =
+        !AProductionDate.trimmed().isEmpty() && TryStrToDateTime(AProductionDate, pro, FixedFormatSettings);
+    if (hasPro) ADate->setDate(pro.date());
+    ACheck->setChecked(hasPro);
+}
+
+QToolButton* AddBarcodeButton(TBaseVoucherForm& AForm) {
+    auto* b = new QToolButton(AForm.PanelHelp);
+    b->setObjectName(QStringLiteral("btnBarcode"));
+    b->setText(QStringLiteral("条码标签打印"));
+    b->setToolTip(QStringLiteral("条码标签打印"));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    static_cast<QHBoxLayout*>(AForm.PanelHelp->layout())->insertWidget(0, b);
+    return b;
+}
+
+void ShowInvoiceHead(TBaseVoucherForm& AForm, const QString& ADate, const QString& AType, const QString& ANO,
+                     double AAmount, const QString& AMemo) {
+    AForm.edtInvoiceDate->setText(ADate);
+    AForm.edtInvoiceType->setText(AType);
+    AForm.edtInvoiceNO->setText(ANO);
+    AForm.edtInvoiceAmount->setText(TBaseVoucherForm::FormatAmount(AAmount));
+    AForm.edtInvoiceMemo->setText(AMemo);
+}
+
+TCommandResult SaveReversal(TBaseVoucherForm& AForm) {
+    TBaseVoucherForm::ClickButton(AForm.ToolBtnSave);
+    if (AForm.nowStatus == TEditStatus::desAdd) {
+        AForm.Action_UndoExecute();
+        return TCommandResult::Aborted;
+    }
+    return TCommandResult::Done;
 }
 
 void ShowDateTime(QDateEdit* ADate, QTimeEdit* ATime, const QString& AStored) {

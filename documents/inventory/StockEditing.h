@@ -14,11 +14,14 @@
 #include <initializer_list>
 #include <vector>
 
+class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 class QTimeEdit;
+class QToolButton;
 class QWidget;
 class TBaseVoucherForm;
+enum class TCommandResult;
 class TImpStringgrid;
 class TSelectorEdit;
 
@@ -115,6 +118,26 @@ QWidget* NewDateTimeBox(QDateEdit*& ADate, QTimeEdit*& ATime);
 // the pickers' date and time as stored.
 void ShowDateTime(QDateEdit* ADate, QTimeEdit* ATime, const QString& AStored);
 QString StoredDateTime(const QDateEdit* ADate, const QTimeEdit* ATime);
+// The lot's production date of a head: a tick box beside a date picker, in one box.
+QWidget* NewProductionDateBox(QCheckBox*& ACheck, QDateEdit*& ADate);
+// A stored line's lot and production date into the head; an empty or unreadable date unticks
+// the box and leaves the picker.
+void ShowLotHead(QLineEdit* ALot, QCheckBox* ACheck, QDateEdit* ADate, const QString& ALotNo,
+                 const QString& AProductionDate);
+// The barcode-label button at the front of the editor's help panel (the base editor binds it
+// by its name).
+QToolButton* AddBarcodeButton(TBaseVoucherForm& AForm);
+// A stored head's invoice in the base editor's invoice edits.
+void ShowInvoiceHead(TBaseVoucherForm& AForm, const QString& ADate, const QString& AType, const QString& ANO,
+                     double AAmount, const QString& AMemo);
+template <class THeader>
+void ShowInvoiceHead(TBaseVoucherForm& AForm, const THeader& AHeader) {
+    ShowInvoiceHead(AForm, AHeader.InvoiceDate, AHeader.InvoiceType, AHeader.InvoiceNO, AHeader.InvoiceAmount,
+                    AHeader.InvoiceMemo);
+}
+// Saves the reversal the editor has just prepared; refused, the new document is undone. Done
+// when it was stored.
+TCommandResult SaveReversal(TBaseVoucherForm& AForm);
 // A head selector edit named AName.
 TSelectorEdit* NewHeadSelector(const char* AName);
 // The position selector lists only the positions of the warehouse in AWarehouse.

@@ -100,13 +100,7 @@ TFrmIN::TFrmIN(CMD ACMD, const QString& AVoucherNO, TStockInStyle AStyle, QWidge
 
     CreateDrawButtons();
     // Barcode labels per unit; the base editor binds the button by its name.
-    btnBarcode = new QToolButton(PanelHelp);
-    btnBarcode->setObjectName(QStringLiteral("btnBarcode"));
-    btnBarcode->setText(QStringLiteral("条码标签打印"));
-    btnBarcode->setToolTip(QStringLiteral("条码标签打印"));
-    btnBarcode->setAutoRaise(true);
-    btnBarcode->setFocusPolicy(Qt::NoFocus);
-    static_cast<QHBoxLayout*>(PanelHelp->layout())->insertWidget(0, btnBarcode);
+    btnBarcode = AddBarcodeButton(*this);
     SetEditing(false);
 }
 
@@ -140,18 +134,7 @@ void TFrmIN::CreateHeadPanels() {
         EdtPc = new QLineEdit;
         EdtPc->setObjectName(QStringLiteral("EdtPc"));
         AddHeadPanel(QStringLiteral("PanelPc"), QStringLiteral("lbPc"), QStringLiteral("批次"), EdtPc);
-        auto* proBox = new QWidget;
-        proBox->setObjectName(QStringLiteral("PanelProDateBox"));
-        auto* pl = new QHBoxLayout(proBox);
-        pl->setContentsMargins(0, 0, 0, 0);
-        chkProDate = new QCheckBox(proBox);
-        chkProDate->setObjectName(QStringLiteral("chkProDate"));
-        dtpProDate = new QDateEdit(proBox);
-        dtpProDate->setObjectName(QStringLiteral("dtpProDate"));
-        dtpProDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        dtpProDate->setCalendarPopup(true);
-        pl->addWidget(chkProDate);
-        pl->addWidget(dtpProDate, 1);
+        QWidget* proBox = NewProductionDateBox(chkProDate, dtpProDate);
         AddHeadPanel(QStringLiteral("PanelProDate"), QStringLiteral("lbProDate"), QStringLiteral("生产日期"), proBox);
     }
     // The head panels follow the number and memo panels of the base in the flow.
@@ -221,12 +204,7 @@ void TFrmIN::ShowVoucher() {
     if (!doc.RKDS.empty()) {
         const RecRKD& first = doc.RKDS.front();
         if (EdtPc) {
-            EdtPc->setText(first.LotNo);
-            QDateTime pro;
-            const bool hasPro = !first.ProductionDate.trimmed().isEmpty() &&
-                                TryStrToDateTime(first.ProductionDate, pro, FixedFormatSettings);
-            if (hasPro) dtpProDate->setDate(pro.date());
-            chkProDate->setChecked(hasPro);
+            ShowLotHead(EdtPc, chkProDate, dtpProDate, first.LotNo, first.ProductionDate);
         }
         if (edtKF) {
             edtKF->setText(GetWarehouseTitl(*DM, first.WarehouseCode));
@@ -239,11 +217,7 @@ void TFrmIN::ShowVoucher() {
     ShowBaseHead(*this, h);
     edtGfdw->setText(GetSupplierTitl(*DM, h.SupplierNO));
     ShowStockTotals(*sgTotal, ColMap(), h, h.TotalQuantity, h.TotalAmount);
-    edtInvoiceDate->setText(h.InvoiceDate);
-    edtInvoiceType->setText(h.InvoiceType);
-    edtInvoiceNO->setText(h.InvoiceNO);
-    edtInvoiceAmount->setText(FormatAmount(h.InvoiceAmount));
-    edtInvoiceMemo->setText(h.InvoiceMemo);
+    ShowInvoiceHead(*this, h);
 
     ShowStockRows(*this, static_cast<int>(doc.RKDS.size()), [this, &doc](int r, int i) {
         const RecRKD& l = doc.RKDS[static_cast<std::size_t>(i)];
@@ -388,11 +362,6 @@ TCommandResult TFrmIN::Action_redExecute() {
     ReverseStockRows(*this, ColMap(), [this](int ARow, const QString& APart) {
         return GetDocQOH(*DM, APart, RowWarehouse(ARow), RowPosition(ARow), QString());
     });
-    ClickButton(ToolBtnSave);
-    if (nowStatus == TEditStatus::desAdd) {
-        Action_UndoExecute();
-        return TCommandResult::Aborted;
-    }
-    return TCommandResult::Done;
+    return SaveReversal(*this);
 }
 

@@ -340,10 +340,5 @@ TCommandResult TFrmMove::Action_redExecute() {
     dtpTime->setTime(BusinessDateTime.time());
     // Source and target stay: the reversal moves the negated quantities along the same path.
     ReverseStockRows(*this, ColMap(), [this](int ARow, const QString& APart) { return RowQOH(ARow, APart); });
-    ClickButton(ToolBtnSave);
-    if (nowStatus == TEditStatus::desAdd) {
-        Action_UndoExecute();
-        return TCommandResult::Aborted;
-    }
-    return TCommandResult::Done;
+    return SaveReversal(*this);
 }

@@ -213,11 +213,7 @@ void TFrmOut::ShowVoucher() {
     EdtDhdz->addItems(addresses);
     EdtDhdz->setEditText(h.ArrivalsAddr);
     ShowStockTotals(*sgTotal, ColMap(), h, h.TotalQuantity, h.TotalAmount);
-    edtInvoiceDate->setText(h.InvoiceDate);
-    edtInvoiceType->setText(h.InvoiceType);
-    edtInvoiceNO->setText(h.InvoiceNO);
-    edtInvoiceAmount->setText(FormatAmount(h.InvoiceAmount));
-    edtInvoiceMemo->setText(h.InvoiceMemo);
+    ShowInvoiceHead(*this, h);
 
     ShowStockRows(*this, static_cast<int>(doc.CKDS.size()), [this, &doc](int r, int i) {
         const RecCKD& l = doc.CKDS[static_cast<std::size_t>(i)];
@@ -334,10 +330,5 @@ TCommandResult TFrmOut::Action_redExecute() {
     dtpTime->setTime(BusinessDateTime.time());
     // The request links stay: posting the reversal gives the quantities back to the requests.
     ReverseStockRows(*this, ColMap(), [this](int ARow, const QString& APart) { return RowQOH(ARow, APart); });
-    ClickButton(ToolBtnSave);
-    if (nowStatus == TEditStatus::desAdd) {
-        Action_UndoExecute();
-        return TCommandResult::Aborted;
-    }
-    return TCommandResult::Done;
+    return SaveReversal(*this);
 }

@@ -136,13 +136,7 @@ TFrmPur_in_multtaxrate::TFrmPur_in_multtaxrate(CMD ACMD, const QString& AVoucher
         for (QLineEdit* e : {lbRemainAmount, lbDiscountAmount, lbCheckedOutAmount}) e->setEchoMode(QLineEdit::Password);
     InitTotalGrid();
 
-    btnBarcode = new QToolButton(PanelHelp);
-    btnBarcode->setObjectName(QStringLiteral("btnBarcode"));
-    btnBarcode->setText(QStringLiteral("条码标签打印"));
-    btnBarcode->setToolTip(QStringLiteral("条码标签打印"));
-    btnBarcode->setAutoRaise(true);
-    btnBarcode->setFocusPolicy(Qt::NoFocus);
-    static_cast<QHBoxLayout*>(PanelHelp->layout())->insertWidget(0, btnBarcode);
+    btnBarcode = AddBarcodeButton(*this);
     SetEditing(false);
 }
 
@@ -164,18 +158,7 @@ void TFrmPur_in_multtaxrate::CreateHeadPanels() {
     EdtPc = new QLineEdit;
     EdtPc->setObjectName(QStringLiteral("EdtPc"));
     AddHeadPanel(QStringLiteral("PanelPc"), QStringLiteral("Label6"), QStringLiteral("批次"), EdtPc);
-    auto* proBox = new QWidget;
-    proBox->setObjectName(QStringLiteral("PanelProDateBox"));
-    auto* pl = new QHBoxLayout(proBox);
-    pl->setContentsMargins(0, 0, 0, 0);
-    chkProDate = new QCheckBox(proBox);
-    chkProDate->setObjectName(QStringLiteral("chkProDate"));
-    dtpProDate = new QDateEdit(proBox);
-    dtpProDate->setObjectName(QStringLiteral("dtpProDate"));
-    dtpProDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpProDate->setCalendarPopup(true);
-    pl->addWidget(chkProDate);
-    pl->addWidget(dtpProDate, 1);
+    QWidget* proBox = NewProductionDateBox(chkProDate, dtpProDate);
     AddHeadPanel(QStringLiteral("PanelProDate"), QStringLiteral("Label23"), QStringLiteral("生产日期"), proBox);
     dtpAccountDate = new QDateEdit;
     dtpAccountDate->setObjectName(QStringLiteral("dtpAccountDate"));
@@ -259,12 +242,7 @@ void TFrmPur_in_multtaxrate::ShowVoucher() {
     chkProDate->setChecked(false);
     if (!doc.CGRKDS.empty()) {
         const RecPUR_IN& first = doc.CGRKDS.front();
-        EdtPc->setText(first.LotNo);
-        QDateTime pro;
-        const bool hasPro = !first.ProductionDate.trimmed().isEmpty() &&
-                            TryStrToDateTime(first.ProductionDate, pro, FixedFormatSettings);
-        if (hasPro) dtpProDate->setDate(pro.date());
-        chkProDate->setChecked(hasPro);
+        ShowLotHead(EdtPc, chkProDate, dtpProDate, first.LotNo, first.ProductionDate);
         edtKF->setText(GetWarehouseTitl(*DM, first.WarehouseCode));
         edtHw->setText(GetPositionTitl(*DM, first.WarehouseCode, first.PositionCode));
     }
@@ -287,11 +265,7 @@ void TFrmPur_in_multtaxrate::ShowVoucher() {
     sgTotal->SetCells(pincol::TGrossWeight, 0, FormatWeight(h.TotalGrossWeight));
     sgTotal->SetCells(pincol::TNetWeight, 0, FormatWeight(h.TotalNetWeight));
 
-    edtInvoiceDate->setText(h.InvoiceDate);
-    edtInvoiceType->setText(h.InvoiceType);
-    edtInvoiceNO->setText(h.InvoiceNO);
-    edtInvoiceAmount->setText(FormatAmount(h.InvoiceAmount));
-    edtInvoiceMemo->setText(h.InvoiceMemo);
+    ShowInvoiceHead(*this, h);
 
     ShowStockRows(*this, static_cast<int>(doc.CGRKDS.size()), [this, &doc](int r, int i) {
         const RecPUR_IN& l = doc.CGRKDS[static_cast<std::size_t>(i)];
@@ -449,10 +423,5 @@ TCommandResult TFrmPur_in_multtaxrate::Action_redExecute() {
                                        QString())));
     }
     CalcTotals();
-    ClickButton(ToolBtnSave);
-    if (nowStatus == TEditStatus::desAdd) {
-        Action_UndoExecute();
-        return TCommandResult::Aborted;
-    }
-    return TCommandResult::Done;
+    return SaveReversal(*this);
 }
