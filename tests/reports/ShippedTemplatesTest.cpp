@@ -23,9 +23,19 @@ TEST(ShippedTemplates, EveryReportWindowTemplateRunsWithoutAMessage) {
             rows.OnNext = [&position] { ++position; };
             rows.OnCheckEOF = [&position] { return position >= 3; };
             rows.OnGetValue = [](const QString& name, QVariant& value) { value = name; };
-            rows.Fields = {"VoucherNO", "WarehouseInDate", "PartNumber", "GoodsName", "Name", "Specification", "Unit",
-                           "Quantity", "UnitPrice", "Amount", "WarehouseCode", "PositionCode", "CropName", "Memo"};
+            rows.Fields = {"VoucherNO", "WarehouseInDate", "KeepingAccountDate", "PartNumber", "GoodsName", "Name",
+                           "Specification", "Unit", "Quantity", "UnitPrice", "Amount", "WarehouseCode", "PositionCode",
+                           "CropName", "Memo"};
             report.AddDataSet(&rows);
+            // As a list print offers them: the grid's totals row as one record of the same fields.
+            tarvik::report::UserDataSet totals(QStringLiteral("frxUserDataSet_Total"));
+            bool totalsRead = false;
+            totals.OnFirst = [&totalsRead] { totalsRead = false; };
+            totals.OnNext = [&totalsRead] { totalsRead = true; };
+            totals.OnCheckEOF = [&totalsRead] { return totalsRead; };
+            totals.OnGetValue = rows.OnGetValue;
+            totals.Fields = rows.Fields;
+            report.AddDataSet(&totals);
             QStringList messages;
             report.OnMessage = [&messages](const QString& m) { messages << m; };
             const auto prepared = report.PrepareReport();

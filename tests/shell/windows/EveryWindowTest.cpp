@@ -158,14 +158,30 @@ protected:
 
     // Every action the main window offers, in menu order. A developer looking at a few windows
     // names their actions in TARVIK_WINDOW_ACTIONS ("ckd,ckdgl"); a normal run opens them all.
+    // TARVIK_WINDOW_SHARD "k/n" keeps every n-th of them from the k-th on, so that n runs side
+    // by side open them all between them.
     static QStringList OfferedActions(const std::function<bool(const TActionDesc&)>& AWhich = {}) {
         const QStringList only = qEnvironmentVariable("TARVIK_WINDOW_ACTIONS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        int shard = 0, shards = 1;
+        Shard(shard, shards);
         QStringList names;
+        int index = 0;
         for (const TActionDesc& d : MainActionTable())
             if (FrmMain->Action(d.Name) && !kLeavesTheProgram.contains(d.Name) && (!AWhich || AWhich(d))
-                && (only.isEmpty() || only.contains(d.Name)))
+                && (only.isEmpty() || only.contains(d.Name)) && index++ % shards == shard)
                 names << d.Name;
         return names;
+    }
+
+    // The part of the windows this run opens (TARVIK_WINDOW_SHARD "k/n"); all of them without it.
+    static void Shard(int& AShard, int& AShards) {
+        const QStringList parts = qEnvironmentVariable("TARVIK_WINDOW_SHARD").split(QLatin1Char('/'));
+        bool ok1 = false, ok2 = false;
+        const int k = parts.value(0).toInt(&ok1), n = parts.value(1).toInt(&ok2);
+        if (parts.size() == 2 && ok1 && ok2 && n > 0 && k >= 0 && k < n) {
+            AShard = k;
+            AShards = n;
+        }
     }
 
     void OpenEach(const QStringList& ANames) {
@@ -194,7 +210,9 @@ TEST_P(EveryWindow, IsLargeEnoughForItsControlsAndSpeaksTheChosenLanguage) {
     OpenEach(OfferedActions());
     auto* lock = FrmMain->findChild<QToolButton*>(QStringLiteral("TBLOCK"));
     ASSERT_NE(lock, nullptr);
-    Open(QStringLiteral("the lock button"), [lock] { QTest::mouseClick(lock, Qt::LeftButton); });
+    int shard = 0, shards = 1;
+    Shard(shard, shards);
+    if (shard == 0) Open(QStringLiteral("the lock button"), [lock] { QTest::mouseClick(lock, Qt::LeftButton); });
     // With the month counted, the stock-take windows open as well.
     ASSERT_TRUE(posting::GenStockTakeTable(ctx, BusinessDateTime, false, message)) << message.toStdString();
     OpenEach(OfferedActions([](const TActionDesc& d) { return d.Menu == TMenuGroup::pdgl; }));
