@@ -544,29 +544,31 @@ void TFrmShowKCMX::cboBOMChange() {
 }
 
 void TFrmShowKCMX::DBGrid1DblClick() {
-    if (!CheckRight(CurrentUser.InOutDetail == 1)) return;
-    TDataSet* ds = DataSource1();
+    const TDataSet* ds = DataSource1();
     if (!ds || !ds->Active() || ds->IsEmpty()) return;
-    const QString part = ds->FieldByName(QStringLiteral("partnumber")).AsString();
+    stockledger::OpenItemLedger(*ds, View(), FrameDateTimeSearch1->dtDateTimeFrom(),
+                                FrameDateTimeSearch1->dtDateTimeTo(), true);
+}
+
+void stockledger::OpenItemLedger(const TDataSet& ARows, int AView, const QDateTime& AFrom, const QDateTime& ATo,
+                                 bool AStateFixed) {
+    if (!CheckRight(CurrentUser.InOutDetail == 1)) return;
+    const QString part = ARows.FieldByName(QStringLiteral("partnumber")).AsString();
     if (part.isEmpty() || part.startsWith(GetLangString(QStringLiteral("Total")))) return;
-    const int view = View();
-    // A row of views 0 and 1 sums several places: the ledger is handed only the place the row
-    // stands for (no warehouse in view 0, no position in views 0 and 1).
-    const QString warehouse = view >= 1 ? ds->FieldByName(QStringLiteral("WarehouseCode")).AsString() : QString();
-    const QString position = view == 2 ? ds->FieldByName(QStringLiteral("PositionCode")).AsString() : QString();
-    const QDateTime from = FrameDateTimeSearch1->dtDateTimeFrom(), to = FrameDateTimeSearch1->dtDateTimeTo();
+    const QString warehouse = AView >= 1 ? ARows.FieldByName(QStringLiteral("WarehouseCode")).AsString() : QString();
+    const QString position = AView == 2 ? ARows.FieldByName(QStringLiteral("PositionCode")).AsString() : QString();
     QPointer<TBaseDataViewForm> opened;
     ShowDataViewForm<TFrmShowShpmx>(opened, false);
     auto* d = qobject_cast<TFrmShowShpmx*>(opened.data());
     if (!d) return;
     TFrameDateTimeSearch* dates = d->FrameDateTimeSearch1;
     dates->SetStatIndex(1);
-    dates->btnStatFilter->setEnabled(false);
+    if (AStateFixed) dates->btnStatFilter->setEnabled(false);
     dates->SetDateByIndex(1);
     dates->btnDateByFilter->setEnabled(false);
-    dates->SetDateRangeIndex(3);
-    dates->SetdtDateTimeFrom(from);
-    dates->SetdtDateTimeTo(to);
+    dates->SetDateRangeIndex(drBetween);
+    dates->SetdtDateTimeFrom(AFrom);
+    dates->SetdtDateTimeTo(ATo);
     d->EdtPartNumber->setText(part);
     d->ShowGoodsInfo();
     if (TFrameWarehouseFilter* frame = d->Engine().FrameWarehouseFilter1) {

@@ -10,9 +10,14 @@
 
 struct TReportDefinition;
 
+class QDateTime;
 class QDialog;
 class QWidget;
 class TBaseDataViewForm;
+
+namespace tarvik::data {
+class TDataSet;
+}
 
 void InstallStockReports();
 // The navigation page's stock-limit cells: the monthly stock ledger of the latest month,
@@ -41,5 +46,13 @@ QStringList MonthTables(const QDate& AFrom, const QDate& ATo);
 // then the limits, places, supplier and turnover; with their count, sums, money masks, goods
 // texts and the supplier's owner. Without AProfitAndLoss the stock-take group is left out.
 void AddLedgerColumns(TReportDefinition& D, bool AProfitAndLoss);
+
+// The drill-down of a ledger row (the current record of ARows, laid out by view AView) into the
+// one-item ledger over [AFrom, ATo], searched. A row of views 0 and 1 sums several places: the
+// item ledger is handed only the place the row stands for (no warehouse in view 0, no position
+// in views 0 and 1). AStateFixed leaves the state box disabled. Needs the detail right; a
+// totals row or an empty part opens nothing.
+void OpenItemLedger(const tarvik::data::TDataSet& ARows, int AView, const QDateTime& AFrom,
+                    const QDateTime& ATo, bool AStateFixed);
 
 }  // namespace stockledger

@@ -46,6 +46,13 @@ constexpr int kBomSlot = 4;
 
 QString Chosen(const TKeyComboBox* ABox) { return ABox && ABox->currentIndex() >= 0 ? ABox->KeyText() : QString(); }
 
+// The operator's readable warehouses into a stock question (all of them without a frame).
+template <class TQuestion>
+void TakeWarehouseRights(TFrameWarehouseFilter* AFrame, TQuestion& AQuestion) {
+    AQuestion.AllWarehouses = !AFrame || AFrame->HasAllWarehouseRights();
+    if (!AQuestion.AllWarehouses) AQuestion.Readable = AFrame->GetReadableWarehouseList();
+}
+
 // The view and BOM panels both windows place in their filter line.
 void AddBomPanel(TBaseDataViewForm& AForm, QWidget*& APanel, QLabel*& ALabel, TKeyComboBox*& ABox, QToolButton*& AClear) {
     APanel = new QWidget(&AForm);
@@ -253,9 +260,7 @@ stockmoment::TStockQuestion TFrmShowSSKC::Question() const {
     q.View = View();
     q.State = FrameDateTimeSearch1->StatIndex();
     q.BomParent = Chosen(cboBOM);
-    TFrameWarehouseFilter* frame = const_cast<TFrmShowSSKC*>(this)->Engine().FrameWarehouseFilter1;
-    q.AllWarehouses = !frame || frame->HasAllWarehouseRights();
-    if (!q.AllWarehouses) q.Readable = frame->GetReadableWarehouseList();
+    TakeWarehouseRights(const_cast<TFrmShowSSKC*>(this)->Engine().FrameWarehouseFilter1, q);
     q.LatestPeriod = DM ? stockmoment::LatestPeriod(DM->dmglobal) : 0;
     q.QtyDecimals = FormatQtyFloat;
     return q;
@@ -422,9 +427,7 @@ stockmoment::TRangeQuestion TFrmShowdiyKCMX::Question() const {
     q.View = View();
     q.State = FrameDateTimeSearch1->StatIndex();
     q.BomParent = Chosen(cboBOM);
-    TFrameWarehouseFilter* frame = const_cast<TFrmShowdiyKCMX*>(this)->Engine().FrameWarehouseFilter1;
-    q.AllWarehouses = !frame || frame->HasAllWarehouseRights();
-    if (!q.AllWarehouses) q.Readable = frame->GetReadableWarehouseList();
+    TakeWarehouseRights(const_cast<TFrmShowdiyKCMX*>(this)->Engine().FrameWarehouseFilter1, q);
     return q;
 }
 
@@ -459,39 +462,9 @@ void TFrmShowdiyKCMX::FormatStringText(TField& Sender, QString& Text, bool Displ
 }
 
 void TFrmShowdiyKCMX::DBGrid1DblClick() {
-    if (!CheckRight(CurrentUser.InOutDetail == 1)) return;
-    TDataSet* ds = DataSource1();
-    if (!ds || !ds->Active() || ds->IsEmpty()) return;
-    const QString part = ds->FieldByName(QStringLiteral("partnumber")).AsString();
-    if (part.isEmpty() || part.startsWith(GetLangString(QStringLiteral("Total")))) return;
-    const int view = View();
-    // A row of views 0 and 1 sums several places: the ledger gets only the place the row stands
-    // for (no warehouse in view 0, no position in views 0 and 1).
-    const QString warehouse = view >= 1 ? ds->FieldByName(QStringLiteral("WarehouseCode")).AsString() : QString();
-    const QString position = view == 2 ? ds->FieldByName(QStringLiteral("PositionCode")).AsString() : QString();
-    const QDateTime from = FrameDateTimeSearch1->dtDateTimeFrom(), to = FrameDateTimeSearch1->dtDateTimeTo();
-    QPointer<TBaseDataViewForm> opened;
-    ShowDataViewForm<TFrmShowShpmx>(opened, false);
-    auto* d = qobject_cast<TFrmShowShpmx*>(opened.data());
-    if (!d) return;
-    TFrameDateTimeSearch* dates = d->FrameDateTimeSearch1;
     // The state stays the operator's to change.
-    dates->SetStatIndex(1);
-    dates->SetDateByIndex(1);
-    dates->btnDateByFilter->setEnabled(false);
-    dates->SetDateRangeIndex(drBetween);
-    dates->SetdtDateTimeFrom(from);
-    dates->SetdtDateTimeTo(to);
-    d->EdtPartNumber->setText(part);
-    d->ShowGoodsInfo();
-    if (TFrameWarehouseFilter* frame = d->Engine().FrameWarehouseFilter1) {
-        frame->cboKF->SetKeyText(warehouse);
-        if (warehouse.isEmpty()) frame->cboKF->setCurrentIndex(-1);
-        frame->cboKFChange(nullptr);
-        // Only the key: the position's change handler does not run.
-        const QSignalBlocker block(frame->cboHw);
-        frame->cboHw->SetKeyText(position);
-        if (position.isEmpty()) frame->cboHw->setCurrentIndex(-1);
-    }
-    d->DoSearch();
+    const TDataSet* ds = DataSource1();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return;
+    stockledger::OpenItemLedger(*ds, View(), FrameDateTimeSearch1->dtDateTimeFrom(),
+                                FrameDateTimeSearch1->dtDateTimeTo(), false);
 }
