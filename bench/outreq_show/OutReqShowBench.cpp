@@ -9,6 +9,7 @@
 // editor adds no per-line statements of its own.
 
 #include "bench/support/BenchMedians.h"
+#include "bench/support/BenchStockDocuments.h"
 #include "bench/support/BenchWorkstation.h"
 #include "datamodule/DMStockFigures.h"
 #include "datamodule/storage/TDMStorage.h"
@@ -17,8 +18,6 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/LocalTimeZone.h"
 #include "foundation/controls/TImpStringgrid.h"
-#include "platform/mysql/MyQuery.h"
-#include "posting/MonthTable.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -28,57 +27,17 @@
 
 namespace {
 
-constexpr int kGoods = 5000, kPositions = 10;  // per warehouse, two warehouses: 100,000 balance rows
-constexpr int kLinesPerDoc = 10;
-// Documents per kind, 10 lines each: 1,000,000 line rows in all.
-constexpr int kStockIns = 40000, kStockOuts = 30000, kDeliveries = 20000, kTransfers = 10000;
 constexpr int kRequestLines = 300;
 const QString kRequest = QStringLiteral("Q000001");
 
 using Clock = std::chrono::steady_clock;
-using tarvik::mysql::TMyQuery;
 
 std::unique_ptr<tarvik::bench::TBenchWorkstation> g_station;
 std::unique_ptr<TFrmOutReq> g_form;
 tarvik::bench::TMedianReport g_report;
 
-// Posted and unposted documents of one kind with 10 lines each over every goods item and
-// position of W1; every 50th from the seventh unposted.
-QString Documents(const QString& AHeader, const QString& ALines, const QString& APrefix, int ADocs,
-                  const QString& APlaceColumns, const QString& APlaceValues) {
-    return QStringLiteral("insert into %1 (VoucherNO,KeepingAccountDate) select concat('%2',lpad(seq,7,'0')),"
-                          "if(seq mod 50=7,null,'2024-05-01') from seq_0_to_%3;"
-                          "insert into %4 (VoucherNO,NO,PartNumber,%5,Quantity) select concat('%2',lpad(d.seq,7,'0')),"
-                          "l.seq+1,concat('G',lpad((d.seq*%6+l.seq) mod %7,5,'0')),%8,1 from seq_0_to_%9 d,"
-                          "seq_0_to_%10 l;")
-        .arg(AHeader, APrefix)
-        .arg(ADocs - 1)
-        .arg(ALines, APlaceColumns)
-        .arg(kLinesPerDoc)
-        .arg(kGoods)
-        .arg(APlaceValues)
-        .arg(ADocs - 1)
-        .arg(kLinesPerDoc - 1);
-}
-
 QString SetupSQL() {
-    const QString place = QStringLiteral("'W1',concat('P',lpad(l.seq mod %1+1,2,'0'))").arg(kPositions);
-    const QString target = QStringLiteral("'W2',concat('P',lpad(l.seq mod %1+1,2,'0'))").arg(kPositions);
-    return QStringLiteral(
-               "insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Second');"
-               "insert into hw (WarehouseCode,PositionCode,PositionName) select kfm.WarehouseCode,"
-               "concat('P',lpad(seq,2,'0')),concat('Shelf ',seq) from kfm,seq_1_to_%1;"
-               "insert into wz (PartNumber,Name,Unit,UnitPrice) select concat('G',lpad(seq,5,'0')),"
-               "concat('Goods ',seq),'pcs',2 from seq_0_to_%2;"
-               "insert into bm (DepartmentNO,DepartmentName) values ('D1','Stores');"
-               "insert into pdate (System_Year,System_Month) values (2024,5);")
-               .arg(kPositions)
-               .arg(kGoods - 1) +
-           Documents("rkdhz", "rkd", "R", kStockIns, "WarehouseCode,PositionCode", place) +
-           Documents("ckdhz", "ckd", "C", kStockOuts, "WarehouseCode,PositionCode", place) +
-           Documents("xsdhz", "xsd", "S", kDeliveries, "WarehouseCode,PositionCode", place) +
-           Documents("dhdhz", "dhd", "D", kTransfers, "SourceWarehouse,SourcePosition,TargetWarehouse,TargetPosition",
-                     place + "," + target) +
+    return tarvik::bench::StockDocumentsSQL() +
            // The request: 300 lines of goods spread over the catalogue, posted and locking.
            QStringLiteral("insert into outreqhz (VoucherNO,OutReqDate,OutReqDept,TotalQuantity,TotalAmount,"
                           "TotalRemainingQty,lockQOH,Operator,OperatDate,KAName,KeepingAccountDate) values "
@@ -91,35 +50,13 @@ QString SetupSQL() {
                .arg(kRequest)
                .arg(kRequestLines * (kRequestLines + 1) / 2)
                .arg(kRequestLines * (kRequestLines + 1))
-               .arg(kGoods)
+               .arg(tarvik::bench::kStockGoods)
                .arg(kRequestLines);
 }
 
-// The statements the data module's connection has sent so far.
-double Statements() {
-    TMyQuery q(DM->dmglobal);
-    q.Open(QStringLiteral("select VARIABLE_VALUE from information_schema.SESSION_STATUS where "
-                          "VARIABLE_NAME='QUESTIONS'"));
-    return q.Value(0, 0).AsFloat();
-}
-
-// One warm pass, then the timed ones; the median and the statements per pass reported.
 template <class Pass>
 void Measure(benchmark::State& state, const std::string& AKey, const char* ABaseline, Pass APass) {
-    ShowQOH = static_cast<int>(state.range(0));
-    APass();
-    std::vector<double> ms;
-    const double before = Statements();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        APass();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        state.SetIterationTime(ms.back() / 1000);
-    }
-    // The probe after the passes counts itself.
-    state.counters["stmts"] = (Statements() - before - 1) / double(state.iterations());
-    g_report.Report(state, AKey + std::to_string(state.range(0)), ms,
-                    ABaseline ? (std::string(ABaseline) + std::to_string(state.range(0))).c_str() : nullptr);
+    tarvik::bench::MeasureWithShowQOH(state, g_report, AKey, ABaseline, APass);
 }
 
 void BM_BareReaderAndStock(benchmark::State& state) {
@@ -157,12 +94,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     g_station = std::make_unique<tarvik::bench::TBenchWorkstation>(SetupSQL());
     if (!g_station->Connected()) return 1;
-    // The month table: every goods item in every position of both warehouses.
-    posting::CreateMonthTable(DM->dmglobal, QStringLiteral("202405"), 255);
-    DM->dmglobal.ExecSQL(QStringLiteral("insert into `202405` (PartNumber,WarehouseCode,PositionCode,UnitPrice,"
-                                        "FinalQuantity,FinalAmount) select PartNumber,WarehouseCode,PositionCode,2,"
-                                        "10,20 from wz,hw"));
-    DM->dmglobal.ExecSQL(QStringLiteral("analyze table `202405`"));
+    tarvik::bench::FillStockBalances();
     std::printf("populated 1,000,000 document lines, 100,000 balance rows and a %d-line request in %.1f s\n",
                 kRequestLines, std::chrono::duration<double>(Clock::now() - start).count());
     CurrentUser.UserName = "Administrator";
