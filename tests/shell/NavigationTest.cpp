@@ -4,6 +4,7 @@
 // that opens a preset list, and the last tab kept.
 
 #include "tests/support/SignedInFixture.h"
+#include "tests/shell/OperatorsTestSupport.h"
 #include "datamodule/PassWordHash.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/IniRoutines.h"
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -159,6 +161,46 @@ TEST_P(Navigation, ItemsWithoutTheRightAreHiddenOrRefusedAsTheOperatorChose) {
     purchase->setFocus();
     QTest::keyClick(purchase, Qt::Key_Return);
     EXPECT_EQ(ran, QStringList{"cgsqmx"});
+}
+
+TEST_P(Navigation, SavingOnesOwnRightsInTheOperatorsWindowRebuildsTheLists) {
+    // The Administrator hides what he may not do and lacks the purchase requisition detail.
+    db.exec("update user set HideProhibited=1,PRDetail=0,PRTotal=0,PurchaseOrderDetail=0 where UserName='Administrator'");
+    FrmMain->RightsChanged();
+    FrmMain->ExecuteAction("Navigation");
+    TFrmNavigate* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->PageControl1->isTabVisible(2));
+
+    // 1108 opens the operators window; he grants himself the right there and saves.
+    QTest::keyClick(FrmMain, Qt::Key_1, Qt::ControlModifier);
+    QListWidget* base = page->Lists[0];
+    QListWidgetItem* operators = nullptr;
+    for (int i = 0; i < base->count(); ++i)
+        if (base->item(i)->data(Qt::UserRole).toInt() == 1108) operators = base->item(i);
+    ASSERT_NE(operators, nullptr);
+    Click(base, operators);
+    TFrmUser* w = nullptr;
+    ASSERT_TRUE(WaitFor([&w] {
+        QMdiSubWindow* sub = FrmMain->MdiArea->activeSubWindow();
+        w = sub ? qobject_cast<TFrmUser*>(sub->widget()) : nullptr;
+        return w != nullptr;
+    }));
+    OperatorsDriving::SelectUser(w, "Administrator");
+    OperatorsDriving::SetPassWord(w, "s3cret");
+    OperatorsDriving::Click(w, w->ActionEdit);
+    auto* detail = w->findChild<QCheckBox*>("chkPRDetail");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_FALSE(detail->isChecked());
+    w->findChild<QScrollArea*>()->ensureWidgetVisible(detail);
+    OperatorsDriving::Tick(detail);
+    ASSERT_TRUE(detail->isChecked());
+    OperatorsDriving::Click(w, w->ActionSave);
+    ASSERT_FALSE(w->Editing());
+
+    EXPECT_TRUE(page->PageControl1->isTabVisible(2));
+    EXPECT_FALSE(page->SideButtons[2]->isHidden());
+    EXPECT_EQ(page->ItemCodes(3), QList<int>({4100}));
 }
 
 TEST_P(Navigation, RemindersCountDocumentsAndBatchesAndOpenThePresetList) {

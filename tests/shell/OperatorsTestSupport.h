@@ -21,20 +21,10 @@
 
 namespace shelltest {
 
-class OperatorsWindow : public SignedIn {
-protected:
-    int U2 = 0;
-
-    void SetUp() override {
-        db.exec(QStringLiteral("insert into user (UserName,PassWord,SystemSetup,POLimit) values (\"u2\",\"%1\",1,0)")
-                    .arg(HashPassWord("pw2")));
-        U2 = db.scalar("select ID from user where UserName='u2'")->toInt();
-        db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Second'),('W\"','Quote');"
-                "insert into bm (DepartmentNO,DepartmentName) values ('D1','Sales'),('D2','Stores')");
-        SignedIn::SetUp();
-    }
-
-    TFrmUser* OpenUsers() {
+// Driving the operators window by mouse and keys.
+struct OperatorsDriving {
+    // The window as the main window's action opens it.
+    static TFrmUser* OpenUsers() {
         FrmMain->Action("optinfo")->trigger();
         for (QMdiSubWindow* sub : FrmMain->MdiArea->subWindowList())
             if (auto* w = qobject_cast<TFrmUser*>(sub->widget())) return w;
@@ -81,6 +71,20 @@ protected:
             QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
         });
         Click(w->Button2);
+    }
+};
+
+class OperatorsWindow : public SignedIn, public OperatorsDriving {
+protected:
+    int U2 = 0;
+
+    void SetUp() override {
+        db.exec(QStringLiteral("insert into user (UserName,PassWord,SystemSetup,POLimit) values (\"u2\",\"%1\",1,0)")
+                    .arg(HashPassWord("pw2")));
+        U2 = db.scalar("select ID from user where UserName='u2'")->toInt();
+        db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Second'),('W\"','Quote');"
+                "insert into bm (DepartmentNO,DepartmentName) values ('D1','Sales'),('D2','Stores')");
+        SignedIn::SetUp();
     }
 
     // Signs in again through the log-out action as the operator with the password.
