@@ -88,6 +88,13 @@ void SetBold(QTreeWidgetItem* AItem, bool ABold) {
     for (int c = 0; c < AItem->columnCount(); ++c) AItem->setFont(c, f);
 }
 
+// A message's moment as the lists show it: the server's own text of a datetime has the list's
+// form already; no moment (or the zero date of older rows) shows empty.
+QString ListDateText(const tarvik::mysql::TMyValue& AValue) {
+    const QString text = AValue.AsString();
+    return text.isEmpty() || text.startsWith(QLatin1String("0000-00-00")) ? QString() : text.left(19);
+}
+
 // The four pictures of a message line, drawn once.
 const QIcon& MailIcon(int AImage) {
     static const std::array<QIcon, 4> icons = [] {
@@ -335,6 +342,9 @@ void TfrmMsgPlatform::FillList(TListView* AList, bool AInbox) {
     q.Open(sql);
     QList<QTreeWidgetItem*> items;
     items.reserve(q.RecordCount());
+    // An unread line is bold in every column: one font shared by all of them.
+    QFont bold = AList->font();
+    bold.setBold(true);
     for (int r = 0; r < q.RecordCount(); ++r) {
         const bool read = q.Value(r, 1).AsInteger() != 0;
         const bool attachments = q.Value(r, 5).AsInteger() != 0;
@@ -347,14 +357,13 @@ void TfrmMsgPlatform::FillList(TListView* AList, bool AInbox) {
         item->setIcon(mcImage, MailIcon(ImageOf(read, attachments)));
         item->setText(mcOperator, q.Value(r, 2).AsString());
         item->setText(mcTitle, q.Value(r, 3).AsString());
-        item->setText(mcDate, q.Value(r, 4).AsDateTime().toString(kDateFormat));
-        SetBold(item, !read);
+        item->setText(mcDate, ListDateText(q.Value(r, 4)));
+        if (!read)
+            for (int c = 0; c < item->columnCount(); ++c) item->setFont(c, bold);
         items << item;
     }
     AList->addTopLevelItems(items);
     // Every date has the same form: one measured text gives the column its width, in bold.
-    QFont bold = AList->font();
-    bold.setBold(true);
     AList->setColumnWidth(mcDate, QFontMetrics(bold).horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16);
     AList->setUpdatesEnabled(true);
     FLoading = false;
