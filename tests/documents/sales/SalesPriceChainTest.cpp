@@ -6,6 +6,7 @@
 
 #include "datamodule/DMValidators.h"
 #include "datamodule/storage/TDMStorage.h"
+#include "documents/sales/SalesColumns.h"
 #include "documents/trade/TDMTradeLineLookups.h"
 
 namespace salestest {
@@ -162,6 +163,58 @@ TEST_F(Quotation, TheGeneralDiscountIsStoredAsTheRatePaid) {
         EXPECT_EQ(Value("select round(DR,2) from quotation where VoucherNO='" + no + "'"), "95.00");
         EXPECT_EQ(Value("select round(ActualAmount,2) from quotation where VoucherNO='" + no + "'"), "95.00");
     }
+}
+
+} // namespace
+} // namespace salestest
+
+namespace salestest {
+namespace {
+
+// The two sales grids as members of the line engine: their columns from 25 on, a memo that
+// locks nothing, and the column tables with the selling-price mask.
+TEST_F(Quotation, TheSalesMembersAddressTheirOwnColumns) {
+    const TTradeLineMember& q = QuotationLineMember();
+    const TTradeLineMember& o = SalesOrderLineMember();
+    using F = TTradeField;
+    EXPECT_EQ(q.Col(F::QOH), quotcol::QOH);
+    EXPECT_EQ(q.Col(F::Source), -1);
+    EXPECT_EQ(q.Col(F::TCSize), quotcol::TCSize);
+    EXPECT_EQ(q.Col(F::TNetWeight), quotcol::TNetWeight);
+    EXPECT_EQ(o.Col(F::QOH), ordercol::QOH);
+    EXPECT_EQ(o.Col(F::TCSize), ordercol::TCSize);
+    EXPECT_EQ(o.Col(F::TNetWeight), ordercol::TNetWeight);
+    EXPECT_EQ(q.PriceFieldName(F::Price), "SalePrice");
+    EXPECT_STREQ(q.PriceRight(), "NoEditSalePrice");
+
+    TDMTradeLineLookups lookups(*DM);
+    const TTradeLineEngine engine(q, TTradeLineSettings::Current(), lookups);
+    QStringList row;
+    for (int i = 0; i < quotcol::Count; ++i) row << QString();
+    row[quotcol::NO] = "1";
+    row[quotcol::PartNumber] = "G";
+    row[quotcol::CSize] = "1.50";
+    row[quotcol::TaxRate] = "0.13";
+    row[quotcol::SalePrice] = "113.00";
+    row[quotcol::NoTaxSalePrice] = "100.00";
+    row[quotcol::DA] = "0";
+    row[quotcol::Memo] = "note";
+    EXPECT_TRUE(engine.IsRowEditable(row)) << "a memo is no source document";
+    row[quotcol::Quantity] = "2";
+    engine.LeaveCell(row, quotcol::Quantity, "1.00", "");
+    EXPECT_EQ(row[quotcol::TCSize], "3.00");
+    EXPECT_EQ(row[quotcol::ActualAmount], "226.00");
+    EXPECT_EQ(row[quotcol::Memo], "note");
+
+    ASSERT_EQ(QuotationColumns().size(), 36u);
+    ASSERT_EQ(SalesOrderColumns().size(), 39u);
+    for (const auto* columns : {&QuotationColumns(), &SalesOrderColumns()})
+        for (int c = 0; c < static_cast<int>(columns->size()); ++c)
+            EXPECT_EQ((*columns)[static_cast<std::size_t>(c)].Money, (c >= 16 && c <= 18) || (c >= 22 && c <= 24))
+                << c;
+    EXPECT_STREQ(SalesOrderColumns()[ordercol::ProductQty].Field, "ProductQty");
+    EXPECT_FALSE(SalesOrderColumns()[ordercol::ProductQty].ReadOnly);
+    EXPECT_STREQ(QuotationColumns()[quotcol::Memo].Field, "Memo");
 }
 
 } // namespace
