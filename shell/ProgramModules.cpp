@@ -5,6 +5,7 @@
 #include "documents/framework/TFrmInvoiceType.h"
 #include "documents/inventory/InventoryDocuments.h"
 #include "documents/purchase/PurchaseDocuments.h"
+#include "documents/sales/SalesDocuments.h"
 #include "foundation/language/Language.h"
 #include "masterdata/MasterDataModule.h"
 #include "platform/ui/MessageBox.h"
@@ -31,6 +32,7 @@ void InitProgramModules() {
     InstallImport();
     InstallInventoryDocuments();
     InstallPurchaseDocuments();
+    InstallSalesDocuments();
     InstallInvoiceRegistration();
     InstallStockDocReports();
     InstallSummaryReports();

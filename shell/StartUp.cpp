@@ -31,6 +31,7 @@
 #include "posting/PostingTurn.h"
 #include "datamodule/GoodsColumns.h"
 #include "datamodule/StockOutColumns.h"
+#include "documents/sales/SalesSchema.h"
 #include "posting/FifoLayers.h"
 #include "posting/RowKeys.h"
 #include "foundation/common/WriteLog.h"
@@ -192,6 +193,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // The goods lists and readers would fail on every read: the operator learns why now.
         tarvik::ui::MessageBox(nullptr, DM->ShowDbError(e), tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
+    }
+    try {
+        UpgradeSalesHeadColumns(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // Only a quotation or order with a long contact line is refused until it is widened.
+        WriteLog(QStringLiteral("sales contact columns could not be upgraded: %1").arg(QString::fromUtf8(e.what())));
     }
     try {
         WidenStockOutAddress(DM->dmglobal);

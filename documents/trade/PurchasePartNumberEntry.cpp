@@ -26,6 +26,8 @@ const std::vector<TPartEntryMember>& PartEntryMembers() {
         {"TFrmMultPur_in_multtaxrate", P::LineCells, P::LineCells, false, P::LineCells},
         {"TFrmMultPur_in_multbatch_multtaxrate", P::LineCells, P::LineCells, true, P::LineCells},
         {"TFrmPurchaseOrder_multtaxrate", P::None, P::None, false, P::None},
+        {"TFrmQuotation_multtaxrate", P::None, P::None, false, P::None},
+        {"TFrmOrder_multtaxrate", P::None, P::None, false, P::None},
     };
     return members;
 }
@@ -82,7 +84,8 @@ void TakePlace(TTradeVoucherForm& AForm, const TPartEntryMember& AEntry, QLineEd
 
 } // namespace
 
-void PurchasePartNumberEntered(TTradeVoucherForm& AForm, QLineEdit* AWarehouse, QLineEdit* APosition) {
+void PurchasePartNumberEntered(TTradeVoucherForm& AForm, QLineEdit* AWarehouse, QLineEdit* APosition,
+                               const TPartEntryFill& AFill) {
     TImpStringgrid& g = *AForm.sgVoucherDetail;
     const int col = AForm.iCol, row = AForm.iRow;
     const TPartEntryMember* entry = PartEntryMemberOf(QLatin1String(AForm.Member.FormClass));
@@ -131,16 +134,20 @@ void PurchasePartNumberEntered(TTradeVoucherForm& AForm, QLineEdit* AWarehouse, 
     if (row > g.FixedRows())
         for (int c = 0; c < g.ColCount(); ++c) above << g.Cells(c, row - 1);
     const auto* typeEdit = AForm.findChild<QLineEdit*>(QLatin1String(AForm.Member.PromotionTypeEdit));
-    TGoodsLineValues values;
-    values.PartNumber = goods.PartNumber;
-    values.UnitPrice = goods.UnitPrice;
-    values.TaxRate = goods.TaxRate;
-    values.CSize = goods.CSize;
-    values.BSize = goods.BSize;
-    values.GrossWeight = goods.GrossWeight;
-    values.NetWeight = goods.NetWeight;
-    FillGoodsLine(engine, lookups, cells, row > g.FixedRows() ? &above : nullptr, values, bCopyLastTaxRate,
-                  PurchaseLinePrice(lookups, typeEdit ? typeEdit->text() : QString(), goods.UnitPrice));
+    if (AFill) {
+        AFill(engine, lookups, cells, row > g.FixedRows() ? &above : nullptr, goods);
+    } else {
+        TGoodsLineValues values;
+        values.PartNumber = goods.PartNumber;
+        values.UnitPrice = goods.UnitPrice;
+        values.TaxRate = goods.TaxRate;
+        values.CSize = goods.CSize;
+        values.BSize = goods.BSize;
+        values.GrossWeight = goods.GrossWeight;
+        values.NetWeight = goods.NetWeight;
+        FillGoodsLine(engine, lookups, cells, row > g.FixedRows() ? &above : nullptr, values, bCopyLastTaxRate,
+                      PurchaseLinePrice(lookups, typeEdit ? typeEdit->text() : QString(), goods.UnitPrice));
+    }
     for (int c = 0; c < g.ColCount() && c < cells.size(); ++c)
         if (g.Cells(c, row) != cells[c]) g.SetCells(c, row, cells[c]);
 

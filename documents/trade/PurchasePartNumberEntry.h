@@ -7,11 +7,16 @@
 // is data: the table below.
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <vector>
 
+class ITradeLineLookups;
 class QLineEdit;
+class TTradeLineEngine;
 class TTradeVoucherForm;
+struct RecWZ;
 
 // Where a member puts a place: in the head edits, in the line's own warehouse and position
 // cells, or nowhere.
@@ -30,10 +35,16 @@ struct TPartEntryMember {
     TEntryPlace QOHPlace;
 };
 
-// The five purchase-side members, in the order of their editors.
+// The five purchase-side members, in the order of their editors, then the sales members that
+// enter part numbers the same way with their own price step.
 const std::vector<TPartEntryMember>& PartEntryMembers();
 const TPartEntryMember* PartEntryMemberOf(const QString& AFormClass);
 
 // The part number in the editor's current cell (iCol, iRow) entered. AWarehouse and APosition
 // are the head edits of a member that keeps its place in the head (nullptr otherwise).
-void PurchasePartNumberEntered(TTradeVoucherForm& AForm, QLineEdit* AWarehouse, QLineEdit* APosition);
+// AFill replaces the purchase side's fill of tax rate, discount, quantity, price and amounts
+// (the line's cells, the line above or nullptr, the goods); empty: the purchase fill.
+using TPartEntryFill = std::function<void(const TTradeLineEngine& AEngine, ITradeLineLookups& ALookups,
+                                          QStringList& ARow, const QStringList* APrevRow, const RecWZ& AGoods)>;
+void PurchasePartNumberEntered(TTradeVoucherForm& AForm, QLineEdit* AWarehouse, QLineEdit* APosition,
+                               const TPartEntryFill& AFill = {});

@@ -27,3 +27,17 @@ bool TDMTradeLineLookups::IsPositionOfWarehouse(const QString& AWarehouseCode, c
         if (TTradeLineEngine::TitleCode(p) == APositionCode) return true;
     return false;
 }
+
+bool TDMTradeLineLookups::GetSaleTypePrice(const QString& APartNumber, const QString& ASaleType,
+                                           double& AFCSaleTypePrice, double& ASaleTypePrice) {
+    return ::GetSaleTypePrice(FDM, APartNumber, ASaleType, AFCSaleTypePrice, ASaleTypePrice);
+}
+
+bool TDMTradeLineLookups::GetCus_Price(const QString& ACustomerNO, const QString& APartNumber, double& AFCPrice,
+                                       double& APrice, double& ADR, QString& ADRDesc) {
+    return ::GetCus_Price(FDM, ACustomerNO, APartNumber, AFCPrice, APrice, ADR, ADRDesc);
+}
+
+bool TDMTradeLineLookups::GetCus_DR(const QString& ACustomerNO, double& ADR, QString& ADRDesc) {
+    return ::GetCus_DR(FDM, ACustomerNO, ADR, ADRDesc);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The line engine's lookups answered by the data module: quantity texts, promotion prices,
-// the stock figure of the document screens and the positions of a warehouse.
+// the stock figure of the document screens, the positions of a warehouse and the sales prices.
 
 #include "documents/trade/lines/TTradeLineEngine.h"
 
@@ -15,6 +15,11 @@ public:
                            double& APromotionPrice, int AIsSale) override;
     double GetDocQOH(const QString& APartNumber, const QString& AWarehouseCode, const QString& APositionCode) override;
     bool IsPositionOfWarehouse(const QString& AWarehouseCode, const QString& APositionCode) override;
+    bool GetSaleTypePrice(const QString& APartNumber, const QString& ASaleType, double& AFCSaleTypePrice,
+                          double& ASaleTypePrice) override;
+    bool GetCus_Price(const QString& ACustomerNO, const QString& APartNumber, double& AFCPrice, double& APrice,
+                      double& ADR, QString& ADRDesc) override;
+    bool GetCus_DR(const QString& ACustomerNO, double& ADR, QString& ADRDesc) override;
 
 private:
     TDM& FDM;

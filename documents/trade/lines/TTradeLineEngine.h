@@ -31,6 +31,19 @@ public:
                              const QString& APositionCode) = 0;
     // Whether the position code is one of the warehouse's positions.
     virtual bool IsPositionOfWarehouse(const QString& AWarehouseCode, const QString& APositionCode) = 0;
+    // The sales side's price lookups (the sales price chain): the price of a way of sale, the
+    // customer's agreement on the part (a foreign-currency price, else a price, else a rate,
+    // each set only when above 0) and the customer's general discount. Lookups that have no
+    // sales side answer false with the outputs untouched.
+    virtual bool GetSaleTypePrice(const QString& /*APartNumber*/, const QString& /*ASaleType*/,
+                                  double& /*AFCSaleTypePrice*/, double& /*ASaleTypePrice*/) {
+        return false;
+    }
+    virtual bool GetCus_Price(const QString& /*ACustomerNO*/, const QString& /*APartNumber*/, double& /*AFCPrice*/,
+                              double& /*APrice*/, double& /*ADR*/, QString& /*ADRDesc*/) {
+        return false;
+    }
+    virtual bool GetCus_DR(const QString& /*ACustomerNO*/, double& /*ADR*/, QString& /*ADRDesc*/) { return false; }
 };
 
 // The settings the rules read: decimals of each kind, the meaning of the discount rate and

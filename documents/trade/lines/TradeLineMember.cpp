@@ -47,6 +47,9 @@ constexpr F kShifted[] = {F::NO,         F::PartNumber, F::CSize,        F::BSiz
 } // namespace
 
 int TTradeLineMember::Col(TTradeField AField) const {
+    if (OwnColumns)
+        for (const auto& [field, col] : *OwnColumns)
+            if (field == AField) return col;
     switch (AField) {
     case F::LotNo: return LotNoCol;
     case F::ProductionDate: return ProductionDateCol;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // The cells of a trade line the rules and grid aids address. Columns are those of the purchase
@@ -59,6 +60,9 @@ struct TTradeLineMember {
     // tax runs the discount step before the price without tax; the tax-rate cell takes number
     // keys only; no row is locked by a source document; no unsettled amount in the foot.
     bool IsPurchaseOrder;
+    // Fields whose column is not the receipt's column plus the shift (-1: the member has no such
+    // cell); nullptr when every field follows the shift.
+    const std::vector<std::pair<TTradeField, int>>* OwnColumns = nullptr;
 
     // The column of a field in this member; -1 when the member has no such cell.
     int Col(TTradeField AField) const;

@@ -1138,7 +1138,7 @@ CREATE TABLE `xsdhz` (
   `Saler` varchar(4) DEFAULT NULL,
   `WayOfSale` varchar(50) DEFAULT NULL,
   `ShipType` varchar(50) DEFAULT NULL,
-  `ArrivalsAddr` varchar(255) DEFAULT NULL,
+  `ArrivalsAddr` varchar(520) DEFAULT NULL,
   `QuotationNo` varchar(12) DEFAULT NULL,
   `Currency` varchar(20) DEFAULT NULL,
   `ExchangeRate` decimal(48,8) DEFAULT 0,
@@ -1231,7 +1231,7 @@ CREATE TABLE `orderhz` (
   `DeliveryType` varchar(50) DEFAULT NULL,
   `PayType` varchar(20) DEFAULT NULL,
   `ShipType` varchar(50) DEFAULT NULL,
-  `ArrivalsAddr` varchar(255) DEFAULT NULL,
+  `ArrivalsAddr` varchar(520) DEFAULT NULL,
   `DeliveryDate` datetime DEFAULT NULL,
   `Currency` varchar(20) DEFAULT NULL,
   `ExchangeRate` decimal(48,8) DEFAULT 0,
@@ -1301,7 +1301,7 @@ CREATE TABLE `quotationhz` (
   `VoucherNO` varchar(12) NOT NULL DEFAULT '',
   `QuotationDate` datetime DEFAULT NULL,
   `CustomerNo` varchar(6) DEFAULT NULL,
-  `QuotationContact` varchar(50) DEFAULT NULL,
+  `QuotationContact` varchar(520) DEFAULT NULL,
   `WayOfSale` varchar(50) DEFAULT NULL,
   `ShipType` varchar(50) DEFAULT NULL,
   `PayType` varchar(20) DEFAULT "",
@@ -1330,7 +1330,8 @@ CREATE TABLE `quotationhz` (
   KEY `OperatDate` (`OperatDate`),
   KEY `QuotationDate` (`QuotationDate`),
   KEY `KeepingAccountDate` (`KeepingAccountDate`),
-  KEY `CustomerNo` (`CustomerNo`)
+  KEY `CustomerNo` (`CustomerNo`),
+  KEY `DeliveryTerm` (`DeliveryTerm`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE `quotation` (

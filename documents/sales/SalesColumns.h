@@ -1,0 +1,12 @@
+#pragma once
+// The column tables of the sales line grid: field, read-only highlight, masked under
+// HideSellingPrice, button, alignment and number format of every column, in column order.
+
+#include "documents/inventory/StockColumns.h"
+
+#include <vector>
+
+// The quotation's 36 columns (key "bjdcolumn_multtaxrate").
+const std::vector<TStockColumn>& QuotationColumns();
+// The sales order's 39 columns (key "xsdhdcolumn_multtaxrate").
+const std::vector<TStockColumn>& SalesOrderColumns();

@@ -1,0 +1,10 @@
+#include "documents/sales/SalesDocuments.h"
+
+#include "documents/framework/VoucherOpener.h"
+#include "documents/sales/TFrmQuotation_multtaxrate.h"
+
+void InstallSalesDocuments() {
+    RegisterVoucherEditor(QStringLiteral("TFrmQuotation_multtaxrate"), [](CMD ACMD, const QString& AVoucherNO) {
+        return new TFrmQuotation_multtaxrate(ACMD, AVoucherNO);
+    });
+}
