@@ -17,6 +17,10 @@ const QVariant& TField::Value() const { return m_dataSet.fieldValue(m_index); }
 QString TField::AsString() const { return FieldValueText(Value(), DataType()); }
 
 qint64 TField::AsInteger() const {
+    const QVariant& value = Value();
+    // The canonical form read in place (totals and masks ask every record).
+    if (value.metaType() == QMetaType::fromType<qint64>() && DataType() == TFieldType::Integer)
+        return *static_cast<const qint64*>(value.constData());
     if (IsNull())
         return 0;
     if (DataType() == TFieldType::Integer)
@@ -27,6 +31,9 @@ qint64 TField::AsInteger() const {
 }
 
 double TField::AsFloat() const {
+    const QVariant& value = Value();
+    if (value.metaType() == QMetaType::fromType<double>() && DataType() == TFieldType::Float)
+        return *static_cast<const double*>(value.constData());
     if (IsNull())
         return 0.0;
     if (DataType() == TFieldType::Float)

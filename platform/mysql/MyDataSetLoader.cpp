@@ -4,6 +4,9 @@
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace tarvik::mysql {
 namespace {
 
@@ -46,15 +49,54 @@ QVariant ValueOf(const TMyValue& v, TMyFieldKind kind) {
     return {};
 }
 
+// The values of one column as its rows are read. Texts and date-times repeat a lot in fetched
+// rows (codes, names, units, a document's date on each of its lines): a value met before is
+// shared instead of decoded and allocated again per cell. The column gives sharing up for good
+// once its values turn out to be mostly distinct, or too many to keep, and then converts each
+// cell as it comes. The keys view the query's own row buffers, valid while it is open.
+class TColumnValues {
+public:
+    explicit TColumnValues(TMyFieldKind kind)
+        : m_kind(kind), m_sharing(kind == TMyFieldKind::Text || kind == TMyFieldKind::DateTime) {}
+
+    QVariant Of(const TMyValue& v) {
+        if (v.IsNull()) return {};
+        if (!m_sharing || v.Length() > kLongest) return ValueOf(v, m_kind);
+        ++m_reads;
+        const auto [it, met] = m_known.try_emplace(std::string_view(v.Data(), v.Length()));
+        if (!met) return it->second;
+        it->second = ValueOf(v, m_kind);
+        QVariant value = it->second;
+        if (m_known.size() > kMostKept ||
+            (m_reads >= kJudgedAfter && m_known.size() * 4 > size_t(m_reads) * 3)) {
+            m_sharing = false;
+            m_known = {};
+        }
+        return value;
+    }
+    bool Sharing() const { return m_sharing; }
+
+private:
+    static constexpr unsigned long kLongest = 256;  // longer texts (memos) are rarely repeated
+    static constexpr size_t kMostKept = 65536;
+    static constexpr int kJudgedAfter = 256;
+    TMyFieldKind m_kind;
+    bool m_sharing;
+    int m_reads = 0;
+    std::unordered_map<std::string_view, QVariant> m_known;
+};
+
 std::vector<tarvik::data::TDataSet::TRow> RowsOf(const TMyQuery& query) {
     const int columns = query.FieldCount();
-    std::vector<TMyFieldKind> kinds;
-    for (int c = 0; c < columns; ++c) kinds.push_back(query.Field(c).Kind);
-    std::vector<tarvik::data::TDataSet::TRow> rows(size_t(query.RecordCount()));
-    for (int r = 0; r < query.RecordCount(); ++r) {
+    const int count = query.RecordCount();
+    std::vector<TColumnValues> values;
+    values.reserve(size_t(columns));
+    for (int c = 0; c < columns; ++c) values.emplace_back(query.Field(c).Kind);
+    std::vector<tarvik::data::TDataSet::TRow> rows(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r) {
         auto& row = rows[size_t(r)];
         row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c) row.push_back(ValueOf(query.Value(r, c), kinds[size_t(c)]));
+        for (int c = 0; c < columns; ++c) row.push_back(values[size_t(c)].Of(query.Value(r, c)));
     }
     return rows;
 }

@@ -64,3 +64,70 @@ TEST_F(MyDataSetLoaderTest, AppendsNewerRowsByPosition) {
 }
 
 } // namespace
+
+// A result of 1,000 rows: texts and date-times that repeat, one text that never does, NULLs and
+// empty texts among them. Every cell reads as the server sent it, repeated texts share one
+// string, and editing one record leaves the others that shared its text as they were.
+class MyDataSetLoaderRepeatsTest : public ::testing::Test {
+protected:
+    TestDatabase db{TestDatabase::Source::Empty};
+    TMyConnection c;
+    TMyQuery q{c};
+    TDataSet ds;
+    void SetUp() override {
+        c.Open(ParamsFor(db.name()));
+        q.Open(QStringLiteral(
+            "SELECT seq AS ID, concat('P', seq) AS Code, "
+            "if(seq % 7 = 0, NULL, if(seq % 11 = 0, '', concat('单位 ', seq % 3))) AS Unit, "
+            "if(seq % 5 = 0, NULL, timestamp('2024-05-06 07:08:09') + interval (seq % 4) hour) AS Posted "
+            "FROM seq_1_to_1000 ORDER BY seq"));
+        LoadIntoDataSet(q, ds);
+    }
+    QVariant Cell(int record, const char* field) {
+        const TDataSet::TRecordScope at(ds, record);
+        return ds.FieldByName(QLatin1String(field)).Value();
+    }
+};
+
+TEST_F(MyDataSetLoaderRepeatsTest, ReadsEveryCellAsSent) {
+    ASSERT_EQ(ds.RecordCount(), 1000);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Unit")).DataType(), TFieldType::String);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Posted")).DataType(), TFieldType::DateTime);
+    for (int r = 0; r < 1000; ++r) {
+        const int seq = r + 1;
+        SCOPED_TRACE(seq);
+        EXPECT_EQ(Cell(r, "ID"), QVariant(qint64(seq)));
+        const QVariant code = Cell(r, "Code");
+        EXPECT_EQ(code.metaType(), QMetaType::fromType<QString>());
+        EXPECT_EQ(code.toString(), QStringLiteral("P%1").arg(seq));
+        const QVariant unit = Cell(r, "Unit");
+        if (seq % 7 == 0) {
+            EXPECT_FALSE(unit.isValid());
+        } else if (seq % 11 == 0) {
+            EXPECT_EQ(unit.metaType(), QMetaType::fromType<QString>());
+            EXPECT_TRUE(unit.toString().isEmpty());
+        } else {
+            EXPECT_EQ(unit.toString(), QStringLiteral("单位 %1").arg(seq % 3));
+        }
+        const QVariant posted = Cell(r, "Posted");
+        if (seq % 5 == 0)
+            EXPECT_FALSE(posted.isValid());
+        else
+            EXPECT_EQ(posted, QVariant(QDateTime(QDate(2024, 5, 6), QTime(7 + seq % 4, 8, 9))));
+    }
+}
+
+TEST_F(MyDataSetLoaderRepeatsTest, RepeatedTextsShareOneStringYetEditAlone) {
+    // Records 0, 3 and 9 (seq 1, 4 and 10) read "单位 1".
+    const QString first = Cell(0, "Unit").toString();
+    const QString fourth = Cell(3, "Unit").toString();
+    ASSERT_EQ(first, fourth);
+    EXPECT_EQ(first.constData(), fourth.constData());
+    ds.SetRecNo(1);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Unit")).SetAsString(QStringLiteral("changed"));
+    ds.Post();
+    EXPECT_EQ(Cell(0, "Unit").toString(), QStringLiteral("changed"));
+    EXPECT_EQ(Cell(3, "Unit").toString(), QStringLiteral("单位 1"));
+    EXPECT_EQ(Cell(9, "Unit").toString(), QStringLiteral("单位 1"));
+}
