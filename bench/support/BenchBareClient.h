@@ -1,6 +1,6 @@
 #pragma once
-// A report's statement sent and every row fetched by the client library alone: the baseline a
-// report window's search is measured against.
+// A report's statement sent and every row fetched by the client library alone, over a
+// connection set up as the program's: the baseline a report window's search is measured against.
 
 #include "tests/support/ServerConnection.h"
 
@@ -55,8 +55,12 @@ private:
         const auto p = tarvik::test::connectionParams(FDatabase);
         FMysql = mysql_init(nullptr);
         mysql_options(FMysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        // The program's own connection speaks the compressed protocol: so does its baseline, or
+        // the window would be charged for the protocol rather than its own work.
+        mysql_options(FMysql, MYSQL_OPT_COMPRESS, nullptr);
         if (!mysql_real_connect(FMysql, p.Server.toUtf8().constData(), p.Username.toUtf8().constData(),
-                                p.Password.toUtf8().constData(), p.Database.toUtf8().constData(), p.Port, nullptr, 0))
+                                p.Password.toUtf8().constData(), p.Database.toUtf8().constData(), p.Port, nullptr,
+                                CLIENT_COMPRESS))
             std::fprintf(stderr, "bare client: %s\n", mysql_error(FMysql));
         mysql_query(FMysql, "set sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
     }
