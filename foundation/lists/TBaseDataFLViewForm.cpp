@@ -79,7 +79,10 @@ void TBaseDataFLViewForm::DoSearch() {
 }
 
 void TBaseDataFLViewForm::FormShow() {
-    RefreshTree();
+    // The tree is built at the first show. The main window's area shows a window again when
+    // the operator comes back to it from another (a detail it opened): its tree keeps the
+    // node the operator chose, and the rows stay those of that node.
+    if (TreeView1->topLevelItemCount() == 0) RefreshTree();
     TBaseDataViewForm::FormShow();
     Panelleft->RestoreLayout(Section(), Splitter1);
 }

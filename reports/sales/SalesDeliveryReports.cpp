@@ -348,7 +348,7 @@ TFrmShowSaleMx::TFrmShowSaleMx(QWidget* parent, bool AOpenQueryWhenShowForm)
 TFrmShowSaleMx::~TFrmShowSaleMx() { delete Batches; }
 
 void TFrmShowSaleMx::FormShow() {
-    Terminal.ChooseNone();
+    Terminal.ChooseNoneAtFirstShow();
     TDefinedReport<TBaseDataFLViewForm>::FormShow();
 }
 
@@ -391,7 +391,7 @@ TFrmShowSaleHz::TFrmShowSaleHz(QWidget* parent, bool AOpenQueryWhenShowForm)
 }
 
 void TFrmShowSaleHz::FormShow() {
-    Terminal.ChooseNone();
+    Terminal.ChooseNoneAtFirstShow();
     TPlaceSummaryReport::FormShow();
 }
 

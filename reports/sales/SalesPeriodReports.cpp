@@ -174,7 +174,7 @@ TSalePeriodReport::TSalePeriodReport(const TReportDefinition& ADefinition, bool 
 }
 
 void TSalePeriodReport::FormShow() {
-    Terminal.ChooseNone();
+    Terminal.ChooseNoneAtFirstShow();
     TDefinedReport<TBaseDataViewForm>::FormShow();
 }
 

@@ -39,7 +39,9 @@ TTerminalPanel::TTerminalPanel(TBaseDataViewForm& AForm, bool AShown) {
     PanelPOS->setVisible(AShown);
 }
 
-void TTerminalPanel::ChooseNone() const {
+void TTerminalPanel::ChooseNoneAtFirstShow() {
+    if (FShown) return;
+    FShown = true;
     const QSignalBlocker quiet(cboPOS);
     cboPOS->setCurrentIndex(-1);
 }

@@ -29,10 +29,14 @@ struct TTerminalPanel {
     QComboBox* cboPOS = nullptr;
 
     TTerminalPanel(TBaseDataViewForm& AForm, bool AShown);
-    // The window opens with no terminal chosen (the language file's items do not choose one).
-    void ChooseNone() const;
+    // The window opens with no terminal chosen (the language file's items do not choose one);
+    // shown again (the operator back from another window) it keeps the terminal chosen since.
+    void ChooseNoneAtFirstShow();
     // An item of the list is chosen.
     bool Chosen() const;
     // "posno=" and the chosen terminal's whole text as an escaped string; empty while none is chosen.
     QString Condition(const QString& AColumn = QStringLiteral("posno")) const;
+
+private:
+    bool FShown = false;
 };

@@ -7,6 +7,7 @@
 #include "tests/reports/stockdocs/StockInReportFixture.h"
 
 #include "datamodule/storage/TradeVoucherRecords.h"
+#include "foundation/controls/TDblClickTabControl.h"
 #include "reports/sales/SalesDeliveryReports.h"
 #include "reports/sales/SalesPeriodReports.h"
 
@@ -104,6 +105,16 @@ protected:
     template <class T>
     T* Open(const QString& AAction) {
         return OpenFromMenu<T>(AAction, "xsfx");
+    }
+    // Goes back to the window by its tab in the main window's strip, as the operator does.
+    static void ClickTabOf(QWidget* f) {
+        QTabBar* tabs = FrmMain->TabCtrlWindows;
+        int tab = -1;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).trimmed() == f->windowTitle()) tab = i;
+        ASSERT_GE(tab, 0) << f->windowTitle().toStdString();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        QApplication::processEvents();
     }
     static void Refresh(TBaseDataViewForm* f) { QTest::mouseClick(f->btnRefresh, Qt::LeftButton); }
     // The one value of a statement.

@@ -10,6 +10,7 @@
 #include "reports/TBatchPane.h"
 
 #include <QComboBox>
+#include <QMdiArea>
 #include <QPushButton>
 
 using namespace salesreports;
@@ -239,6 +240,16 @@ TEST_F(SalesDetail, TerminalsOfALanguageFileFilterEveryWindowWithoutError) {
         EXPECT_TRUE(p->Query1.Active());
         EXPECT_TRUE(Rows(p, {"NoTaxTotalAmount"}).isEmpty());
     }
+    // The summary's terminal stays chosen behind the detail it opens and when the operator
+    // comes back to it by its tab.
+    choose(s->cboPOS, "T1");
+    ASSERT_EQ(Rows(s, {"Quantity"}), QStringList{"1.00"});
+    DoubleClickRow(s, 0);
+    ASSERT_EQ(Windows<TFrmShowSaleMx>().size(), 2);
+    ClickTabOf(s);
+    EXPECT_EQ(FrmMain->MdiArea->activeSubWindow(), s->parentWidget());
+    EXPECT_EQ(s->cboPOS->currentText(), "T1");
+    EXPECT_EQ(Rows(s, {"Quantity"}), QStringList{"1.00"});
     EXPECT_TRUE(answers.Texts.isEmpty()) << answers.Texts.join('\n').toStdString();
 }
 

@@ -11,6 +11,8 @@
 #include "reports/sales/SalesTerminal.h"
 #include "shell/ActionRegistry.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -82,6 +84,55 @@ TEST_F(SalesPeriods, TheTreeKeepsADepartmentsOwnSalesmenAndTheDrillDownOpensThei
     EXPECT_EQ(d->Engine().FrameDepartmentFilter1->cboEmployee->text(), "S1 - Sam");
     EXPECT_EQ(Rows(d, {"VoucherNO", "DepartmentNO", "Saler"}), (QStringList{"D1|D1|S1", "D5|D1|S1"}));
     EXPECT_EQ((QStringList{Total(d, "NoTaxAmount"), Total(d, "CostAmount"), Total(d, "profit")}), row);
+}
+
+// The detail opens over the performance window in the main window's area; behind it and when
+// the operator comes back, the tree keeps its department and the rows stay those of it, so
+// that a second double-click opens the lines of the row it is on.
+TEST_F(SalesPeriods, TheTreeKeepsItsDepartmentBehindTheDetailItOpens) {
+    SeedSalesmen();
+    TFrmShowXsyj* f = Open<TFrmShowXsyj>("ygxsyj");
+    ASSERT_NE(f, nullptr);
+    QTreeWidgetItem* root = f->TreeView1->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    root->setExpanded(true);
+    QTreeWidgetItem* d1 = Node(root, "[D1]Sales");
+    ASSERT_NE(d1, nullptr);
+    QTreeWidgetItem* d2 = Node(d1, "[D2]Counter");
+    if (!d2) {
+        d1->setExpanded(true);
+        d2 = Node(d1, "[D2]Counter");
+    }
+    ASSERT_NE(d2, nullptr);
+    Select(f, d2);
+    ASSERT_EQ(Rows(f, {"workingno"}), QStringList{"S2"});
+
+    DoubleClickRow(f, 0);
+    ASSERT_EQ(Windows<TFrmShowSaleMx>().size(), 1);
+    TFrmShowSaleMx* d = Windows<TFrmShowSaleMx>().front();
+    EXPECT_EQ(Rows(d, {"VoucherNO", "Saler"}), QStringList{"D2|S2"});
+    EXPECT_EQ(f->TreeView1->currentItem(), d2);
+    EXPECT_EQ(Rows(f, {"workingno"}), QStringList{"S2"});
+
+    // Back to the performance window by its tab, as the operator goes.
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    ClickTabOf(f);
+    EXPECT_EQ(FrmMain->MdiArea->activeSubWindow(), sub);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->TreeView1->currentItem(), d2);
+    EXPECT_TRUE(d2->isSelected());
+    EXPECT_EQ(Rows(f, {"workingno"}), QStringList{"S2"});
+
+    // Another department chosen with the mouse, and its row drilled into.
+    Select(f, d1);
+    ASSERT_EQ(Rows(f, {"workingno"}), QStringList{"S1"});
+    DoubleClickRow(f, 0);
+    ASSERT_EQ(Windows<TFrmShowSaleMx>().size(), 2);
+    TFrmShowSaleMx* d2nd = Windows<TFrmShowSaleMx>().back();
+    EXPECT_EQ(Rows(d2nd, {"VoucherNO", "Saler"}), (QStringList{"D1|S1", "D5|S1"}));
+    EXPECT_EQ(f->TreeView1->currentItem(), d1);
+    EXPECT_EQ(Rows(f, {"workingno"}), QStringList{"S1"});
 }
 
 TEST_F(SalesPeriods, DepartmentAndWarehouseRightsHoldInEveryWindow) {
