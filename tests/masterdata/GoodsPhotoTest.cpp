@@ -15,13 +15,16 @@
 #include "foundation/controls/TVideoCapture.h"
 #include "foundation/forms/TFrmCamera.h"
 #include "foundation/language/Language.h"
+#include "foundation/language/ProgramFolder.h"
 #include "foundation/lists/TCategorySidePanel.h"
 #include "masterdata/TFrmWzInput.h"
 #include "masterdata/TFrmwz.h"
 #include "masterdata/TPhotoArea.h"
 #include "platform/camera/FrameSource.h"
 #include "platform/data/Field.h"
+#include "platform/report/Report.h"
 #include "tests/datamodule/files/FileServiceServer.h"
+#include "tests/support/TempProgramDir.h"
 #include "tests/support/WindowShot.h"
 
 #include <QBuffer>
@@ -36,6 +39,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -476,6 +480,37 @@ TEST_F(GoodsPhoto, CopyAndPasteCarryAPictureToAnotherItemAndAClickShowsIt) {
     EXPECT_EQ(stored.pixelColor(3, 3), QColor(Qt::cyan));
 }
 
+// The bill printed from the dialog carries the dialog's picture ("M_Photograph"), also one
+// not stored yet; without a picture the print has none.
+TEST_F(GoodsPhoto, ThePrintCarriesTheDialogsPicture) {
+    ASSERT_TRUE(tarvik::test::copyTree(QCoreApplication::applicationDirPath() + "/report", GetExePath() + "report"));
+    const QString pdf = files.filePath("bill.pdf");
+    TFrmWzInput::OnPrintOutput = [&](tarvik::report::Report& r, QWidget*) { r.ExportToPdf(pdf); };
+    const auto images = [&] {
+        QProcess p;
+        p.start("pdfimages", {"-list", pdf});
+        p.waitForFinished(30000);
+        // Two heading lines, then one line per image.
+        return int(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size()) - 2;
+    };
+    const QString file = WriteFile("p.png", Png(60, 40, Qt::red));
+    EditItem("G1", [&](TFrmWzInput* d) {
+        OpenPicture(d, file);
+        QTest::mouseClick(d->BtnPrint, Qt::LeftButton);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_GE(images(), 1);
+    QFile::remove(pdf);
+    EditItem("G2", [&](TFrmWzInput* d) {
+        QTest::mouseClick(d->BtnPrint, Qt::LeftButton);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(images(), 0);
+    TFrmWzInput::OnPrintOutput = nullptr;
+}
+
 // The photo area in both languages, with a picture, rendered for a look.
 class GoodsPhotoLanguages : public GoodsPhoto, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -506,6 +541,11 @@ TEST_P(GoodsPhotoLanguages, PhotoAreaShowsItsTexts) {
         EXPECT_LE(shown.height(), box.height());
         EXPECT_GT(shown.width(), 0);
         tarvik::test::SaveWindowShot(d, "GoodsPhoto_" + language);
+        // Only the common page shows: no other page peeks through it.
+        for (int i = 0; i < d->PageControl1->count(); ++i)
+            if (QWidget* page = d->PageControl1->widget(i); page != d->TabSheetCommon) {
+                EXPECT_FALSE(page->isVisible()) << page->objectName().toStdString();
+            }
         QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
     });
 }
