@@ -194,6 +194,7 @@ TFrmWzInput::TFrmWzInput(QWidget* parent) : TBaseModalInputForm(parent) {
     DBMemo1->setMaximumHeight(DBMemo1->fontMetrics().height() * 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    CreatePhotoArea(grid);
 
     // --- package page
     TabSheetBox = Named(new QWidget, "TabSheetBox");
@@ -508,6 +509,7 @@ void TFrmWzInput::FormShow() {
     LoadCompanionPages();
     btnBomPriceHis->setVisible(!FSavePartNumber.isEmpty());
     GetAttachmentList(FSavePartNumber);
+    LoadPhoto();
     PageControl1->setCurrentIndex(0);
 }
 

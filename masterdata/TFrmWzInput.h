@@ -13,6 +13,7 @@
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
 class QHBoxLayout;
 class QMenu;
 class QComboBox;
@@ -27,6 +28,7 @@ class QPushButton;
 class QTreeWidget;
 class TBOMTreeWidget;
 class TGoodsCompanionPage;
+class TPhotoArea;
 class TImpStringgrid;
 struct RecWZ;
 class TRadioGroup;
@@ -78,6 +80,8 @@ public:
         *edtParentDesc3, *edtParentUnit;
     QToolButton *btnMoreItems, *btnClearItems;
     TFrameAttachs* FrameAttachs1;
+    // The item's photo beside the first fields of the common page.
+    TPhotoArea* PhotoArea = nullptr;
     // Companion pages (the rows of the companion tables of the item) and their grids.
     TGoodsCompanionPage *TabSheetMUOM, *TabSheetCusPrice, *TabSheetSaleTypePrice, *TabSheetInv, *TabSheetPromotion,
         *TabSheetPurPromotion;
@@ -144,6 +148,10 @@ public:
     void RoyaltyTypeChanged();
     void GetAttachmentList(const QString& APartNumber);
     bool SaveAttachmentList();
+    // Stores or clears the photo of FNewPartNumber once the row is committed (a save step);
+    // the list's row and the goods cache then name the stored photo. The result carries no
+    // meaning: a refused picture is told to the operator and leaves the stored photo.
+    bool SavePicToTable();
 
     // Companion pages: loaders (once per dialog) and savers (in the item's transaction; false
     // when nothing was written or the batch failed).
@@ -183,6 +191,8 @@ private:
     void CreateCompanionPages();
     void CreateBomPages();
     void CreatePrintButtons(QHBoxLayout* ARow);
+    void CreatePhotoArea(QGridLayout* AGrid);
+    void LoadPhoto();
     QString DialogPictureFile();
     void BomCellLeft(int ACol, int ARow, const QString& AOld);
     void BomEllipsis();

@@ -152,7 +152,6 @@ void TFrmWzInput::CreateCompanionPages() {
         sgInv->HideMoneyColumn({5, 6});
         sgPurPromotion->HideMoneyColumn({1, 2, 3});
     }
-    TabSheetInv->setVisible(CurrentUser.FirstStock != 0);
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetInv), CurrentUser.FirstStock != 0);
 
     // Units.

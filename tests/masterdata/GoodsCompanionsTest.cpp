@@ -17,10 +17,12 @@
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TPopupListbox.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/forms/TFrmDRInput.h"
 #include "foundation/lists/TfrmSort.h"
 #include "foundation/language/Language.h"
+#include "masterdata/CodeTables.h"
 #include "masterdata/TFrmWzInput.h"
 #include "masterdata/TFrmwz.h"
 #include "masterdata/TGoodsCompanionPage.h"
@@ -243,6 +245,40 @@ TEST_F(GoodsCompanions, SaleWayPriceFollowsTheCostOnlyWhenThereIsOne) {
               "retail|50|20");
 }
 
+// "Custom..." chosen from the way-of-sale list opens the picker of the ways of sale; the way
+// chosen there fills the cell.
+TEST_F(GoodsCompanions, CustomFromTheWayOfSaleListOpensThePicker) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"Z1\",\"z\",5);"
+            "insert into xsfs (WayOfSale) values (\"retail\"),(\"online\")");
+    bool picked = false;
+    EditItem("Z1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetSaleTypePrice);
+        TImpStringgrid* g = d->sgxsfs_wz;
+        ClickCell(g, 0, 1);
+        TImpGridInplaceEdit* editor = g->InplaceEditor();
+        ASSERT_NE(editor, nullptr);
+        QTest::mouseClick(editor, Qt::LeftButton, {}, editor->ButtonRect().center());
+        ASSERT_TRUE(editor->ListVisible());
+        TPopupListbox* list = editor->PickListBox();
+        ASSERT_EQ(list->item(0)->text(), GetLangString("zdy"));
+        WhenModal<TFrmGetxsfs>([&](TFrmGetxsfs* p) {
+            ASSERT_TRUE(p->DataSource1()->Locate(p->Desc.ValueField, {"online"}, {}));
+            p->DBGrid1->setFocus();
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            picked = true;
+        });
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        ASSERT_TRUE(WaitFor([&] { return picked; }));
+        EXPECT_EQ(g->Cells(0, 1), "online");
+        Type(g, 2, 1, "8");
+        ClickCell(g, 3, 1);
+        ClickOK(d);
+    });
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(Scalar("select concat(WayOfSale,'|',cast(SalePrice as double)) from xsfs_wz where PartNumber='Z1'"),
+              "online|8");
+}
+
 // A promotion of quantity 10 at 120 from today for 30 days is found for 12 and not for 5; a
 // row of quantity 0 is dropped.
 TEST_F(GoodsCompanions, PromotionIsFoundFromItsQuantityAndARowOfQuantityZeroIsDropped) {
@@ -336,6 +372,56 @@ TEST_F(OpeningStock, RowsOutsideTheOperatorsWarehousesAreLeftAlone) {
                      "from qckc"),
               "W1:5,W3:9");
 }
+
+// The refusals of the opening-stock rows, by their keys: a position that does not exist, a
+// warehouse the operator may not write, a blocked warehouse, a blocked position. Nothing is
+// written and the dialog stays open.
+struct TInvRefusal {
+    const char* Name;
+    const char* Setup;     // statements run before the dialog opens
+    const char* Position;  // typed into the first row under W2
+    const char* Key;
+    QStringList Args;
+};
+
+class OpeningStockRefusal : public OpeningStock, public ::testing::WithParamInterface<TInvRefusal> {};
+
+TEST_P(OpeningStockRefusal, RowIsRefusedWithItsText) {
+    const TInvRefusal& c = GetParam();
+    if (*c.Setup) db.exec(QString::fromUtf8(c.Setup).arg(CurrentUser.ID));
+    DM->LoadWarehouse(true);
+    DM->LoadPosition(true);
+    DM->LoadWarehouseRights();
+    EditItem("O1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetInv);
+        TImpStringgrid* g = d->sgInv;
+        Type(g, 0, 1, "W2 - Cold");
+        Type(g, 1, 1, QString::fromUtf8(c.Position));
+        Type(g, 4, 1, "2");
+        ClickCell(g, 0, 1);
+        AnswerBox();
+        ClickOK(d);
+        ASSERT_TRUE(WaitFor([&] { return boxes.size() == 1; }));
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    QVariantList args;
+    for (const QString& a : c.Args) args << (a == "1" ? QVariant(1) : QVariant(a));
+    EXPECT_EQ(boxes[0], FormatLangText(GetLangString(QString::fromLatin1(c.Key)), args));
+    EXPECT_EQ(Scalar("select count(*) from qckc"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OpeningStockRefusal,
+    ::testing::Values(TInvRefusal{"NoPosition", "", "Z9 - Nowhere", "WarehouseNotExists", {"1"}},
+                      TInvRefusal{"ReadOnly", "insert into wr (ID,WarehouseCode,`read`,`write`) values (%1,'W2',1,0)",
+                                  "C1 - Rack", "nowarehouseright", {"W2"}},
+                      TInvRefusal{"WarehouseBlocked", "update kfm set block=1 where WarehouseCode='W2'", "C1 - Rack",
+                                  "warehouseblocked", {"W2"}},
+                      TInvRefusal{"PositionBlocked", "update hw set block=1 where PositionCode='C1'", "C1 - Rack",
+                                  "positionblocked", {"W2", "C1"}}),
+    [](const ::testing::TestParamInfo<TInvRefusal>& info) { return std::string(info.param.Name); });
 
 // Another workstation opens the books between showing the dialog and OK: the save is
 // refused and the opening stock stays as it was.
