@@ -2,6 +2,8 @@
 
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/forms/LangControls.h"
+#include "foundation/language/Language.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
@@ -10,6 +12,31 @@
 
 TSummaryView::TSummaryView(const TSummaryMember& AMember, QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataViewForm>(AMember.Report, parent, AOpenQueryWhenShowForm), FMember(AMember) {}
+
+void TSummaryView::SetGrouping(const QList<int>& AGroups) {
+    FGroups = AGroups;
+    ApplyGroupingCaption();
+}
+
+void TSummaryView::ApplyGroupingCaption() {
+    QString title = windowTitle();
+    // The language component sets the bare caption; without a caption of its own in the
+    // language file the old suffix is still there and is replaced.
+    if (!FGroupingSuffix.isEmpty() && title.endsWith(FGroupingSuffix)) title.chop(FGroupingSuffix.size());
+    FGroupingSuffix.clear();
+    if (!FGroups.isEmpty()) {
+        const QStringList all = FromCommaText(GetLangString(FMember.GroupKey));
+        QStringList captions;
+        for (const int i : FGroups) captions << all.value(i);
+        FGroupingSuffix = QStringLiteral("    ") + captions.join(QStringLiteral(" + "));
+    }
+    setWindowTitle(title + FGroupingSuffix);
+}
+
+void TSummaryView::LanguageChanged(QObject* Sender) {
+    TDefinedReport<TBaseDataViewForm>::LanguageChanged(Sender);
+    ApplyGroupingCaption();
+}
 
 QString TSummaryView::GetBaseSQLStr() {
     TSummaryQuery q;

@@ -17,6 +17,11 @@ public:
     int FDateBy = 0;
 
     const TSummaryMember& Member() const { return FMember; }
+    // The grouped positions: the caption gains "    <caption> + <caption>" from the member's
+    // group list in the current language, and keeps it through a change of language.
+    void SetGrouping(const QList<int>& AGroups);
+    const QList<int>& Grouping() const { return FGroups; }
+    void LanguageChanged(QObject* Sender) override;
     // The member's statement ending "where 1=1"; no condition slots.
     QString GetBaseSQLStr() override;
     // The count in the first visible text column; the member's summed columns.
@@ -34,6 +39,9 @@ public:
 private:
     QHash<QString, int> ColumnWidths() const;
     void SetColumnWidths(const QHash<QString, int>& AWidths);
+    void ApplyGroupingCaption();
     bool FShown = false;
+    QList<int> FGroups;
+    QString FGroupingSuffix;  // what the caption carries now after its own text
     const TSummaryMember& FMember;
 };
