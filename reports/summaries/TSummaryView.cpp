@@ -1,7 +1,9 @@
 #include "reports/summaries/TSummaryView.h"
 
 #include "foundation/controls/TDBGridColumn.h"
+#include "foundation/common/FloatText.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TImpStringgrid.h"
 #include "foundation/forms/LangControls.h"
 #include "foundation/language/Language.h"
 #include "platform/data/DataSet.h"
@@ -57,7 +59,19 @@ void TSummaryView::RefreshTotals() {
         const TField* f = ds->FindField(c->FieldName());
         if (f && f->DataType() == tarvik::data::TFieldType::String) count = c->FieldName();
     }
-    ShowTotals({count}, FMember.Report.SumFields);
+    ShowTotals({count}, FMember.Report.SumFields, FMember.RateField, FMember.ProfitField, FMember.BaseField);
+}
+
+double TSummaryView::TotalOf(const QString& AField) const {
+    if (sgTotal->isHidden()) return 0;
+    const int at = DBGrid1->ToColIdx(AField);
+    if (at < 0 || at >= DBGrid1->ColumnCount() || at >= sgTotal->ColCount()) return 0;
+    return StringToFloatDefSkipping(sgTotal->Cells(at, 0), 0);
+}
+
+void TSummaryView::FormatFloatText(TField& Sender, QString& Text, bool DisplayText) {
+    TDefinedReport<TBaseDataViewForm>::FormatFloatText(Sender, Text, DisplayText);
+    if (FMember.FloatText) FMember.FloatText(*this, Sender, Text);
 }
 
 void TSummaryView::FormatStringText(TField& Sender, QString& Text, bool DisplayText) {

@@ -27,6 +27,9 @@ public:
     // The count in the first visible text column; the member's summed columns.
     void RefreshTotals() override;
     void FormatStringText(TField& Sender, QString& Text, bool DisplayText) override;
+    void FormatFloatText(TField& Sender, QString& Text, bool DisplayText) override;
+    // The number the totals row holds under AField's column (0 while empty or hidden).
+    double TotalOf(const QString& AField) const;
     // "Grouping" prints the view's caption, which names the grouping.
     bool frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) override;
     // The grid keeps the widths the presets gave it; a column the presets hid holds one
