@@ -7,6 +7,7 @@
 #include "tests/reports/summaries/SummaryRuns.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 
 using namespace planningreports;
 using namespace summaryruns;
@@ -120,6 +121,14 @@ TEST_F(PlanningSummaries, AProcessLineStaysWithAnEmptyName) {
     auto* v = OpenSummaryView(TFrmSCPGFLHZ::Member(), {4}, {1});
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(ShownRows(v, {"PartNumber", "GoodsName", "ManHours"}), QStringList({"A|Bolt|8.00", "PROC1||6.00"}));
+}
+
+TEST_F(PlanningSummaries, TheViewsPrintWithTheirTemplatesInBothLanguages) {
+    QTemporaryDir out;
+    PrintViewsInBothLanguages(
+        {{&TFrmPRFLHZ::Member(), {2}}, {&TFrmPRODFLHZ::Member(), {4}}, {&TFrmOutReqFLHZ::Member(), {4}}, {&TFrmSCPGFLHZ::Member(), {3}}},
+        [this](const char* ALanguage, const QString& ASection) { UseShippedTemplate(ALanguage, ASection); },
+        [](TBaseDataViewForm* v, const QString& APdf) { return PrintedText(v, APdf); }, out.path());
 }
 
 }  // namespace

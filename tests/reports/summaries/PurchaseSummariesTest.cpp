@@ -7,6 +7,7 @@
 #include "tests/reports/summaries/SummaryRuns.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 
 using namespace purchasereports;
 using namespace summaryruns;
@@ -107,6 +108,14 @@ TEST_F(PurchaseSummaries, WithoutReadableWarehousesTheReceiptsAreEmptyAndTheOrde
     auto* orders = OpenSummaryView(TfrmPurchaseorderflhz::Member(), {3}, {0});
     ASSERT_NE(orders, nullptr);
     EXPECT_EQ(ValueRows(orders, {"PartNumber", "Quantity"}), QStringList{"A|16.00"});
+}
+
+TEST_F(PurchaseSummaries, TheViewsPrintWithTheirTemplatesInBothLanguages) {
+    QTemporaryDir out;
+    PrintViewsInBothLanguages(
+        {{&TfrmPurchaseorderflhz::Member(), {3}}, {&Tfrmpur_inflhz::Member(), {3}}},
+        [this](const char* ALanguage, const QString& ASection) { UseShippedTemplate(ALanguage, ASection); },
+        [](TBaseDataViewForm* v, const QString& APdf) { return PrintedText(v, APdf); }, out.path());
 }
 
 }  // namespace

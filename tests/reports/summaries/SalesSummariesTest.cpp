@@ -7,6 +7,7 @@
 #include "tests/reports/summaries/SummaryRuns.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 
 using namespace salesreports;
 using namespace summaryruns;
@@ -127,6 +128,14 @@ TEST_F(SalesSummaries, TheProductQuantityColumnShowsUnderItsTitleWhenTicked) {
     });
     ASSERT_EQ(Windows<Tfrmshoworderflhz>().size(), 2);
     EXPECT_FALSE(ShownColumns(Windows<Tfrmshoworderflhz>().last()).contains("ProductQty"));
+}
+
+TEST_F(SalesSummaries, TheViewsPrintWithTheirTemplatesInBothLanguages) {
+    QTemporaryDir out;
+    PrintViewsInBothLanguages(
+        {{&Tfrmorderflhz::Member(), {2}}, {&Tfrmsaleflhz::Member(), {3}}},
+        [this](const char* ALanguage, const QString& ASection) { UseShippedTemplate(ALanguage, ASection); },
+        [](TBaseDataViewForm* v, const QString& APdf) { return PrintedText(v, APdf); }, out.path());
 }
 
 }  // namespace

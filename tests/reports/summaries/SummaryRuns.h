@@ -13,9 +13,12 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "reports/summaries/TradeSummaries.h"
+#include "shell/TFrmMain.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -111,6 +114,18 @@ inline QString TotalText(TBaseDataViewForm* v, const QString& AField) {
     return at < v->DBGrid1->ColumnCount() ? v->sgTotal->Cells(at, 0) : QString("<no column>");
 }
 
+// Chooses a language from the main window's language menu.
+inline void ChooseLanguage(const char* ALanguage) {
+    for (QMenu* m : FrmMain->findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->objectName() == QLatin1String(ALanguage)) {
+                a->trigger();
+                QApplication::processEvents();
+                return;
+            }
+    ADD_FAILURE() << "no language " << ALanguage;
+}
+
 // Every group position alone and all together, under day, month and year, with the sum
 // positions alternately ticked: the statement runs and delivers every column of the view, and
 // the view shows exactly the columns the presets show.
@@ -151,6 +166,39 @@ inline void RunMemberTable(const TSummaryMember& M) {
         }
         v->close();
         QApplication::processEvents();
+    }
+}
+
+// The views printed into PDF through their shipped templates in both languages (the language
+// chosen from the menu): the caption with its grouping, the rows' goods code, and the totals
+// line once. APrint is the fixture's print: the window, the PDF file, the PDF's text.
+inline void PrintViewsInBothLanguages(const std::vector<std::pair<const TSummaryMember*, QList<int>>>& AViews,
+                                      const std::function<void(const char*, const QString&)>& AUseTemplate,
+                                      const std::function<QString(TBaseDataViewForm*, const QString&)>& APrint,
+                                      const QString& AFolder) {
+    const auto squeezed = [](QString t) { return t.replace(QRegularExpression("\\s+"), " ").trimmed(); };
+    for (const char* language : {"ENGLISH", "CHINESE_SIMPLIFIED"}) {
+        SCOPED_TRACE(language);
+        ChooseLanguage(language);
+        for (const auto& [member, groups] : AViews) {
+            auto* v = OpenSummaryView(*member, groups, member->DefaultSums);
+            ASSERT_NE(v, nullptr);
+            AUseTemplate(language, v->Section());
+            const QString text = squeezed(APrint(v, AFolder + "/" + v->Section() + language + ".pdf"));
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_TRUE(text.contains(squeezed(v->windowTitle()))) << v->windowTitle().toStdString();
+            EXPECT_TRUE(v->windowTitle().contains("    ")) << "no grouping in the caption";
+            QString count;
+            for (const QString& f : ShownColumns(v))
+                if (!TotalText(v, f).isEmpty()) {
+                    count = TotalText(v, f);
+                    break;
+                }
+            EXPECT_FALSE(count.isEmpty());
+            EXPECT_EQ(text.count(count), 1) << count.toStdString();
+            v->close();
+            QApplication::processEvents();
+        }
     }
 }
 
