@@ -1,12 +1,14 @@
-// The classified summaries over the report account set (1,000,000 lines each of stock-ins,
-// stock-outs and transfers over six months, then grown to 24 months of equal volume): each
-// view grouped by goods and warehouse, month grouping, one month searched, from the search to
-// the totals shown, against the same statement fetched by the bare client library in the same
-// run (bar 1.5), and the 24-month figure against the 6-month one (bar 1.2). Then the plan of
-// every view's statement for each of its date bases, checked: the derived tables merged into
-// the outer select, the header's date key read as a range, the lines found by their primary
-// key's prefix, the reversal sub-select on `OffsetedVoucherNO`, no full scan of a line table.
-// Last, the stock-in dialog's opening time with 10,000 history entries.
+// The classified summaries over the report account set (1,000,000 lines per kind over six
+// months: stock-ins, stock-outs, transfers, purchase requisitions, orders and receipts, sales
+// orders and deliveries, production orders, job assignments and out requests; then grown to 24
+// months of equal volume): each view grouped by goods (the stock views by goods and
+// warehouse), month grouping, one month searched, from the search to the totals shown, against
+// the same statement fetched by the bare client library in the same run (bar 1.5), and the
+// 24-month figure against the 6-month one (bar 1.2). Then the plan of every view's statement
+// for each of its date bases, checked: the derived tables merged into the outer select, the
+// header's date key (or the line-date key) read as a range with the other table found by its
+// primary key's prefix, the reversal sub-select on `OffsetedVoucherNO`, no full scan of a line
+// table. Last, the stock-in dialog's opening time with 10,000 history entries.
 
 #include "bench/support/BenchMedians.h"
 #include "bench/support/BenchReportWindows.h"
@@ -21,6 +23,7 @@
 #include "platform/mysql/MyQuery.h"
 #include "reports/ReportIndexes.h"
 #include "reports/summaries/StockSummaries.h"
+#include "reports/summaries/TradeSummaries.h"
 #include "tests/support/ReportAccountSet.h"
 #include "tests/support/ServerConnection.h"
 
@@ -52,29 +55,32 @@ TSummaryView* OpenView(const TSummaryMember& M, const QList<int>& AGroups, const
 
 // What a view's plans must show.
 struct TPlanRules {
-    QString Lines, Header;   // the line and header tables
-    QStringList DateFields;  // by date basis
+    QString Lines, Header;    // the line and header tables (or their aliases)
+    QStringList DateFields;   // by date basis
+    QStringList LineDates;    // the bases that are columns of the lines
 };
+
+bool Is(const QString& A, const char* B) { return A.compare(QLatin1String(B), Qt::CaseInsensitive) == 0; }
 
 QStringList PlanFaults(const std::vector<TPlanRow>& APlan, const TPlanRules& R, int ADateBy, bool AReversal) {
     QStringList faults;
     const QString dateField = R.DateFields.value(ADateBy);
-    bool dateRange = false, linesByKey = false, reversalKey = !AReversal;
+    const bool onLines = R.LineDates.contains(dateField, Qt::CaseInsensitive);
+    // The table read as a range on the date key, the other found by its primary key.
+    const QString ranged = onLines ? R.Lines : R.Header, keyed = onLines ? R.Header : R.Lines;
+    bool dateRange = false, byKey = false, reversalKey = !AReversal;
     for (const TPlanRow& row : APlan) {
         if (row.Table.startsWith(QLatin1String("<derived"))) faults << "derived table " + row.Table + " not merged";
-        if ((row.Table == R.Lines || row.Table == R.Header) && row.Type == QLatin1String("ALL"))
+        if ((row.Table == R.Lines || row.Table == R.Header) && Is(row.Type, "ALL"))
             faults << "full scan of " + row.Table;
-        if (row.Table == R.Header && row.Type == QLatin1String("range") &&
-            row.Key.compare(dateField, Qt::CaseInsensitive) == 0)
+        if (row.Table == ranged && Is(row.Type, "range") && row.Key.compare(dateField, Qt::CaseInsensitive) == 0)
             dateRange = true;
-        if (row.Table == R.Lines && (row.Type == QLatin1String("ref") || row.Type == QLatin1String("eq_ref")) &&
-            row.Key == QLatin1String("PRIMARY"))
-            linesByKey = true;
-        if (row.Table == R.Header && row.Key.compare(QLatin1String("OffsetedVoucherNO"), Qt::CaseInsensitive) == 0)
-            reversalKey = true;
+        if (row.Table == keyed && (Is(row.Type, "ref") || Is(row.Type, "eq_ref")) && Is(row.Key, "PRIMARY"))
+            byKey = true;
+        if (row.Table == R.Header && Is(row.Key, "OffsetedVoucherNO")) reversalKey = true;
     }
-    if (!dateRange) faults << "no range on " + R.Header + "." + dateField;
-    if (!linesByKey) faults << "lines not by their primary key";
+    if (!dateRange) faults << "no range on " + ranged + "." + dateField;
+    if (!byKey) faults << keyed + " not by its primary key";
     if (!reversalKey) faults << "reversal sub-select not on OffsetedVoucherNO";
     return faults;
 }
@@ -146,19 +152,48 @@ int main(int argc, char** argv) {
 
     tarvik::mysql::TMyConnection conn;
     conn.Open(tarvik::test::connectionParams(station.Db->name()));
+    const auto grow = [&](int AMonths) {
+        set.GrowTo(conn, tarvik::test::TReportKind::StockIn, AMonths);
+        set.GrowIssuesTo(conn, AMonths);
+        set.GrowPurchasesTo(conn, AMonths);
+        set.GrowPlanningTo(conn, AMonths);
+        set.GrowSalesTo(conn, AMonths);
+    };
     auto start = Clock::now();
     set.SeedMasterData(conn);
-    set.GrowTo(conn, tarvik::test::TReportKind::StockIn, 6);
-    set.GrowIssuesTo(conn, 6);
+    grow(6);
     AddReportIndexes(conn);
-    std::printf("seeded %d months of %d stock-in, stock-out and transfer lines each in %.1f s\n", set.Months,
-                set.LinesPerMonth, Since(start));
+    std::printf("seeded %d months of %d lines per kind in %.1f s\n", set.Months, set.LinesPerMonth, Since(start));
 
-    // By goods and warehouse (a transfer's source warehouse), quantity and amount summed, by month.
-    auto* stockIns = OpenView(Tfrmrkflhz::Member(), {4, 11}, {0, 1}, 1);
-    auto* stockOuts = OpenView(Tfrmckflhz::Member(), {2, 9}, {0, 1}, 1);
-    auto* transfers = OpenView(Tfrmdhflhz::Member(), {2, 9}, {0, 1}, 1);
-    const std::vector<TBaseDataViewForm*> windows = {stockIns, stockOuts, transfers};
+    // Quantity and amount (the money of each kind) summed, by month; the stock views by goods
+    // and warehouse (a transfer's source warehouse), the others by goods.
+    struct TCase {
+        const TSummaryMember* Member;
+        QList<int> Groups, Sums;
+        TPlanRules Rules;
+    };
+    const QStringList entered = {"OperatDate", "KeepingAccountDate"};
+    const std::vector<TCase> cases = {
+        {&Tfrmrkflhz::Member(), {4, 11}, {0, 1}, {"rkd", "rkdhz", entered + QStringList{"WarehouseInDate"}, {}}},
+        {&Tfrmckflhz::Member(), {2, 9}, {0, 1}, {"ckd", "ckdhz", entered + QStringList{"WarehouseOutDate"}, {}}},
+        {&Tfrmdhflhz::Member(), {2, 9}, {0, 1}, {"dhd", "dhdhz", entered + QStringList{"TransferDate"}, {}}},
+        {&TFrmPRFLHZ::Member(), {2}, {0}, {"pr", "prhz", entered + QStringList{"PRDate"}, {}}},
+        {&TfrmPurchaseorderflhz::Member(), {3}, {0, 2}, {"po", "pohz", entered + QStringList{"PODate", "ArrivalsDate"}, {}}},
+        {&Tfrmpur_inflhz::Member(), {3}, {0, 2},
+         {"pur_in", "pur_inhz", entered + QStringList{"WarehouseInDate", "ProductionDate"}, {"ProductionDate"}}},
+        {&Tfrmorderflhz::Member(), {2}, {0, 2}, {"order", "orderhz", entered + QStringList{"OrderDate"}, {}}},
+        {&Tfrmsaleflhz::Member(), {3}, {0, 2, 5, 6, 7}, {"xsd", "xsdhz", entered + QStringList{"SaleDate"}, {}}},
+        {&TFrmPRODFLHZ::Member(), {4}, {0, 1}, {"a", "b", entered + QStringList{"OrderDate"}, {}}},
+        {&TFrmOutReqFLHZ::Member(), {4}, {0, 1}, {"a", "b", entered + QStringList{"OutReqDate"}, {}}},
+        {&TFrmSCPGFLHZ::Member(), {4}, {0, 1, 2, 3, 4, 5, 6},
+         {"a", "b", entered + QStringList{"AssignDate", "StartDate", "EndDate"}, {"StartDate", "EndDate"}}},
+    };
+    std::vector<TBaseDataViewForm*> windows;
+    std::vector<TSummaryView*> views;
+    for (const TCase& c : cases) {
+        views.push_back(OpenView(*c.Member, c.Groups, c.Sums, 1));
+        windows.push_back(views.back());
+    }
     tarvik::bench::ShowReportWindows(windows, true);
     tarvik::bench::TBareClient bare(station.Db->name());
     tarvik::bench::TReportWindowRuns runs;
@@ -168,16 +203,17 @@ int main(int argc, char** argv) {
     benchmark::ClearRegisteredBenchmarks();
 
     const auto explainAll = [&] {
-        int faulty = ExplainDateBases(conn, stockIns, {"rkd", "rkdhz", {"OperatDate", "KeepingAccountDate", "WarehouseInDate"}});
-        faulty += ExplainDateBases(conn, stockOuts, {"ckd", "ckdhz", {"OperatDate", "KeepingAccountDate", "WarehouseOutDate"}});
-        faulty += ExplainDateBases(conn, transfers, {"dhd", "dhdhz", {"OperatDate", "KeepingAccountDate", "TransferDate"}});
-        std::printf("plans over %d months: %d of 9 not as they should be\n", set.Months, faulty);
+        int faulty = 0, plans = 0;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            faulty += ExplainDateBases(conn, views[i], cases[i].Rules);
+            plans += static_cast<int>(cases[i].Rules.DateFields.size());
+        }
+        std::printf("plans over %d months: %d of %d not as they should be\n", set.Months, faulty, plans);
     };
     explainAll();
 
     start = Clock::now();
-    set.GrowTo(conn, tarvik::test::TReportKind::StockIn, 24);
-    set.GrowIssuesTo(conn, 24);
+    grow(24);
     std::printf("grown to %d months in %.1f s\n", set.Months, Since(start));
     runs.TimePhase(24, windows, bare);
     runs.PrintRatios(windows, 6, 24, 1.5, 1.2);
