@@ -17,6 +17,9 @@
 
 class TBaseDataViewForm;
 class TSummaryView;
+namespace tarvik::data {
+class TField;
+}
 
 // One group position: its GROUP BY expression, or for a date the three expressions of day,
 // month and year grouping; and the view columns it shows.

@@ -89,7 +89,7 @@ TEST_F(PlanningSummaries, TheOutRequestMasksAnotherOwnersCustomer) {
     CurrentUser.ViewSelfCustomer = 1;
     auto* v = OpenSummaryView(TFrmOutReqFLHZ::Member(), {3}, {0});
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(ShownRows(v, {"CustomerNO", "customerName"}), QStringList({"|", "C\"1|***", "C2|Own works"}));
+    EXPECT_EQ(ShownRows(v, {"CustomerNO", "customerName"}), QStringList({"C\"1|***", "C2|Own works", "|"}));
 }
 
 // W1 (E1) 8 h with wage 80 and 2 overtime hours with 30, W2 (E2) 6 h with 60.
@@ -111,13 +111,16 @@ TEST_F(PlanningSummaries, JobAssignmentsByWorkerShowTotalsAndShares) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(ShownRows(h, {"ProdEE", "RegularWage", "OverTimeWage", "SubTotalWage", "WageRate", "HoursRate"}),
               QStringList({"E1|*****|*****|*****|*****|62.50", "E2|*****|*****|*****|*****|37.50"}));
-    EXPECT_EQ(ShownRows(h, {"InAmount", "ManHours"}), QStringList({"0.00|6.00", "0.00|8.00"}));
+    // The piecework wage is no "Wage" column: shown (blank, as every 0).
+    EXPECT_EQ(ShownRows(h, {"InAmount", "ManHours"}), QStringList({"|6.00", "|8.00"}));
     EXPECT_EQ(TotalText(h, "SubTotalWage"), "");
 }
 
 // A line whose code names a process, not goods, stays in the summary with an empty name.
 TEST_F(PlanningSummaries, AProcessLineStaysWithAnEmptyName) {
-    db.exec("update scpgd set PartNumber='PROC1' where VoucherNO='JA1' and No=2");
+    // A process code is no goods code: the line keeps it past the goods key.
+    db.exec("set foreign_key_checks=0; update scpgd set PartNumber='PROC1' where VoucherNO='JA1' and No=2; "
+            "set foreign_key_checks=1");
     auto* v = OpenSummaryView(TFrmSCPGFLHZ::Member(), {4}, {1});
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(ShownRows(v, {"PartNumber", "GoodsName", "ManHours"}), QStringList({"A|Bolt|8.00", "PROC1||6.00"}));

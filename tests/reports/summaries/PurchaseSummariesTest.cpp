@@ -18,8 +18,9 @@ class PurchaseSummaries : public PurchaseReports {
 protected:
     void SetUp() override {
         PurchaseReports::SetUp();
-        SeedOrders();
+        // Last month's receipt is posted before anything of this month.
         SeedReceipts();
+        SeedOrders();
     }
     void TearDown() override {
         itemssuppliers = 0;

@@ -28,6 +28,8 @@
 
 namespace summaryruns {
 
+using namespace shelltest;
+
 // Opens the dialog of the action from its menu and runs ABody on it while shown; cancelled
 // afterwards when ABody left it open.
 inline void RunSummaryDialog(const QString& AMenu, const QString& AAction, const std::function<void(TSummaryDialog*)>& ABody) {
