@@ -1,6 +1,7 @@
 // The stock-in, stock-out and transfer members of the classified summaries, as descriptions.
 
 #include "reports/summaries/StockSummaries.h"
+#include "reports/summaries/TradeSummaries.h"
 
 #include "foundation/common/DBSettings.h"
 #include "platform/data/DataSet.h"
@@ -312,6 +313,7 @@ Tfrmshowdhflhz::Tfrmshowdhflhz(QWidget* parent, bool AOpen) : TSummaryView(Tfrmd
 }
 
 void InstallSummaryReports() {
+    InstallTradeSummaryReports();
     RegisterReportDialog(QStringLiteral("rkflhz"), [](QWidget* p) -> QDialog* { return new Tfrmrkflhz(p); });
     RegisterReportDialog(QStringLiteral("ckflhz"), [](QWidget* p) -> QDialog* { return new Tfrmckflhz(p); });
     RegisterReportDialog(QStringLiteral("dhflhz"), [](QWidget* p) -> QDialog* { return new Tfrmdhflhz(p); });

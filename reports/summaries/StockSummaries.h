@@ -44,5 +44,6 @@ public:
     explicit Tfrmshowdhflhz(QWidget* parent = nullptr, bool AOpenQueryWhenShowForm = true);
 };
 
-// Registers the actions rkflhz, ckflhz and dhflhz (modal dialogs).
+// Registers the actions rkflhz, ckflhz and dhflhz (modal dialogs), and those of the purchase,
+// sales and production summaries.
 void InstallSummaryReports();

@@ -8,6 +8,7 @@
 #include "reports/ReportDefinition.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,9 @@
 
 class TBaseDataViewForm;
 class TSummaryView;
+namespace tarvik::data {
+class TField;
+}
 
 // One group position: its GROUP BY expression, or for a date the three expressions of day,
 // month and year grouping; and the view columns it shows.
@@ -47,6 +51,10 @@ struct TSummaryMember {
     QList<int> DefaultSums;   // sum positions ticked when the dialog opens
     std::vector<TSummaryGroup> Groups;
     std::vector<TSummarySum> Sums;
+    // The order of the sum positions in the sum string (empty: position order).
+    QList<int> SumOrder;
+    // Columns the presets show beyond those of the ticked positions, by the ticked sums.
+    std::function<QStringList(const QList<int>& ATickedSums)> MorePresets;
     QString ViewSection;      // where the column presets are written
 
     // The view's columns (all governed by the presets), masks, totals, date list and
@@ -59,9 +67,24 @@ struct TSummaryMember {
     std::function<QString(const TSummaryQuery&)> Statement;
     // A mask of the member's own beyond the definition's; true when it decided the text.
     std::function<bool(const QString& AField, const tarvik::data::TDataSet& ARow, QString& AText)> ExtraMask;
+    // The totals row's rate, worked out from the totals of the profit and base columns.
+    QString RateField, ProfitField, BaseField;
+    // A number's text of the member's own, after the inherited formatting and masks.
+    std::function<void(TSummaryView& AView, const tarvik::data::TField& AField, QString& AText)> FloatText;
     // A new view of the member's class (query not run).
     std::function<TBaseDataViewForm*(bool AOpenQueryWhenShowForm)> CreateView;
 };
+
+// Building blocks of member descriptions: a group position of one column (shown in
+// AColumns, or in the column itself), a date column grouped by day, month or year, the goods
+// code and the goods' own texts (seven positions), sum positions from expression and column
+// pairs, the goods columns of a grid, and the reversal condition on a header table.
+TSummaryGroup SummaryCol(const QString& AExpr, const QStringList& AColumns = {});
+TSummaryGroup SummaryDateCol(const QString& AField);
+void AddSummaryGoodsGroups(std::vector<TSummaryGroup>& AGroups);
+std::vector<TSummarySum> SummarySums(const QList<QPair<QString, QString>>& AExprColumns);
+extern const QStringList kSummaryGoodsColumns;
+QString SummaryReversalCond(const QString& AHeader);
 
 // The strings the OK procedure hands to the view, from the ticked positions (in list order).
 QString SummarySumString(const TSummaryMember& AMember, const QList<int>& ATickedSums);

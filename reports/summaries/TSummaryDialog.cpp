@@ -38,8 +38,6 @@ bool TSummaryDialog::BitBtn1Click() {
     const int dateBy = ComboBox1->currentIndex();
     const QString sumStr = SummarySumString(FMember, sums);
     const QString groupStr = SummaryGroupString(FMember, groups, dateBy);
-    QStringList captions;
-    for (const int i : groups) captions << chklstGroupFields->item(i)->text();
     // Before the view exists: its layout restore hides what is not grouped or summed.
     WriteSummaryPresets(FMember, groups, sums);
     QPointer<TBaseDataViewForm> form;
@@ -48,7 +46,7 @@ bool TSummaryDialog::BitBtn1Click() {
         view->FDateBy = dateBy;
         view->FSumStr = sumStr;
         view->GroupStr = groupStr;
-        view->setWindowTitle(view->windowTitle() + QStringLiteral("    ") + captions.join(QStringLiteral(" + ")));
+        view->SetGrouping(groups);
         view->DoSearch();
     }
     accept();

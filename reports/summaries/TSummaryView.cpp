@@ -1,7 +1,11 @@
 #include "reports/summaries/TSummaryView.h"
 
 #include "foundation/controls/TDBGridColumn.h"
+#include "foundation/common/FloatText.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TImpStringgrid.h"
+#include "foundation/forms/LangControls.h"
+#include "foundation/language/Language.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
@@ -10,6 +14,31 @@
 
 TSummaryView::TSummaryView(const TSummaryMember& AMember, QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataViewForm>(AMember.Report, parent, AOpenQueryWhenShowForm), FMember(AMember) {}
+
+void TSummaryView::SetGrouping(const QList<int>& AGroups) {
+    FGroups = AGroups;
+    ApplyGroupingCaption();
+}
+
+void TSummaryView::ApplyGroupingCaption() {
+    QString title = windowTitle();
+    // The language component sets the bare caption; without a caption of its own in the
+    // language file the old suffix is still there and is replaced.
+    if (!FGroupingSuffix.isEmpty() && title.endsWith(FGroupingSuffix)) title.chop(FGroupingSuffix.size());
+    FGroupingSuffix.clear();
+    if (!FGroups.isEmpty()) {
+        const QStringList all = FromCommaText(GetLangString(FMember.GroupKey));
+        QStringList captions;
+        for (const int i : FGroups) captions << all.value(i);
+        FGroupingSuffix = QStringLiteral("    ") + captions.join(QStringLiteral(" + "));
+    }
+    setWindowTitle(title + FGroupingSuffix);
+}
+
+void TSummaryView::LanguageChanged(QObject* Sender) {
+    TDefinedReport<TBaseDataViewForm>::LanguageChanged(Sender);
+    ApplyGroupingCaption();
+}
 
 QString TSummaryView::GetBaseSQLStr() {
     TSummaryQuery q;
@@ -30,7 +59,19 @@ void TSummaryView::RefreshTotals() {
         const TField* f = ds->FindField(c->FieldName());
         if (f && f->DataType() == tarvik::data::TFieldType::String) count = c->FieldName();
     }
-    ShowTotals({count}, FMember.Report.SumFields);
+    ShowTotals({count}, FMember.Report.SumFields, FMember.RateField, FMember.ProfitField, FMember.BaseField);
+}
+
+double TSummaryView::TotalOf(const QString& AField) const {
+    if (sgTotal->isHidden()) return 0;
+    const int at = DBGrid1->ToColIdx(AField);
+    if (at < 0 || at >= DBGrid1->ColumnCount() || at >= sgTotal->ColCount()) return 0;
+    return StringToFloatDefSkipping(sgTotal->Cells(at, 0), 0);
+}
+
+void TSummaryView::FormatFloatText(TField& Sender, QString& Text, bool DisplayText) {
+    TDefinedReport<TBaseDataViewForm>::FormatFloatText(Sender, Text, DisplayText);
+    if (FMember.FloatText) FMember.FloatText(*this, Sender, Text);
 }
 
 void TSummaryView::FormatStringText(TField& Sender, QString& Text, bool DisplayText) {

@@ -1,6 +1,6 @@
 // The three views printed through their shipped templates into PDF in both languages: the
-// caption with its grouping, the range, a row, the totals; a column the presets hid prints
-// empty.
+// caption with its grouping, the range, a row, the totals (once); a column the presets hid
+// prints empty.
 
 #include "SummaryFixture.h"
 
@@ -43,7 +43,8 @@ TEST_P(SummaryPrint, EveryViewPrintsItsGroupingRowsAndTotals) {
         EXPECT_TRUE(text.contains(Squeezed(v->windowTitle())));
         EXPECT_TRUE(text.contains(thisMonth.toString("yyyy-MM-dd")));
         EXPECT_TRUE(text.contains(c.row));
-        EXPECT_TRUE(text.contains(c.total));
+        // The totals once: they are the last record the rows print, with no band of their own.
+        EXPECT_EQ(text.count(c.total), 1) << "totals line count";
         // Hidden: the document number is one line's of the group, and it does not print.
         EXPECT_FALSE(text.contains("RK00")) << "hidden column printed";
         EXPECT_FALSE(text.contains("CK001")) << "hidden column printed";

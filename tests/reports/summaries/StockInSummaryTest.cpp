@@ -4,6 +4,10 @@
 
 #include "SummaryFixture.h"
 
+#include "shell/TFrmMain.h"
+
+#include "foundation/controls/TDblClickTabControl.h"
+
 using namespace summarytest;
 
 namespace {
@@ -127,6 +131,43 @@ TEST_F(StockInSummary, ANewDateRangeRunsTheSameGroupingAgain) {
     EXPECT_TRUE(v->Query1.SQL.trimmed().endsWith("group by WarehouseCode"));
     EXPECT_EQ(v->FSumStr, "sum(Quantity) as Quantity,sum(Amount) as Amount,0 as tcsize,0 as tbsize,"
                           "0 as tgrossweight,0 as tnetweight,");
+}
+
+// The caption names the grouping in whichever language the operator switches to, and so does
+// the view's tab.
+TEST_F(StockInSummary, TheCaptionKeepsItsGroupingThroughAChangeOfLanguage) {
+    RunDialog("rkflhz", [&](TSummaryDialog* d) {
+        Tick(d->chklstGroupFields, {4, 11});
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    ASSERT_EQ(Views().size(), 1);
+    Tfrmshowrkflhz* v = Views().first();
+    QMenu* languages = nullptr;
+    for (QMenu* m : FrmMain->findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->objectName() == QLatin1String("ENGLISH")) languages = m;
+    ASSERT_NE(languages, nullptr);
+    const auto choose = [&](const char* ALanguage) {
+        for (QAction* a : languages->actions())
+            if (a->objectName() == QLatin1String(ALanguage)) a->trigger();
+        QApplication::processEvents();
+    };
+    const auto tabs = [] {
+        QStringList t;
+        for (int i = 0; i < FrmMain->TabCtrlWindows->count(); ++i) t << FrmMain->TabCtrlWindows->tabText(i).trimmed();
+        return t;
+    };
+    struct Case {
+        const char* language;
+        QString title;
+    };
+    for (const Case& c : {Case{"CHINESE_SIMPLIFIED", QStringLiteral("入库自定义分类汇总    物品代码 + 库房代码")},
+                          Case{"ENGLISH", QStringLiteral("Stock-ins by your own classes    Part number + Warehouse")}}) {
+        SCOPED_TRACE(c.language);
+        choose(c.language);
+        EXPECT_EQ(v->windowTitle(), c.title);
+        EXPECT_TRUE(tabs().contains(c.title)) << tabs().join('|').toStdString();
+    }
 }
 
 }  // namespace
