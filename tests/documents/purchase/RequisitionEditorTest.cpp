@@ -81,16 +81,27 @@ TEST_F(Requisition, ATypedRequisitionIsSavedAndShownAgain) {
     EXPECT_EQ(beeps, before + 1) << "no beep outside the quantity";
 
     // The person in charge from the list.
-    ChooseFromList(g, prcol::InCharge, 1, GetEmployeeTitl(*DM, "E1"));
-    EXPECT_EQ(g->Cells(prcol::InCharge, 1), GetEmployeeTitl(*DM, "E1"));
+    const QStringList people = g->Columns()->Items(prcol::InCharge)->PickList();
+    QString e1;
+    for (const QString& person : people)
+        if (person.startsWith("E1 - ")) e1 = person;
+    ASSERT_FALSE(e1.isEmpty()) << people.join('|').toStdString();
+    ChooseFromList(g, prcol::InCharge, 1, e1);
+    EXPECT_EQ(g->Cells(prcol::InCharge, 1), e1);
 
     // The required date: today shown without writing; a date picked is written.
     ClickCell(g, prcol::TimeLimit, 1);
-    ASSERT_TRUE(DatePicker()->isVisible());
+    ASSERT_TRUE(WaitFor([this] { return DatePicker()->isVisible(); }, 2000));
     EXPECT_EQ(DatePicker()->date(), QDate::currentDate());
     EXPECT_EQ(g->Cells(prcol::TimeLimit, 1), "");
-    DatePicker()->setFocus();
-    DatePicker()->setDate(QDate(2024, 3, 5));
+    QDateEdit* date = DatePicker();
+    date->setFocus();
+    const std::pair<QDateTimeEdit::Section, const char*> typed[] = {
+        {QDateTimeEdit::YearSection, "2024"}, {QDateTimeEdit::MonthSection, "03"}, {QDateTimeEdit::DaySection, "05"}};
+    for (const auto& [section, text] : typed) {
+        date->setSelectedSection(section);
+        QTest::keyClicks(date, text);
+    }
     EXPECT_EQ(g->Cells(prcol::TimeLimit, 1), "2024-03-05");
 
     // The supplier button.
@@ -145,7 +156,7 @@ TEST_F(Requisition, ARequiredDateThatIsNoDateShowsTodayAndIsRefusedByItsLine) {
     p->DriveCell(prcol::TimeLimit, 2, "abc");
     ASSERT_EQ(g->Cells(prcol::TimeLimit, 2), "abc");
     ClickCell(g, prcol::TimeLimit, 2);
-    ASSERT_TRUE(DatePicker()->isVisible());
+    ASSERT_TRUE(WaitFor([this] { return DatePicker()->isVisible(); }, 2000));
     EXPECT_EQ(DatePicker()->date(), QDate::currentDate());
     EXPECT_EQ(g->Cells(prcol::TimeLimit, 2), "abc") << "shown, not written";
     EXPECT_EQ(SavePR(), QStringList{GetLangString("TimeLimitInvalid") + " Line NO: 2"});
