@@ -106,8 +106,13 @@ TEST_F(Requisition, ATypedRequisitionIsSavedAndShownAgain) {
 
     // The supplier button.
     WhenModal<TFrmGetGfdw>([](TFrmGetGfdw* picker) {
-        ASSERT_TRUE(picker->DataSource1()->Locate("SupplierNO", {"S2"}));
+        if (!picker->DataSource1()->Locate("SupplierNO", {"S2"})) {
+            ADD_FAILURE() << "S2 is not listed";
+            picker->reject();
+            return;
+        }
         QTest::keyClick(picker->DBGrid1, Qt::Key_Return);
+        if (picker->isVisible()) picker->reject();
     });
     g->MoveTo(prcol::SupplierNO, 1);
     g->setFocus();
@@ -123,9 +128,9 @@ TEST_F(Requisition, ATypedRequisitionIsSavedAndShownAgain) {
     Retype(g, prcol::SupplierNO, 2, "ZZ");
     EXPECT_EQ(Cells(2, {prcol::SupplierNO, prcol::SupplierName}), "ZZ|");
 
-    // Spare texts.
-    Retype(g, prcol::Reserved0, 1, "first");
-    Retype(g, prcol::Reserved0 + 34, 1, "last");
+    // Spare texts (hidden columns unless the layout shows them: written as code writes cells).
+    p->DriveCell(prcol::Reserved0, 1, "first");
+    p->DriveCell(prcol::Reserved0 + 34, 1, "last");
 
     EXPECT_EQ(SavePR(), QStringList());
     EXPECT_EQ(p->nowStatus, TEditStatus::desBrow);
