@@ -31,6 +31,7 @@
 #include "posting/PostingTurn.h"
 #include "datamodule/GoodsColumns.h"
 #include "datamodule/StockOutColumns.h"
+#include "documents/purchase/PurchaseOrderSchema.h"
 #include "documents/sales/SalesSchema.h"
 #include "posting/FifoLayers.h"
 #include "posting/RowKeys.h"
@@ -205,6 +206,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // Only a stock-out with a long arrival address is refused until it is widened.
         WriteLog(QStringLiteral("ckdhz.ArrivalsAddr could not be widened: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        EnsurePurchaseOrderAddressKey(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // The order editor then reads its address list from every header: slower, not wrong.
+        WriteLog(QStringLiteral("purchaseorderhz.ArrivalsAddr key could not be added: %1").arg(QString::fromUtf8(e.what())));
     }
     try {
         posting::CreatePeriodClaimTable(DM->dmglobal);

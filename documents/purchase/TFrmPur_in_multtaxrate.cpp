@@ -7,6 +7,7 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockEditing.h"
+#include "documents/purchase/PurchaseHead.h"
 #include "documents/trade/PurchasePartNumberEntry.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/DBSettings.h"
@@ -86,19 +87,6 @@ const std::vector<TStockColumn>& ReceiptColumns() {
 }
 
 QString Num(double v, int decimals) { return FormatFloatN(v, decimals); }
-
-// The exchange rate takes the keys of a number only; another printable key beeps.
-class TNumberKeys : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-        if (AEvent->type() != QEvent::KeyPress) return QObject::eventFilter(AWatched, AEvent);
-        const QString text = static_cast<QKeyEvent*>(AEvent)->text();
-        if (text.isEmpty() || text[0] < QLatin1Char(' ') || TTradeLineEngine::IsNumberKey(text[0])) return false;
-        TBaseVoucherForm::MessageBeep();
-        return true;
-    }
-};
 
 } // namespace
 
@@ -185,7 +173,7 @@ void TFrmPur_in_multtaxrate::CreateHeadPanels() {
     fl->addWidget(rateLabel);
     fl->addWidget(edtExchangeRate, 1);
     fl->addWidget(btnCalcFc);
-    edtExchangeRate->installEventFilter(new TNumberKeys(edtExchangeRate));
+    AcceptNumberKeysOnly(edtExchangeRate);
     PanelFC = AddHeadPanel(QStringLiteral("PanelFC"), QStringLiteral("lbCurrency"), QStringLiteral("币种"), fc);
 
     // The head panels follow the number and memo panels of the base in the flow.

@@ -169,8 +169,12 @@ void PurchasePartNumberEntered(TTradeVoucherForm& AForm, QLineEdit* AWarehouse, 
         warehouse = TTradeLineEngine::TitleCode(g.Cells(AForm.Col(F::Warehouse), row));
         position = TTradeLineEngine::TitleCode(g.Cells(AForm.Col(F::Position), row));
     }
-    g.SetCells(AForm.Col(F::QOH), row,
-               FormatFloatN(lookups.GetDocQOH(g.Cells(pc, row).trimmed(), warehouse, position), FormatQtyFloat));
+    // The order keeps its received quantity where the receipt shows the stock: its stock
+    // column is the one named "QOH".
+    const int qohCol = AForm.Member.IsPurchaseOrder ? g.ToColIndex(QStringLiteral("QOH")) : AForm.Col(F::QOH);
+    if (qohCol >= 0)
+        g.SetCells(qohCol, row,
+                   FormatFloatN(lookups.GetDocQOH(g.Cells(pc, row).trimmed(), warehouse, position), FormatQtyFloat));
     // 14-15. Totals and the base's part.
     AForm.CalcTotals();
     AForm.TBaseVoucherForm::PartNumberEntered();

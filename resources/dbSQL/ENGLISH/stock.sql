@@ -874,6 +874,7 @@ CREATE TABLE `purchaseorderhz` (
   KEY `PODate` (`PODate`),
   KEY `ArrivalsDate` (`ArrivalsDate`),
   KEY `KeepingAccountDate` (`KeepingAccountDate`),
+  KEY `ArrivalsAddr` (`ArrivalsAddr`),
   KEY `SupplierNo` (`SupplierNo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 

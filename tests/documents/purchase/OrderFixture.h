@@ -1,0 +1,117 @@
+#pragma once
+// The receipt's account set with the purchase order editor at hand: G2 belongs to supplier S2,
+// orders and requisitions are numbered automatically, employee E1 works in department D1.
+
+#include "ReceiptFixture.h"
+
+#include "documents/purchase/TFrmPR.h"
+#include "documents/purchase/TFrmPurchaseOrder_multtaxrate.h"
+#include "tests/masterdata/PickerTestSupport.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace purchasetest {
+
+using O = TFrmPurchaseOrder_multtaxrate;
+
+class Order : public Receipt {
+protected:
+    void SetUp() override {
+        Receipt::SetUp();
+        PrepareOrder();
+    }
+    void PrepareOrder() {
+        AutoVoucherFormats["CGDHD"].AutoVoucherNO = 1;
+        AutoVoucherFormats["CGDHD"].AutoVoucherSNLen = 4;
+        AutoVoucherFormats["CGSQD"].AutoVoucherNO = 1;
+        AutoVoucherFormats["CGSQD"].AutoVoucherSNLen = 4;
+        db.exec("insert into gfdw (SupplierNO,CropName) values ('S2','Bolts Ltd')");
+        db.exec("update wz set SupplierNO='S2' where PartNumber='G2'");
+        db.exec("insert into bm (DepartmentNO,DepartmentName) values ('D1','Buying')");
+        db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('E1','Ann','D1'),('E2','Bob','D1')");
+        db.exec("insert into prtype (PrType) values ('Urgent')");
+        DM->LoadSupplier(true);
+        DM->LoadWz(true);
+        DM->LoadEE(true);
+        itemssuppliers = 1;
+        bsamevendor = false;
+    }
+    void TearDown() override {
+        if (o) o->Discard();
+        o = nullptr;
+        CurrentUser.poLimit = 0;
+        itemssuppliers = 1;
+        bsamevendor = false;
+        Receipt::TearDown();
+    }
+
+    O* OpenOrder() {
+        o = OpenThroughMenu<O>("cgdhd");
+        g = o ? o->sgVoucherDetail : nullptr;
+        return o;
+    }
+    void NewOrder() {
+        ASSERT_NE(OpenOrder(), nullptr);
+        Click(o->ToolBtnNew);
+        ASSERT_EQ(o->nowStatus, TEditStatus::desAdd);
+        o->edtGfdw->setText("S1 - Acme");
+    }
+    void EnterOrderPart(int row, const QString& part) {
+        TypeInCell(g, pocol::PartNumber, row, part);
+        PressEnter(g);
+        QApplication::processEvents();
+    }
+    QStringList SaveOrder() {
+        const auto boxes = AnswerBoxes({QMessageBox::Ok});
+        Click(o->ToolBtnSave);
+        QStringList shown;
+        for (const TShownBox& b : boxes->Shown) shown << b.Text;
+        return shown;
+    }
+    // The stored order O1 of S1 with the lines given (part, quantity), not posted.
+    void StoreOrder(const QList<QPair<QString, double>>& lines, const QString& no = "O1") {
+        double total = 0;
+        for (const auto& l : lines) total += l.second;
+        db.exec(QString("insert into purchaseorderhz (VoucherNO,SupplierNO,PODate,OperatDate,TotalQuantity,"
+                        "TotalAmount,TotalRemainingQty,Operator,ArrivalsAddr) values ('%1','S1','2024-06-01 08:00:00',"
+                        "'2024-06-01 08:00:00',%2,%3,%2,'Administrator','Dock 4')")
+                    .arg(no)
+                    .arg(total)
+                    .arg(total * 11.3));
+        for (int i = 0; i < lines.size(); ++i)
+            db.exec(QString("insert into purchaseorder (VoucherNO,NO,PartNumber,TaxRate,Quantity,TaxCostPrice,"
+                            "NoTaxCostPrice,DR,NoTaxAmount,Tax,ActualAmount,RemainingQuantity,InQuantity,Promotioned) "
+                            "values ('%1',%2,'%3',0.13,%4,11.3,10,100,%5,%6,%7,%4,0,'%8')")
+                        .arg(no)
+                        .arg(i + 1)
+                        .arg(lines[i].first)
+                        .arg(lines[i].second)
+                        .arg(lines[i].second * 10)
+                        .arg(lines[i].second * 1.3)
+                        .arg(lines[i].second * 11.3)
+                        .arg(i == 1 ? "*" : ""));
+    }
+
+    // Answers the next memo input dialog with the text typed over the old one, and OK.
+    static void AnswerMemo(const QString& text) {
+        WhenModal<QDialog>(
+            [text](QDialog* d) {
+                if (auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
+                    memo->setFocus();
+                    memo->selectAll();
+                    QTest::keyClick(memo, Qt::Key_Delete);
+                    QTest::keyClicks(memo, text);
+                }
+                if (auto* b = d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))) QTest::mouseClick(b, Qt::LeftButton);
+                else d->reject();
+            },
+            QStringLiteral("FrmInputQuery"));
+    }
+
+    O* o = nullptr;
+};
+
+} // namespace purchasetest
