@@ -230,6 +230,32 @@ void TimeMoves(tarvik::mysql::TMyConnection& AConn, TFrmShowCkmx* AForm, tarvik:
     std::printf("\nbatch pane over %d months: %d moves (%d lines with batches), %lld statements sent by the window "
                 "(%.2f per move); per move window %.3f ms, bare lookup %.3f ms, ratio %.2f (bar 2.0)\n",
                 AMonths, kMoves, withBatches, selects, double(selects) / kMoves, w, b, b > 0 ? w / b : 0);
+
+    // Where a move's time goes, on the first line (it drew batches): the pane's statement
+    // through the program's own query class, and the pane's whole refresh without a move.
+    TDBGridH* grid = AForm->DBGrid1;
+    int column = 0;
+    while (column < grid->model()->columnCount() && grid->isColumnHidden(column)) ++column;
+    grid->setCurrentIndex(grid->model()->index(1, column));
+    grid->setCurrentIndex(grid->model()->index(0, column));
+    QApplication::processEvents();
+    const QString first = AForm->Batches->Query2.SQL;
+    auto start = Clock::now();
+    for (int i = 0; i < kMoves; ++i) {
+        tarvik::mysql::TMyQuery q(DM->dmglobal);
+        q.Open(first);
+    }
+    const double query = MsSince(start) / kMoves;
+    start = Clock::now();
+    for (int i = 0; i < kMoves; ++i) AForm->Batches->DataSource1DataChange();
+    const double pane = MsSince(start) / kMoves;
+    start = Clock::now();
+    const QByteArray firstBytes = first.toUtf8();
+    for (int i = 0; i < kMoves; ++i) ABare.Run(firstBytes);
+    const double one = MsSince(start) / kMoves;
+    std::printf("per move on one line: bare %.3f ms, the program's query class %.3f ms, the pane's refresh %.3f ms; "
+                "the rest of a move (the grid's own move) about %.3f ms\n",
+                one, query, pane, w - pane);
 }
 
 // The drawer summary's tree: D1's level (500 departments) expanded with the Right key against
@@ -269,6 +295,9 @@ void TimeTreeLevel(TFrmShowGrlyhz* AForm, tarvik::bench::TBareClient& ABare) {
         window.push_back(w);
         bare.push_back(b);
     }
+    // The whole company again, as the window's searches are timed.
+    tree->setCurrentItem(root);
+    QApplication::processEvents();
     const double w = tarvik::bench::Median(window), b = tarvik::bench::Median(bare);
     std::printf("\ndepartment level: %d departments shown (%lld rows bare); window %.2f ms, bare %.2f ms, ratio %.2f "
                 "(bar 2.0)\n",
@@ -359,6 +388,26 @@ int main(int argc, char** argv) {
     tarvik::bench::TBareClient bare(station.Db->name());
     tarvik::bench::TReportWindowRuns runs;
 
+    // For profiling: TARVIK_BENCH_PROFILE "pane" moves through the lines ten times, "details"
+    // searches the stock-out and transfer details ten times each; nothing else is run.
+    const QByteArray profile = qgetenv("TARVIK_BENCH_PROFILE");
+    if (!profile.isEmpty()) {
+        if (profile == "pane") {
+            ckmx->DoSearch();
+            for (int i = 0; i < 10; ++i) TimeMoves(conn, ckmx, bare, 6);
+        } else {
+            for (int i = 0; i < 10; ++i) {
+                auto at = Clock::now();
+                ckmx->DoSearch();
+                const double ms1 = MsSince(at);
+                at = Clock::now();
+                dhmx->DoSearch();
+                std::printf("stock-out detail %.1f ms, transfer detail %.1f ms\n", ms1, MsSince(at));
+            }
+        }
+        for (TBaseDataViewForm* w : windows) delete w;
+        return 0;
+    }
     runs.RegisterPhase(6, windows, bare);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::ClearRegisteredBenchmarks();
