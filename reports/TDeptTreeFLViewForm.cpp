@@ -40,6 +40,9 @@ TDeptTreeFLViewForm::TDeptTreeFLViewForm(QWidget* parent, bool AOpenQueryWhenSho
     : TBaseDataFLViewForm(parent, AOpenQueryWhenShowForm) {
     // The search box searches goods categories: nothing to search in departments.
     cboTreeSearchKeyWord->hide();
+    // Every node is one line of text with its folder: a level of hundreds of departments is
+    // laid out without measuring each.
+    TreeView1->setUniformRowHeights(true);
 }
 
 void TDeptTreeFLViewForm::LoadTreeLevel(QTreeWidgetItem* ANode) {
@@ -63,13 +66,18 @@ void TDeptTreeFLViewForm::LoadTreeLevel(QTreeWidgetItem* ANode) {
         TreeView1->setUpdatesEnabled(true);
         throw;
     }
+    // The level is built aside and added at once: the view takes it in one insertion.
+    QList<QTreeWidgetItem*> children;
+    children.reserve(q.RecordCount());
     for (int r = 0; r < q.RecordCount(); ++r) {
         const QString code = q.Value(r, 0).AsString();
-        auto* child = new QTreeWidgetItem(ANode, {QStringLiteral("[%1]%2").arg(code, q.Value(r, 1).AsString())});
+        auto* child = new QTreeWidgetItem(QStringList{QStringLiteral("[%1]%2").arg(code, q.Value(r, 1).AsString())});
         child->setData(0, kCatgIdRole, code);
         child->setIcon(0, Panelleft->FolderClose);
         if (q.Value(r, 2).AsInteger() != 0) AddPlaceholder(child);
+        children << child;
     }
+    ANode->addChildren(children);
     ANode->sortChildren(0, Qt::AscendingOrder);
     TreeView1->setUpdatesEnabled(true);
 }

@@ -210,6 +210,69 @@ TEST_F(StockDocSets, CategoryAndDepartmentGoodsSummaries) {
     EXPECT_EQ(Rows(d, {"VoucherNO"}), QStringList{"CK012"});
 }
 
+// Where the windows' rules leave it open: the drawer summaries read only the lines of the
+// readable warehouses, like the detail they open; both transfer summaries mask the supplier of
+// another owner.
+TEST_F(StockDocSets, DrawerSummariesReadTheReadableWarehousesAndTransferSummariesMaskOtherOwnersSuppliers) {
+    Start("ENGLISH");
+    db.exec("insert into gfdw (SupplierNo,CropName,owner) values ('S1','Own works','Administrator'),"
+            "('S2','Rival works','someone')");
+    db.exec("update wz set SupplierNo='S2' where PartNumber='A'");
+    db.exec("update wz set SupplierNo='S1' where PartNumber='S'");
+    DM->LoadSupplier(true);
+    SeedTransfers();
+    Drawn("CK011", "A", 1, "E1");
+    // E1 draws 2 from W2/P2 as well.
+    {
+        ACKD d;
+        d.CKDHZ.VoucherNO = "CK012";
+        d.CKDHZ.WarehouseOutDate = thisMonth.toString("yyyy-MM-dd");
+        d.CKDHZ.OperatDate = d.CKDHZ.WarehouseOutDate + " 10:00:00";
+        d.CKDHZ._Operator = "Administrator";
+        d.CKDHZ.DrawerNO = "E1";
+        RecCKD l;
+        l.VoucherNO = "CK012";
+        l.No = 1;
+        l.PartNumber = "A";
+        l.UnitPrice = 5;
+        l.Quantity = 2;
+        l.Amount = 10;
+        l.WarehouseCode = "W2";
+        l.PositionCode = "P2";
+        d.CKDHZ.TotalQuantity = 2;
+        d.CKDHZ.TotalAmount = 10;
+        d.CKDS.push_back(l);
+        TDMStorage storage(*DM);
+        QString error;
+        ASSERT_TRUE(storage.SaveCKD(d, true, error, false)) << error.toStdString();
+        Post("CK012", QDateTime(thisMonth, QTime(11, 0)), vtCKD);
+    }
+
+    CurrentUser.ViewSelfSupplier = 1;
+    ReadableOnly({"W1", "W2"});
+    TFrmShowDrhz* in = OpenFromMenu<TFrmShowDrhz>("drhz");
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(Rows(in, {"PartNumber", "TargetWarehouse", "CropName"}),
+              (QStringList{"A|W1 - Main|***", "A|W2 - Cold|***",
+                           "S|W2 - Cold|Own works"}));
+    TFrmShowdchz* out = OpenFromMenu<TFrmShowdchz>("dhhz");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(Rows(out, {"PartNumber", "SourceWarehouse", "CropName"}),
+              (QStringList{"A|W1 - Main|***", "A|W2 - Cold|***", "S|W1 - Main|Own works"}));
+    CurrentUser.ViewSelfSupplier = 0;
+
+    ReadableOnly({"W1"});
+    TFrmShowGrlyhz* drawers = OpenFromMenu<TFrmShowGrlyhz>("grlyhz");
+    ASSERT_NE(drawers, nullptr);
+    EXPECT_EQ(Rows(drawers, {"WorkingNO", "Amount"}), QStringList{"E1|5.00"});
+    TFrmshowbmflhz* categories = OpenFromMenu<TFrmshowbmflhz>("bmflhz");
+    ASSERT_NE(categories, nullptr);
+    EXPECT_EQ(Rows(categories, {"C_CATG_NAME", "DepartmentNO", "Amount"}), QStringList{"Fasteners|D1|5.00"});
+    TFrmShowBmwzhz* goods = OpenFromMenu<TFrmShowBmwzhz>("bmwzhz");
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(Rows(goods, {"DepartmentNO", "PartNumber", "Quantity"}), QStringList{"D1|A|1.00"});
+}
+
 // Each window opened through its action on its default filter, exported through its shipped
 // template: the caption, a row and the totals row.
 class StockDocPrint : public StockDocSets, public ::testing::WithParamInterface<const char*> {};
