@@ -9,7 +9,6 @@
 #include "foundation/common/THashMap.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/ini/TMemIniFile.h"
-#include "tests/support/WindowShot.h"
 
 #include <QListWidget>
 
@@ -107,7 +106,6 @@ TEST_F(JobSplit, EachStartDateGetsAJobAssignmentInTheHashMapsOrder) {
     const QStringList shown = Split(f, [&](TFrmJASplitBy* d) {
         offered = Ticks(d);
         for (int i = 0; i < d->Count(); ++i) titles << d->CheckListBoxColumns->item(i)->text();
-        tarvik::test::SaveWindowShot(d, "FrmJASplitBy_CHINESE_SIMPLIFIED");
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
     });
     EXPECT_EQ(shown, QStringList{});
