@@ -96,29 +96,29 @@ bool HasVoucherEditor(TVoucherType AType) {
     return row && HasVoucherFactory(QString::fromLatin1(row->ClassName));
 }
 
-void OpenVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QString& AVoucherNO, bool AReuse) {
+TBaseVoucherForm* OpenVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QString& AVoucherNO, bool AReuse) {
     // The switches are read at every call: a style change takes effect for the next editor.
     const TVoucherClassRow* row = VoucherClassFor(AVoucherType, bmultwpinvoucher, bmultbatch);
-    if (!row || !HasVoucherFactory(QString::fromLatin1(row->ClassName))) return;
-    if (!CheckRight(CurrentUser.*(row->Right) != 0)) return;
-    ShowVoucherForm(*row, ACMD, AVoucherNO, AReuse);
+    if (!row || !HasVoucherFactory(QString::fromLatin1(row->ClassName))) return nullptr;
+    if (!CheckRight(CurrentUser.*(row->Right) != 0)) return nullptr;
+    return ShowVoucherForm(*row, ACMD, AVoucherNO, AReuse);
 }
 
-void ShowVoucherForm(const TVoucherClassRow& AClass, CMD ACMD, const QString& AVoucherNO, bool AReuse) {
+TBaseVoucherForm* ShowVoucherForm(const TVoucherClassRow& AClass, CMD ACMD, const QString& AVoucherNO, bool AReuse) {
     const QString className = QString::fromLatin1(AClass.ClassName);
     if (AReuse) {
         // The found editor stays on what it shows, in its edit state.
         for (QWidget* w : OpenForms())
             if (w && className == QLatin1String(w->metaObject()->className()) && w->isVisible()) {
                 BringToFront(w);
-                return;
+                return qobject_cast<TBaseVoucherForm*>(w);
             }
     }
     const TVoucherFormFactory factory = Factories().value(className);
-    if (!factory) return;
+    if (!factory) return nullptr;
     // An error while the editor is created reaches the caller.
     QPointer<TBaseVoucherForm> form = factory(ACMD, AVoucherNO);
-    if (!form) return;
+    if (!form) return nullptr;
     try {
         form->FOpenedByOpener = true;
         if (TMainFormLink* link = MainFormLink()) link->AddMDIChild(form);
@@ -130,7 +130,9 @@ void ShowVoucherForm(const TVoucherClassRow& AClass, CMD ACMD, const QString& AV
         tarvik::ui::MessageBox(nullptr, text, GetLangString(QStringLiteral("MTInformation")),
                                tarvik::ui::TMsgIcon::Error);
         if (form) form->Discard();
+        return nullptr;
     }
+    return form.data();
 }
 
 QString VoucherActionName(TVoucherType AType) {

@@ -43,10 +43,11 @@ bool HasVoucherEditor(TVoucherType AType);
 // Right check, class choice, reuse or creation. Nothing happens for a code without an editor;
 // a missing right shows "NoRightPlsContactAdmin". An error while the new editor executes its
 // opening command is logged and shown, and the half-open editor freed; an error while it is
-// created reaches the caller.
-void OpenVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QString& AVoucherNO, bool AReuse);
-// The reuse-or-create step for a row of the class table.
-void ShowVoucherForm(const TVoucherClassRow& AClass, CMD ACMD, const QString& AVoucherNO, bool AReuse);
+// created reaches the caller. Answers the editor opened (or the one reused), nullptr when none
+// opened: callers that fill the new document write into that editor only.
+TBaseVoucherForm* OpenVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QString& AVoucherNO, bool AReuse);
+// The reuse-or-create step for a row of the class table; the editor as OpenVoucherForm answers.
+TBaseVoucherForm* ShowVoucherForm(const TVoucherClassRow& AClass, CMD ACMD, const QString& AVoucherNO, bool AReuse);
 
 // The main window's menu action of a kind ("rkd" for the stock-in); empty for a kind without one.
 QString VoucherActionName(TVoucherType AType);

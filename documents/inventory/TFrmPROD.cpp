@@ -95,6 +95,16 @@ void TFrmPROD::CreateTitleButtons() {
     Action_JASplit = action("Action_JASplit", QStringLiteral("生成生产派工单"));
     Action_MoreSO->setEnabled(false);
     connect(Action_MoreSO, &QAction::triggered, this, [this] { RunCommand([this] { Action_MoreSOExecute(); }); });
+    connect(Action_MRP, &QAction::triggered, this, [this] { RunCommand([this] { Action_MRPExecute(); }); });
+    connect(Action_MOSplit, &QAction::triggered, this, [this] { RunCommand([this] { GenerateSubOrders(); }); });
+    connect(Action_JASplit, &QAction::triggered, this, [this] { RunCommand([this] { Action_JASplitExecute(); }); });
+    FMRP = CreateMaterialPlanningMenu(this, [this](TVoucherType AType) {
+        RunCommand([this, AType] { GenerateFromMaterialPreview(AType); });
+    });
+    Action_MRP1 = FMRP.Action_MRP1;
+    Action_MRP2 = FMRP.Action_MRP2;
+    Action_MRP3 = FMRP.Action_MRP3;
+    PopupMenuMRP = FMRP.PopupMenuMRP;
     const auto button = [this](const char* AName, QAction* AAction) {
         auto* b = new QToolButton(PanelHelp);
         b->setObjectName(QLatin1String(AName));
@@ -110,13 +120,14 @@ void TFrmPROD::CreateTitleButtons() {
     btnMOSPLIT = button("btnMOSPLIT", Action_MOSplit);
     btnMRP = button("btnMRP", Action_MRP);
     btnMRP->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // The generators behind these come later; until then they are not offered.
-    for (QToolButton* b : {btnMRP, btnMOSPLIT, btnJobAssign}) b->hide();
-    for (QAction* a : {Action_MRP, Action_MOSplit, Action_JASplit}) a->setEnabled(false);
+    Action_JASplit->setEnabled(false);
 }
 
 void TFrmPROD::UpdateEditorActions() {
     Action_MoreSO->setEnabled(nowStatus == TEditStatus::desEdit || nowStatus == TEditStatus::desAdd);
+    Action_JASplit->setEnabled(nowStatus == TEditStatus::desBrow);
+    Action_MRP2Update();
+    Action_MRP3Update();
 }
 
 void TFrmPROD::SetEditing(bool AEditing) {

@@ -6,8 +6,10 @@
 // finished goods lower its remaining quantities. Stored through the data module's SaveSCDHD.
 
 #include "documents/framework/TBaseVoucherForm.h"
+#include "documents/inventory/MaterialPlanning.h"
 
 class QAction;
+class QMenu;
 class QDateEdit;
 class QTimeEdit;
 class QToolButton;
@@ -33,10 +35,13 @@ public:
     TSelectorEdit* edtDept;
     QLineEdit* edtPDjbh;
     QToolButton* btnOpenPMO;
-    // The title panel's buttons; material planning, sub-orders and the job-assignment split
-    // stay hidden until their generators exist.
+    // The title panel's buttons: material planning, sub-orders, drawing a sales order and the
+    // job-assignment split.
     QAction *Action_MRP, *Action_MOSplit, *Action_MoreSO, *Action_JASplit;
     QToolButton *btnMRP, *btnMOSPLIT, *btnMorePO, *btnJobAssign;
+    // Material planning's menu: out request (14), stock-out (6), purchase requisition (21).
+    QAction *Action_MRP1, *Action_MRP2, *Action_MRP3;
+    QMenu* PopupMenuMRP;
 
     void sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) override;
     void sgVoucherDetailKeyPress(QChar& Key) override;
@@ -56,6 +61,21 @@ public:
     void Action_MoreSOExecute();
     // The parent order opened for viewing (nothing when there is none).
     void btnOpenPMOClick();
+    // Material planning: the menu at the button's lower left corner; the items are enabled for a
+    // posted order shown in the browse mode with a total remaining quantity above 0.
+    void Action_MRPExecute();
+    void Action_MRP2Update();
+    void Action_MRP3Update();
+    // The material preview of the order as last loaded or saved; on OK a new document of the
+    // type (14, 6 or 21) in its own editor with the quantities still to issue.
+    void GenerateFromMaterialPreview(TVoucherType AVoucherType);
+    // Sub-orders: the net requirement of the self-made sub-assemblies in the sub-order dialog;
+    // on OK one new production order per production department, with this order as parent,
+    // each saved through its Save button (a refused one stays open and the others go on).
+    void GenerateSubOrders();
+    // The job-assignment split (only in the browse mode): the rule dialog, then one new job
+    // assignment per group of lines with equal key, each saved through its Save button.
+    void Action_JASplitExecute();
     TGridDateEditor* LimitDateEditor() const { return FDateEditor; }
     void DefineReportFields(QStringList& AList) override;
     void frxReport1GetValue(const QString& VarName, QVariant& Value) override;
@@ -72,4 +92,5 @@ private:
     void DrawSalesLine(const QString& APartNumber, double AQty);
 
     TGridDateEditor* FDateEditor = nullptr;
+    TMaterialPlanningMenu FMRP;
 };

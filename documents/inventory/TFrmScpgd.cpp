@@ -55,6 +55,7 @@ TFrmScpgd::TFrmScpgd(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
     setWindowTitle(QStringLiteral("生产派工单"));
     PanelTitle->setText(QStringLiteral("生产派工单"));
     CreateHeadPanels();
+    CreateTitleButtons();
 
     sgVoucherDetail->SGColumnCommaTextIdent = QStringLiteral("scpgdcolumn");
     // No price right applies to this grid.

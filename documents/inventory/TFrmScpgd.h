@@ -6,7 +6,11 @@
 // goods draw from posted job assignments.
 
 #include "documents/framework/TBaseVoucherForm.h"
+#include "documents/inventory/MaterialPlanning.h"
 
+class QAction;
+class QMenu;
+class QToolButton;
 class QDateEdit;
 class QTimeEdit;
 class TGridDateEditor;
@@ -29,6 +33,11 @@ public:
     QTimeEdit* dtpAssignTime;
     TSelectorEdit* edtDept;
     TSelectorEdit* edtsclx;
+    // Material planning on the title panel: the button pops up the menu of out request (14),
+    // stock-out (6) and purchase requisition (21).
+    QAction *Action_MRP, *Action_MRP1, *Action_MRP2, *Action_MRP3;
+    QMenu* PopupMenuMRP;
+    QToolButton* btnMRP;
 
     void sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) override;
     void sgVoucherDetailKeyPress(QChar& Key) override;
@@ -48,16 +57,30 @@ public:
     TCommandResult Action_SaveExecute() override;
     // Form to record, with each line's wages at its worker's current rates and their totals.
     void FormToRecord(ASCPGD& AASCPGD);
+    // Material planning: the menu at the button's lower left corner; the items are enabled for a
+    // posted job assignment shown in the browse mode, whatever its quantities.
+    void Action_MRPExecute();
+    void Action_MRP2Update();
+    void Action_MRP3Update();
+    // The material preview of the job assignment as last loaded or saved; on OK a new document
+    // of the type whose stock-out and out-request lines all carry the production order of the
+    // job assignment's first line.
+    void GenerateFromMaterialPreview(TVoucherType AVoucherType);
     TGridDateEditor* DateEditor() const { return FDateEditor; }
     void DefineReportFields(QStringList& AList) override;
     void frxReport1GetValue(const QString& VarName, QVariant& Value) override;
 
+protected:
+    void UpdateEditorActions() override;
+
 private:
     void CreateHeadPanels();
+    void CreateTitleButtons();
     // The line's cells in the stock-in's column order (for the shared line arithmetic).
     QStringList RowCells(int ARow) const;
     void SetRowCells(int ARow, const QStringList& ACells);
 
     TGridDateEditor* FDateEditor = nullptr;
     QString FWorkerDept;  // the department the worker list was read for
+    TMaterialPlanningMenu FMRP;
 };

@@ -20,7 +20,8 @@ TEST_F(Production, ANewOrderIsEnteredSavedAndPosted) {
     EXPECT_EQ(g->ToColIndex("InQuantity"), scdcol::InQuantity);
     EXPECT_EQ(g->ToColIndex("RemainingQuantity"), scdcol::RemainingQuantity);
     EXPECT_TRUE(f->btnMorePO->isVisible());
-    EXPECT_FALSE(f->btnMRP->isVisible());
+    // The generators of a stored order are on the title panel too.
+    for (QToolButton* b : {f->btnMRP, f->btnMOSPLIT, f->btnJobAssign}) EXPECT_TRUE(b->isVisible());
     EXPECT_FALSE(f->ToolButtonRed->isVisible()) << "a production order is not reversed";
     const QString no = f->EdtDjbh->text();
     f->edtDept->setText("D1 - Assembly");
