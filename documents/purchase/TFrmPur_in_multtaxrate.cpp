@@ -155,26 +155,8 @@ void TFrmPur_in_multtaxrate::CreateHeadPanels() {
                  dtpAccountDate);
 
     // The currency panel: currency, exchange rate and the "fx" button.
-    auto* fc = new QWidget;
-    fc->setObjectName(QStringLiteral("PanelFCBox"));
-    auto* fl = new QHBoxLayout(fc);
-    fl->setContentsMargins(0, 0, 0, 0);
-    edtCurrency = NewHeadSelector("edtCurrency");
-    edtCurrency->setParent(fc);
-    auto* rateLabel = new QLabel(QStringLiteral("汇率"), fc);
-    rateLabel->setObjectName(QStringLiteral("lbExchangeRate"));
-    edtExchangeRate = new QLineEdit(fc);
-    edtExchangeRate->setObjectName(QStringLiteral("edtExchangeRate"));
-    btnCalcFc = new QToolButton(fc);
-    btnCalcFc->setObjectName(QStringLiteral("btnCalcFc"));
-    btnCalcFc->setText(QStringLiteral("fx"));
-    btnCalcFc->setFocusPolicy(Qt::NoFocus);
-    fl->addWidget(edtCurrency, 1);
-    fl->addWidget(rateLabel);
-    fl->addWidget(edtExchangeRate, 1);
-    fl->addWidget(btnCalcFc);
+    PanelFC = AddCurrencyPanel(edtCurrency);
     AcceptNumberKeysOnly(edtExchangeRate);
-    PanelFC = AddHeadPanel(QStringLiteral("PanelFC"), QStringLiteral("lbCurrency"), QStringLiteral("币种"), fc);
 
     // The head panels follow the number and memo panels of the base in the flow.
     PanelHead->SetControlIndex(Panel2, PanelHead->ControlCount());

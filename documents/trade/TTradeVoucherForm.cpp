@@ -6,11 +6,14 @@
 #include "documents/trade/TDMTradeLineLookups.h"
 #include "foundation/common/FloatText.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TSelectorEdit.h"
 #include "foundation/language/Language.h"
 #include "masterdata/CodeTables.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -104,6 +107,28 @@ void TTradeVoucherForm::sgVoucherDetailKeyPress(QChar& Key) {
     if (!Engine().FiltersKeys(sgVoucherDetail->Col()) || TTradeLineEngine::IsNumberKey(Key)) return;
     Key = QChar();
     MessageBeep();
+}
+
+QWidget* TTradeVoucherForm::AddCurrencyPanel(TSelectorEdit*& ACurrency) {
+    auto* fc = new QWidget;
+    fc->setObjectName(QStringLiteral("PanelFCBox"));
+    auto* fl = new QHBoxLayout(fc);
+    fl->setContentsMargins(0, 0, 0, 0);
+    ACurrency = new TSelectorEdit(fc);
+    ACurrency->setObjectName(QStringLiteral("edtCurrency"));
+    auto* rateLabel = new QLabel(QStringLiteral("汇率"), fc);
+    rateLabel->setObjectName(QStringLiteral("lbExchangeRate"));
+    edtExchangeRate = new QLineEdit(fc);
+    edtExchangeRate->setObjectName(QStringLiteral("edtExchangeRate"));
+    btnCalcFc = new QToolButton(fc);
+    btnCalcFc->setObjectName(QStringLiteral("btnCalcFc"));
+    btnCalcFc->setText(QStringLiteral("fx"));
+    btnCalcFc->setFocusPolicy(Qt::NoFocus);
+    fl->addWidget(ACurrency, 1);
+    fl->addWidget(rateLabel);
+    fl->addWidget(edtExchangeRate, 1);
+    fl->addWidget(btnCalcFc);
+    return AddHeadPanel(QStringLiteral("PanelFC"), QStringLiteral("lbCurrency"), QStringLiteral("币种"), fc);
 }
 
 void TTradeVoucherForm::FillTaxRatePickList() {

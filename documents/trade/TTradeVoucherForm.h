@@ -15,6 +15,7 @@
 
 class QLineEdit;
 class QToolButton;
+class TSelectorEdit;
 
 class TTradeVoucherForm : public TBaseVoucherForm {
     Q_OBJECT
@@ -53,6 +54,9 @@ public:
     TTradeLineRights Rights() const;
 
 protected:
+    // The head's currency panel "PanelFC" (captioned by "lbCurrency"): the currency selector
+    // (into ACurrency), the exchange rate and the "fx" button. The caller binds the rate's keys.
+    QWidget* AddCurrencyPanel(TSelectorEdit*& ACurrency);
     // Called after the base's cell step with the remembered cell: the lot variants place
     // their production-date picker over that cell.
     virtual void PlaceProductionDatePicker() {}
