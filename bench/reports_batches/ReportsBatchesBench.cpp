@@ -51,13 +51,7 @@ void AddBatches(tarvik::mysql::TMyConnection& AConn, const QString& AYymm, int A
 }  // namespace
 
 int main(int argc, char** argv) {
-    PinLocalTimeZone();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = 2;
-    itemssuppliers = 0;
+    tarvik::bench::TReportBenchProgram program(argc, argv);
 
     tarvik::bench::TBenchWorkstation station;
     if (!station.Connected()) return 1;

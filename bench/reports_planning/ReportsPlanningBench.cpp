@@ -86,14 +86,7 @@ int ExplainDateBases(tarvik::mysql::TMyConnection& AConn, const TPlanRules& R, i
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program starts: the local time zone pinned before any date is read.
-    PinLocalTimeZone();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = 2;
-    itemssuppliers = 0;
+    tarvik::bench::TReportBenchProgram program(argc, argv);
 
     tarvik::bench::TBenchWorkstation station;
     if (!station.Connected()) return 1;

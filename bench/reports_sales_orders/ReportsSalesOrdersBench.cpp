@@ -84,12 +84,7 @@ int ExplainDateBases(tarvik::mysql::TMyConnection& AConn, TBaseDataViewForm* AWi
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = 2;
-    itemssuppliers = 0;
+    tarvik::bench::TReportBenchProgram program(argc, argv);
 
     tarvik::bench::TBenchWorkstation station;
     if (!station.Connected()) return 1;

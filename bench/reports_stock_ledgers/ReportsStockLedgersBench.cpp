@@ -158,14 +158,7 @@ void NormalisationTakesNoLock(const QString& ADatabase, TFrmShowKCMX* AKcmx, con
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program starts: the local time zone pinned before any date is read.
-    PinLocalTimeZone();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = 2;
-    itemssuppliers = 0;
+    tarvik::bench::TReportBenchProgram program(argc, argv);
     bAutoCompletePartNumber = false;
 
     tarvik::bench::TBenchWorkstation station;

@@ -33,13 +33,7 @@ using tarvik::bench::ExplainWindow;
 }  // namespace
 
 int main(int argc, char** argv) {
-    PinLocalTimeZone();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = 2;
-    itemssuppliers = 0;
+    tarvik::bench::TReportBenchProgram program(argc, argv);
 
     tarvik::bench::TBenchWorkstation station;
     if (!station.Connected()) return 1;

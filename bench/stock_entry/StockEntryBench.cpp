@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -28,6 +29,8 @@ std::unique_ptr<tarvik::test::TestDatabase> g_db;
 std::unique_ptr<tarvik::test::TempProgramDir> g_dir;
 std::unique_ptr<TDM> g_dm;
 double g_bareCount = 0, g_bareOpening = 0, g_handUpdate = 0;
+// The fastest bare count statement (measured before and after the window) and the window.
+double g_bareCountBest = 0, g_stockTakeWindow = 0;
 
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -60,6 +63,7 @@ void BM_BareCountStatement(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) seconds += BareOpen(sql, rows);
     g_bareCount = seconds / double(state.iterations());
+    if (g_bareCountBest == 0 || g_bareCount < g_bareCountBest) g_bareCountBest = g_bareCount;
     state.counters["rows"] = rows;
     state.counters["ms"] = g_bareCount * 1000;
 }
@@ -81,6 +85,7 @@ void BM_OpenStockTakeEntry(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.counters["ms"] = each * 1000;
     if (g_bareCount > 0) state.counters["x_bare"] = each / g_bareCount;
+    g_stockTakeWindow = each;
 }
 
 void BM_BareOpeningStatement(benchmark::State& state) {
@@ -168,6 +173,8 @@ void BM_ApplyOneChangedCount(benchmark::State& state) {
 
 BENCHMARK(BM_BareCountStatement)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_OpenStockTakeEntry)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The bare statement again after the window: the heap and the server's caches as the window had them.
+BENCHMARK(BM_BareCountStatement)->Name("BM_BareCountStatement/after")->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BareOpeningStatement)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_OpenOpeningStock)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_HandWrittenCountUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
@@ -200,6 +207,9 @@ int main(int argc, char** argv) {
                "10,20,'W1',hw.PositionCode from wz,hw");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_bareCountBest > 0 && g_stockTakeWindow > 0)
+        std::printf("stock-take entry %.0f ms against the fastest bare count statement %.0f ms: %.2fx (bar 1.5)\n",
+                    g_stockTakeWindow * 1000, g_bareCountBest * 1000, g_stockTakeWindow / g_bareCountBest);
     DM = nullptr;
     g_dm.reset();
     g_dir.reset();

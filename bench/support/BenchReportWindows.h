@@ -7,6 +7,8 @@
 
 #include "bench/support/BenchBareClient.h"
 #include "bench/support/BenchMedians.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/common/LocalTimeZone.h"
 #include "foundation/lists/TBaseDataViewForm.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "platform/data/DataSet.h"
@@ -26,6 +28,27 @@
 #include <QStringList>
 
 namespace tarvik::bench {
+
+// A report benchmark's program, made first in its main: the local time zone pinned as the
+// program pins it before any date is read, windows offscreen, output by line, the benchmark's
+// flags read; two decimals and one supplier per goods item.
+class TReportBenchProgram {
+public:
+    TReportBenchProgram(int& argc, char** argv) : FApp(Prepared(argc), argv) {
+        benchmark::Initialize(&argc, argv);
+        FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = 2;
+        itemssuppliers = 0;
+    }
+
+private:
+    static int& Prepared(int& argc) {
+        PinLocalTimeZone();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        return argc;
+    }
+    QApplication FApp;
+};
 
 class TReportWindowRuns {
 public:
