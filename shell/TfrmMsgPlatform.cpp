@@ -326,7 +326,9 @@ void TfrmMsgPlatform::LoadOutBox() { ShowBox(false); }
 void TfrmMsgPlatform::FillList(TListView* AList, bool AInbox) {
     FLoading = true;
     AList->setUpdatesEnabled(false);
-    AList->clear();
+    // The lines of the last fill are taken out in one step and filled again: out of the list
+    // no value change is announced, and a refresh allocates and frees no line it can reuse.
+    QList<QTreeWidgetItem*> spare = AList->invisibleRootItem()->takeChildren();
     const QString me = QString::number(CurrentUser.ID);
     // Each line's attachment flag comes with it: no statement per line.
     const QString sql =
@@ -348,7 +350,8 @@ void TfrmMsgPlatform::FillList(TListView* AList, bool AInbox) {
     for (int r = 0; r < q.RecordCount(); ++r) {
         const bool read = q.Value(r, 1).AsInteger() != 0;
         const bool attachments = q.Value(r, 5).AsInteger() != 0;
-        auto* item = new QTreeWidgetItem;
+        const bool reused = r < spare.size();
+        QTreeWidgetItem* item = reused ? spare[r] : new QTreeWidgetItem;
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(mcImage, Qt::Unchecked);
         item->setData(mcImage, kIdRole, q.Value(r, 0).AsInteger());
@@ -360,8 +363,11 @@ void TfrmMsgPlatform::FillList(TListView* AList, bool AInbox) {
         item->setText(mcDate, ListDateText(q.Value(r, 4)));
         if (!read)
             for (int c = 0; c < item->columnCount(); ++c) item->setFont(c, bold);
+        else if (reused)
+            for (int c = 0; c < item->columnCount(); ++c) item->setData(c, Qt::FontRole, QVariant());
         items << item;
     }
+    if (spare.size() > items.size()) qDeleteAll(spare.begin() + items.size(), spare.end());
     AList->addTopLevelItems(items);
     // Every date has the same form: one measured text gives the column its width, in bold.
     AList->setColumnWidth(mcDate, QFontMetrics(bold).horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16);
