@@ -3,9 +3,13 @@
 #include "foundation/language/ProgramFolder.h"
 #include "platform/ini/TMemIniFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -19,6 +23,45 @@ struct LanguageTables {
     StringTable langStrings;
     StringTable customLangStrings;
 };
+
+// Language files read whole once and kept: a window reads hundreds of captions. A copy is read
+// again when its file changed on disk (size or time stamps), when any settings file was saved
+// through this program, and when the language strings are invalidated.
+struct CachedIni {
+    qint64 size = -1;
+    QDateTime modified, changed;
+    quint64 generation = 0;
+    std::shared_ptr<const TMemIniFile> ini;
+};
+
+std::mutex& IniCacheLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+QHash<QString, CachedIni>& IniCache() {
+    static QHash<QString, CachedIni> cache;
+    return cache;
+}
+
+std::shared_ptr<const TMemIniFile> LanguageIni(const QString& fileName) {
+    const QFileInfo info(fileName);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const QDateTime changed = info.exists() ? info.metadataChangeTime() : QDateTime();
+    const quint64 generation = TMemIniFile::WriteGeneration();
+    const std::lock_guard<std::mutex> guard(IniCacheLock());
+    CachedIni& entry = IniCache()[fileName];
+    if (!entry.ini || entry.size != size || entry.modified != modified || entry.changed != changed ||
+        entry.generation != generation) {
+        entry.ini = std::make_shared<const TMemIniFile>(fileName);
+        entry.size = size;
+        entry.modified = modified;
+        entry.changed = changed;
+        entry.generation = generation;
+    }
+    return entry.ini;
+}
 
 LanguageTables& Tables() {
     static LanguageTables tables;
@@ -45,8 +88,8 @@ QString PointerFileName() { return GetExePath() + QStringLiteral("Lang/Lang.ini"
 } // namespace
 
 QString GetLanguageName() {
-    const TMemIniFile pointer(PointerFileName());
-    const QString name = pointer.ReadString(QStringLiteral("Default"), QStringLiteral("Language"), {}).toUpper();
+    const QString name =
+        LanguageIni(PointerFileName())->ReadString(QStringLiteral("Default"), QStringLiteral("Language"), {}).toUpper();
     if (!name.isEmpty()) return name;
 
     const QString langFolder = GetExePath() + QStringLiteral("Lang");
@@ -74,6 +117,10 @@ void LoadLanguageStrings() {
 }
 
 void InvalidateLanguageStrings() {
+    {
+        const std::lock_guard<std::mutex> guard(IniCacheLock());
+        IniCache().clear();
+    }
     Tables().loaded = false;
     Tables().langStrings.clear();
     Tables().customLangStrings.clear();
@@ -89,8 +136,11 @@ QString GetLangString(const QString& key) {
 QString GetLangFileString(const QString& key) { return LoadedTables().langStrings.value(key.toLower()); }
 
 QString ReadLangString(const QString& section, const QString& key, const QString& defaultText) {
-    QString text = TMemIniFile(GetCustomLanguageFileName()).ReadString(section, key, {});
-    if (text.isEmpty()) text = TMemIniFile(GetLanguageFileName()).ReadString(section, key, {});
+    const QString languageName = GetLanguageName();
+    QString text = LanguageIni(GetExePath() + languageName + QStringLiteral(".ini"))->ReadString(section, key, {});
+    if (text.isEmpty())
+        text = LanguageIni(GetExePath() + QStringLiteral("Lang/") + languageName + QStringLiteral(".ini"))
+                   ->ReadString(section, key, {});
     if (text.isEmpty()) text = GetLangString(key);
     return text.isEmpty() ? defaultText : text;
 }

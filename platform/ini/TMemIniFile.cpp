@@ -7,6 +7,10 @@
 #include <QStringEncoder>
 #include <vector>
 
+#include <atomic>
+
+static std::atomic<quint64> gWriteGeneration{0};
+
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
@@ -283,5 +287,8 @@ bool TMemIniFile::UpdateFile() {
     if (d->ownerOnly) QFile::setPermissions(d->fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     d->modified = false;
     d->existed = true;
+    gWriteGeneration.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
+
+quint64 TMemIniFile::WriteGeneration() { return gWriteGeneration.load(std::memory_order_relaxed); }

@@ -67,6 +67,10 @@ public:
     // the file could not be written; true when saved or nothing had changed.
     bool UpdateFile();
 
+    // Counts the files saved through UpdateFile in this process: a reader keeping a parsed
+    // copy reads again when it moved.
+    static quint64 WriteGeneration();
+
 private:
     struct Data;
     std::unique_ptr<Data> d;

@@ -1,8 +1,11 @@
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
+#include "platform/ini/TMemIniFile.h"
 #include "tests/support/TempProgramDir.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -69,6 +72,35 @@ TEST_F(LanguageTest, ReadLangStringTriesCustomSectionLanguageSectionStringsThenD
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadLangString("frmdemo", c.key, c.defaultText), QString::fromUtf8(c.expected)) << c.key;
+}
+
+// The language files are kept parsed between reads: a file changed on disk, or saved through
+// the program, is read again, even when its size stays.
+TEST_F(LanguageTest, ReadLangStringFollowsALanguageFileChangedOfTheSameSize) {
+    EXPECT_EQ(ReadLangString("frmdemo", "lbName.Caption", "x"), "renamed label");
+    const QString custom = dir.path() + "TEST.ini";
+    const QDateTime stamp = QFileInfo(custom).lastModified();
+
+    // Written by another program: same size, another time stamp.
+    dir.writeFile("TEST.ini", "[strings]\nboth=from custom\nemptycustom=\ncustomonly=custom text\n"
+                              "[FrmDemo]\nbtnOK.Caption=\nlbName.Caption=RENAMED LABEL\n");
+    {
+        QFile f(custom);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stamp.addSecs(5), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(ReadLangString("frmdemo", "lbName.Caption", "x"), "RENAMED LABEL");
+
+    // Saved through the program with the old time stamp put back: read again all the same.
+    TMemIniFile ini(custom);
+    ini.WriteString("FrmDemo", "lbName.Caption", "Renamed Label");
+    ASSERT_TRUE(ini.UpdateFile());
+    {
+        QFile f(custom);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stamp.addSecs(5), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(ReadLangString("frmdemo", "lbName.Caption", "x"), "Renamed Label");
 }
 
 TEST_F(LanguageTest, ALanguageWithoutFileGivesEmptyTexts) {
