@@ -31,6 +31,8 @@ std::unique_ptr<TDM> g_dm;
 double g_bareCount = 0, g_bareOpening = 0, g_handUpdate = 0;
 // The fastest bare count statement (measured before and after the window) and the window.
 double g_bareCountBest = 0, g_stockTakeWindow = 0;
+// The counts typed so far, over every run of the change benchmark.
+qint64 g_countTyped = 0;
 
 using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -150,11 +152,13 @@ void BM_ApplyOneChangedCount(benchmark::State& state) {
     quint64 statements = 0;
     int n = 0;
     for (auto _ : state) {
-        // The operator's typing changes one row; writing it is what is timed.
-        q.SetRecNo(1 + (n % 100));
+        // The operator's typing changes one row to a count it never held before (the runs of
+        // the benchmark follow each other on the same rows); writing it is what is timed.
+        q.SetRecNo(1 + (n++ % 100));
         q.Edit();
-        q.FieldByName("ActualQuantity").SetAsFloat(++n % 50);
+        q.FieldByName("ActualQuantity").SetAsFloat(double(10000 + ++g_countTyped));  // the rows hold 10
         q.Post();
+        if (!q.UpdatesPending()) state.SkipWithError("the typed count changed nothing");
         const quint64 before = c.StatementCount();
         const auto t = Clock::now();
         if (!form->SavePending()) state.SkipWithError("the apply failed");
