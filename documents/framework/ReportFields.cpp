@@ -32,3 +32,15 @@ bool ReportNameIs(const QStringList& AAliases, const QString& AVarName, const QS
     const QString caption = AliasCaption(AAliases, AField);
     return !caption.isEmpty() && AVarName.compare(caption, Qt::CaseInsensitive) == 0;
 }
+
+bool TReportNameMatch::Is(const QStringList& AAliases, const QString& AVarName, QLatin1String AField) {
+    if (AVarName.compare(AField, Qt::CaseInsensitive) == 0) return true;
+    // A list that changed was detached from the copy kept here, so sharing tells it is the same.
+    if (FAliases.constData() != AAliases.constData() || FAliases.size() != AAliases.size()) {
+        FAliases = AAliases;
+        FCaptions.clear();
+    }
+    auto it = FCaptions.constFind(AField);
+    if (it == FCaptions.constEnd()) it = FCaptions.insert(AField, AliasCaption(AAliases, QString(AField)));
+    return !it->isEmpty() && AVarName.compare(*it, Qt::CaseInsensitive) == 0;
+}

@@ -3,6 +3,8 @@
 // and the names the template designer offers (each caption, outside English, then the name),
 // so that a template may name a field either way.
 
+#include <QHash>
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
@@ -20,3 +22,15 @@ QString AliasCaption(const QStringList& AAliases, const QString& AName);
 // A template's variable names the field: it equals the field name or the field's caption in
 // the aliases, without regard to case.
 bool ReportNameIs(const QStringList& AAliases, const QString& AVarName, const QString& AField);
+
+// ReportNameIs for a data set asked for many values over one alias list: each field's caption
+// is looked up once and kept until the list is replaced. The field names must be literals (the
+// captions are kept by them).
+class TReportNameMatch {
+public:
+    bool Is(const QStringList& AAliases, const QString& AVarName, QLatin1String AField);
+
+private:
+    QStringList FAliases;
+    QHash<QLatin1String, QString> FCaptions;
+};

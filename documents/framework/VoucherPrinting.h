@@ -4,6 +4,7 @@
 // line), their places, the goods item and partners of the current line and head, and the
 // running subtotals of the page footers.
 
+#include "documents/framework/ReportFields.h"
 #include "foundation/common/MasterRecords.h"
 #include "foundation/common/StockRecords.h"
 #include "platform/report/UserDataSet.h"
@@ -57,6 +58,8 @@ struct TVoucherPrint {
     // The goods item of the label row last looked up (read once per line, not per label).
     int FLabelRow = -1;
     RecWZ FLabelGoods;
+    // The label fields' captions, read once per alias list.
+    TReportNameMatch FLabelNames;
     TBatchCursor Batchs;
     RecWZ GoodsInfo;
     RecSupplier Supplier_Item, Supplier;

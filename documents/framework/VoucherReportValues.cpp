@@ -412,7 +412,7 @@ void TBaseVoucherForm::DefineReportFields(QStringList& AList) {
 void TBaseVoucherForm::frxUserDataSetByQTYGetValue(const QString& VarName, QVariant& Value) {
     TVoucherPrint& p = PrintState();
     const QStringList& aliases = p.frxUserDataSetByQTY.Aliases;
-    const auto is = [&](const char* AField) { return ReportNameIs(aliases, VarName, QLatin1String(AField)); };
+    const auto is = [&](const char* AField) { return p.FLabelNames.Is(aliases, VarName, QLatin1String(AField)); };
     // Two amounts from the line grid, both masked for an operator who may not see prices.
     if (is("FCNoTaxAmount") || is("FCNoTaxTotalAmount")) {
         if (CurrentUser.HidePrice) {

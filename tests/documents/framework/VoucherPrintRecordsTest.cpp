@@ -2,6 +2,7 @@
 // line's quantity (rounded up, none for 0 or less), and the batch records of a stock-out whose
 // walk puts the line data set on each batch's line.
 
+#include "documents/framework/ReportFields.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "documents/framework/VoucherRecords.h"
 
@@ -27,6 +28,32 @@ TEST(LabelRecords, OneLabelPerUnitRoundedUpAndNoneForZeroOrLess) {
         for (int i = 0; i < labels.Count(); ++i) EXPECT_EQ(labels.RowAt(i), c.labelRows[i]) << i;
         EXPECT_EQ(labels.RowAt(labels.Count()), -1);
     }
+}
+
+// A label field is named by its name or its caption, without regard to case; the captions kept
+// follow a replaced alias list, as the uncached match does.
+TEST(LabelRecords, FieldNamesMatchByNameOrCaptionAndFollowAReplacedList) {
+    QStringList aliases{QStringLiteral("PartNumber=Part no."), QStringLiteral("UnitPrice=Cost")};
+    TReportNameMatch match;
+    struct Case {
+        const char* var;
+        const char* field;
+        bool is;
+    };
+    const Case cases[] = {
+        {"partnumber", "PartNumber", true}, {"PART NO.", "PartNumber", true}, {"cost", "UnitPrice", true},
+        {"Cost", "PartNumber", false},      {"Name", "Name", true},           {"Part no.", "Name", false},
+    };
+    for (const Case& c : cases) {
+        const QString var = QString::fromUtf8(c.var);
+        EXPECT_EQ(match.Is(aliases, var, QLatin1String(c.field)), c.is) << c.var << " " << c.field;
+        EXPECT_EQ(ReportNameIs(aliases, var, QString::fromLatin1(c.field)), c.is) << c.var << " " << c.field;
+    }
+    aliases[1] = QStringLiteral("UnitPrice=Price");
+    EXPECT_FALSE(match.Is(aliases, QStringLiteral("Cost"), QLatin1String("UnitPrice")));
+    EXPECT_TRUE(match.Is(aliases, QStringLiteral("price"), QLatin1String("UnitPrice")));
+    aliases.removeLast();
+    EXPECT_FALSE(match.Is(aliases, QStringLiteral("Price"), QLatin1String("UnitPrice")));
 }
 
 TEST(LabelRecords, ALineOfManyUnitsHoldsOneEntry) {
