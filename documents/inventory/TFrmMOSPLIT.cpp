@@ -11,6 +11,7 @@
 #include "foundation/common/THashMap.h"
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "posting/forms/BOMTreeView.h"
 #include "foundation/forms/LangColumnTitles.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/language/ProgramFolder.h"
@@ -31,13 +32,6 @@ const QString kTreeWidthKey = QStringLiteral("TreeViewBOM.Width");
 constexpr int kDefaultTreeWidth = 260;
 
 QString LayoutFile() { return GetExePath() + QStringLiteral("ColWidth.ini"); }
-
-QIcon NodeIcon(const QString& ANormal, const QString& ASelected) {
-    QIcon icon;
-    if (const auto p = LoadResourceBitmap(ANormal)) icon.addPixmap(*p, QIcon::Normal);
-    if (const auto p = LoadResourceBitmap(ASelected)) icon.addPixmap(*p, QIcon::Selected);
-    return icon;
-}
 
 QPushButton* NewButton(QWidget* AParent, const char* AName, const QString& ACaption) {
     auto* b = new QPushButton(ACaption, AParent);
@@ -145,43 +139,25 @@ void TFrmMOSPLIT::ShowMOBOM(const ASCDHD& AASCDHD) {
         if (!BuildBOMTree(FTree, source, line.PartNumber, line.RemainingQuantity, loop)) loops << loop;
     }
     FVoucherNo = AASCDHD.SCDHDHZ.VoucherNo;
-    FillTreeView();
+    FillBOMTreeView(*TreeViewBOM, FTree, FNodeOf);
     for (const QString& loop : loops)
         tarvik::ui::MessageBox(this, loop, tarvik::ui::TMsgCaption::Information, tarvik::ui::TMsgIcon::Information);
     CalcNetRequirement();
 }
 
-void TFrmMOSPLIT::FillTreeView() {
-    const QIcon branch = NodeIcon(QStringLiteral("FolderClose"), QStringLiteral("FolderOpen"));
-    const QIcon leaf = NodeIcon(QStringLiteral("jczl"), QStringLiteral("jczl"));
-    QHash<const TBOMNode*, QTreeWidgetItem*> itemOf;
-    ForEachBOMNode(FTree, [&](TBOMNode& node) {
-        QTreeWidgetItem* item = node.Parent ? new QTreeWidgetItem(itemOf.value(node.Parent))
-                                            : new QTreeWidgetItem(TreeViewBOM);
-        item->setText(0, node.Text);
-        item->setIcon(0, node.Branch ? branch : leaf);
-        itemOf.insert(&node, item);
-        FNodeOf.insert(item, &node);
-    });
-}
-
-void TFrmMOSPLIT::SyncTreeView() {
-    for (auto it = FNodeOf.cbegin(); it != FNodeOf.cend(); ++it) it.key()->setExpanded(it.value()->Expanded);
-}
-
 void TFrmMOSPLIT::btnExpandFirstClick() {
     ExpandFirstBOMLevel(FTree);
-    SyncTreeView();
+    SyncBOMTreeView(FNodeOf);
 }
 
 void TFrmMOSPLIT::btnExpandALLClick() {
     ExpandAllBOMNodes(FTree);
-    SyncTreeView();
+    SyncBOMTreeView(FNodeOf);
 }
 
 void TFrmMOSPLIT::btnCollapseALLClick() {
     CollapseAllBOMNodes(FTree);
-    SyncTreeView();
+    SyncBOMTreeView(FNodeOf);
 }
 
 void TFrmMOSPLIT::CalcNetRequirement() {

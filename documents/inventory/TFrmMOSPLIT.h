@@ -61,8 +61,6 @@ public:
     QString DepartmentCode(int ARow) const;
 
 private:
-    void FillTreeView();
-    void SyncTreeView();
     void StoreTreeWidth();
 
     TDM& FDM;

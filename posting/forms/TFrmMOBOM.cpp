@@ -1,5 +1,7 @@
 #include "posting/forms/TFrmMOBOM.h"
 
+#include "posting/forms/BOMTreeView.h"
+
 #include "datamodule/DM.h"
 #include "datamodule/DMCategory.h"
 #include "foundation/common/DBSettings.h"
@@ -23,13 +25,6 @@ constexpr int kColumns = 11;
 const QString kTreeWidthKey = QStringLiteral("TreeViewBOM.Width");
 
 QString LayoutFile() { return GetExePath() + QStringLiteral("ColWidth.ini"); }
-
-QIcon NodeIcon(const QString& normal, const QString& selected) {
-    QIcon icon;
-    if (const auto p = LoadResourceBitmap(normal)) icon.addPixmap(*p, QIcon::Normal);
-    if (const auto p = LoadResourceBitmap(selected)) icon.addPixmap(*p, QIcon::Selected);
-    return icon;
-}
 
 QPushButton* ToolButton(QWidget* parent, const QString& name, const QString& caption, const QString& glyph) {
     auto* b = new QPushButton(caption, parent);
@@ -150,30 +145,16 @@ void TFrmMOBOM::SetRoots(const std::vector<TMOBOMLine>& Lines, const QString& AV
     FreeBOMTree(FTree);
     QStringList loops;
     BuildMOBOMTree(FTree, BOMSourceOf(FDM), Lines, loops);
-    FillTreeView();
+    FillBOMTreeView(*TreeViewBOM, FTree, FNodeOf);
     FTreeEventsOff = false;
     for (const QString& loop : loops)
         tarvik::ui::MessageBox(this, loop, tarvik::ui::TMsgCaption::Information, tarvik::ui::TMsgIcon::Information);
 }
 
-void TFrmMOBOM::FillTreeView() {
-    const QIcon branch = NodeIcon(QStringLiteral("FolderClose"), QStringLiteral("FolderOpen"));
-    const QIcon leaf = NodeIcon(QStringLiteral("jczl"), QStringLiteral("jczl"));
-    QHash<const TBOMNode*, QTreeWidgetItem*> itemOf;
-    ForEachBOMNode(FTree, [&](TBOMNode& node) {
-        QTreeWidgetItem* item = node.Parent ? new QTreeWidgetItem(itemOf.value(node.Parent))
-                                            : new QTreeWidgetItem(TreeViewBOM);
-        item->setText(0, node.Text);
-        item->setIcon(0, node.Branch ? branch : leaf);
-        itemOf.insert(&node, item);
-        FNodeOf.insert(item, &node);
-    });
-}
-
 void TFrmMOBOM::ApplyToTree(void (*Change)(TBOMTree&)) {
     Change(FTree);
     FTreeEventsOff = true;
-    for (auto it = FNodeOf.cbegin(); it != FNodeOf.cend(); ++it) it.key()->setExpanded(it.value()->Expanded);
+    SyncBOMTreeView(FNodeOf);
     FTreeEventsOff = false;
     RefreshMaterialGrid();
 }

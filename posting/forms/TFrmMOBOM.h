@@ -45,7 +45,6 @@ public:
 
 private:
     void SetRoots(const std::vector<TMOBOMLine>& Lines, const QString& AVoucherNo, quint8 AVoucherType);
-    void FillTreeView();
     // The three tree buttons: the node states change quietly, the grid is rebuilt once.
     void ApplyToTree(void (*Change)(TBOMTree&));
     void NodeToggled(QTreeWidgetItem* Item, bool Expanded);
