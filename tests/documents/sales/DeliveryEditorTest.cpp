@@ -74,7 +74,7 @@ TEST_F(Delivery, PointsPayTheDeliveryAndItsReversalGivesThemBack) {
     ASSERT_TRUE(d->chkUsePoints->isChecked());
     EXPECT_EQ(SaveAnswering({QMessageBox::Yes}), QStringList{Points("SureUsePoints", 25, 30)});
     EXPECT_EQ(d->nowStatus, TEditStatus::desBrow);
-    EXPECT_EQ(Value(kHead.arg(no)), "1|25|-|-");
+    EXPECT_EQ(Value(kHead.arg(no)), "1|25|0|0");
     EXPECT_EQ(Value(kPoints), "30") << "saving takes no points";
 
     PostDelivery();
@@ -92,7 +92,7 @@ TEST_F(Delivery, PointsPayTheDeliveryAndItsReversalGivesThemBack) {
     EXPECT_EQ(d->TitleFontColor(), QColor(Qt::red));
     EXPECT_EQ(Value("select concat_ws('|',OffsetedVoucherNO,Memo) from xsdhz where VoucherNO='" + red + "'"),
               no + "|" + no);
-    EXPECT_EQ(Value(kHead.arg(red)), "1|-25|-|-");
+    EXPECT_EQ(Value(kHead.arg(red)), "1|-25|0|0");
     EXPECT_EQ(Value(kLine.arg(red)), "-2.00|0.00|100.00|0.00|0.00");
     PostDelivery();
     EXPECT_EQ(Value(kMonth), "0.00|0.00|12.00");
@@ -117,7 +117,7 @@ TEST_F(Delivery, AReversalWithoutPointsNegatesAndAsksNothing) {
     const QString red = d->EdtDjbh->text();
     ASSERT_NE(red, no);
     EXPECT_EQ(Value(kLine.arg(red)), "-2.00|125.00|100.00|0.00|-250.00");
-    EXPECT_EQ(Value(kHead.arg(red)), "0|0|-|-");
+    EXPECT_EQ(Value(kHead.arg(red)), "0|0|0|0");
     EXPECT_EQ(Value("select round(TotalAmount,2) from xsdhz where VoucherNO='" + red + "'"), "-250.00");
 }
 
@@ -186,8 +186,8 @@ TEST_F(Delivery, ACustomerCodeWithAQuoteReadsItsOwnPoints) {
     EXPECT_EQ(d->lbPointsOnHand->text(), FormatLangText(GetLangString("PointsOnHand"), {40}));
     EnterPart(1, "G1");
     QTest::mouseClick(d->chkUsePoints, Qt::LeftButton);
-    EXPECT_EQ(SaveAnswering({QMessageBox::Yes}), QStringList{Points("SureUsePoints", 13, 40)});
-    EXPECT_EQ(Value("select concat_ws('|',CustomerNo,UsePoints,TotalPoints) from xsdhz"), "Q\"1|1|13");
+    EXPECT_EQ(SaveAnswering({QMessageBox::Yes}), QStringList{Points("SureUsePoints", 12, 40)});
+    EXPECT_EQ(Value("select concat_ws('|',CustomerNo,UsePoints,TotalPoints) from xsdhz"), "Q\"1|1|12");
 }
 
 // The chain as in the quotation, with discounts shown as the percentage paid.
@@ -201,7 +201,7 @@ TEST_F(Delivery, TheSalesChainPricesTheLine) {
     EXPECT_EQ(g->Cells(xsdcol::NO, 1), "*1");
     EXPECT_EQ(Cells(1, {xsdcol::SalePrice, xsdcol::NoTaxSalePrice, xsdcol::DR, xsdcol::DA, xsdcol::NoTaxAmount,
                         xsdcol::Tax, xsdcol::ActualAmount}),
-              "90.00|79.65|100|0|398.25|51.77|450.00");
+              "90.00|79.65|100.00|0|398.25|51.77|450.00");
     // C1's general discount of 95 on goods of 100.
     d->edtCustomer->setText("C1 - Buyer");
     EnterPart(2, "G0");

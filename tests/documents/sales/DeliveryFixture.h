@@ -8,6 +8,7 @@
 #include "QuotationFixture.h"
 
 #include "documents/sales/TFrmSale_multtaxrate.h"
+#include "foundation/common/LangFormat.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,6 +25,7 @@ protected:
     }
     void PrepareDelivery() {
         bdrat = false;
+        ShowQOH = 1;
         GetGoods = 100;
         UsePoints = 10;
         AutoVoucherFormats["XSCKD"].AutoVoucherNO = 1;
@@ -66,8 +68,7 @@ protected:
         d->edtKF->OnSetValue(d->edtKF);
     }
     // Saves answering the boxes in turn (then OK); the texts shown.
-    QStringList SaveAnswering(std::initializer_list<QMessageBox::StandardButton> AAnswers) {
-        std::vector<QMessageBox::StandardButton> answers(AAnswers);
+    QStringList SaveAnswering(std::vector<QMessageBox::StandardButton> answers) {
         answers.push_back(QMessageBox::Ok);
         const auto boxes = AnswerBoxes(answers);
         Click(d->ToolBtnSave);
@@ -80,8 +81,7 @@ protected:
         Click(d->btnKeepAccount);
     }
     // Reverses the shown delivery answering the boxes in turn; the texts shown.
-    QStringList Reverse(std::initializer_list<QMessageBox::StandardButton> AAnswers) {
-        std::vector<QMessageBox::StandardButton> answers(AAnswers);
+    QStringList Reverse(std::vector<QMessageBox::StandardButton> answers) {
         answers.push_back(QMessageBox::Ok);
         const auto boxes = AnswerBoxes(answers);
         Click(d->ToolButtonRed);
