@@ -98,30 +98,10 @@ TFrmPur_in_multtaxrate::TFrmPur_in_multtaxrate(CMD ACMD, const QString& AVoucher
     CreateHeadPanels();
     CreateFootAmounts();
 
-    sgVoucherDetail->SGColumnCommaTextIdent = QStringLiteral("cgrkdcolumn_multtaxrate");
-    const std::vector<TStockColumn>& columns = ReceiptColumns();
-    // Prices stay editable for an operator who may not change them: the cursor keeps out.
-    ApplyStockColumns(*sgVoucherDetail, columns,
-                      ColumnTitles(sgVoucherDetail->SGColumnCommaTextIdent, static_cast<int>(columns.size())), false,
-                      CurrentUser.HidePrice != 0);
-    for (int i = 0; i < pincol::Count; ++i)
-        if (sgVoucherDetail->Columns()->Items(i)->FieldName().isEmpty())
-            sgVoucherDetail->Columns()->Items(i)->SetFieldName(QLatin1String(columns[static_cast<std::size_t>(i)].Field));
-    sgVoucherDetail->SetRowCount(2);
-    FillTaxRatePickList();
-
-    // The currency panel and the foreign-currency price show only when the layout holds the
-    // key (its value is not read).
-    const TMemIniFile layout(GetExePath() + QStringLiteral("ColWidth.ini"));
-    if (!layout.ValueExists(Section(), QStringLiteral("PanelFC.Visible"))) {
-        PanelFC->setVisible(false);
-        const int fc = sgVoucherDetail->ToColIndex(QStringLiteral("FCNoTaxCostPrice"));
-        if (fc >= 0) sgVoucherDetail->SetColWidths(fc, -1);
-    }
+    InitTradeGrid(QStringLiteral("cgrkdcolumn_multtaxrate"), ReceiptColumns(), CurrentUser.HidePrice != 0);
+    HideCurrencyUnlessLaidOut(PanelFC);
     bIsMultiWP = false;
     bIsMultBatch = false;
-    if (CurrentUser.HidePrice)
-        for (QLineEdit* e : {lbRemainAmount, lbDiscountAmount, lbCheckedOutAmount}) e->setEchoMode(QLineEdit::Password);
     InitTotalGrid();
 
     btnBarcode = AddBarcodeButton(*this);
@@ -168,25 +148,7 @@ void TFrmPur_in_multtaxrate::CreateHeadPanels() {
 }
 
 void TFrmPur_in_multtaxrate::CreateFootAmounts() {
-    auto* g = static_cast<QGridLayout*>(PanelFoot->layout());
-    const auto amount = [this](const char* name) {
-        auto* e = new QLineEdit(PanelFoot);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    lbCheckedOutAmount = amount("lbCheckedOutAmount");
-    lbRemainAmount = amount("lbRemainAmount");
-    lbDiscountAmount = amount("lbDiscountAmount");
-    const auto put = [&](int col, const char* label, const char* caption, QLineEdit* field) {
-        auto* l = new QLabel(QString::fromUtf8(caption), PanelFoot);
-        l->setObjectName(QLatin1String(label));
-        g->addWidget(l, 3, col);
-        g->addWidget(field, 3, col + 1);
-    };
-    put(0, "Label22", "已结算金额", lbCheckedOutAmount);
-    put(2, "Label19", "未结算金额", lbRemainAmount);
-    put(4, "Label14", "结算折扣金额", lbDiscountAmount);
+    AddSettlementAmounts("Label22", lbCheckedOutAmount, lbDiscountAmount, CurrentUser.HidePrice != 0);
 }
 
 void TFrmPur_in_multtaxrate::FormShow() {
@@ -380,18 +342,6 @@ TCommandResult TFrmPur_in_multtaxrate::Action_redExecute() {
     dtpDate->setDate(BusinessDateTime.date());
     dtpTime->setTime(BusinessDateTime.time());
     for (QLineEdit* e : {lbCheckedOutAmount, lbRemainAmount, lbDiscountAmount}) e->setText(QStringLiteral("0"));
-    TImpStringgrid& g = *sgVoucherDetail;
-    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
-        const double qty = g.GetFloatValue(pincol::Quantity, r);
-        if (qty != 0) g.SetCells(pincol::Quantity, r, FormatQty(-qty));
-        for (const int c : {pincol::DA, pincol::NoTaxAmount, pincol::Tax, pincol::ActualAmount}) {
-            const double v = g.GetFloatValue(c, r);
-            if (v != 0) g.SetCells(c, r, FormatAmount(-v));
-        }
-        g.SetCells(pincol::QOH, r,
-                   FormatQty(GetDocQOH(*DM, g.Cells(pincol::PartNumber, r).trimmed(), KeyOf(edtKF), KeyOf(edtHw),
-                                       QString())));
-    }
-    CalcTotals();
+    ReverseTradeRows(edtKF, edtHw);
     return SaveReversal(*this);
 }

@@ -78,3 +78,23 @@ const std::vector<TStockColumn>& SalesOrderColumns() {
     }();
     return columns;
 }
+
+const std::vector<TStockColumn>& DeliveryColumns(bool APerLinePlace) {
+    static const std::vector<TStockColumn> columns = [] {
+        std::vector<TStockColumn> c = SalesLineHead();
+        c[0].Button = B::Ellipsis;
+        c.push_back({"QOH", true, false, B::None, R, P::Qty});
+        c.push_back({"SO", true, false, B::Ellipsis, L, P::None});
+        c.push_back({"SO_NO", true, false, B::None, L, P::None});
+        AppendSalesLineTail(c);
+        return c;
+    }();
+    static const std::vector<TStockColumn> perLine = [] {
+        std::vector<TStockColumn> c = columns;
+        const TStockColumn place[] = {{"WarehouseCode", false, false, B::PickList, L, P::None},
+                                      {"PositionCode", false, false, B::PickList, L, P::None}};
+        c.insert(c.begin() + 1, std::begin(place), std::end(place));
+        return c;
+    }();
+    return APerLinePlace ? perLine : columns;
+}

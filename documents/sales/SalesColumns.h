@@ -10,3 +10,6 @@
 const std::vector<TStockColumn>& QuotationColumns();
 // The sales order's 39 columns (key "xsdhdcolumn_multtaxrate").
 const std::vector<TStockColumn>& SalesOrderColumns();
+// The sales delivery's 38 columns (key "xsdcolumn_multtaxrate"); with APerLinePlace the 40 of
+// the style with a warehouse and position on every line, which follow the row number.
+const std::vector<TStockColumn>& DeliveryColumns(bool APerLinePlace = false);

@@ -7,7 +7,7 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/inventory/StockEditing.h"
 #include "documents/sales/SalesColumns.h"
-#include "documents/trade/PurchasePartNumberEntry.h"
+#include "documents/sales/SalesPartNumberEntry.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/FloatText.h"
 #include "foundation/common/FormatFloatN.h"
@@ -131,23 +131,7 @@ void TFrmQuotation_multtaxrate::LoadContacts(bool ASelectFirst) {
 void TFrmQuotation_multtaxrate::edtCustomerSetValue() { LoadContacts(true); }
 
 void TFrmQuotation_multtaxrate::PartNumberEntered() {
-    PurchasePartNumberEntered(
-        *this, nullptr, nullptr,
-        [this](const TTradeLineEngine& AEngine, ITradeLineLookups& ALookups, QStringList& ARow,
-               const QStringList* APrevRow, const RecWZ& AGoods) {
-            TSalesGoodsValues values;
-            values.PartNumber = AGoods.PartNumber;
-            values.UnitPrice = AGoods.UnitPrice;
-            values.TaxRate = AGoods.TaxRate;
-            values.CSize = AGoods.CSize;
-            values.BSize = AGoods.BSize;
-            values.GrossWeight = AGoods.GrossWeight;
-            values.NetWeight = AGoods.NetWeight;
-            values.FCPrice = AGoods.FCPrice;
-            values.SellingPrice = AGoods.SellingPrice;
-            FillSalesLine(AEngine, ALookups, ARow, APrevRow, values, bCopyLastTaxRate, edtXsfs->text(),
-                          KeyOf(edtCustomer));
-        });
+    SalesPartNumberEntered(*this, nullptr, nullptr, edtXsfs->text(), KeyOf(edtCustomer));
 }
 
 TCommandResult TFrmQuotation_multtaxrate::Action_NewExecute() {

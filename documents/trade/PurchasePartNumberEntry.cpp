@@ -28,6 +28,8 @@ const std::vector<TPartEntryMember>& PartEntryMembers() {
         {"TFrmPurchaseOrder_multtaxrate", P::None, P::None, false, P::None},
         {"TFrmQuotation_multtaxrate", P::None, P::None, false, P::None},
         {"TFrmOrder_multtaxrate", P::None, P::None, false, P::None},
+        {"TFrmSale_multtaxrate", P::Head, P::Head, false, P::Head},
+        {"TFrmMultSale_multtaxrate", P::LineCells, P::LineCells, false, P::LineCells},
     };
     return members;
 }

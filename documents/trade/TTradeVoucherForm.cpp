@@ -1,17 +1,25 @@
 #include "documents/trade/TTradeVoucherForm.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/DMStockFigures.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/RecUSER.h"
+#include "documents/inventory/StockColumns.h"
+#include "documents/inventory/StockEditing.h"
 #include "documents/trade/TDMTradeLineLookups.h"
+#include "foundation/common/DBSettings.h"
 #include "foundation/common/FloatText.h"
+#include "foundation/common/FormatFloatN.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/language/Language.h"
+#include "foundation/language/ProgramFolder.h"
 #include "masterdata/CodeTables.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/ini/TMemIniFile.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +137,69 @@ QWidget* TTradeVoucherForm::AddCurrencyPanel(TSelectorEdit*& ACurrency) {
     fl->addWidget(edtExchangeRate, 1);
     fl->addWidget(btnCalcFc);
     return AddHeadPanel(QStringLiteral("PanelFC"), QStringLiteral("lbCurrency"), QStringLiteral("币种"), fc);
+}
+
+void TTradeVoucherForm::InitTradeGrid(const QString& AKey, const std::vector<TStockColumn>& AColumns, bool AMask) {
+    sgVoucherDetail->SGColumnCommaTextIdent = AKey;
+    const int count = static_cast<int>(AColumns.size());
+    // Prices stay editable for an operator who may not change them: the cursor keeps out.
+    ApplyStockColumns(*sgVoucherDetail, AColumns, ColumnTitles(AKey, count), false, AMask);
+    for (int i = 0; i < count && i < sgVoucherDetail->ColCount(); ++i)
+        if (sgVoucherDetail->Columns()->Items(i)->FieldName().isEmpty())
+            sgVoucherDetail->Columns()->Items(i)->SetFieldName(QLatin1String(AColumns[static_cast<std::size_t>(i)].Field));
+    sgVoucherDetail->SetRowCount(2);
+    FillTaxRatePickList();
+}
+
+void TTradeVoucherForm::HideCurrencyUnlessLaidOut(QWidget* APanelFC) {
+    const TMemIniFile layout(GetExePath() + QStringLiteral("ColWidth.ini"));
+    if (layout.ValueExists(Section(), QStringLiteral("PanelFC.Visible"))) return;
+    APanelFC->setVisible(false);
+    const int fc = sgVoucherDetail->ToColIndex(Member.PriceFieldName(F::FCPrice));
+    if (fc >= 0) sgVoucherDetail->SetColWidths(fc, -1);
+}
+
+void TTradeVoucherForm::AddSettlementAmounts(const char* ACheckedOutLabel, QLineEdit*& ACheckedOut,
+                                             QLineEdit*& ADiscount, bool AMask) {
+    auto* g = static_cast<QGridLayout*>(PanelFoot->layout());
+    const auto amount = [this, AMask](const char* name) {
+        auto* e = new QLineEdit(PanelFoot);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        if (AMask) e->setEchoMode(QLineEdit::Password);
+        return e;
+    };
+    ACheckedOut = amount("lbCheckedOutAmount");
+    lbRemainAmount = amount("lbRemainAmount");
+    ADiscount = amount("lbDiscountAmount");
+    const auto put = [&](int col, const char* label, const char* caption, QLineEdit* field) {
+        auto* l = new QLabel(QString::fromUtf8(caption), PanelFoot);
+        l->setObjectName(QLatin1String(label));
+        g->addWidget(l, 3, col);
+        g->addWidget(field, 3, col + 1);
+    };
+    put(0, ACheckedOutLabel, "已结算金额", ACheckedOut);
+    put(2, "Label19", "未结算金额", lbRemainAmount);
+    put(4, "Label14", "结算折扣金额", ADiscount);
+}
+
+void TTradeVoucherForm::ReverseTradeRows(const QLineEdit* AWarehouse, const QLineEdit* APosition) {
+    TImpStringgrid& g = *sgVoucherDetail;
+    const int qty = Col(F::Quantity), part = Col(F::PartNumber), qoh = Col(F::QOH);
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+        const double q = g.GetFloatValue(qty, r);
+        if (q != 0) g.SetCells(qty, r, FormatFloatN(-q, FormatQtyFloat));
+        for (const F f : {F::DA, F::NoTaxAmount, F::Tax, F::ActualAmount}) {
+            const double v = g.GetFloatValue(Col(f), r);
+            if (v != 0) g.SetCells(Col(f), r, FormatFloatN(-v, FormatAmountFloat));
+        }
+        if (qoh >= 0)
+            g.SetCells(qoh, r,
+                       FormatFloatN(GetDocQOH(*DM, g.Cells(part, r).trimmed(), KeyOf(AWarehouse), KeyOf(APosition),
+                                              QString()),
+                                    FormatQtyFloat));
+    }
+    CalcTotals();
 }
 
 void TTradeVoucherForm::FillTaxRatePickList() {

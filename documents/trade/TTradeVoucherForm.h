@@ -12,8 +12,10 @@
 #include "documents/trade/lines/TTradeLineEngine.h"
 
 #include <memory>
+#include <vector>
 
 class QLineEdit;
+struct TStockColumn;
 class QToolButton;
 class TSelectorEdit;
 
@@ -57,6 +59,21 @@ protected:
     // The head's currency panel "PanelFC" (captioned by "lbCurrency"): the currency selector
     // (into ACurrency), the exchange rate and the "fx" button. The caller binds the rate's keys.
     QWidget* AddCurrencyPanel(TSelectorEdit*& ACurrency);
+    // The line grid from the editor's column table: the titles under the language key AKey
+    // (their field names under the key followed by "_", else the table's), buttons,
+    // alignments, the read-only set, the prices and amounts masked under AMask; one empty row
+    // and the tax-rate list.
+    void InitTradeGrid(const QString& AKey, const std::vector<TStockColumn>& AColumns, bool AMask);
+    // The currency panel and the foreign-currency price column show only when the layout file
+    // holds the key "PanelFC.Visible" in the editor's section (its value is not read).
+    void HideCurrencyUnlessLaidOut(QWidget* APanelFC);
+    // The foot's settled, unsettled and settlement-discount amounts, read-only, in one row
+    // (labels ACheckedOutLabel, "Label19", "Label14"); password characters under AMask. The
+    // unsettled amount becomes lbRemainAmount.
+    void AddSettlementAmounts(const char* ACheckedOutLabel, QLineEdit*& ACheckedOut, QLineEdit*& ADiscount, bool AMask);
+    // A reversal's lines: the quantity and the four amounts negated where they are not 0, the
+    // stock on hand of the head's place (AWarehouse, APosition) read again; then the totals.
+    void ReverseTradeRows(const QLineEdit* AWarehouse, const QLineEdit* APosition);
     // Called after the base's cell step with the remembered cell: the lot variants place
     // their production-date picker over that cell.
     virtual void PlaceProductionDatePicker() {}
