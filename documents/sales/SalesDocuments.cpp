@@ -1,10 +1,14 @@
 #include "documents/sales/SalesDocuments.h"
 
 #include "documents/framework/VoucherOpener.h"
+#include "documents/sales/TFrmOrder_multtaxrate.h"
 #include "documents/sales/TFrmQuotation_multtaxrate.h"
 
 void InstallSalesDocuments() {
     RegisterVoucherEditor(QStringLiteral("TFrmQuotation_multtaxrate"), [](CMD ACMD, const QString& AVoucherNO) {
         return new TFrmQuotation_multtaxrate(ACMD, AVoucherNO);
+    });
+    RegisterVoucherEditor(QStringLiteral("TFrmOrder_multtaxrate"), [](CMD ACMD, const QString& AVoucherNO) {
+        return new TFrmOrder_multtaxrate(ACMD, AVoucherNO);
     });
 }
