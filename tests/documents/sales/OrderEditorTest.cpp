@@ -50,7 +50,8 @@ TEST_F(SalesOrder, APostedQuotationReplacesTheLinesAndKeepsTheHead) {
         EXPECT_EQ(Cells(r, kStock), rows[r - 1].Stock);
         EXPECT_EQ(Cells(r, {ordercol::Memo, ordercol::Reserved0, ordercol::Reserved0 + 1, quotcol::DRDesc}), "|||");
     }
-    EXPECT_EQ(Cells(2, kLine), "10.00|0.13|90.00|79.65|95.5|40.5|760.62|98.88|859.50");
+    // The stored rate is shown as the percentage taken off (bdrat), as plain numbers.
+    EXPECT_EQ(Cells(2, kLine), "10.00|0.13|90.00|79.65|4.5|40.5|760.62|98.88|859.50");
     EXPECT_EQ(Cells(4, {quotcol::PartNumber, quotcol::Quantity}), "|");
 
     // Saved as pulled: nothing delivered or open in the header's totals, every line open.
