@@ -16,6 +16,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/LocalTimeZone.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TSelectorEdit.h"
 #include "platform/mysql/MyQuery.h"
 #include "posting/MonthTable.h"
 
@@ -151,7 +152,6 @@ int main(int argc, char** argv) {
     bAutoShowHideByItem = false;
     bAutoNewVoucher = false;
     bAutoCompletePartNumber = false;
-    DateFollowsClock = false;
     BusinessDateTime = QDateTime(QDate(2024, 6, 15), QTime(10, 0));
     DM->LoadWz(true);
     g_form = std::make_unique<TFrmOrder_multtaxrate>(CMD::cmdNONE, QString());
