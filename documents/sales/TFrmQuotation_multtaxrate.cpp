@@ -7,6 +7,7 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/inventory/StockEditing.h"
 #include "documents/sales/SalesColumns.h"
+#include "documents/sales/SalesEditing.h"
 #include "documents/sales/SalesPartNumberEntry.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/FloatText.h"
@@ -17,8 +18,6 @@
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TKeyComboBox.h"
 #include "foundation/controls/TSelectorEdit.h"
-#include "foundation/language/ProgramFolder.h"
-#include "platform/ini/TMemIniFile.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -47,26 +46,7 @@ TFrmQuotation_multtaxrate::TFrmQuotation_multtaxrate(CMD ACMD, const QString& AV
     PanelTitle->setText(QStringLiteral("销售报价单"));
     CreateHeadPanels();
 
-    sgVoucherDetail->SGColumnCommaTextIdent = QStringLiteral("bjdcolumn_multtaxrate");
-    const std::vector<TStockColumn>& columns = QuotationColumns();
-    // Prices stay editable for an operator who may not change them: the cursor keeps out.
-    ApplyStockColumns(*sgVoucherDetail, columns,
-                      ColumnTitles(sgVoucherDetail->SGColumnCommaTextIdent, static_cast<int>(columns.size())), false,
-                      CurrentUser.HideSellingPrice != 0);
-    for (int i = 0; i < quotcol::Count; ++i)
-        if (sgVoucherDetail->Columns()->Items(i)->FieldName().isEmpty())
-            sgVoucherDetail->Columns()->Items(i)->SetFieldName(QLatin1String(columns[static_cast<std::size_t>(i)].Field));
-    sgVoucherDetail->SetRowCount(2);
-    FillTaxRatePickList();
-
-    // The currency panel and the foreign-currency price show only when the layout holds the
-    // key (its value is not read).
-    const TMemIniFile layout(GetExePath() + QStringLiteral("ColWidth.ini"));
-    if (!layout.ValueExists(Section(), QStringLiteral("PanelFC.Visible"))) {
-        PanelFC->setVisible(false);
-        const int fc = sgVoucherDetail->ToColIndex(QStringLiteral("FCNoTaxSalePrice"));
-        if (fc >= 0) sgVoucherDetail->SetColWidths(fc, -1);
-    }
+    SetUpSalesGrid(*this, QStringLiteral("bjdcolumn_multtaxrate"), QuotationColumns(), PanelFC);
     // The delivery terms used before.
     QStringList terms;
     GetFieldValueList(*DM, terms, QStringLiteral("quotationhz"), QStringLiteral("distinct DeliveryTerm"), QString(),
@@ -117,15 +97,7 @@ void TFrmQuotation_multtaxrate::CreateHeadPanels() {
 }
 
 void TFrmQuotation_multtaxrate::LoadContacts(bool ASelectFirst) {
-    QStringList contacts;
-    GetAddressList(*DM, contacts, KeyOf(edtCustomer));
-    const QString shown = EdtQuotationContact->currentText();
-    EdtQuotationContact->clear();
-    EdtQuotationContact->addItems(contacts);
-    if (ASelectFirst && !contacts.isEmpty())
-        EdtQuotationContact->setCurrentIndex(0);
-    else
-        EdtQuotationContact->setEditText(shown);
+    LoadCustomerContacts(EdtQuotationContact, KeyOf(edtCustomer), ASelectFirst);
 }
 
 void TFrmQuotation_multtaxrate::edtCustomerSetValue() { LoadContacts(true); }
@@ -171,20 +143,12 @@ void TFrmQuotation_multtaxrate::ShowVoucher() {
     // The stock column stays empty for a stored quotation.
     ShowStockRows(*this, static_cast<int>(doc.QUOTATIONS.size()), [this, &doc](int r, int i) {
         const RecQUOTATION& l = doc.QUOTATIONS[static_cast<std::size_t>(i)];
-        QStringList c;
-        c.reserve(quotcol::Count);
-        c << l.Promotioned + QString::number(l.NO) << l.PartNumber << l.Name << l.Specification << l.description1
-          << l.description2 << l.description3 << FormatSize(l.CSize) << FormatSize(l.BSize)
-          << FormatWeight(l.GrossWeight) << FormatWeight(l.NetWeight) << l.producingarea << l.sUnit
-          << FormatQty(l.Quantity) << l.QtyDesc << TTradeLineEngine::TaxRateText(l.TaxRate)
-          << FormatPrice(l.FCNoTaxSalePrice) << FormatPrice(l.SalePrice) << FormatPrice(l.NoTaxSalePrice)
-          << Num(l.DR, FormatDRFloat) << l.DRDesc << FormatAmount(l.DA) << FormatAmount(l.NoTaxAmount)
-          << FormatAmount(l.Tax) << FormatAmount(l.ActualAmount) << QString() << l.Memo << FormatSize(l.TCSize)
-          << FormatSize(l.TBSize) << FormatWeight(l.TGrossWeight) << FormatWeight(l.TNetWeight);
+        QStringList c = SalesLineHeadCells(l, &RecQUOTATION::SalePrice);
+        c << QString() << l.Memo << FormatSize(l.TCSize) << FormatSize(l.TBSize) << FormatWeight(l.TGrossWeight)
+          << FormatWeight(l.TNetWeight);
         for (const QString& s : l.Reserved) c << s;
         // The rows are new and empty: only texts are written.
-        for (int k = 0; k < quotcol::Count && k < c.size(); ++k)
-            if (!c[k].isEmpty()) sgVoucherDetail->SetCells(k, r, c[k]);
+        SetNewRowCells(*sgVoucherDetail, r, c);
     });
     TBaseVoucherForm::ShowVoucher();
     // The contact list of the customer shown; the stored contact stays shown.
@@ -219,27 +183,9 @@ void TFrmQuotation_multtaxrate::FormToRecord(AQUOTATION& A) {
 
     A.QUOTATIONS.clear();
     const TImpStringgrid& g = *sgVoucherDetail;
-    const auto number = [&g](int c, int r) { return g.GetFloatValue(c, r); };
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
         RecQUOTATION l;
-        l.VoucherNO = h.VoucherNo;
-        l.NO = static_cast<int>(StringToFloatDefSkipping(g.Cells(quotcol::NO, r), 0));
-        if (g.Cells(quotcol::NO, r).startsWith(QLatin1Char('*'))) l.Promotioned = QStringLiteral("*");
-        l.PartNumber = g.Cells(quotcol::PartNumber, r).trimmed();
-        l.Quantity = number(quotcol::Quantity, r);
-        l.QtyDesc = g.Cells(quotcol::QtyDesc, r);
-        l.TaxRate = number(quotcol::TaxRate, r);
-        l.FCNoTaxSalePrice = number(quotcol::FCNoTaxSalePrice, r);
-        l.SalePrice = number(quotcol::SalePrice, r);
-        l.NoTaxSalePrice = number(quotcol::NoTaxSalePrice, r);
-        l.DR = number(quotcol::DR, r);
-        l.DRDesc = g.Cells(quotcol::DRDesc, r);
-        l.DA = number(quotcol::DA, r);
-        l.NoTaxAmount = number(quotcol::NoTaxAmount, r);
-        l.Tax = number(quotcol::Tax, r);
-        l.ActualAmount = number(quotcol::ActualAmount, r);
-        l.Memo = g.Cells(quotcol::Memo, r);
-        for (int k = 0; k < 5; ++k) l.Reserved[static_cast<std::size_t>(k)] = g.Cells(quotcol::Reserved0 + k, r);
+        ReadSalesLine(g, r, h.VoucherNo, l, &RecQUOTATION::SalePrice, quotcol::Memo, quotcol::Reserved0);
         A.QUOTATIONS.push_back(std::move(l));
     }
 }

@@ -27,7 +27,7 @@ const std::vector<TPartEntryMember>& PartEntryMembers() {
         {"TFrmMultPur_in_multbatch_multtaxrate", P::LineCells, P::LineCells, true, P::LineCells},
         {"TFrmPurchaseOrder_multtaxrate", P::None, P::None, false, P::None},
         {"TFrmQuotation_multtaxrate", P::None, P::None, false, P::None},
-        {"TFrmOrder_multtaxrate", P::None, P::None, false, P::None},
+        {"TFrmOrder_multtaxrate", P::None, P::None, false, P::None, true},
         {"TFrmSale_multtaxrate", P::Head, P::Head, false, P::Head},
         {"TFrmMultSale_multtaxrate", P::LineCells, P::LineCells, false, P::LineCells},
     };
@@ -174,9 +174,17 @@ void PurchasePartNumberEntered(TTradeVoucherForm& AForm, QLineEdit* AWarehouse, 
     // The order keeps its received quantity where the receipt shows the stock: its stock
     // column is the one named "QOH".
     const int qohCol = AForm.Member.IsPurchaseOrder ? g.ToColIndex(QStringLiteral("QOH")) : AForm.Col(F::QOH);
-    if (qohCol >= 0)
+    if (entry->StockToProduce && qohCol >= 0) {
+        QStringList line;
+        for (int c = 0; c < g.ColCount(); ++c) line << g.Cells(c, row);
+        line[qohCol] = FormatFloatN(lookups.GetRealQOH(line[pc].trimmed(), warehouse, position), FormatQtyFloat);
+        engine.FillProductQty(line);
+        for (int c = 0; c < g.ColCount() && c < line.size(); ++c)
+            if (g.Cells(c, row) != line[c]) g.SetCells(c, row, line[c]);
+    } else if (qohCol >= 0) {
         g.SetCells(qohCol, row,
                    FormatFloatN(lookups.GetDocQOH(g.Cells(pc, row).trimmed(), warehouse, position), FormatQtyFloat));
+    }
     // 14-15. Totals and the base's part.
     AForm.CalcTotals();
     AForm.TBaseVoucherForm::PartNumberEntered();

@@ -33,6 +33,9 @@ struct TPartEntryMember {
     bool CarryLot;
     // The stock on hand of the head's place, the line's, or over all warehouses (None).
     TEntryPlace QOHPlace;
+    // The sales order: the stock shown counts the documents not yet posted, and the line's
+    // quantity to produce follows from it.
+    bool StockToProduce = false;
 };
 
 // The five purchase-side members, in the order of their editors, then the sales members that

@@ -41,3 +41,12 @@ bool TDMTradeLineLookups::GetCus_Price(const QString& ACustomerNO, const QString
 bool TDMTradeLineLookups::GetCus_DR(const QString& ACustomerNO, double& ADR, QString& ADRDesc) {
     return ::GetCus_DR(FDM, ACustomerNO, ADR, ADRDesc);
 }
+
+double TDMTradeLineLookups::GetRealQOH(const QString& APartNumber, const QString& AWarehouseCode,
+                                       const QString& APositionCode) {
+    return ::GetRealQOH(FDM, APartNumber, AWarehouseCode, APositionCode);
+}
+
+double TDMTradeLineLookups::GetQOPD(const QString& APartNumber) { return ::GetQOPD(FDM, APartNumber); }
+
+double TDMTradeLineLookups::GetQOPA(const QString& APartNumber) { return ::GetQOPA(FDM, APartNumber); }

@@ -1,6 +1,7 @@
 #pragma once
 // The line engine's lookups answered by the data module: quantity texts, promotion prices,
-// the stock figure of the document screens, the positions of a warehouse and the sales prices.
+// the stock figures of the document screens, the positions of a warehouse, the sales prices and
+// the quantities open on orders.
 
 #include "documents/trade/lines/TTradeLineEngine.h"
 
@@ -20,6 +21,10 @@ public:
     bool GetCus_Price(const QString& ACustomerNO, const QString& APartNumber, double& AFCPrice, double& APrice,
                       double& ADR, QString& ADRDesc) override;
     bool GetCus_DR(const QString& ACustomerNO, double& ADR, QString& ADRDesc) override;
+    double GetRealQOH(const QString& APartNumber, const QString& AWarehouseCode,
+                      const QString& APositionCode) override;
+    double GetQOPD(const QString& APartNumber) override;
+    double GetQOPA(const QString& APartNumber) override;
 
 private:
     TDM& FDM;

@@ -52,6 +52,7 @@ void FillGoodsLine(const TTradeLineEngine& AEngine, ITradeLineLookups& ALookups,
         set(F::Quantity, FormatFloatN(1, s.QtyDecimals));
         set(F::QtyDesc, ALookups.GetQtyDesc(ARow.value(col(F::PartNumber)), 1));
         if (AEngine.Member().IsPurchaseOrder) set(F::Source, QStringLiteral("1"));
+        set(F::RemainingQty, QStringLiteral("1"));
     }
     // Price.
     const double q = num(F::Quantity);

@@ -35,7 +35,7 @@ TGoodsPriceStep PurchaseLinePrice(ITradeLineLookups& ALookups, const QString& AP
 
 // Fills ARow (the member's cells) from the goods. APrevRow is the line above, nullptr for the
 // first line. ACopyLastTaxRate: goods without a tax rate take the text of the line above.
-// The purchase order's remaining quantity follows a default quantity.
+// The purchase order's and the sales order's remaining quantity follow a default quantity.
 void FillGoodsLine(const TTradeLineEngine& AEngine, ITradeLineLookups& ALookups, QStringList& ARow,
                    const QStringList* APrevRow, const TGoodsLineValues& AGoods, bool ACopyLastTaxRate,
                    const TGoodsPriceStep& APrice);

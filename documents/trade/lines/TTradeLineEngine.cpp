@@ -9,6 +9,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -123,7 +124,7 @@ bool TTradeLineEngine::IsNumberCell(int ACol) const {
     if (!FMember.FieldAt(ACol, f)) return false;
     switch (f) {
     case F::Quantity: case F::FCPrice: case F::Price: case F::NoTaxPrice:
-    case F::DA: case F::NoTaxAmount: case F::Tax: case F::ActualAmount: return true;
+    case F::DA: case F::NoTaxAmount: case F::Tax: case F::ActualAmount: case F::ProductQty: return true;
     default: return false;
     }
 }
@@ -133,7 +134,7 @@ QString TTradeLineEngine::Reformat(int ACol, const QString& AText) const {
     if (!IsNumberCell(ACol) || !FMember.FieldAt(ACol, f)) return AText;
     const double v = StringToFloatDefSkipping(AText, 0);
     int decimals = FSettings.AmountDecimals;
-    if (f == F::Quantity) decimals = FSettings.QtyDecimals;
+    if (f == F::Quantity || f == F::ProductQty) decimals = FSettings.QtyDecimals;
     else if (f == F::FCPrice || f == F::Price || f == F::NoTaxPrice) decimals = FSettings.PriceDecimals;
     return FormatFloatN(v, decimals);
 }
@@ -171,6 +172,8 @@ void TTradeLineEngine::RunRule(TLine& L, TTradeField AField, const QString&, con
     switch (AField) {
     case F::Quantity: {
         if (order) L.SetText(F::Source, L.Text(F::Quantity));
+        // The sales order's quantity still to deliver follows the quantity as typed.
+        L.SetText(F::RemainingQty, L.Text(F::Quantity));
         const QString part = L.Text(F::PartNumber).trimmed();
         L.SetText(F::QtyDesc, FLookups.GetQtyDesc(part, L.Q()));
         double fc = 0, price = 0;
@@ -182,6 +185,7 @@ void TTradeLineEngine::RunRule(TLine& L, TTradeField AField, const QString&, con
         }
         L.DiscountStep();
         L.AmountsFromNoTaxPrice([&] { return L.Q() * L.P() - L.A(); });
+        FillProductQty(L.Row);
         L.Set(F::TCSize, L.Num(F::CSize) * L.Q(), TKind::Size);
         L.Set(F::TBSize, L.Num(F::BSize) * L.Q(), TKind::Size);
         L.Set(F::TGrossWeight, L.Num(F::GrossWeight) * L.Q(), TKind::Weight);
@@ -272,7 +276,7 @@ bool TTradeLineEngine::FiltersKeys(int ACol) const {
     if (!FMember.FieldAt(ACol, f)) return false;
     switch (f) {
     case F::Quantity: case F::FCPrice: case F::Price: case F::NoTaxPrice: case F::DR:
-    case F::DA: case F::NoTaxAmount: case F::Tax: case F::ActualAmount: return true;
+    case F::DA: case F::NoTaxAmount: case F::Tax: case F::ActualAmount: case F::ProductQty: return true;
     case F::TaxRate: return FMember.IsPurchaseOrder;
     default: return false;
     }
@@ -304,6 +308,19 @@ bool TTradeLineEngine::CalcFc(QStringList& ARow, double AExchangeRate) const {
         return false;
     }
     return true;
+}
+
+void TTradeLineEngine::FillProductQty(QStringList& ARow) const {
+    const int c = Col(F::ProductQty), qc = Col(F::Quantity), sc = Col(F::QOH);
+    if (c < 0 || qc < 0 || sc < 0) return;
+    while (ARow.size() <= std::max({c, qc, sc})) ARow << QString();
+    const QString part = ARow.value(Col(F::PartNumber)).trimmed();
+    const double q = StringToFloatDefSkipping(ARow[qc], 0);
+    const double stock = StringToFloatDefSkipping(ARow[sc], 0);
+    const double toProduce = q - (stock - FLookups.GetQOPD(part) + FLookups.GetQOPA(part));
+    if (toProduce < 0) ARow[c] = QStringLiteral("0");
+    else if (toProduce > q) ARow[c] = ARow[qc];
+    else ARow[c] = FormatFloatN(toProduce, FSettings.QtyDecimals);
 }
 
 QString TTradeLineEngine::TaxRateText(double ARate) {

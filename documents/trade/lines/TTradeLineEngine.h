@@ -44,6 +44,15 @@ public:
         return false;
     }
     virtual bool GetCus_DR(const QString& /*ACustomerNO*/, double& /*ADR*/, QString& /*ADRDesc*/) { return false; }
+    // The sales order's figures for the quantity to produce: the stock of the place counting the
+    // documents not yet posted, and the quantities still open on sales orders (OPD) and purchase
+    // orders (OPA) that are not closed. Lookups without them answer 0.
+    virtual double GetRealQOH(const QString& /*APartNumber*/, const QString& /*AWarehouseCode*/,
+                              const QString& /*APositionCode*/) {
+        return 0;
+    }
+    virtual double GetQOPD(const QString& /*APartNumber*/) { return 0; }
+    virtual double GetQOPA(const QString& /*APartNumber*/) { return 0; }
 };
 
 // The settings the rules read: decimals of each kind, the meaning of the discount rate and
@@ -84,8 +93,9 @@ public:
     const TTradeLineSettings& Settings() const { return FSettings; }
     int Col(TTradeField AField) const { return FMember.Col(AField); }
 
-    // Quantity, the three prices, DA, NoTaxAmount, Tax and ActualAmount: written back at their
-    // precision when left, edited without grouping separators.
+    // Quantity, the three prices, DA, NoTaxAmount, Tax and ActualAmount (and the sales order's
+    // quantity to produce): written back at their precision when left, edited without grouping
+    // separators.
     bool IsNumberCell(int ACol) const;
     // The text a number cell is written back with when left; other cells unchanged.
     QString Reformat(int ACol, const QString& AText) const;
@@ -106,6 +116,10 @@ public:
     // exchange rate, then the amounts; the discount stays. False when the line is skipped
     // (no foreign-currency price or no exchange rate) or ended early.
     bool CalcFc(QStringList& ARow, double AExchangeRate) const;
+    // The quantity to produce of a member that has the cell (the sales order): Q − (S − OPD +
+    // OPA), S being the line's stock cell, at the quantity's precision; "0" when below 0, the
+    // quantity's own text when above Q. Nothing for a member without the cell.
+    void FillProductQty(QStringList& ARow) const;
 
     // A rate as the shortest plain number text (0.17), with the locale's decimal separator.
     static QString TaxRateText(double ARate);

@@ -31,6 +31,8 @@ int ReceiptCol(F AField) {
     case F::TBSize: return 30;
     case F::TGrossWeight: return 31;
     case F::TNetWeight: return 32;
+    case F::RemainingQty:
+    case F::ProductQty:
     case F::LotNo:
     case F::ProductionDate:
     case F::Warehouse:
@@ -42,7 +44,8 @@ int ReceiptCol(F AField) {
 constexpr F kShifted[] = {F::NO,         F::PartNumber, F::CSize,        F::BSize,   F::GrossWeight, F::NetWeight,
                           F::Quantity,   F::QtyDesc,    F::TaxRate,      F::FCPrice, F::Price,       F::NoTaxPrice,
                           F::DR,         F::DRDesc,     F::DA,           F::NoTaxAmount, F::Tax,     F::ActualAmount,
-                          F::QOH,        F::Source,     F::TCSize,       F::TBSize,  F::TGrossWeight, F::TNetWeight};
+                          F::QOH,        F::Source,     F::TCSize,       F::TBSize,  F::TGrossWeight, F::TNetWeight,
+                          F::RemainingQty, F::ProductQty};
 
 } // namespace
 

@@ -38,6 +38,8 @@ enum class TTradeField {
     TBSize,
     TGrossWeight,
     TNetWeight,
+    RemainingQty,  // the sales order's quantity still to deliver (follows the quantity typed)
+    ProductQty,    // the sales order's quantity to produce
     LotNo,
     ProductionDate,
     Warehouse,
