@@ -106,6 +106,13 @@ public:
     // exchange rate, then the amounts; the discount stays. False when the line is skipped
     // (no foreign-currency price or no exchange rate) or ended early.
     bool CalcFc(QStringList& ARow, double AExchangeRate) const;
+    // A line drawn from a source document with only its open quantity (written in the
+    // quantity cell): the amounts from that quantity q, the price without tax p, the rate r and
+    // the source line's whole discount amount d, which is deducted from the open part and not
+    // prorated: NoTaxAmount = q*p - d/(1+r), Tax = r*NoTaxAmount, ActualAmount = q*p*(1+r) - d;
+    // the line sizes and weights are the unit figures times q. False (cells written before
+    // kept) at a tax rate of -1.
+    bool RecalcDrawnLine(QStringList& ARow) const;
 
     // A rate as the shortest plain number text (0.17), with the locale's decimal separator.
     static QString TaxRateText(double ARate);
