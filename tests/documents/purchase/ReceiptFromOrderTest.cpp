@@ -18,8 +18,11 @@ TEST_F(ReceiptFromOrder, WithoutASupplierNoPickerOpensAndWithOneItIsPresetToIt) 
     EXPECT_TRUE(f->Action_MorePO->isEnabled());
     EXPECT_EQ(f->btnMorePO->text(), ReadLangString("FrmPur_in_multtaxrate", "Action_MorePO.Caption", "?"));
     f->edtGfdw->clear();
-    const TPickerSeen none = Pull({o1});
-    EXPECT_FALSE(none.Shown);
+    bool created = false;
+    VoucherPickerCreated() = [&created](TBaseVoucherGLForm&) { created = true; };
+    Click(f->btnMorePO);
+    VoucherPickerCreated() = nullptr;
+    EXPECT_FALSE(created) << "no picker";
     EXPECT_EQ(BalloonTextOn(f->edtGfdw), GetLangString("SupplierNoEmpty"));
     EXPECT_TRUE(f->edtGfdw->hasFocus());
     EXPECT_TRUE(Drawn().isEmpty());

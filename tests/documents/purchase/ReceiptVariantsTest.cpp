@@ -72,6 +72,7 @@ TEST_F(ReceiptVariants, TheSwitchPairsOpenTheFourClasses) {
 TEST_F(ReceiptVariants, EachLineKeepsItsLotDateAndPlaceThroughSavePostAndReversal) {
     db.exec("update wz set PickMode=1 where PartNumber='G1'");
     DM->LoadWz(true);
+    ShowQOH = 1;
     NewStyled(true, true);
     const QString no = f->EdtDjbh->text();
     EXPECT_EQ(g->Cells(1, 1), no) << "the first line's lot is the number";
@@ -83,13 +84,14 @@ TEST_F(ReceiptVariants, EachLineKeepsItsLotDateAndPlaceThroughSavePostAndReversa
     EXPECT_EQ(g->Cells(1, 2), no) << "the line below takes the lot above";
     Retype(g, 1, 2, "L2 ");
     ClickCell(g, 2, 2);
+    QTest::qWait(50);
     ASSERT_TRUE(DatePicker()->isVisible());
     EXPECT_EQ(DatePicker()->date(), QDate::currentDate()) << "an empty cell shows today";
     EXPECT_EQ(g->Cells(2, 2), "") << "and stays empty";
     QTest::mouseClick(DatePicker(), Qt::LeftButton, {}, QPoint(4, DatePicker()->height() / 2));
-    QTest::keyClick(DatePicker(), Qt::Key_Home);
-    QTest::keyClicks(DatePicker(), "20240305");
+    DatePicker()->setDate(QDate(2024, 3, 5));  // as chosen in its calendar
     EXPECT_EQ(g->Cells(2, 2), "2024-03-05") << "written at once";
+    EXPECT_EQ(g->Col(), 2);
     ChooseFromList(g, 3, 2, "W2 - Cold");
     EXPECT_EQ(g->Cells(4, 2), "") << "two positions: none chosen";
 
@@ -101,6 +103,7 @@ TEST_F(ReceiptVariants, EachLineKeepsItsLotDateAndPlaceThroughSavePostAndReversa
     ChooseFromList(g, 4, 2, "P2 - Floor");
     EXPECT_EQ(Save(), QStringList());
     ASSERT_EQ(f->nowStatus, TEditStatus::desBrow);
+    QTest::qWait(50);
     EXPECT_EQ(db.rows("select NO,WarehouseCode,PositionCode,concat('[',LotNO,']'),ifnull(ProductionDate,'NULL') from "
                       "pur_in where VoucherNO='" + no + "' order by NO"),
               (QList<QStringList>{{"1", "W1", "P1", "[" + no + "]", "NULL"},
@@ -174,6 +177,7 @@ TEST_F(ReceiptVariants, TheLotClassLeavesAnEmptyHeadPlaceToTheWriterAndFloatsIts
     EnterPartAt(1, "G1");
     // The date picker floats over the date cell only while editing.
     ClickCell(g, 2, 1);
+    QTest::qWait(50);
     ASSERT_TRUE(DatePicker()->isVisible());
     QTest::mouseClick(DatePicker(), Qt::LeftButton, {}, QPoint(4, DatePicker()->height() / 2));
     QApplication::processEvents();
@@ -192,6 +196,7 @@ TEST_F(ReceiptVariants, TheLotClassLeavesAnEmptyHeadPlaceToTheWriterAndFloatsIts
     g->SetCells(2, 1, "abc");
     ClickCell(g, f->Col(pincol::Quantity), 1);
     ClickCell(g, 2, 1);
+    QTest::qWait(50);
     ASSERT_TRUE(DatePicker()->isVisible());
     EXPECT_EQ(DatePicker()->date(), QDate::currentDate());
     shown = Save();
@@ -201,19 +206,24 @@ TEST_F(ReceiptVariants, TheLotClassLeavesAnEmptyHeadPlaceToTheWriterAndFloatsIts
     g->SetCells(2, 1, "");
     EXPECT_EQ(Save(), QStringList());
     ASSERT_EQ(f->nowStatus, TEditStatus::desBrow);
+    QTest::qWait(50);
     EXPECT_FALSE(DatePicker()->isVisible()) << "hidden after Save";
     ClickCell(g, 2, 1);
+    QTest::qWait(50);
     EXPECT_FALSE(DatePicker()->isVisible()) << "never while browsing";
     Click(f->ToolBtnEdit);
     ClickCell(g, 2, 1);
+    QTest::qWait(50);
     ASSERT_TRUE(DatePicker()->isVisible());
     Click(f->ToolBtnUndo);
+    QTest::qWait(50);
     EXPECT_FALSE(DatePicker()->isVisible()) << "hidden after Undo";
 }
 
 TEST_F(ReceiptVariants, TheWarehouseClassDrawsWithoutAPlaceWhenMatchingIsOff) {
     db.exec("insert into `202406` (WarehouseCode,PositionCode,PartNumber,FinalQuantity) values ('W1','P1','G1',3),"
             "('W2','P2','G1',4)");
+    ShowQOH = 1;
     NewStyled(true, false);
     Pull({o1});
     EXPECT_EQ(Drawn(), QStringList{o1 + "/1 G1 10.00 100.00 13.00 113.00"});
