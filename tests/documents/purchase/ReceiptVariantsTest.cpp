@@ -220,6 +220,48 @@ TEST_F(ReceiptVariants, TheLotClassLeavesAnEmptyHeadPlaceToTheWriterAndFloatsIts
     EXPECT_FALSE(DatePicker()->isVisible()) << "hidden after Undo";
 }
 
+// A stored receipt whose lines differ in what the class keeps in its head: saving would move
+// the head's value into every line, so the operator is asked first (No preselected); No keeps
+// the stored lines, Yes stores them with the head's value.
+TEST_F(ReceiptVariants, SavingTheHeadsValueIntoLinesThatDifferIsAskedFirst) {
+    const struct {
+        bool WP, Batch;
+        const char* Ask;
+        const char* Moved;  // the stored lines' column the head wrote
+    } cases[] = {{true, false, "SaveHeadLotToLines", "LotNO"}, {false, true, "SaveHeadPlaceToLines", "WarehouseCode"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ask);
+        db.exec("delete from pur_in");
+        db.exec("delete from pur_inhz");
+        StoreR1(true);
+        db.exec("update pur_in set LotNO='L2',WarehouseCode='W1',PositionCode='P1' where NO=2");
+        if (!c.WP) db.exec("update pur_in set LotNO='L1',WarehouseCode='W2',PositionCode='P2' where NO=2");
+        {
+            const auto boxes = AnswerBoxes({QMessageBox::No, QMessageBox::No});
+            ASSERT_NE(OpenStyled(c.WP, c.Batch), nullptr);
+            ASSERT_EQ(f->EdtDjbh->text(), "R1");
+            Click(f->ToolBtnEdit);
+        }
+        ASSERT_EQ(f->nowStatus, TEditStatus::desEdit);
+        const QString sql = QString("select group_concat(%1 order by NO) from pur_in").arg(c.Moved);
+        const QString stored = Value(sql);
+        std::unique_ptr<TBoxAnswers> boxes = AnswerBoxes({QMessageBox::No});
+        Click(f->ToolBtnSave);
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        EXPECT_EQ(boxes->Shown[0].Text, GetLangString(c.Ask));
+        EXPECT_EQ(boxes->Shown[0].Default, QMessageBox::No);
+        EXPECT_EQ(f->nowStatus, TEditStatus::desEdit) << "nothing saved";
+        EXPECT_EQ(Value(sql), stored);
+        boxes = AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok});
+        Click(f->ToolBtnSave);
+        boxes.reset();
+        EXPECT_EQ(f->nowStatus, TEditStatus::desBrow);
+        EXPECT_EQ(Value(sql), c.WP ? "L1,L1" : "W1,W1");
+        f->Discard();
+        f = nullptr;
+    }
+}
+
 TEST_F(ReceiptVariants, TheWarehouseClassDrawsWithoutAPlaceWhenMatchingIsOff) {
     db.exec("insert into `202406` (WarehouseCode,PositionCode,PartNumber,FinalQuantity) values ('W1','P1','G1',3),"
             "('W2','P2','G1',4)");
