@@ -14,7 +14,7 @@ TLineWarehouseCells::TLineWarehouseCells(TImpStringgrid* AGrid, TColumns AColumn
     : FGrid(AGrid), FColumns(AColumns), FTexts(ATexts) {}
 
 TLineWarehouseCells::TLineWarehouseCells(TImpStringgrid* AGrid, TColumns AColumns)
-    : TLineWarehouseCells(AGrid, AColumns, TTexts{"WarehouseNameEmpty", "PositionNameEmpty"}) {}
+    : TLineWarehouseCells(AGrid, AColumns, TTexts{}) {}
 
 QString TLineWarehouseCells::CodeOf(const QString& ACellText) {
     const int dash = ACellText.indexOf(QLatin1String(" - "));
@@ -103,12 +103,18 @@ bool TLineWarehouseCells::CheckRows(QWidget* AParent) const {
     for (int r = FGrid->FixedRows(); r < FGrid->RowCount(); ++r) {
         if (FGrid->Cells(FColumns.PartNumber, r).trimmed().isEmpty()) continue;
         const char* missing = nullptr;
-        if (FGrid->Cells(FColumns.Warehouse, r).trimmed().isEmpty()) missing = FTexts.WarehouseEmpty;
-        else if (FGrid->Cells(FColumns.Position, r).trimmed().isEmpty()) missing = FTexts.PositionEmpty;
+        const char* before = nullptr;
+        if (FGrid->Cells(FColumns.Warehouse, r).trimmed().isEmpty()) {
+            missing = FTexts.WarehouseEmpty;
+            before = FTexts.WarehouseRow;
+        } else if (FGrid->Cells(FColumns.Position, r).trimmed().isEmpty()) {
+            missing = FTexts.PositionEmpty;
+            before = FTexts.PositionRow;
+        }
         if (!missing) continue;
         FGrid->setFocus();
         tarvik::ui::MessageBox(AParent,
-                               GetLangString(QLatin1String(missing)) + QStringLiteral(" Line NO: ") + QString::number(r),
+                               GetLangString(QLatin1String(missing)) + QString::fromUtf8(before) + QString::number(r),
                                GetLangString(QStringLiteral("MTInformation")), tarvik::ui::TMsgIcon::Information);
         return false;
     }

@@ -32,6 +32,9 @@ public:
     struct TTexts {
         const char* WarehouseEmpty = "WarehouseNameEmpty";
         const char* PositionEmpty = "PositionNameEmpty";
+        // What stands between each text and the row number.
+        const char* WarehouseRow = " Line NO: ";
+        const char* PositionRow = " Line NO: ";
     };
 
     TLineWarehouseCells(TImpStringgrid* AGrid, TColumns AColumns, TTexts ATexts);

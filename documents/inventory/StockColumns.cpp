@@ -50,7 +50,11 @@ const std::vector<TStockColumn>& RKDColumns() {
 }
 
 std::vector<TStockColumn> StockInColumns(bool AMultiWP, bool AMultBatch) {
-    const std::vector<TStockColumn>& plain = RKDColumns();
+    return WithLineLotAndPlace(RKDColumns(), AMultiWP, AMultBatch);
+}
+
+std::vector<TStockColumn> WithLineLotAndPlace(const std::vector<TStockColumn>& plain, bool AMultiWP,
+                                              bool AMultBatch) {
     std::vector<TStockColumn> columns{plain.front()};
     if (AMultBatch) {
         columns.push_back({"LotNO", false, false, B::None, L, P::None});

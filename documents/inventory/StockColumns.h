@@ -30,6 +30,9 @@ const std::vector<TStockColumn>& RKDColumns();
 // when each line carries its own, then the warehouse and position when each line carries its
 // own, then the stock-in's columns from the part number on.
 std::vector<TStockColumn> StockInColumns(bool AMultiWP, bool AMultBatch);
+// The same for any editor's plain columns (the line number first): the lot number and
+// production date, then the warehouse and position, put behind the line number.
+std::vector<TStockColumn> WithLineLotAndPlace(const std::vector<TStockColumn>& APlain, bool AMultiWP, bool AMultBatch);
 // Column indexes of the stock-in grid the line rules address.
 namespace rkdcol {
 enum : int {

@@ -9,6 +9,16 @@ void InstallPurchaseDocuments() {
     RegisterVoucherEditor(QStringLiteral("TFrmPur_in_multtaxrate"), [](CMD ACMD, const QString& AVoucherNO) {
         return new TFrmPur_in_multtaxrate(ACMD, AVoucherNO);
     });
+    RegisterVoucherEditor(QStringLiteral("TFrmPur_in_multbatch_multtaxrate"), [](CMD ACMD, const QString& AVoucherNO) {
+        return new TFrmPur_in_multbatch_multtaxrate(ACMD, AVoucherNO);
+    });
+    RegisterVoucherEditor(QStringLiteral("TFrmMultPur_in_multtaxrate"), [](CMD ACMD, const QString& AVoucherNO) {
+        return new TFrmMultPur_in_multtaxrate(ACMD, AVoucherNO);
+    });
+    RegisterVoucherEditor(QStringLiteral("TFrmMultPur_in_multbatch_multtaxrate"),
+                          [](CMD ACMD, const QString& AVoucherNO) {
+                              return new TFrmMultPur_in_multbatch_multtaxrate(ACMD, AVoucherNO);
+                          });
     RegisterVoucherEditor(QStringLiteral("TFrmPurchaseOrder_multtaxrate"), [](CMD ACMD, const QString& AVoucherNO) {
         return new TFrmPurchaseOrder_multtaxrate(ACMD, AVoucherNO);
     });

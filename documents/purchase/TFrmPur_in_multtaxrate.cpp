@@ -5,8 +5,10 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/RecUSER.h"
 #include "datamodule/storage/TDMStorage.h"
+#include "documents/framework/TLineWarehouseCells.h"
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockEditing.h"
+#include "documents/inventory/StockEditorParts.h"
 #include "documents/purchase/PurchaseHead.h"
 #include "documents/trade/PurchasePartNumberEntry.h"
 #include "foundation/common/BusinessDateTime.h"
@@ -16,6 +18,7 @@
 #include "foundation/common/FormatFloatN.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/controls/TFlowPanel.h"
+#include "foundation/controls/TGridDateEditor.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/forms/ShowBalloonTip.h"
@@ -91,21 +94,63 @@ QString Num(double v, int decimals) { return FormatFloatN(v, decimals); }
 } // namespace
 
 TFrmPur_in_multtaxrate::TFrmPur_in_multtaxrate(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
-    : TTradeVoucherForm(*TradeLineMemberOf(QStringLiteral("TFrmPur_in_multtaxrate")), vtCGRKD, ACMD, AVoucherNO,
-                        parent) {
+    : TFrmPur_in_multtaxrate("TFrmPur_in_multtaxrate", ACMD, AVoucherNO, parent) {}
+
+TFrmPur_in_multtaxrate::TFrmPur_in_multtaxrate(const char* AClassName, CMD ACMD, const QString& AVoucherNO,
+                                               QWidget* parent)
+    : TTradeVoucherForm(*TradeLineMemberOf(QLatin1String(AClassName)), vtCGRKD, ACMD, AVoucherNO, parent) {
     setWindowTitle(QStringLiteral("采购入库单编制"));
     PanelTitle->setText(QStringLiteral("采购入库单"));
     CreateHeadPanels();
     CreateFootAmounts();
+    CreateGrid();
 
-    InitTradeGrid(QStringLiteral("cgrkdcolumn_multtaxrate"), ReceiptColumns(), CurrentUser.HidePrice != 0);
-    HideCurrencyUnlessLaidOut(PanelFC);
-    bIsMultiWP = false;
-    bIsMultBatch = false;
+    HideCurrencyUnlessLaidOut(PanelFC, QString::fromLatin1(AClassName).mid(1));
+    bIsMultiWP = Member.HasPlaces();
+    bIsMultBatch = Member.HasLots();
     InitTotalGrid();
 
+    CreateDrawActions();
     btnBarcode = AddBarcodeButton(*this);
     SetEditing(false);
+}
+
+TFrmPur_in_multtaxrate::~TFrmPur_in_multtaxrate() = default;
+
+TFrmPur_in_multbatch_multtaxrate::TFrmPur_in_multbatch_multtaxrate(CMD ACMD, const QString& AVoucherNO,
+                                                                   QWidget* parent)
+    : TFrmPur_in_multtaxrate("TFrmPur_in_multbatch_multtaxrate", ACMD, AVoucherNO, parent) {}
+
+TFrmMultPur_in_multtaxrate::TFrmMultPur_in_multtaxrate(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
+    : TFrmPur_in_multtaxrate("TFrmMultPur_in_multtaxrate", ACMD, AVoucherNO, parent) {}
+
+TFrmMultPur_in_multbatch_multtaxrate::TFrmMultPur_in_multbatch_multtaxrate(CMD ACMD, const QString& AVoucherNO,
+                                                                           QWidget* parent)
+    : TFrmPur_in_multtaxrate("TFrmMultPur_in_multbatch_multtaxrate", ACMD, AVoucherNO, parent) {}
+
+void TFrmPur_in_multtaxrate::CreateGrid() {
+    // The column key names the receipt's columns with the lot and place columns of the class.
+    static const char* const keys[2][2] = {
+        {"cgrkdcolumn_multtaxrate", "cgrkdcolumn_multbatch_multtaxrate"},
+        {"multcgrkdcolumn_multtaxrate", "multcgrkdcolumn_multbatch_multtaxrate"}};
+    InitTradeGrid(QLatin1String(keys[Member.HasPlaces()][Member.HasLots()]),
+                  WithLineLotAndPlace(ReceiptColumns(), Member.HasPlaces(), Member.HasLots()), CurrentUser.HidePrice != 0);
+
+    if (Member.HasPlaces()) {
+        // The per-line place: the warehouses the operator may read; the row number of a line
+        // without a place follows the texts as this editor words them.
+        FPlaces = std::make_unique<TLineWarehouseCells>(
+            sgVoucherDetail,
+            TLineWarehouseCells::TColumns{WarehouseCol(), PositionCol(), Col(pincol::PartNumber), Col(pincol::Quantity)},
+            TLineWarehouseCells::TTexts{"WarehouseNameEmpty", "PositionNameEmpty", " NO: ", "  NO: "});
+        FPlaces->FillWarehouseList();
+    }
+    if (Member.HasLots()) {
+        // The production date is chosen in a date control over its cell; the cell keeps what
+        // it holds until a date is chosen.
+        FDateEditor = NewGridDateColumn(sgVoucherDetail, DateCol(), [this] { return GridEditing(); });
+        FDateEditor->Editor()->setObjectName(QStringLiteral("dtpProductionDate"));
+    }
 }
 
 void TFrmPur_in_multtaxrate::CreateHeadPanels() {
@@ -113,21 +158,25 @@ void TFrmPur_in_multtaxrate::CreateHeadPanels() {
                  NewDateTimeBox(dtpDate, dtpTime));
     edtGfdw = NewHeadSelector("edtGfdw");
     AddHeadPanel(QStringLiteral("PanelGfdw"), QStringLiteral("Label3"), QStringLiteral("供应商"), edtGfdw);
-    edtKF = NewHeadSelector("edtKF");
-    AddHeadPanel(QStringLiteral("PanelKF"), QStringLiteral("Label7"), QStringLiteral("*库房"), edtKF);
-    edtHw = NewHeadSelector("edtHw");
-    AddHeadPanel(QStringLiteral("PanelHw"), QStringLiteral("Label8"), QStringLiteral("*货位"), edtHw);
+    if (!Member.HasPlaces()) {
+        edtKF = NewHeadSelector("edtKF");
+        AddHeadPanel(QStringLiteral("PanelKF"), QStringLiteral("Label7"), QStringLiteral("*库房"), edtKF);
+        edtHw = NewHeadSelector("edtHw");
+        AddHeadPanel(QStringLiteral("PanelHw"), QStringLiteral("Label8"), QStringLiteral("*货位"), edtHw);
+    }
     edtDept = NewHeadSelector("edtDept");
     AddHeadPanel(QStringLiteral("PanelDept"), QStringLiteral("Label10"), QStringLiteral("采购部门"), edtDept);
     edtEE = NewHeadSelector("edtEE");
     AddHeadPanel(QStringLiteral("PanelEE"), QStringLiteral("Label4"), QStringLiteral("业务员"), edtEE);
     edtCglx = NewHeadSelector("edtCglx");
     AddHeadPanel(QStringLiteral("PanelCglx"), QStringLiteral("Label21"), QStringLiteral("采购类型"), edtCglx);
-    EdtPc = new QLineEdit;
-    EdtPc->setObjectName(QStringLiteral("EdtPc"));
-    AddHeadPanel(QStringLiteral("PanelPc"), QStringLiteral("Label6"), QStringLiteral("批次"), EdtPc);
-    QWidget* proBox = NewProductionDateBox(chkProDate, dtpProDate);
-    AddHeadPanel(QStringLiteral("PanelProDate"), QStringLiteral("Label23"), QStringLiteral("生产日期"), proBox);
+    if (!Member.HasLots()) {
+        EdtPc = new QLineEdit;
+        EdtPc->setObjectName(QStringLiteral("EdtPc"));
+        AddHeadPanel(QStringLiteral("PanelPc"), QStringLiteral("Label6"), QStringLiteral("批次"), EdtPc);
+        QWidget* proBox = NewProductionDateBox(chkProDate, dtpProDate);
+        AddHeadPanel(QStringLiteral("PanelProDate"), QStringLiteral("Label23"), QStringLiteral("生产日期"), proBox);
+    }
     dtpAccountDate = new QDateEdit;
     dtpAccountDate->setObjectName(QStringLiteral("dtpAccountDate"));
     dtpAccountDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -142,6 +191,7 @@ void TFrmPur_in_multtaxrate::CreateHeadPanels() {
     PanelHead->SetControlIndex(Panel2, PanelHead->ControlCount());
     for (QWidget* p : PanelReserved) PanelHead->SetControlIndex(p, PanelHead->ControlCount());
 
+    if (!edtKF) return;
     edtKF->OnSetValue = [this](QObject*) { edtKFSetValue(); };
     // The position list offers the head warehouse's positions only.
     FilterPositionsByWarehouse(edtHw, edtKF);
@@ -162,21 +212,40 @@ void TFrmPur_in_multtaxrate::FormShow() {
     if (auto* p = findChild<QWidget*>(QStringLiteral("PanelAccountDate"))) p->hide();
 }
 
-void TFrmPur_in_multtaxrate::edtKFSetValue() { edtHw->setText(GetOnePositionTitlByWarehouse(*DM, KeyOf(edtKF))); }
+void TFrmPur_in_multtaxrate::edtKFSetValue() {
+    if (edtKF) edtHw->setText(GetOnePositionTitlByWarehouse(*DM, KeyOf(edtKF)));
+}
 
 void TFrmPur_in_multtaxrate::PartNumberEntered() { PurchasePartNumberEntered(*this, edtKF, edtHw); }
+
+void TFrmPur_in_multtaxrate::SetEditing(bool AEditing) {
+    TTradeVoucherForm::SetEditing(AEditing);
+    if (FDateEditor) FDateEditor->Place();
+}
+
+QString TFrmPur_in_multtaxrate::RowWarehouse(int ARow) const {
+    return FPlaces ? FPlaces->WarehouseCode(ARow) : KeyOf(edtKF);
+}
+
+QString TFrmPur_in_multtaxrate::RowPosition(int ARow) const {
+    return FPlaces ? FPlaces->PositionCode(ARow) : KeyOf(edtHw);
+}
 
 void TFrmPur_in_multtaxrate::ShowVoucher() {
     const ACGRKD& doc = Records.cgrkd;
     const RecPUR_INHZ& h = doc.CGRKDHZ;
     EdtDjbh->setText(h.VoucherNo);
-    EdtPc->clear();
-    chkProDate->setChecked(false);
+    if (EdtPc) {
+        EdtPc->clear();
+        chkProDate->setChecked(false);
+    }
     if (!doc.CGRKDS.empty()) {
         const RecPUR_IN& first = doc.CGRKDS.front();
-        ShowLotHead(EdtPc, chkProDate, dtpProDate, first.LotNo, first.ProductionDate);
-        edtKF->setText(GetWarehouseTitl(*DM, first.WarehouseCode));
-        edtHw->setText(GetPositionTitl(*DM, first.WarehouseCode, first.PositionCode));
+        if (EdtPc) ShowLotHead(EdtPc, chkProDate, dtpProDate, first.LotNo, first.ProductionDate);
+        if (edtKF) {
+            edtKF->setText(GetWarehouseTitl(*DM, first.WarehouseCode));
+            edtHw->setText(GetPositionTitl(*DM, first.WarehouseCode, first.PositionCode));
+        }
     }
     edtDept->setText(GetDeptTitl(*DM, h.PODepartment));
     edtEE->setText(GetEmployeeTitl(*DM, h.REPS));
@@ -187,15 +256,15 @@ void TFrmPur_in_multtaxrate::ShowVoucher() {
     ShowDateTime(dtpDate, dtpTime, h.WarehouseInDate);
     ShowBaseHead(*this, h.KAName, h.KeepingAccountDate, h._Operator, h.OperatDate, h.Memo, h.Reserved);
 
-    sgTotal->SetCells(pincol::Quantity, 0, FormatQty(h.TotalQuantity));
-    sgTotal->SetCells(pincol::DA, 0, FormatAmount(h.TotalDA));
-    sgTotal->SetCells(pincol::NoTaxAmount, 0, FormatAmount(h.NoTaxTotalAmount));
-    sgTotal->SetCells(pincol::Tax, 0, FormatAmount(h.TotalTax));
-    sgTotal->SetCells(pincol::ActualAmount, 0, FormatAmount(h.TotalAmount));
-    sgTotal->SetCells(pincol::TCSize, 0, FormatSize(h.TotalCSize));
-    sgTotal->SetCells(pincol::TBSize, 0, FormatSize(h.TotalBSize));
-    sgTotal->SetCells(pincol::TGrossWeight, 0, FormatWeight(h.TotalGrossWeight));
-    sgTotal->SetCells(pincol::TNetWeight, 0, FormatWeight(h.TotalNetWeight));
+    sgTotal->SetCells(Col(pincol::Quantity), 0, FormatQty(h.TotalQuantity));
+    sgTotal->SetCells(Col(pincol::DA), 0, FormatAmount(h.TotalDA));
+    sgTotal->SetCells(Col(pincol::NoTaxAmount), 0, FormatAmount(h.NoTaxTotalAmount));
+    sgTotal->SetCells(Col(pincol::Tax), 0, FormatAmount(h.TotalTax));
+    sgTotal->SetCells(Col(pincol::ActualAmount), 0, FormatAmount(h.TotalAmount));
+    sgTotal->SetCells(Col(pincol::TCSize), 0, FormatSize(h.TotalCSize));
+    sgTotal->SetCells(Col(pincol::TBSize), 0, FormatSize(h.TotalBSize));
+    sgTotal->SetCells(Col(pincol::TGrossWeight), 0, FormatWeight(h.TotalGrossWeight));
+    sgTotal->SetCells(Col(pincol::TNetWeight), 0, FormatWeight(h.TotalNetWeight));
 
     ShowInvoiceHead(*this, h);
 
@@ -216,7 +285,15 @@ void TFrmPur_in_multtaxrate::ShowVoucher() {
         for (const QString& s : l.Reserved) c << s;
         // The rows are new and empty: only texts are written.
         for (int k = 0; k < pincol::Count && k < c.size(); ++k)
-            if (!c[k].isEmpty()) sgVoucherDetail->SetCells(k, r, c[k]);
+            if (!c[k].isEmpty()) sgVoucherDetail->SetCells(Col(k), r, c[k]);
+        if (LotCol() >= 0) {
+            sgVoucherDetail->SetCells(LotCol(), r, l.LotNo);
+            if (!l.ProductionDate.isEmpty()) sgVoucherDetail->SetCells(DateCol(), r, l.ProductionDate);
+        }
+        if (WarehouseCol() >= 0) {
+            sgVoucherDetail->SetCells(WarehouseCol(), r, GetWarehouseTitl(*DM, l.WarehouseCode));
+            sgVoucherDetail->SetCells(PositionCol(), r, GetPositionTitl(*DM, l.WarehouseCode, l.PositionCode));
+        }
     });
     TBaseVoucherForm::ShowVoucher();
 }
@@ -237,11 +314,11 @@ void TFrmPur_in_multtaxrate::FormToRecord(ACGRKD& A) {
     h.SupplierNo = KeyOf(edtGfdw);
     h.Currency = edtCurrency->text();
     h.ExchangeRate = StringToFloatDefSkipping(edtExchangeRate->text(), 0);
-    h.TotalQuantity = sgTotal->GetFloatValue(pincol::Quantity, 0);
-    h.TotalDA = sgTotal->GetFloatValue(pincol::DA, 0);
-    h.NoTaxTotalAmount = sgTotal->GetFloatValue(pincol::NoTaxAmount, 0);
-    h.TotalTax = sgTotal->GetFloatValue(pincol::Tax, 0);
-    h.TotalAmount = sgTotal->GetFloatValue(pincol::ActualAmount, 0);
+    h.TotalQuantity = sgTotal->GetFloatValue(Col(pincol::Quantity), 0);
+    h.TotalDA = sgTotal->GetFloatValue(Col(pincol::DA), 0);
+    h.NoTaxTotalAmount = sgTotal->GetFloatValue(Col(pincol::NoTaxAmount), 0);
+    h.TotalTax = sgTotal->GetFloatValue(Col(pincol::Tax), 0);
+    h.TotalAmount = sgTotal->GetFloatValue(Col(pincol::ActualAmount), 0);
     h.InvoiceDate = edtInvoiceDate->text();
     h.InvoiceType = edtInvoiceType->text();
     h.InvoiceNO = edtInvoiceNO->text();
@@ -249,21 +326,23 @@ void TFrmPur_in_multtaxrate::FormToRecord(ACGRKD& A) {
     h.InvoiceMemo = edtInvoiceMemo->text();
 
     A.CGRKDS.clear();
-    const QString production =
-        chkProDate->isChecked() ? DateToStr(dtpProDate->date(), FixedFormatSettings) : QString();
+    const QString production = chkProDate && chkProDate->isChecked()
+                                   ? DateToStr(dtpProDate->date(), FixedFormatSettings)
+                                   : QString();
     const TImpStringgrid& g = *sgVoucherDetail;
-    const auto number = [&g](int c, int r) { return g.GetFloatValue(c, r); };
+    const auto number = [this, &g](int c, int r) { return g.GetFloatValue(Col(c), r); };
+    const auto cell = [this, &g](int c, int r) { return g.Cells(Col(c), r); };
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
         RecPUR_IN l;
         l.VoucherNO = h.VoucherNo;
-        l.NO = static_cast<int>(StringToFloatDefSkipping(g.Cells(pincol::NO, r), 0));
-        if (g.Cells(pincol::NO, r).startsWith(QLatin1Char('*'))) l.Promotioned = QStringLiteral("*");
-        l.PO_VoucherNo = g.Cells(pincol::PO, r).trimmed();
+        l.NO = static_cast<int>(StringToFloatDefSkipping(cell(pincol::NO, r), 0));
+        if (cell(pincol::NO, r).startsWith(QLatin1Char('*'))) l.Promotioned = QStringLiteral("*");
+        l.PO_VoucherNo = cell(pincol::PO, r).trimmed();
         l.PO_NO = static_cast<int>(number(pincol::PO_NO, r));
-        l.PartNumber = g.Cells(pincol::PartNumber, r).trimmed();
+        l.PartNumber = cell(pincol::PartNumber, r).trimmed();
         l.TaxRate = number(pincol::TaxRate, r);
         l.Quantity = number(pincol::Quantity, r);
-        l.QtyDesc = g.Cells(pincol::QtyDesc, r);
+        l.QtyDesc = cell(pincol::QtyDesc, r);
         l.FCNoTaxCostPrice = number(pincol::FCNoTaxCostPrice, r);
         l.TaxCostPrice = number(pincol::TaxCostPrice, r);
         l.NoTaxCostPrice = number(pincol::NoTaxCostPrice, r);
@@ -273,13 +352,14 @@ void TFrmPur_in_multtaxrate::FormToRecord(ACGRKD& A) {
         l.Tax = number(pincol::Tax, r);
         l.ActualAmount = number(pincol::ActualAmount, r);
         l.RemainingQuantity = number(pincol::QOH, r);
-        l.WarehouseCode = KeyOf(edtKF);
-        l.PositionCode = KeyOf(edtHw);
-        l.LotNo = EdtPc->text().trimmed();
-        l.ProductionDate = production;
-        l.Memo = g.Cells(pincol::Memo, r);
-        l.DRDesc = g.Cells(pincol::DRDesc, r);
-        for (int k = 0; k < 5; ++k) l.Reserved[static_cast<std::size_t>(k)] = g.Cells(pincol::Reserved0 + k, r);
+        l.WarehouseCode = RowWarehouse(r);
+        l.PositionCode = RowPosition(r);
+        // A lot typed into a line is kept as typed; the head's is trimmed.
+        l.LotNo = LotCol() >= 0 ? g.Cells(LotCol(), r) : EdtPc->text().trimmed();
+        l.ProductionDate = DateCol() >= 0 ? g.Cells(DateCol(), r) : production;
+        l.Memo = cell(pincol::Memo, r);
+        l.DRDesc = cell(pincol::DRDesc, r);
+        for (int k = 0; k < 5; ++k) l.Reserved[static_cast<std::size_t>(k)] = cell(pincol::Reserved0 + k, r);
         A.CGRKDS.push_back(std::move(l));
     }
 }
@@ -307,13 +387,26 @@ TCommandResult TFrmPur_in_multtaxrate::Action_SaveExecute() {
         edtGfdw->setFocus();
         return TCommandResult::Aborted;
     }
-    if (edtKF->text().trimmed().isEmpty()) {
-        RefuseHead(this, edtKF, GetLangString(QStringLiteral("WarehouseNameEmpty")));
-        return TCommandResult::Aborted;
+    if (FPlaces) {
+        if (!FPlaces->CheckRows(this)) return TCommandResult::Aborted;
+    } else if (!Member.HasLots()) {
+        // The lot variant leaves an empty head place to the writer, which names the line.
+        if (edtKF->text().trimmed().isEmpty()) {
+            RefuseHead(this, edtKF, GetLangString(QStringLiteral("WarehouseNameEmpty")));
+            return TCommandResult::Aborted;
+        }
+        if (edtHw->text().trimmed().isEmpty()) {
+            RefuseHead(this, edtHw, GetLangString(QStringLiteral("PositionNameEmpty")));
+            return TCommandResult::Aborted;
+        }
     }
-    if (edtHw->text().trimmed().isEmpty()) {
-        RefuseHead(this, edtHw, GetLangString(QStringLiteral("PositionNameEmpty")));
-        return TCommandResult::Aborted;
+    if (DateCol() >= 0) {
+        // A production date typed into its cell that is no date is refused by its line.
+        const int bad = FirstInvalidDateRow(*sgVoucherDetail, DateCol(), Col(pincol::PartNumber));
+        if (bad >= 0) {
+            RefuseDateRow(*this, QStringLiteral("ProductionDateInvalid"), bad);
+            return TCommandResult::Aborted;
+        }
     }
     if (!ConfirmHeadOverwritesLines()) return TCommandResult::Aborted;
     return TTradeVoucherForm::Action_SaveExecute();
@@ -322,8 +415,10 @@ TCommandResult TFrmPur_in_multtaxrate::Action_SaveExecute() {
 bool TFrmPur_in_multtaxrate::ConfirmHeadOverwritesLines() {
     if (nowStatus != TEditStatus::desEdit) return true;
     const std::vector<RecPUR_IN>& lines = Records.cgrkd.CGRKDS;
-    const bool places = LinesDiffer(lines, [](const RecPUR_IN& l) { return l.WarehouseCode + '\n' + l.PositionCode; });
-    const bool lots = LinesDiffer(lines, [](const RecPUR_IN& l) { return l.LotNo + '\n' + l.ProductionDate; });
+    const bool places = !Member.HasPlaces() &&
+                        LinesDiffer(lines, [](const RecPUR_IN& l) { return l.WarehouseCode + '\n' + l.PositionCode; });
+    const bool lots =
+        !Member.HasLots() && LinesDiffer(lines, [](const RecPUR_IN& l) { return l.LotNo + '\n' + l.ProductionDate; });
     if (!places && !lots) return true;
     return AskYes(this, places ? QStringLiteral("SaveHeadPlaceToLines") : QStringLiteral("SaveHeadLotToLines"));
 }
@@ -331,9 +426,14 @@ bool TFrmPur_in_multtaxrate::ConfirmHeadOverwritesLines() {
 TCommandResult TFrmPur_in_multtaxrate::Action_NewExecute() {
     const TCommandResult r = TTradeVoucherForm::Action_NewExecute();
     if (r != TCommandResult::Done) return r;
-    // The lot of a new receipt defaults to its number; no production date.
-    EdtPc->setText(EdtDjbh->text());
-    chkProDate->setChecked(false);
+    // The lot of a new receipt defaults to its number (the first line's where each line has
+    // its own); no production date.
+    if (EdtPc) {
+        EdtPc->setText(EdtDjbh->text());
+        chkProDate->setChecked(false);
+    } else {
+        sgVoucherDetail->SetCells(LotCol(), sgVoucherDetail->FixedRows(), EdtDjbh->text());
+    }
     return r;
 }
 
@@ -342,6 +442,6 @@ TCommandResult TFrmPur_in_multtaxrate::Action_redExecute() {
     dtpDate->setDate(BusinessDateTime.date());
     dtpTime->setTime(BusinessDateTime.time());
     for (QLineEdit* e : {lbCheckedOutAmount, lbRemainAmount, lbDiscountAmount}) e->setText(QStringLiteral("0"));
-    ReverseTradeRows(edtKF, edtHw);
+    ReverseTradeRows([this](int r) { return RowWarehouse(r); }, [this](int r) { return RowPosition(r); });
     return SaveReversal(*this);
 }

@@ -151,9 +151,9 @@ void TTradeVoucherForm::InitTradeGrid(const QString& AKey, const std::vector<TSt
     FillTaxRatePickList();
 }
 
-void TTradeVoucherForm::HideCurrencyUnlessLaidOut(QWidget* APanelFC) {
+void TTradeVoucherForm::HideCurrencyUnlessLaidOut(QWidget* APanelFC, const QString& ASection) {
     const TMemIniFile layout(GetExePath() + QStringLiteral("ColWidth.ini"));
-    if (layout.ValueExists(Section(), QStringLiteral("PanelFC.Visible"))) return;
+    if (layout.ValueExists(ASection.isEmpty() ? Section() : ASection, QStringLiteral("PanelFC.Visible"))) return;
     APanelFC->setVisible(false);
     const int fc = sgVoucherDetail->ToColIndex(Member.PriceFieldName(F::FCPrice));
     if (fc >= 0) sgVoucherDetail->SetColWidths(fc, -1);
@@ -184,6 +184,12 @@ void TTradeVoucherForm::AddSettlementAmounts(const char* ACheckedOutLabel, QLine
 }
 
 void TTradeVoucherForm::ReverseTradeRows(const QLineEdit* AWarehouse, const QLineEdit* APosition) {
+    const QString warehouse = KeyOf(AWarehouse), position = KeyOf(APosition);
+    ReverseTradeRows([&](int) { return warehouse; }, [&](int) { return position; });
+}
+
+void TTradeVoucherForm::ReverseTradeRows(const std::function<QString(int)>& AWarehouseOf,
+                                         const std::function<QString(int)>& APositionOf) {
     TImpStringgrid& g = *sgVoucherDetail;
     const int qty = Col(F::Quantity), part = Col(F::PartNumber), qoh = Col(F::QOH);
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
@@ -195,7 +201,7 @@ void TTradeVoucherForm::ReverseTradeRows(const QLineEdit* AWarehouse, const QLin
         }
         if (qoh >= 0)
             g.SetCells(qoh, r,
-                       FormatFloatN(GetDocQOH(*DM, g.Cells(part, r).trimmed(), KeyOf(AWarehouse), KeyOf(APosition),
+                       FormatFloatN(GetDocQOH(*DM, g.Cells(part, r).trimmed(), AWarehouseOf(r), APositionOf(r),
                                               QString()),
                                     FormatQtyFloat));
     }

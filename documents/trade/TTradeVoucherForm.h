@@ -12,6 +12,7 @@
 #include "documents/trade/lines/TTradeLineEngine.h"
 
 #include <memory>
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -65,8 +66,9 @@ protected:
     // and the tax-rate list.
     void InitTradeGrid(const QString& AKey, const std::vector<TStockColumn>& AColumns, bool AMask);
     // The currency panel and the foreign-currency price column show only when the layout file
-    // holds the key "PanelFC.Visible" in the editor's section (its value is not read).
-    void HideCurrencyUnlessLaidOut(QWidget* APanelFC);
+    // holds the key "PanelFC.Visible" in the editor's section (its value is not read). A
+    // constructor of a base shared by several classes names the class's section in ASection.
+    void HideCurrencyUnlessLaidOut(QWidget* APanelFC, const QString& ASection = QString());
     // The foot's settled, unsettled and settlement-discount amounts, read-only, in one row
     // (labels ACheckedOutLabel, "Label19", "Label14"); password characters under AMask. The
     // unsettled amount becomes lbRemainAmount.
@@ -74,6 +76,10 @@ protected:
     // A reversal's lines: the quantity and the four amounts negated where they are not 0, the
     // stock on hand of the head's place (AWarehouse, APosition) read again; then the totals.
     void ReverseTradeRows(const QLineEdit* AWarehouse, const QLineEdit* APosition);
+    // The same for an editor that keeps the place per line: each row's stock is read at the
+    // place AWarehouseOf and APositionOf give for that row.
+    void ReverseTradeRows(const std::function<QString(int)>& AWarehouseOf,
+                          const std::function<QString(int)>& APositionOf);
     // Called after the base's cell step with the remembered cell: the lot variants place
     // their production-date picker over that cell.
     virtual void PlaceProductionDatePicker() {}

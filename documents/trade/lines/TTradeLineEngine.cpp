@@ -323,6 +323,24 @@ void TTradeLineEngine::FillProductQty(QStringList& ARow) const {
     else ARow[c] = FormatFloatN(toProduce, FSettings.QtyDecimals);
 }
 
+bool TTradeLineEngine::RecalcDrawnLine(QStringList& ARow) const {
+    TLine L(*this, ARow);
+    try {
+        const double q = L.Q(), p = L.N(), r = L.r(), d = L.A();
+        const double noTax = q * p - TLine::Div(d, 1 + r);
+        L.Set(F::NoTaxAmount, noTax, TKind::Amount);
+        L.Set(F::Tax, r * noTax, TKind::Amount);
+        L.Set(F::ActualAmount, q * p * (1 + r) - d, TKind::Amount);
+        L.Set(F::TCSize, L.Num(F::CSize) * q, TKind::Size);
+        L.Set(F::TBSize, L.Num(F::BSize) * q, TKind::Size);
+        L.Set(F::TGrossWeight, L.Num(F::GrossWeight) * q, TKind::Weight);
+        L.Set(F::TNetWeight, L.Num(F::NetWeight) * q, TKind::Weight);
+    } catch (const TRuleStop&) {
+        return false;
+    }
+    return true;
+}
+
 QString TTradeLineEngine::TaxRateText(double ARate) {
     if (ARate == 0) ARate = 0;  // no "-0"
     QString text = QLocale::c().toString(ARate, 'f', QLocale::FloatingPointShortest);

@@ -120,6 +120,13 @@ public:
     // OPA), S being the line's stock cell, at the quantity's precision; "0" when below 0, the
     // quantity's own text when above Q. Nothing for a member without the cell.
     void FillProductQty(QStringList& ARow) const;
+    // A line drawn from a source document with only its open quantity (written in the
+    // quantity cell): the amounts from that quantity q, the price without tax p, the rate r and
+    // the source line's whole discount amount d, which is deducted from the open part and not
+    // prorated: NoTaxAmount = q*p - d/(1+r), Tax = r*NoTaxAmount, ActualAmount = q*p*(1+r) - d;
+    // the line sizes and weights are the unit figures times q. False (cells written before
+    // kept) at a tax rate of -1.
+    bool RecalcDrawnLine(QStringList& ARow) const;
 
     // A rate as the shortest plain number text (0.17), with the locale's decimal separator.
     static QString TaxRateText(double ARate);

@@ -151,5 +151,56 @@ TEST_P(ReceiptShippedTemplate, PrintsHeadLinesTotalsAndWords) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReceiptShippedTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
+// The shipped templates of the receipts with lots or places per line print each line's lot,
+// production date, warehouse and position; the head's lot only where the head holds it.
+struct VariantPrintCase {
+    const char* Language;
+    bool WP, Batch;
+};
+class VariantShippedTemplate : public ReceiptPrint, public ::testing::WithParamInterface<VariantPrintCase> {
+protected:
+    void SetUp() override {
+        SetUpInLanguage(GetParam().Language);
+        PreparePrint();
+        ASSERT_TRUE(tarvik::test::copyTree(QCoreApplication::applicationDirPath() + "/report", GetExePath() + "report"));
+    }
+};
+
+TEST_P(VariantShippedTemplate, PrintsEachLinesLotDateAndPlace) {
+    const VariantPrintCase& c = GetParam();
+    StoreR1(true);
+    db.exec("update pur_in set LotNO='L2',ProductionDate='2024-03-05' where NO=2");
+    bmultwpinvoucher = c.WP;
+    bmultbatch = c.Batch;
+    const auto boxes = AnswerBoxes({QMessageBox::No, QMessageBox::No});
+    f = OpenReceipt();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->EdtDjbh->text(), "R1");
+    const QString section = QString(f->metaObject()->className()).mid(1);
+    ASSERT_TRUE(QFile::exists(StdReportFileName(section))) << section.toStdString();
+    const QString text = Print();
+    const bool chinese = QString(c.Language).startsWith("CHINESE");
+    EXPECT_EQ(text.contains(chinese ? "批次: L1" : "Lot: L1"), !c.Batch) << text.toStdString();
+    if (c.Batch) {
+        EXPECT_TRUE(text.contains("L2")) << text.toStdString();
+        EXPECT_TRUE(text.contains("2024-03-05")) << text.toStdString();
+    }
+    if (c.WP) {
+        EXPECT_TRUE(text.contains("W2 - Cold")) << text.toStdString();
+        EXPECT_TRUE(text.contains("P2 - Floor")) << text.toStdString();
+    } else {
+        EXPECT_TRUE(text.contains("W1 - Main / P1 - Shelf")) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, VariantShippedTemplate,
+                         ::testing::Values(VariantPrintCase{"ENGLISH", false, true}, VariantPrintCase{"ENGLISH", true, false},
+                                           VariantPrintCase{"ENGLISH", true, true},
+                                           VariantPrintCase{"CHINESE_SIMPLIFIED", true, true}),
+                         [](const auto& i) {
+                             return std::string(i.param.Language).substr(0, 2) + (i.param.WP ? "_WP" : "") +
+                                    (i.param.Batch ? "_Batch" : "");
+                         });
+
 } // namespace
 } // namespace purchasetest

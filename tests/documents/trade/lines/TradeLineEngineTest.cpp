@@ -409,3 +409,50 @@ TEST_F(TradeLine, TaxRateTextIsTheShortestPlainNumber) {
 }
 
 } // namespace
+
+// A line drawn with the open part of a source line: the amounts follow the open quantity, the
+// source's whole discount amount comes off it, sizes and weights follow the quantity; the
+// shifted members address their own columns.
+TEST_F(TradeLine, DrawnLineTakesItsAmountsFromTheOpenQuantityWithTheWholeDiscount) {
+    const struct {
+        const char* Member;
+        const char* Qty;
+        const char* DA;
+        const char* Rate;
+        const char* NoTax;
+        const char* Tax;
+        const char* Amount;
+    } cases[] = {
+        {"TFrmPur_in_multtaxrate", "6.00", "5.00", "0.13", "55.58", "7.22", "62.80"},
+        {"TFrmPur_in_multtaxrate", "4.00", "0.00", "0.13", "40.00", "5.20", "45.20"},
+        {"TFrmMultPur_in_multbatch_multtaxrate", "6.00", "0.00", "0.13", "60.00", "7.80", "67.80"},
+        {"TFrmPur_in_multbatch_multtaxrate", "-2.00", "0.00", "0.1", "-20.00", "-2.00", "-22.00"},
+        {"TFrmMultSale_multtaxrate", "2.50", "1.00", "0.06", "24.06", "1.44", "25.50"},
+    };
+    for (const auto& c : cases) {
+        const TTradeLineEngine e(*TradeLineMemberOf(c.Member), Settings(false, 1), Lookups);
+        QStringList row = Row(e.Member(), StandardLine(false));
+        row[e.Col(F::Quantity)] = c.Qty;
+        row[e.Col(F::DA)] = c.DA;
+        row[e.Col(F::TaxRate)] = c.Rate;
+        row[e.Col(F::CSize)] = "0.50";
+        row[e.Col(F::NetWeight)] = "2.00";
+        QStringList expected = row;
+        const double q = QString(c.Qty).toDouble();
+        for (const auto& [f, t] : TCells{{F::NoTaxAmount, c.NoTax}, {F::Tax, c.Tax}, {F::ActualAmount, c.Amount}})
+            expected[e.Col(f)] = t;
+        expected[e.Col(F::TCSize)] = QLocale().toString(0.5 * q, 'f', 2);
+        expected[e.Col(F::TBSize)] = "0.00";
+        expected[e.Col(F::TGrossWeight)] = "0.00";
+        expected[e.Col(F::TNetWeight)] = QLocale().toString(2 * q, 'f', 2);
+        EXPECT_TRUE(e.RecalcDrawnLine(row)) << c.Member << " " << c.Qty;
+        EXPECT_EQ(row, expected) << c.Member << " " << c.Qty;
+    }
+    // A rate of -1 stops before the division; nothing is written.
+    QStringList minus = Row(*TradeLineMemberOf("TFrmPur_in_multtaxrate"), StandardLine(false));
+    minus[TradeLineMemberOf("TFrmPur_in_multtaxrate")->Col(F::TaxRate)] = "-1";
+    const QStringList before = minus;
+    EXPECT_FALSE(TTradeLineEngine(*TradeLineMemberOf("TFrmPur_in_multtaxrate"), Settings(false, 1), Lookups)
+                     .RecalcDrawnLine(minus));
+    EXPECT_EQ(minus, before);
+}
