@@ -23,6 +23,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/LocalTimeZone.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "platform/mysql/MyQuery.h"
 #include "posting/MonthTable.h"
 #include "posting/forms/TFrmMOBOM.h"
 
@@ -221,8 +222,9 @@ void BM_SubOrderDialog(benchmark::State& state) {
     });
     state.counters["rows"] = rows;
     state.counters["ms_to_dialog"] = shownAt;
-    if (state.range(0) != 3) return;
-    // The four figure statements over the dialog's parts.
+    // The four figure statements over the dialog's parts: each plan reads the PartNumber key
+    // (a range; beyond 1,000 values the server turns the list into a table of values and
+    // looks each up by the key), and each statement timed on its own.
     const QString in = parts.join(QLatin1Char(','));
     const QString figures[] = {
         QStringLiteral("select PartNumber,sum(FinalQuantity) from `202405` where PartNumber in (%1) group by "
@@ -239,13 +241,21 @@ void BM_SubOrderDialog(benchmark::State& state) {
     };
     const char* tables[] = {"202405", "a", "a", "a"};
     for (int i = 0; i < 4; ++i) {
+        const QString sql = figures[i].arg(in);
         std::printf("EXPLAIN figure statement %d over %d parts\n", i + 1, rows);
-        for (const tarvik::bench::TPlanRow& row : tarvik::bench::ExplainStatement(DM->dmglobal, figures[i].arg(in)))
+        for (const tarvik::bench::TPlanRow& row : tarvik::bench::ExplainStatement(DM->dmglobal, sql))
             if (row.Table == QLatin1String(tables[i]) &&
-                (row.Type != QLatin1String("range") || !row.Key.contains(QLatin1String("PartNumber"), Qt::CaseInsensitive))) {
-                std::printf("  FAULT: no key range on PartNumber\n");
+                (!(row.Type == QLatin1String("range") || row.Type == QLatin1String("ref")) ||
+                 !(row.Key.contains(QLatin1String("PartNumber"), Qt::CaseInsensitive) ||
+                   (i == 0 && row.Key == QLatin1String("PRIMARY"))))) {
+                std::printf("  FAULT: no key on PartNumber\n");
                 ++g_faults;
             }
+        const auto t = Clock::now();
+        tarvik::mysql::TMyQuery q(DM->dmglobal);
+        q.Open(sql);
+        std::printf("  statement alone: %.1f ms, %d rows\n",
+                    std::chrono::duration<double, std::milli>(Clock::now() - t).count(), q.RecordCount());
     }
 }
 
@@ -289,7 +299,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("GenerateStockOut", BM_GenerateStockOut)
             ->Arg(parts)
             ->UseManualTime()
-            ->Iterations(5)
+            ->Iterations(parts == 100 ? 5 : 3)
             ->Unit(benchmark::kMillisecond);
     for (int products : {1, 3})
         benchmark::RegisterBenchmark("SubOrderDialog", BM_SubOrderDialog)

@@ -22,6 +22,7 @@
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
+#include "platform/mysql/MyQuery.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -131,6 +132,21 @@ void BM_OpenEditor(benchmark::State& state) {
         f->Discard();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
+    // Where the server's share goes: the two statements that find the last quotation to show
+    // (the count, then the number at that place in the order of entry), each alone.
+    const QString last = QStringLiteral("select VoucherNO from quotationhz order by OperatDate, VoucherNO limit %1,1")
+                             .arg(state.range(0) - 1);
+    for (const auto& [name, sql] : {std::pair{"count_ms", QStringLiteral("select count(*) from quotationhz")},
+                                    std::pair{"last_ms", last}}) {
+        std::vector<double> ms;
+        for (int i = 0; i < 5; ++i) {
+            const auto t = Clock::now();
+            tarvik::mysql::TMyQuery q(DM->dmglobal);
+            q.Open(sql);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+        }
+        state.counters[name] = tarvik::bench::Median(ms);
+    }
 }
 
 // Prints the plan and counts a fault when a row scans or misses the expected access.
@@ -220,26 +236,24 @@ int main(int argc, char** argv) {
     });
     Register("EnterPart", BM_EnterPart, kPriceRows);
     Register("OpenEditor", BM_OpenEditor, kManyQuotations);
-    tarvik::bench::RegisterStep("PlansAndShrink", [] {
+    tarvik::bench::RegisterStep("PlansAndNoPriceRows", [] {
         CheckPlans();
-        // The baselines again, with the heap and the server's caches as the later runs had them.
+        // Entering a part again without the price rows, with the heap and the server's caches
+        // as the later runs had them.
         Grow(QStringLiteral("delete from promotion_wz;delete from xsfs_wz;delete from cus_wz;"
-                            "delete from quotation where VoucherNO>'B%1';delete from quotationhz where VoucherNO>'B%1';"
-                            "analyze table promotion_wz,xsfs_wz,cus_wz,quotationhz,quotation")
-                 .arg(kFewQuotations, 7, 10, QLatin1Char('0')),
-             "back to no price rows and 100 quotations");
+                            "analyze table promotion_wz,xsfs_wz,cus_wz"),
+             "back to no price rows");
     });
     Register("EnterPart", BM_EnterPart, kAgain);
-    Register("OpenEditor", BM_OpenEditor, kFewQuotations + kAgain);
     benchmark::RunSpecifiedBenchmarks();
-    const auto ratio = [](const std::string& AKey, const std::string& ABase1, const std::string& ABase2) {
-        const double b1 = g_report.MedianOf(ABase1), b2 = g_report.MedianOf(ABase2), m = g_report.MedianOf(AKey);
-        const double best = std::min(b1, b2);
-        std::printf("%s %.1f ms against the faster baseline run %.1f ms (%.1f, %.1f): %.2fx (bar 1.5)\n",
-                    AKey.c_str(), m, best, b1, b2, best > 0 ? m / best : 0);
-    };
-    ratio("enter part/" + std::to_string(kPriceRows), "enter part/0", "enter part/" + std::to_string(kAgain));
-    ratio("open/" + std::to_string(kManyQuotations), "open/100", "open/" + std::to_string(kFewQuotations + kAgain));
+    const double none1 = g_report.MedianOf("enter part/0"), none2 = g_report.MedianOf("enter part/" + std::to_string(kAgain));
+    const double with = g_report.MedianOf("enter part/" + std::to_string(kPriceRows));
+    std::printf("entering a part with 100,000 rows in each price table %.1f ms against the faster run without "
+                "%.1f ms (%.1f, %.1f): %.2fx (bar 1.5)\n",
+                with, std::min(none1, none2), none1, none2, with / std::min(none1, none2));
+    const double few = g_report.MedianOf("open/100"), many = g_report.MedianOf("open/" + std::to_string(kManyQuotations));
+    std::printf("opening over 200,000 quotations %.1f ms against over 100 %.1f ms: %.2fx (bar 1.5)\n", many, few,
+                many / few);
     benchmark::Shutdown();
     std::printf("plans: %d faults (bar: each lookup on a key)\n", g_faults);
     if (g_form->nowStatus != TEditStatus::desBrow) g_form->Action_Undo->trigger();

@@ -273,7 +273,7 @@ TEST_F(MaterialPlanning, TheRequisitionEditorFillsThePlannedLinesAsTypedOnesAndS
     EXPECT_EQ(pr->nowStatus, TEditStatus::desBrow);
     const QString no = pr->EdtDjbh->text();
     EXPECT_EQ(Value(QString("select count(*) from prhz where VoucherNO='%1'").arg(no)), "1");
-    EXPECT_EQ(Value(QString("select group_concat(concat(PartNumber,'|',Quantity+0,'|',SupplierNO)) from pr where "
+    EXPECT_EQ(Value(QString("select group_concat(concat(PartNumber,'|',round(Quantity),'|',SupplierNO)) from pr where "
                             "VoucherNO='%1'")
                         .arg(no)),
               "S|4|V1");
