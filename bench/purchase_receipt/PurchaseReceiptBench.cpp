@@ -1,7 +1,8 @@
 // The purchase receipt editor loading and saving a stored receipt of 1,000 lines, against its
 // honest baseline in the same run: the data module's reader `GetACGRKD` and writer
-// `SaveCGRKD` called bare on the same receipt. Prints the medians of the warm runs and their
-// ratios (bar 2) and the paints of the line grid per load (bar 1).
+// `SaveCGRKD` called bare on the same receipt (the editor saves through its Save command, after
+// Edit). Prints the medians of the warm runs and their ratios (bar 2) and the paints of the
+// line grid per load (bar 1).
 
 #include "bench/support/BenchMedians.h"
 #include "bench/support/BenchWorkstation.h"
@@ -37,18 +38,20 @@ QString SetupSQL() {
                "insert into gfdw (SupplierNO,CropName) values ('S1','Acme');"
                "insert into wz (PartNumber,Name,Unit,UnitPrice,TaxRate,SupplierNO) select concat('G',lpad(seq,5,'0')),"
                "concat('Goods ',seq),'pcs',10,0.13,'S1' from seq_1_to_%1;"
-               "insert into pur_inhz (VoucherNO,SupplierNO,WarehouseInDate,OperatDate,TotalQuantity,NoTaxTotalAmount,"
-               "TotalTax,TotalAmount,Operator) values ('%2','S1','2024-05-10 09:00:00','2024-05-10 09:00:00',%1,"
-               "%3,%4,%5,'Administrator');"
+               "insert into pur_inhz (VoucherNO,SupplierNO,WarehouseInDate,OperatDate,Operator) values ('%2','S1',"
+               "'2024-05-10 09:00:00','2024-05-10 09:00:00','Administrator');"
+               // Quantities 1 to 20 and prices 10.00 to 46.00 vary by line, as in a real receipt.
                "insert into pur_in (VoucherNO,NO,PartNumber,TaxRate,Quantity,TaxCostPrice,NoTaxCostPrice,DR,DA,"
                "NoTaxAmount,Tax,ActualAmount,WarehouseCode,PositionCode,LotNO) select '%2',seq,"
-               "concat('G',lpad(seq,5,'0')),0.13,1,11.3,10,100,0,10,1.3,11.3,'W1','P1','%2' from seq_1_to_%1;"
+               "concat('G',lpad(seq,5,'0')),0.13,q,round(p*1.13,2),p,100,0,q*p,round(q*p*0.13,2),"
+               "q*p+round(q*p*0.13,2),'W1','P1','%2' from (select seq,seq mod 20+1 q,10+seq mod 37 p from "
+               "seq_1_to_%1) l;"
+               "update pur_inhz h,(select sum(Quantity) q,sum(NoTaxAmount) n,sum(Tax) t,sum(ActualAmount) a from pur_in "
+               "where VoucherNO='%2') s set h.TotalQuantity=s.q,h.NoTaxTotalAmount=s.n,h.TotalTax=s.t,"
+               "h.TotalAmount=s.a where h.VoucherNO='%2';"
                "analyze table pur_in,pur_inhz,wz")
         .arg(kLines)
-        .arg(kReceipt)
-        .arg(kLines * 10)
-        .arg(kLines * 1.3)
-        .arg(kLines * 11.3);
+        .arg(kReceipt);
 }
 
 // Counts the paints of a widget.
@@ -63,15 +66,7 @@ public:
 
 template <class Pass>
 void Measure(benchmark::State& state, const std::string& AKey, const char* ABaseline, Pass APass) {
-    APass();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        APass();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        state.SetIterationTime(ms.back() / 1000);
-    }
-    g_report.Report(state, AKey, ms, ABaseline);
+    tarvik::bench::MeasureWithStatements(state, g_report, AKey, ABaseline, APass);
 }
 
 void BM_BareLoad(benchmark::State& state) {
@@ -109,11 +104,20 @@ void BM_BareSave(benchmark::State& state) {
     });
 }
 
+// The Save command as the operator gives it after Edit (not timed).
 void BM_EditorSave(benchmark::State& state) {
     g_form->LoadVoucher(kReceipt);
-    Measure(state, "save/editor", "save/bare", [&] {
-        if (!g_form->SaveVoucher()) state.SkipWithError("refused");
-    });
+    QApplication::processEvents();
+    tarvik::bench::MeasureWithStatements(
+        state, g_report, "save/editor", "save/bare",
+        [&] {
+            g_form->Action_Save->trigger();
+            if (g_form->nowStatus != TEditStatus::desBrow) state.SkipWithError("refused");
+        },
+        [&] {
+            g_form->Action_Edit->trigger();
+            if (g_form->nowStatus != TEditStatus::desEdit) state.SkipWithError("no edit");
+        });
 }
 
 }  // namespace

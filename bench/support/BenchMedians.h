@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,9 +28,55 @@ public:
         state.counters["ms_median"] = median;
         if (baseline && FMedians.count(baseline)) state.counters["x_bare"] = median / FMedians[baseline];
     }
+    // The median reported under the key; 0 when none was.
+    double MedianOf(const std::string& key) const {
+        const auto it = FMedians.find(key);
+        return it == FMedians.end() ? 0 : it->second;
+    }
 
 private:
     std::map<std::string, double> FMedians;
 };
+
+// Nothing to do before a pass.
+struct TNoPreparation {
+    void operator()() const {}
+};
+
+// One warm pass, then one per iteration of the state, each after APrepare (not timed): the
+// milliseconds of the timed passes, each also the iteration's manual time.
+template <class Pass, class Prepare = TNoPreparation>
+std::vector<double> TimedPasses(benchmark::State& state, Pass APass, Prepare APrepare = {}) {
+    using Clock = std::chrono::steady_clock;
+    APrepare();
+    APass();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        APrepare();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        APass();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        state.SetIterationTime(ms.back() / 1000);
+    }
+    return ms;
+}
+
+// The timed passes' median reported under AKey, beside ABaseline's when that was measured.
+template <class Pass, class Prepare = TNoPreparation>
+void MeasureMedian(benchmark::State& state, TMedianReport& AReport, const std::string& AKey, const char* ABaseline,
+                   Pass APass, Prepare APrepare = {}) {
+    AReport.Report(state, AKey, TimedPasses(state, APass, APrepare), ABaseline);
+}
+
+// A step between the timed benchmarks (the library runs its registered benchmarks once per
+// process, in their order): AStep runs once, when its turn comes, and is not timed.
+template <class Step>
+void RegisterStep(const std::string& AName, Step AStep) {
+    benchmark::RegisterBenchmark(AName.c_str(), [AStep](benchmark::State& state) {
+        for (auto _ : state) AStep();
+    })->Iterations(1)->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace tarvik::bench

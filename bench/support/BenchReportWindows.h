@@ -7,6 +7,7 @@
 
 #include "bench/support/BenchBareClient.h"
 #include "bench/support/BenchMedians.h"
+#include "bench/support/BenchPlans.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/LocalTimeZone.h"
 #include "foundation/lists/TBaseDataViewForm.h"
@@ -136,32 +137,13 @@ private:
     std::map<std::string, std::vector<double>> FMs;  // per key, ms of each measured run
 };
 
-// One row of a plan.
-struct TPlanRow {
-    QString Table, Type, Key, Extra;
-};
-
 // Prints the plan of the window's statement under ALabel and returns its rows.
 inline std::vector<TPlanRow> ExplainWindow(tarvik::mysql::TMyConnection& AConn, TBaseDataViewForm* AWindow,
                                            const QString& ALabel = QString()) {
     std::printf("EXPLAIN %s%s\n", AWindow->Section().toUtf8().constData(),
                 ALabel.isEmpty() ? "" : (" " + ALabel).toUtf8().constData());
     std::fflush(stdout);
-    tarvik::mysql::TMyQuery q(AConn);
-    q.Open("explain " + AWindow->BuildSQL());
-    std::vector<TPlanRow> plan;
-    const auto text = [&q](int r, const char* c) {
-        const tarvik::mysql::TMyValue v = q.Value(r, q.FieldByName(c));
-        return v.IsNull() ? QStringLiteral("NULL") : v.AsString();
-    };
-    for (int r = 0; r < q.RecordCount(); ++r) {
-        QStringList cells;
-        for (const char* c : {"id", "select_type", "table", "type", "key", "key_len", "ref", "rows", "Extra"})
-            cells << QStringLiteral("%1=%2").arg(QLatin1String(c), text(r, c));
-        std::printf("  %s\n", cells.join(' ').toUtf8().constData());
-        plan.push_back({text(r, "table"), text(r, "type"), text(r, "key"), text(r, "Extra")});
-    }
-    return plan;
+    return ExplainStatement(AConn, AWindow->BuildSQL());
 }
 
 // Shows each window at the size the runs use; with AThisMonth its date range set to this month.

@@ -43,11 +43,9 @@ inline QString StockDocumentsOfKind(const QString& AHeader, const QString& ALine
         .arg(kStockLinesPerDoc - 1);
 }
 
-// The warehouses, positions, goods, department D1, the open period May 2024 and the four kinds
-// of documents (statements separated by ";", ending with one).
-inline QString StockDocumentsSQL() {
-    const QString place = QStringLiteral("'W1',concat('P',lpad(l.seq mod %1+1,2,'0'))").arg(kStockPositions);
-    const QString target = QStringLiteral("'W2',concat('P',lpad(l.seq mod %1+1,2,'0'))").arg(kStockPositions);
+// The warehouses, positions, goods, department D1 and the open period May 2024 (statements
+// separated by ";", ending with one).
+inline QString StockPlacesSQL() {
     return QStringLiteral(
                "insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Second');"
                "insert into hw (WarehouseCode,PositionCode,PositionName) select kfm.WarehouseCode,"
@@ -56,8 +54,15 @@ inline QString StockDocumentsSQL() {
                "concat('Goods ',seq),'pcs',2 from seq_0_to_%2;"
                "insert into bm (DepartmentNO,DepartmentName) values ('D1','Stores');"
                "insert into pdate (System_Year,System_Month) values (2024,5);")
-               .arg(kStockPositions)
-               .arg(kStockGoods - 1) +
+        .arg(kStockPositions)
+        .arg(kStockGoods - 1);
+}
+
+// The places and goods above and the four kinds of documents.
+inline QString StockDocumentsSQL() {
+    const QString place = QStringLiteral("'W1',concat('P',lpad(l.seq mod %1+1,2,'0'))").arg(kStockPositions);
+    const QString target = QStringLiteral("'W2',concat('P',lpad(l.seq mod %1+1,2,'0'))").arg(kStockPositions);
+    return StockPlacesSQL() +
            StockDocumentsOfKind("rkdhz", "rkd", "R", kStockIns, "WarehouseCode,PositionCode", place) +
            StockDocumentsOfKind("ckdhz", "ckd", "C", kStockOuts, "WarehouseCode,PositionCode", place) +
            StockDocumentsOfKind("xsdhz", "xsd", "S", kDeliveries, "WarehouseCode,PositionCode", place) +
@@ -87,17 +92,13 @@ inline double SessionStatements() {
 template <class Pass>
 void MeasureWithShowQOH(benchmark::State& state, TMedianReport& AReport, const std::string& AKey,
                         const char* ABaseline, Pass APass) {
-    using Clock = std::chrono::steady_clock;
     ShowQOH = static_cast<int>(state.range(0));
-    APass();
-    std::vector<double> ms;
-    const double before = SessionStatements();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        APass();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        state.SetIterationTime(ms.back() / 1000);
-    }
+    // The statements are counted from just before the first timed pass on.
+    double before = 0;
+    int prepared = 0;
+    const std::vector<double> ms = TimedPasses(state, APass, [&before, &prepared] {
+        if (prepared++ == 1) before = SessionStatements();
+    });
     // The probe after the passes counts itself.
     state.counters["stmts"] = (SessionStatements() - before - 1) / double(state.iterations());
     AReport.Report(state, AKey + std::to_string(state.range(0)), ms,

@@ -3,6 +3,7 @@
 // benchmark's rows) and a workstation connected to it: a program folder naming the set, the
 // local settings read from it, and the data module (also as the global DM) until it ends.
 
+#include "bench/support/BenchMedians.h"
 #include "datamodule/DM.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/language/ProgramFolder.h"
@@ -45,5 +46,24 @@ public:
 private:
     bool FConnected = false;
 };
+
+// MeasureMedian's passes, also reporting the statements the data module's connection sends
+// per pass ("stmts"; the preparations' not counted).
+template <class Pass, class Prepare = TNoPreparation>
+void MeasureWithStatements(benchmark::State& state, TMedianReport& AReport, const std::string& AKey,
+                           const char* ABaseline, Pass APass, Prepare APrepare = {}) {
+    quint64 statements = 0;
+    int passes = 0;
+    MeasureMedian(
+        state, AReport, AKey, ABaseline,
+        [&] {
+            const quint64 before = DM->dmglobal.StatementCount();
+            APass();
+            statements += DM->dmglobal.StatementCount() - before;
+            ++passes;
+        },
+        APrepare);
+    state.counters["stmts"] = double(statements) / passes;
+}
 
 } // namespace tarvik::bench

@@ -10,6 +10,7 @@
 #include "documents/inventory/StockEditing.h"
 #include "documents/inventory/StockEditorParts.h"
 #include "documents/purchase/PurchaseHead.h"
+#include "documents/trade/NumberTexts.h"
 #include "documents/trade/PurchasePartNumberEntry.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/DBSettings.h"
@@ -26,6 +27,7 @@
 #include "platform/ini/TMemIniFile.h"
 #include "foundation/language/ProgramFolder.h"
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -268,22 +271,29 @@ void TFrmPur_in_multtaxrate::ShowVoucher() {
 
     ShowInvoiceHead(*this, h);
 
-    ShowStockRows(*this, static_cast<int>(doc.CGRKDS.size()), [this, &doc](int r, int i) {
+    // The numbers' texts are formatted once per load; the cells of the new rows are written
+    // without telling the view cell by cell: it paints the grid once afterwards.
+    TNumberTexts texts;
+    const auto qty = [&texts](double v) { return texts.Text(v, FormatQtyFloat); };
+    const auto price = [&texts](double v) { return texts.Text(v, FormatPriceFloat); };
+    const auto amount = [&texts](double v) { return texts.Text(v, FormatAmountFloat); };
+    const auto size = [&texts](double v) { return texts.Text(v, FormatSizeFloat); };
+    const auto weight = [&texts](double v) { return texts.Text(v, FormatWeightFloat); };
+    ShowStockRows(*this, static_cast<int>(doc.CGRKDS.size()), [&](int r, int i) {
         const RecPUR_IN& l = doc.CGRKDS[static_cast<std::size_t>(i)];
         QStringList c;
         c.reserve(pincol::Count);
         c << l.Promotioned + QString::number(l.NO) << l.PartNumber << l.Name << l.Specification << l.description1
-          << l.description2 << l.description3 << FormatSize(l.CSize) << FormatSize(l.BSize)
-          << FormatWeight(l.GrossWeight) << FormatWeight(l.NetWeight) << l.producingarea << l.sUnit
-          << FormatQty(l.Quantity) << l.QtyDesc << TTradeLineEngine::TaxRateText(l.TaxRate)
-          << FormatPrice(l.FCNoTaxCostPrice) << FormatPrice(l.TaxCostPrice) << FormatPrice(l.NoTaxCostPrice)
-          << Num(l.DR, FormatDRFloat) << l.DRDesc << FormatAmount(l.DA) << FormatAmount(l.NoTaxAmount)
-          << FormatAmount(l.Tax) << FormatAmount(l.ActualAmount) << FormatQty(l.RemainingQuantity)
+          << l.description2 << l.description3 << size(l.CSize) << size(l.BSize) << weight(l.GrossWeight)
+          << weight(l.NetWeight) << l.producingarea << l.sUnit << qty(l.Quantity) << l.QtyDesc
+          << TTradeLineEngine::TaxRateText(l.TaxRate) << price(l.FCNoTaxCostPrice) << price(l.TaxCostPrice)
+          << price(l.NoTaxCostPrice) << texts.Text(l.DR, FormatDRFloat) << l.DRDesc << amount(l.DA)
+          << amount(l.NoTaxAmount) << amount(l.Tax) << amount(l.ActualAmount) << qty(l.RemainingQuantity)
           << l.PO_VoucherNo << (l.PO_VoucherNo.isEmpty() ? QString() : QString::number(l.PO_NO)) << l.Memo
-          << FormatSize(l.TCSize) << FormatSize(l.TBSize) << FormatWeight(l.TGrossWeight)
-          << FormatWeight(l.TNetWeight);
+          << size(l.TCSize) << size(l.TBSize) << weight(l.TGrossWeight) << weight(l.TNetWeight);
         for (const QString& s : l.Reserved) c << s;
         // The rows are new and empty: only texts are written.
+        const QSignalBlocker quiet(sgVoucherDetail->model());
         for (int k = 0; k < pincol::Count && k < c.size(); ++k)
             if (!c[k].isEmpty()) sgVoucherDetail->SetCells(Col(k), r, c[k]);
         if (LotCol() >= 0) {
@@ -295,6 +305,7 @@ void TFrmPur_in_multtaxrate::ShowVoucher() {
             sgVoucherDetail->SetCells(PositionCol(), r, GetPositionTitl(*DM, l.WarehouseCode, l.PositionCode));
         }
     });
+    sgVoucherDetail->viewport()->update();
     TBaseVoucherForm::ShowVoucher();
 }
 

@@ -7,6 +7,7 @@
 
 #include "documents/inventory/StockEditorParts.h"
 #include "documents/inventory/StockLine.h"
+#include "documents/purchase/TFrmPR.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/controls/TImpColumn.h"
 
@@ -236,6 +237,46 @@ TEST_F(MaterialPlanning, ThePurchaseRequisitionTakesOnlyPartsMadeByADepartment) 
         if (e->nowVoucherType == vtCGSQD && e->nowStatus == TEditStatus::desAdd) pr = e;
     ASSERT_NE(pr, nullptr);
     EXPECT_EQ(Lines(pr), QStringList{"S|4.00"}) << "A names no production department";
+    pr->Discard();
+    f->Discard();
+}
+
+TEST_F(MaterialPlanning, TheRequisitionEditorFillsThePlannedLinesAsTypedOnesAndSavesThem) {
+    db.exec("insert into gfdw (SupplierNO,CropName) values ('V1','Forge')");
+    db.exec("update wz set SupplierNO='V1' where PartNumber='S'");
+    DM->LoadWz(true);
+    StoreOrder("PO7", "Q", 4, 4, true);
+    RegisterVoucherEditor("TFrmPR", [](CMD ACMD, const QString& ANo) { return new TFrmPR(ACMD, ANo); });
+    TFrmPROD* f = OpenOrder();
+    ASSERT_NE(f, nullptr);
+    Find(f, "PO7");
+    ASSERT_EQ(f->EdtDjbh->text(), "PO7");
+    ClickCell(f->sgVoucherDetail, 1, 1);
+    const TPreviewed seen = RunMenuItem(f->btnMRP, f->PopupMenuMRP, f->Action_MRP3);
+    EXPECT_EQ(seen.Rows, (QStringList{"A|4.00|0", "S|4.00|0"}));
+    TFrmPR* pr = NewEditorOf<TFrmPR>();
+    ASSERT_NE(pr, nullptr);
+    TImpStringgrid* g = pr->sgVoucherDetail;
+    EXPECT_EQ(Lines(pr), QStringList{"S|4.00"}) << "A names no production department";
+    // The line is filled as a typed one: the goods' texts, its supplier with the name, and
+    // one empty line after it.
+    EXPECT_EQ(g->Cells(prcol::Name, 1), "Shaft");
+    EXPECT_EQ(g->Cells(prcol::Unit, 1), "pcs");
+    EXPECT_EQ(g->Cells(prcol::SupplierNO, 1), "V1");
+    EXPECT_EQ(g->Cells(prcol::SupplierName, 1), "Forge");
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->Cells(prcol::PartNumber, 2), "");
+    EXPECT_EQ(Value("select count(*) from pr"), "0") << "nothing written before the operator saves";
+
+    Click(pr->ToolBtnSave);
+    QApplication::processEvents();
+    EXPECT_EQ(pr->nowStatus, TEditStatus::desBrow);
+    const QString no = pr->EdtDjbh->text();
+    EXPECT_EQ(Value(QString("select count(*) from prhz where VoucherNO='%1'").arg(no)), "1");
+    EXPECT_EQ(Value(QString("select group_concat(concat(PartNumber,'|',round(Quantity),'|',SupplierNO)) from pr where "
+                            "VoucherNO='%1'")
+                        .arg(no)),
+              "S|4|V1");
     pr->Discard();
     f->Discard();
 }
