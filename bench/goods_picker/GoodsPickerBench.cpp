@@ -21,6 +21,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QTabWidget>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -64,6 +65,14 @@ void GrowLines(qint64 ALines) {
             "0.39*(l.seq+1),3.39*(l.seq+1) from %1 d,seq_1_to_10 l;"
             "set foreign_key_checks=1;analyze table pur_inhz,pur_in,xsdhz,xsd")
             .arg(docs, part));
+    // The server purges what the bulk load left behind before anything is timed: the load is the
+    // benchmark's setup, not a cost of the tables' size.
+    for (int i = 0; i < 600; ++i) {
+        const auto history = g_ws->Dm->DataFrom(QStringLiteral(
+            "select count from information_schema.INNODB_METRICS where name='trx_rseg_history_len'"));
+        if (history->IsEmpty() || history->Fields(0).AsFloat() < 100) break;
+        QThread::msleep(500);
+    }
 }
 
 // The goods, partners, places, the open period May 2024 with its month table, and the measured

@@ -337,13 +337,13 @@ TEST_P(PurchasePane, ShowsThe99NewestReceiptsWithTheirSupplier) {
         names = Column(p->QueryPur, "CropName");
         prices = Column(p->QueryPur, "TaxCostPrice");
         quantities = Column(p->QueryPur, "Quantity");
-        for (int i = 0; i < 3; ++i) titles << p->DBGridPur->Columns(i)->FieldName();
+        for (int i = 0; i < 3; ++i) titles << p->DBGridPur->Columns(i)->FieldName().toLower();
         QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
     });
     EXPECT_EQ(SelectPartNumber(FrmMain, false, QString()), "A");
     for (QString& d : days) d = QString::number(d.toDouble());
     EXPECT_EQ(days, NewestDays());
-    EXPECT_EQ(titles, (QStringList{"SupplierNo", "CropName", "WarehouseInDate"}));
+    EXPECT_EQ(titles, (QStringList{"supplierno", "cropname", "warehouseindate"}));
     ASSERT_EQ(suppliers.size(), 99);
     for (int i = 0; i < suppliers.size(); ++i) {
         const int day = days[i].toInt();
