@@ -22,6 +22,8 @@
 #include "foundation/language/Language.h"
 #include "masterdata/GoodsRoutines.h"
 #include "masterdata/MasterDataModule.h"
+#include "masterdata/CodeTables.h"
+#include "masterdata/TFrameSelector.h"
 #include "masterdata/TFrmGetWZ.h"
 #include "masterdata/TFrmWzInput.h"
 #include "masterdata/TFrmwz.h"
@@ -519,6 +521,70 @@ TEST_F(GoodsPicker, CancelledParentPackagePickerKeepsTheParent) {
     ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }));
     EXPECT_EQ(parent, "A|Bolt");
 }
+
+// --- the code-table buttons of the goods dialog -----------------------------------------------
+
+struct CodeButtonCase {
+    const char* Name;
+    bool TaxRate;  // otherwise the unit
+    const char* Picker;
+    const char* Choose;
+};
+
+class GoodsDialogCodeButton : public GoodsPicker, public ::testing::WithParamInterface<CodeButtonCase> {};
+
+// The edit button under the dropped-down list opens the code table's picker; the row chosen
+// there lands in the dialog's edit. Disabled: in the goods dialog the picker opens and holds the
+// chosen row when Select is clicked, yet the edit receives the first row's value (the same
+// selector on a bare form takes the chosen one); to be fixed, then enabled.
+TEST_P(GoodsDialogCodeButton, DISABLED_OpensItsPickerAndTheChosenValueLandsInTheEdit) {
+    const CodeButtonCase& c = GetParam();
+    db.exec("insert into taxrate (TaxRate) values (0.13),(0.06);insert into dw (Unit) values ('pcs'),('box')");
+    TFrmwz* w = OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->DataSource1()->Locate("PartNumber", {QString("B")}));
+    QString picker, shown, chosenInPicker;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        const CloseLeftOpen close{d};
+        TSelectorEdit* edit = c.TaxRate ? d->edtTaxRate : d->edtUnit;
+        TFrameSelector* sel = nullptr;
+        for (TFrameSelector* s : d->findChildren<TFrameSelector*>())
+            if (s->FEdit == edit) sel = s;
+        ASSERT_NE(sel, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(sel->DroppedDown());
+        WhenModal<TFrmCodeTable>([&](TFrmCodeTable* p) {
+            const CloseLeftOpen closePicker{p};
+            picker = p->metaObject()->className();
+            TDataSet& ds = *p->DataSource1();
+            int row = -1;
+            for (int r = 0; r < ds.RecordCount() && row < 0; ++r) {
+                const TDataSet::TRecordScope at(ds, r);
+                const QString v = ds.FieldByName(p->Desc.ValueField).AsString().trimmed();
+                if (c.TaxRate ? v.toDouble() == QString::fromUtf8(c.Choose).toDouble() : v == QString::fromUtf8(c.Choose))
+                    row = r;
+            }
+            ASSERT_GE(row, 0);
+            QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, RowPoint(p->DBGrid1, row));
+            chosenInPicker = p->CurrentValue().trimmed();
+            QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+        });
+        QTest::mouseClick(sel->btnEdit, Qt::LeftButton);
+        shown = edit->text();
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(picker, QString::fromUtf8(c.Picker));
+    EXPECT_EQ(chosenInPicker, QString::fromUtf8(c.Choose));
+    EXPECT_EQ(shown.toDouble() != 0 ? QString::number(shown.toDouble()) : shown.trimmed(),
+              c.TaxRate ? QString::number(QString::fromUtf8(c.Choose).toDouble()) : QString::fromUtf8(c.Choose));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GoodsDialogCodeButton,
+                         ::testing::Values(CodeButtonCase{"TaxRate", true, "TFrmGetTaxRate", "0.06"},
+                                           CodeButtonCase{"Unit", false, "TFrmGetJldw", "box"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The picker and its panes in English.
 class GoodsPickerEnglish : public GoodsPicker {
