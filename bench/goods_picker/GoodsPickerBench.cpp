@@ -66,11 +66,19 @@ void GrowLines(qint64 ALines) {
             "set foreign_key_checks=1;analyze table pur_inhz,pur_in,xsdhz,xsd")
             .arg(docs, part));
     // The server purges what the bulk load left behind before anything is timed: the load is the
-    // benchmark's setup, not a cost of the tables' size.
+    // benchmark's setup, not a cost of the tables' size. Without the purge figure, half a minute.
     for (int i = 0; i < 600; ++i) {
-        const auto history = g_ws->Dm->DataFrom(QStringLiteral(
-            "select count from information_schema.INNODB_METRICS where name='trx_rseg_history_len'"));
-        if (history->IsEmpty() || history->Fields(0).AsFloat() < 100) break;
+        double history = -1;
+        try {
+            const auto status = g_ws->Dm->DataFrom(QStringLiteral("show global status like 'Innodb_history_list_length'"));
+            if (!status->IsEmpty()) history = status->Fields(1).AsFloat();
+        } catch (const std::exception&) {
+        }
+        if (history < 0) {
+            QThread::sleep(30);
+            break;
+        }
+        if (history < 100) break;
         QThread::msleep(500);
     }
 }
