@@ -15,6 +15,7 @@
 #include "foundation/forms/ShowBalloonTip.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/TFrameAttachs.h"
+#include "masterdata/GoodsRoutines.h"
 #include "masterdata/SelectorMembers.h"
 #include "masterdata/TFrmAutoCodeNumber.h"
 #include "masterdata/TGoodsCompanionPage.h"
@@ -214,8 +215,8 @@ TFrmWzInput::TFrmWzInput(QWidget* parent) : TBaseModalInputForm(parent) {
         e->setReadOnly(true);
     btnMoreItems = Named(new QToolButton(p), "btnMoreItems");
     btnMoreItems->setText(QStringLiteral("..."));
-    // The goods lookup of the parent package comes with the goods pickers.
-    btnMoreItems->hide();
+    // The parent package is chosen in the goods picker, where one is registered.
+    btnMoreItems->setVisible(HasSelectPartNumber());
     btnClearItems = Named(new QToolButton(p), "btnClearItems");
     btnClearItems->setText(QStringLiteral("x"));
     auto* parentButtons = new QWidget(p);
@@ -332,6 +333,7 @@ TFrmWzInput::TFrmWzInput(QWidget* parent) : TBaseModalInputForm(parent) {
         connect(e, &QLineEdit::editingFinished, this, [this] { BoxSizeExit(); });
     connect(EdtParentPartNumber, &QLineEdit::editingFinished, this, [this] { ShowGoodsInfo(); });
     connect(btnClearItems, &QToolButton::clicked, this, [this] { btnClearItemsClick(); });
+    connect(btnMoreItems, &QToolButton::clicked, this, [this] { btnMoreItemsClick(); });
     connect(btnMoreAutoPartNumber, &QToolButton::clicked, this, [this] { btnMoreAutoPartNumberClick(); });
     connect(chkAutoCopy, &QCheckBox::clicked, this, [this] { chkAutoCopyClick(); });
     connect(DBRadioGroup2, &TRadioGroup::Click, this, [this] { RoyaltyTypeChanged(); });
@@ -657,6 +659,14 @@ void TFrmWzInput::ShowGoodsInfo() {
                              edtParentDesc3, edtParentUnit})
             e->clear();
     }
+}
+
+void TFrmWzInput::btnMoreItemsClick() {
+    const QString chosen = SelectPartNumber(this, false, QString());
+    // Cancelling the picker leaves the parent package as it was.
+    if (chosen.isEmpty()) return;
+    EdtParentPartNumber->setText(chosen);
+    ShowGoodsInfo();
 }
 
 void TFrmWzInput::btnClearItemsClick() {

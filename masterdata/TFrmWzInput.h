@@ -142,6 +142,7 @@ public:
     void SizeExit();
     void BoxSizeExit();
     void ShowGoodsInfo();
+    void btnMoreItemsClick();
     void btnClearItemsClick();
     void btnMoreAutoPartNumberClick();
     void chkAutoCopyClick();

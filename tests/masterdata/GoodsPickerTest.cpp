@@ -22,7 +22,10 @@
 #include "foundation/language/Language.h"
 #include "masterdata/GoodsRoutines.h"
 #include "masterdata/MasterDataModule.h"
+#include "masterdata/CodeTables.h"
+#include "masterdata/TFrameSelector.h"
 #include "masterdata/TFrmGetWZ.h"
+#include "masterdata/TFrmWzInput.h"
 #include "masterdata/TFrmwz.h"
 #include "platform/data/Field.h"
 #include "posting/MonthTable.h"
@@ -77,6 +80,7 @@ protected:
         itemssuppliers = 0;
         CurrentUser.HideEncryptGoods = 0;
         CurrentUser.HideSellingPrice = 0;
+        CurrentUser.HidePrice = 0;
         CurrentUser.ViewSelfCustomer = 0;
         SignedIn::TearDown();
     }
@@ -137,6 +141,15 @@ protected:
     static void ClickTab(TFrmGetWZ* p, int tab) {
         QTabBar* bar = p->PageControlQOH->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    }
+    // The stored values of a pane's column, row by row.
+    static QStringList Values(TListQuery& q, const QString& field) {
+        QStringList values;
+        for (int r = 0; r < q.RecordCount(); ++r) {
+            const TDataSet::TRecordScope at(q, r);
+            values << q.FieldByName(field).AsString();
+        }
+        return values;
     }
     // The display texts of a pane's column, row by row.
     static QStringList Column(TListQuery& q, const QString& field) {
@@ -286,6 +299,292 @@ TEST_F(GoodsPicker, ABatchRowGivesItsPlaceAndBatchQuantity) {
     EXPECT_TRUE(expiry[0].startsWith("2024-05-31")) << expiry[0].toStdString();
     ClearPickedGoods();
 }
+
+// --- the purchase and sales panes -------------------------------------------------------------
+
+// The day numbers expected in a pane of 120 dated rows (day 1 the oldest): the 99 newest first.
+QStringList NewestDays() {
+    QStringList days;
+    for (int d = 120; d > 21; --d) days << QString::number(d);
+    return days;
+}
+
+struct PurchaseCase {
+    const char* Name;
+    int ItemsSuppliers;
+    quint8 HidePrice;
+};
+
+class PurchasePane : public GoodsPicker, public ::testing::WithParamInterface<PurchaseCase> {};
+
+// 120 receipts of A, one a day, from S1 on odd days and S2 on even ones, the day's number as
+// quantity and price; a newer receipt of B stays out of A's pane.
+TEST_P(PurchasePane, ShowsThe99NewestReceiptsWithTheirSupplier) {
+    const PurchaseCase& c = GetParam();
+    itemssuppliers = c.ItemsSuppliers;
+    CurrentUser.HidePrice = c.HidePrice;
+    db.exec("insert into pur_inhz (VoucherNO,WarehouseInDate,SupplierNo) select concat('R',lpad(seq,3,'0')),"
+            "'2024-01-01' + interval seq day,if(seq % 2 = 1,'S1','S2') from seq_1_to_120;"
+            "insert into pur_in (VoucherNO,NO,PartNumber,Quantity,TaxCostPrice,ActualAmount) select "
+            "concat('R',lpad(seq,3,'0')),1,'A',seq,seq,seq*seq from seq_1_to_120;"
+            "insert into pur_inhz (VoucherNO,WarehouseInDate,SupplierNo) values ('RB','2024-12-31','S2');"
+            "insert into pur_in (VoucherNO,NO,PartNumber,Quantity,TaxCostPrice) values ('RB',1,'B',999,1)");
+    QStringList days, suppliers, names, prices, quantities, titles;
+    WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) {
+        const CloseLeftOpen close{p};
+        ClickGoods(p, "A");
+        ClickTab(p, 2);
+        days = Values(p->QueryPur, "Quantity");
+        suppliers = Values(p->QueryPur, "SupplierNO");
+        names = Column(p->QueryPur, "CropName");
+        prices = Column(p->QueryPur, "TaxCostPrice");
+        quantities = Column(p->QueryPur, "Quantity");
+        for (int i = 0; i < 3; ++i) titles << p->DBGridPur->Columns(i)->FieldName().toLower();
+        QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+    });
+    EXPECT_EQ(SelectPartNumber(FrmMain, false, QString()), "A");
+    for (QString& d : days) d = QString::number(d.toDouble());
+    EXPECT_EQ(days, NewestDays());
+    EXPECT_EQ(titles, (QStringList{"supplierno", "cropname", "warehouseindate"}));
+    ASSERT_EQ(suppliers.size(), 99);
+    for (int i = 0; i < suppliers.size(); ++i) {
+        const int day = days[i].toInt();
+        // Several suppliers: each receipt its own; otherwise the goods' supplier on every row.
+        const QString supplier = c.ItemsSuppliers ? (day % 2 ? "S1" : "S2") : "S1";
+        EXPECT_EQ(suppliers[i], supplier) << day;
+        EXPECT_EQ(names[i], supplier == "S1" ? "Alpha Supply" : "Beta Supply") << day;
+        EXPECT_EQ(prices[i] == TBaseDataForm::MaskText, c.HidePrice != 0) << prices[i].toStdString();
+        EXPECT_NE(quantities[i], TBaseDataForm::MaskText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PurchasePane,
+                         ::testing::Values(PurchaseCase{"OneSupplierPerItem", 0, 0},
+                                           PurchaseCase{"SeveralSuppliers", 1, 0},
+                                           PurchaseCase{"SeveralSuppliersPricesHidden", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct SaleCase {
+    const char* Name;
+    quint8 ViewSelfCustomer;
+    quint8 HideSellingPrice;
+};
+
+class SalePane : public GoodsPicker, public ::testing::WithParamInterface<SaleCase> {};
+
+// 120 deliveries of A, one a day: to the operator's own customer on days divisible by 3, to
+// another operator's customer on the days after those, and to no customer on the rest.
+TEST_P(SalePane, ShowsThe99NewestDeliveriesMaskedByTheOperatorsRights) {
+    const SaleCase& c = GetParam();
+    CurrentUser.ViewSelfCustomer = c.ViewSelfCustomer;
+    CurrentUser.HideSellingPrice = c.HideSellingPrice;
+    db.exec(QString("insert into customer (CustomerNO,CropName,Owner) values ('C1','Own Co','%1'),('C2','Other Co','someone')")
+                .arg(CurrentUser.UserName.toUpper()));
+    db.exec("insert into xsdhz (VoucherNO,SaleDate,CustomerNO) select concat('X',lpad(seq,3,'0')),"
+            "'2024-01-01' + interval seq day,elt(seq % 3 + 1,'C1','C2','') from seq_1_to_120;"
+            "insert into xsd (VoucherNO,NO,PartNumber,Quantity,SalePrice,NoTaxSalePrice,ActualAmount) select "
+            "concat('X',lpad(seq,3,'0')),1,'A',seq,seq,seq,seq*seq from seq_1_to_120;"
+            "insert into xsdhz (VoucherNO,SaleDate,CustomerNO) values ('XB','2024-12-31','C1');"
+            "insert into xsd (VoucherNO,NO,PartNumber,Quantity,SalePrice) values ('XB',1,'B',999,1)");
+    QStringList days, names, prices, amounts, quantities;
+    WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) {
+        const CloseLeftOpen close{p};
+        ClickGoods(p, "A");
+        ClickTab(p, 3);
+        days = Values(p->QuerySale, "Quantity");
+        names = Column(p->QuerySale, "CropName");
+        prices = Column(p->QuerySale, "SalePrice");
+        amounts = Column(p->QuerySale, "ActualAmount");
+        quantities = Column(p->QuerySale, "Quantity");
+        QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+    });
+    EXPECT_EQ(SelectPartNumber(FrmMain, false, QString()), "A");
+    for (QString& d : days) d = QString::number(d.toDouble());
+    EXPECT_EQ(days, NewestDays());
+    ASSERT_EQ(names.size(), 99);
+    for (int i = 0; i < names.size(); ++i) {
+        const int day = days[i].toInt();
+        const QString name = day % 3 == 0 ? "Own Co" : day % 3 == 1 ? (c.ViewSelfCustomer ? "***" : "Other Co") : "";
+        EXPECT_EQ(names[i], name) << day;
+        EXPECT_EQ(prices[i] == TBaseDataForm::MaskText, c.HideSellingPrice != 0) << prices[i].toStdString();
+        EXPECT_EQ(amounts[i] == TBaseDataForm::MaskText, c.HideSellingPrice != 0) << amounts[i].toStdString();
+        EXPECT_NE(quantities[i], TBaseDataForm::MaskText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, SalePane,
+                         ::testing::Values(SaleCase{"Open", 0, 0}, SaleCase{"OwnCustomersOnly", 1, 0},
+                                           SaleCase{"SellingPricesHidden", 0, 1}, SaleCase{"Both", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The pane shown last is shown again when the same form calls, not when another one does.
+TEST_F(GoodsPicker, TheActivePaneIsKeptPerCallingForm) {
+    QWidget other;
+    other.setObjectName("FrmOther");
+    const auto open = [&](QWidget* owner, int click) {
+        int shown = -1;
+        WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) {
+            const CloseLeftOpen close{p};
+            shown = p->PageControlQOH->currentIndex();
+            if (click >= 0) ClickTab(p, click);
+            QTest::keyClick(p, Qt::Key_Escape);
+        });
+        SelectPartNumber(owner, false, QString());
+        return shown;
+    };
+    // Before the books are opened the purchase pane is the first one shown.
+    EXPECT_EQ(open(FrmMain, 3), 2);
+    EXPECT_EQ(open(FrmMain, -1), 3);
+    EXPECT_EQ(open(&other, -1), 2);
+    EXPECT_EQ(open(FrmMain, -1), 3);
+}
+
+// --- beside the goods list window -----------------------------------------------------------
+
+// Shows the goods dialog's page of the parent package by clicking its tab.
+void ShowParentPage(TFrmWzInput* d) {
+    QWidget* page = d->btnMoreItems;
+    QTabWidget* pages = nullptr;
+    for (; page && !pages; page = pages ? page : page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        pages = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    }
+    ASSERT_NE(pages, nullptr);
+    QTabBar* bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(page)).center());
+    QApplication::processEvents();
+}
+
+// The goods dialog's parent-package "..." opens the picker over the open goods list: the picker
+// reads and filters its own goods, the list keeps its rows, and the goods-cache setting is back
+// afterwards; the chosen item and its texts land in the dialog and are stored.
+TEST_F(GoodsPicker, ParentPackageButtonPicksOnItsOwnBesideTheOpenGoodsList) {
+    bAutoCompletePartNumber = true;
+    DM->LoadWz(true);
+    TFrmwz* w = OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->DataSource1()->Locate("PartNumber", {QString("B")}));
+    bool pickerOwnSet = false, settingOffInside = false;
+    int pickerRows = -1, listRows = -1;
+    QString parent, parentName;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        const CloseLeftOpen close{d};
+        ShowParentPage(d);
+        ASSERT_TRUE(d->btnMoreItems->isVisible());
+        WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) {
+            const CloseLeftOpen closePicker{p};
+            pickerOwnSet = p->DataSource1() != &DM->WzCDataSet;
+            settingOffInside = !bAutoCompletePartNumber;
+            QLineEdit* edit = p->edtKeyWord->lineEdit();
+            edit->setFocus();
+            QTest::keyClicks(edit, "Washer");
+            QTest::keyClick(edit, Qt::Key_Return);
+            pickerRows = p->DataSource1()->RecordCount();
+            listRows = w->DataSource1()->RecordCount();
+            ClickGoods(p, "C");
+            QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+        });
+        QTest::mouseClick(d->btnMoreItems, Qt::LeftButton);
+        parent = d->EdtParentPartNumber->text();
+        parentName = d->EdtParentName->text();
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(pickerOwnSet);
+    EXPECT_TRUE(settingOffInside);
+    EXPECT_EQ(pickerRows, 1);
+    EXPECT_EQ(listRows, 3);
+    EXPECT_TRUE(bAutoCompletePartNumber);
+    EXPECT_EQ(parent, "C");
+    EXPECT_EQ(parentName, "Washer");
+    EXPECT_EQ(Scalar("select ParentPartNumber from wz where PartNumber='B'"), "C");
+}
+
+// Cancelling the parent-package picker leaves the parent package as it was.
+TEST_F(GoodsPicker, CancelledParentPackagePickerKeepsTheParent) {
+    db.exec("update wz set ParentPartNumber='A' where PartNumber='B'");
+    DM->LoadWz(true);
+    TFrmwz* w = OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->DataSource1()->Locate("PartNumber", {QString("B")}));
+    QString parent;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        const CloseLeftOpen close{d};
+        ShowParentPage(d);
+        WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) { QTest::keyClick(p, Qt::Key_Escape); });
+        QTest::mouseClick(d->btnMoreItems, Qt::LeftButton);
+        parent = d->EdtParentPartNumber->text() + "|" + d->EdtParentName->text();
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(parent, "A|Bolt");
+}
+
+// --- the code-table buttons of the goods dialog -----------------------------------------------
+
+struct CodeButtonCase {
+    const char* Name;
+    bool TaxRate;  // otherwise the unit
+    const char* Picker;
+    const char* Choose;
+};
+
+class GoodsDialogCodeButton : public GoodsPicker, public ::testing::WithParamInterface<CodeButtonCase> {};
+
+// The edit button under the dropped-down list opens the code table's picker; the row chosen
+// there lands in the dialog's edit. Disabled: in the goods dialog the picker opens and holds the
+// chosen row when Select is clicked, yet the edit receives the first row's value (the same
+// selector on a bare form takes the chosen one); to be fixed, then enabled.
+TEST_P(GoodsDialogCodeButton, DISABLED_OpensItsPickerAndTheChosenValueLandsInTheEdit) {
+    const CodeButtonCase& c = GetParam();
+    db.exec("insert into taxrate (TaxRate) values (0.13),(0.06);insert into dw (Unit) values ('pcs'),('box')");
+    TFrmwz* w = OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->DataSource1()->Locate("PartNumber", {QString("B")}));
+    QString picker, shown, chosenInPicker;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        const CloseLeftOpen close{d};
+        TSelectorEdit* edit = c.TaxRate ? d->edtTaxRate : d->edtUnit;
+        TFrameSelector* sel = nullptr;
+        for (TFrameSelector* s : d->findChildren<TFrameSelector*>())
+            if (s->FEdit == edit) sel = s;
+        ASSERT_NE(sel, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(sel->DroppedDown());
+        WhenModal<TFrmCodeTable>([&](TFrmCodeTable* p) {
+            const CloseLeftOpen closePicker{p};
+            picker = p->metaObject()->className();
+            TDataSet& ds = *p->DataSource1();
+            int row = -1;
+            for (int r = 0; r < ds.RecordCount() && row < 0; ++r) {
+                const TDataSet::TRecordScope at(ds, r);
+                const QString v = ds.FieldByName(p->Desc.ValueField).AsString().trimmed();
+                if (c.TaxRate ? v.toDouble() == QString::fromUtf8(c.Choose).toDouble() : v == QString::fromUtf8(c.Choose))
+                    row = r;
+            }
+            ASSERT_GE(row, 0);
+            QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, RowPoint(p->DBGrid1, row));
+            chosenInPicker = p->CurrentValue().trimmed();
+            QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+        });
+        QTest::mouseClick(sel->btnEdit, Qt::LeftButton);
+        shown = edit->text();
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(picker, QString::fromUtf8(c.Picker));
+    EXPECT_EQ(chosenInPicker, QString::fromUtf8(c.Choose));
+    EXPECT_EQ(shown.toDouble() != 0 ? QString::number(shown.toDouble()) : shown.trimmed(),
+              c.TaxRate ? QString::number(QString::fromUtf8(c.Choose).toDouble()) : QString::fromUtf8(c.Choose));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GoodsDialogCodeButton,
+                         ::testing::Values(CodeButtonCase{"TaxRate", true, "TFrmGetTaxRate", "0.06"},
+                                           CodeButtonCase{"Unit", false, "TFrmGetJldw", "box"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The picker and its panes in English.
 class GoodsPickerEnglish : public GoodsPicker {
