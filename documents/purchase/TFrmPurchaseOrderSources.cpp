@@ -255,7 +255,6 @@ TCommandResult TFrmPurchaseOrder_multtaxrate::Action_VendorSplitExecute() {
     whole.OldVoucherNO = Records.cgdhd.CGDHDHZ.VoucherNo;
     FormToRecord(whole);
     const QStringList suppliers = LineSuppliers(whole);
-    if (suppliers.size() == 1) edtGfdw->setText(suppliers.front());
     const QDateTime at = QDateTime::currentDateTime();
     std::vector<ACGDHD> orders;
     QString error;
@@ -273,6 +272,8 @@ TCommandResult TFrmPurchaseOrder_multtaxrate::Action_VendorSplitExecute() {
     SetNavigationEnabled(true);
     FVchrFetched = true;
     if (orders.size() == 1) {
+        // The supplier the order was stored with, as its bare code.
+        edtGfdw->setText(suppliers.front());
         UpdateActions();
         return TCommandResult::Done;
     }

@@ -11,6 +11,7 @@
 #include "foundation/common/LangFormat.h"
 #include "foundation/language/ProgramFolder.h"
 #include "masterdata/TBOMTreeWidget.h"
+#include "posting/FifoLayers.h"
 #include "posting/Posting.h"
 #include "posting/forms/WindowPostingContext.h"
 
@@ -156,7 +157,7 @@ TEST_F(Sources, ARequisitionBecomesOneOrderPerSupplierAndBothArePosted) {
     EXPECT_EQ(Value("select count(*) from purchaseorderhz"), "0");
 
     EXPECT_EQ(Split(), QStringList());
-    const QString second = DM->GetNewDJBH(vtCGDHD, -1) == "0003" ? "0002" : "?";
+    const QString second = TDM::GetNewSN(no);
     EXPECT_EQ(StoredOrders(), no + "|S1|15.00|150.00|19.50|169.50|0.00;" + second + "|S2|4.00|80.00|10.40|90.40|0.00");
     EXPECT_EQ(StoredLines(), no + "|1|G1|15.00;" + second + "|1|G2|4.00");
     EXPECT_EQ(o->nowStatus, TEditStatus::desBrow);
@@ -186,6 +187,57 @@ TEST_F(Sources, ARequisitionBecomesOneOrderPerSupplierAndBothArePosted) {
     QString error;
     EXPECT_TRUE(posting.KeepingAccount_CGDHD(second, error)) << error.toStdString();
     EXPECT_EQ(Value("select group_concat(KeepingAccountDate is not null) from purchaseorderhz"), "1,1");
+
+    // A receipt of S1 for 10 of the order's line, stored and posted: the order line and head
+    // keep what is still to come, the month, the cost layer and the lot hold the receipt.
+    ACGRKD receipt;
+    RecPUR_INHZ& h = receipt.CGRKDHZ;
+    h.VoucherNo = receipt.OldVoucherNO = "IN1";
+    h.SupplierNo = "S1";
+    h.WarehouseInDate = h.OperatDate = "2024-06-15 10:00:00";
+    h._Operator = "Administrator";
+    h.TotalQuantity = 10;
+    h.NoTaxTotalAmount = 100;
+    h.TotalTax = 13;
+    h.TotalAmount = 113;
+    RecPUR_IN line;
+    line.VoucherNO = "IN1";
+    line.NO = 1;
+    line.PO_VoucherNo = no;
+    line.PO_NO = 1;
+    line.PartNumber = "G1";
+    line.TaxRate = 0.13;
+    line.Quantity = 10;
+    line.TaxCostPrice = 11.3;
+    line.NoTaxCostPrice = 10;
+    line.DR = 100;
+    line.NoTaxAmount = 100;
+    line.Tax = 13;
+    line.ActualAmount = 113;
+    line.WarehouseCode = "W1";
+    line.PositionCode = "P1";
+    line.LotNo = "IN1";
+    receipt.CGRKDS.push_back(line);
+    ASSERT_TRUE(o->Storage().SaveCGRKD(receipt, true, error)) << error.toStdString();
+    ASSERT_TRUE(posting.KeepingAccount_CGRKD("IN1", error)) << error.toStdString();
+    EXPECT_EQ(Value("select concat_ws('|',round(InQuantity,2),round(RemainingQuantity,2)) from purchaseorder "
+                    "where VoucherNO='" + no + "'"),
+              "10.00|5.00");
+    EXPECT_EQ(Value("select concat_ws('|',round(TotalInQty,2),round(TotalRemainingQty,2)) from purchaseorderhz "
+                    "where VoucherNO='" + no + "'"),
+              "10.00|5.00");
+    EXPECT_EQ(Value("select concat_ws('|',round(InStockingQuantity,2),round(InStockingAmount,2),round(FinalQuantity,2),"
+                    "round(UnitPrice,2)) from `202406` where PartNumber='G1' and WarehouseCode='W1' and "
+                    "PositionCode='P1'"),
+              "10.00|100.00|10.00|10.00");
+    DM->Connection().StartTransaction();
+    const auto layer = posting::FindOpenLayer(DM->Connection(), "G1", "W1", "P1");
+    DM->Connection().Rollback();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->TableName + "|" + layer->VoucherNo + "|" + QString::number(layer->NO), "pur_in|IN1|1");
+    EXPECT_DOUBLE_EQ(layer->Free(), 10);
+    EXPECT_DOUBLE_EQ(layer->UnitPrice, 10);
+    EXPECT_EQ(Value("select concat(LotNO,'|',round(Quantity,2)) from kcmx where PartNumber='G1'"), "IN1|10.00");
 }
 
 // --- the take-over --------------------------------------------------------------------------
@@ -271,9 +323,10 @@ TEST_F(Sources, APartAlreadyInTheOrderKeepsItsPriceAndGrowsByTheRequest) {
     EXPECT_EQ(g->Cells(pocol::NoTaxCostPrice, 1), "12.00");
 }
 
-// Requisition numbers are typed text: the stamp names only the requisition taken over.
+// Requisition numbers are typed text: the stamp names only the requisition taken over (the
+// number unescaped would make the condition true for every requisition).
 TEST_F(Sources, ARequisitionNumberWithQuotesStampsOnlyItself) {
-    const QString odd = "R1\";delete from prhz where \"1\"=\"1";
+    const QString odd = "R1\"or\"\"=\"";
     PostedRequisition(odd, {{"G1", 2}});
     PostedRequisition("R2", {{"G1", 1}});
     NewOrder();
@@ -314,10 +367,11 @@ TEST_F(Sources, SuppliersInTheOrderTheyAppearLetterCaseIgnored) {
     Retype(g, pocol::DA, 1, "2");
     const QString no = o->EdtDjbh->text();
     EXPECT_EQ(Split(), QStringList());
-    EXPECT_EQ(StoredLines(), no + "|1|G2|1.00;" + no + "|2|G3|1.00;0002|1|G1|1.00;0003|1|H1|1.00");
+    const QString second = TDM::GetNewSN(no), third = TDM::GetNewSN(second);
+    EXPECT_EQ(StoredLines(), no + "|1|G2|1.00;" + no + "|2|G3|1.00;" + second + "|1|G1|1.00;" + third + "|1|H1|1.00");
     EXPECT_EQ(Value("select group_concat(concat(VoucherNO,'|',SupplierNo,'|',round(TotalDA,2)) order by VoucherNO) "
                     "from purchaseorderhz"),
-              no + "|S2|2.00,0002|S1|0.00,0003|S3|0.00");
+              no + "|S2|2.00," + second + "|S1|0.00," + third + "|S3|0.00");
     ASSERT_EQ(opened.size(), 1);
 }
 
@@ -340,10 +394,10 @@ TEST_F(Sources, ANumberStoredMeanwhileElsewhereRefusesTheWholeSplit) {
     NewOrder();
     EnterOrderPart(1, "G1");
     EnterOrderPart(2, "G2");
-    const QString no = o->EdtDjbh->text();
+    const QString no = o->EdtDjbh->text(), taken = TDM::GetNewSN(no);
     auto other = OtherConnection();
     other->StartTransaction();
-    other->ExecSQL("insert into purchaseorderhz (VoucherNO,SupplierNo,OperatDate) values ('0002','S2',now())");
+    other->ExecSQL("insert into purchaseorderhz (VoucherNO,SupplierNo,OperatDate) values ('" + taken + "','S2',now())");
     std::thread commit([&other] {
         QThread::msleep(700);  // the split now waits on the other's new row
         other->Commit();
@@ -351,7 +405,7 @@ TEST_F(Sources, ANumberStoredMeanwhileElsewhereRefusesTheWholeSplit) {
     const QStringList shown = Split();
     commit.join();
     EXPECT_EQ(shown, QStringList{GetLangString("VoucherAlreadyExist")});
-    EXPECT_EQ(StoredOrders(), "0002|S2|0.00|0.00|0.00|0.00|0.00");
+    EXPECT_EQ(StoredOrders(), taken + "|S2|0.00|0.00|0.00|0.00|0.00");
     EXPECT_EQ(Value("select count(*) from purchaseorder"), "0");
     EXPECT_EQ(OrderLines().size(), 2);
     EXPECT_EQ(o->EdtDjbh->text(), no);
@@ -361,7 +415,7 @@ TEST_F(Sources, ANumberStoredMeanwhileElsewhereRefusesTheWholeSplit) {
 
     // Saved again as the operator would: one order of S1 needs the split, which now succeeds.
     EXPECT_EQ(Split(), QStringList());
-    EXPECT_EQ(StoredLines(), no + "|1|G1|1.00;0003|1|G2|1.00");
+    EXPECT_EQ(StoredLines(), no + "|1|G1|1.00;" + TDM::GetNewSN(taken) + "|1|G2|1.00");
 }
 
 // --- bills of materials of a sales order ---------------------------------------------------
@@ -442,7 +496,7 @@ TEST_F(SalesOrderBOM, AskedAgainForASalesOrderUsedBefore) {
     ASSERT_EQ(boxes->Shown.size(), 1u);
     EXPECT_EQ(boxes->Shown[0].Text, FormatLangText(GetLangString("asksouse"), {"SO1", "2024-06-11 10:00:00"}));
     EXPECT_EQ(boxes->Shown[0].Default, QMessageBox::No);
-    EXPECT_EQ(Rows(pocol::PartNumber, pocol::Quantity), QStringList{"||"});
+    EXPECT_EQ(Rows(pocol::PartNumber, pocol::Quantity), QStringList{"1||"});
 }
 
 TEST_F(SalesOrderBOM, TheRequisitionGetsTheSameRowsAndAsksAndStampsNothing) {
