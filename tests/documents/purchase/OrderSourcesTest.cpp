@@ -6,6 +6,7 @@
 #include "OrderFixture.h"
 
 #include "datamodule/DMCategory.h"
+#include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TFrmBomSplit.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "foundation/common/LangFormat.h"
@@ -29,8 +30,9 @@ class Sources : public OrderAndRequisition {
 protected:
     void SetUp() override {
         OrderAndRequisition::SetUp();
-        // G1: 0.13, 10, S1; G2: 0.13, 20, S2. Each goods item has its one supplier, and an
-        // order holds the goods of its own supplier only.
+        // G1: 0.13, 10, S1, taken out by lots (pick mode 1); G2: 0.13, 20, S2. Each goods item
+        // has its one supplier, and an order holds the goods of its own supplier only.
+        db.exec("update wz set PickMode=1 where PartNumber='G1'");
         db.exec("update wz set TaxRate=0.13,UnitPrice=20 where PartNumber='G2'");
         DM->LoadWz(true);
         itemssuppliers = 0;
