@@ -105,8 +105,8 @@ bool TDMStorage::GetACGSQD(const QString& AVoucherNO, ACGSQD& AACGSQD) {
 bool TDMStorage::GetACGSQD(quint32 RecordNO, ACGSQD& AACGSQD) {
     return ReadVoucherAt(*this, CGSQDKind(), RecordNO, AACGSQD);
 }
-bool TDMStorage::SaveCGDHD(const ACGDHD& AACGDHD, bool bFailIfExists, QString& ErrorMessage) {
-    return SaveVoucher(*this, CGDHDKind(), AACGDHD, bFailIfExists, ErrorMessage, false);
+bool TDMStorage::SaveCGDHD(const ACGDHD& AACGDHD, bool bFailIfExists, QString& ErrorMessage, bool bTransactionOutSide) {
+    return SaveVoucher(*this, CGDHDKind(), AACGDHD, bFailIfExists, ErrorMessage, bTransactionOutSide);
 }
 bool TDMStorage::GetACGDHD(const QString& AVoucherNO, ACGDHD& AACGDHD) {
     return ReadVoucher(*this, CGDHDKind(), AVoucherNO, AACGDHD);

@@ -7,8 +7,8 @@
 // Writers return true when stored, else false with the reason in ErrorMessage. They never
 // change the caller's record. With bFailIfExists a new document is stored under a free
 // number; without it the document stored under OldVoucherNO is replaced (possibly under a
-// new number), all in one transaction. Only SaveRKD, SaveCKD and SaveXSCKD can run inside the
-// caller's transaction (bTransactionOutSide); the others always own theirs.
+// new number), all in one transaction. SaveRKD, SaveCKD, SaveXSCKD and SaveCGDHD can run inside
+// the caller's transaction (bTransactionOutSide); the others always own theirs.
 
 #include "datamodule/storage/DocumentLots.h"
 #include "datamodule/storage/InOutRemain.h"
@@ -70,7 +70,8 @@ public:
     bool SaveCGSQD(const ACGSQD& AACGSQD, bool bFailIfExists, QString& ErrorMessage);
     bool GetACGSQD(const QString& AVoucherNO, ACGSQD& AACGSQD);
     bool GetACGSQD(quint32 RecordNO, ACGSQD& AACGSQD);
-    bool SaveCGDHD(const ACGDHD& AACGDHD, bool bFailIfExists, QString& ErrorMessage);
+    // Several orders stored together (a split by supplier) run in the caller's transaction.
+    bool SaveCGDHD(const ACGDHD& AACGDHD, bool bFailIfExists, QString& ErrorMessage, bool bTransactionOutSide = false);
     bool GetACGDHD(const QString& AVoucherNO, ACGDHD& AACGDHD);
     bool GetACGDHD(quint32 RecordNO, ACGDHD& AACGDHD);
     bool GetACGDHD(const QString& AVoucherNO, RecPURCHASEORDERHZ& ARecPURCHASEORDERHZ);

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -264,6 +265,16 @@ public:
     int DriveNewLineRow();
     // A new line with its cells driven in the order given (the part number first); its row.
     int DriveNewLine(const std::vector<std::pair<int, QString>>& ACells);
+    // A quantity of a part placed as an operator would: the first (AFirstMatch) or the last row
+    // holding exactly that part number gets its quantity plus AAddQty; without one, the part
+    // goes into a new line (its row filled by the part-number rule) with ANewQty, or with the
+    // quantity the part-number rule set when ANewQty is empty. An empty row stays at the end.
+    // The row placed into.
+    int DrivePartQuantity(const QString& APartNumber, double AAddQty, const std::optional<double>& ANewQty,
+                          bool AFirstMatch);
+    // Every data row whose quantity is not above 0 goes (the cell handler does not run on the
+    // rows dropped), one empty row stays at the end, the rows are renumbered and totalled.
+    void DropRowsWithoutQuantity();
 
     // The numbering settings of the kind (the "..." beside the number).
     void btnMoreAutoVoucherNOClick();

@@ -226,3 +226,24 @@ bool TFrmBomSplit::eventFilter(QObject* watched, QEvent* event) {
     }
     return TBaseModalInputForm::eventFilter(watched, event);
 }
+
+std::vector<std::pair<QString, double>> TFrmBomSplit::LineParts() const {
+    std::vector<std::pair<QString, double>> parts;
+    const QTreeWidgetItem* root = TreeView1->topLevelItem(0);
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        const QTreeWidgetItem* node = *it;
+        if (node == root) continue;
+        bool open = true;
+        for (const QTreeWidgetItem* up = node->parent(); up && up != root && open; up = up->parent())
+            open = up->isExpanded();
+        if (!open || (node->childCount() > 0 && node->isExpanded())) continue;
+        if (const Goods* goods = TreeView1->NodeGoods(node)) parts.emplace_back(goods->PartNumber, goods->Quantity);
+    }
+    return parts;
+}
+
+int TFrmBomSplit::NodeCount() const {
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) ++nodes;
+    return nodes;
+}

@@ -7,6 +7,9 @@
 
 #include "foundation/forms/TBaseModalInputForm.h"
 
+#include <utility>
+#include <vector>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +44,13 @@ public:
     void btnExpandALLClick();
     void btnCollapseALLClick();
     void chkLinkMemoClick();
+    // The parts the tree gives lines for, with their exploded quantities, in tree order: below
+    // the root, the nodes whose branches are open down to them and that have no components or
+    // were left collapsed (a collapsed sub-assembly is one part). After a rebuild these are
+    // the direct components.
+    std::vector<std::pair<QString, double>> LineParts() const;
+    // The number of nodes of the tree (0 when the part is no goods item).
+    int NodeCount() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -56,3 +56,37 @@ int TBaseVoucherForm::DriveNewLine(const std::vector<std::pair<int, QString>>& A
     for (const auto& [col, text] : ACells) DriveCell(col, row, text);
     return row;
 }
+
+int TBaseVoucherForm::DrivePartQuantity(const QString& APartNumber, double AAddQty,
+                                        const std::optional<double>& ANewQty, bool AFirstMatch) {
+    TImpStringgrid* g = sgVoucherDetail;
+    int row = -1;
+    for (int r = g->FixedRows(); r < g->RowCount() && !(AFirstMatch && row >= 0); ++r)
+        if (g->Cells(FPartNumberColIndex, r) == APartNumber) row = r;
+    if (row >= 0) {
+        DriveCell(FQtyColIndex, row, FormatQty(g->GetFloatValue(FQtyColIndex, row) + AAddQty));
+    } else {
+        row = DriveNewLineRow();
+        DriveCell(FPartNumberColIndex, row, APartNumber);
+        if (ANewQty) DriveCell(FQtyColIndex, row, FormatQty(*ANewQty));
+    }
+    if (row == g->RowCount() - 1) g->AppendRow();
+    return row;
+}
+
+void TBaseVoucherForm::DropRowsWithoutQuantity() {
+    TImpStringgrid* g = sgVoucherDetail;
+    auto handler = std::move(g->OnSelectCell);
+    g->OnSelectCell = nullptr;
+    for (int r = g->RowCount() - 1; r >= g->FixedRows(); --r)
+        if (g->GetFloatValue(FQtyColIndex, r) <= 0) g->DeleteRow(r);
+    g->OnSelectCell = std::move(handler);
+    // The grid keeps one data row, emptied, when every row went.
+    if (!g->Cells(FPartNumberColIndex, g->RowCount() - 1).trimmed().isEmpty()) g->AppendRow();
+    RenumberRows();
+    CalcTotals();
+    // The cell under the cursor now is taken as it stands, not as an edit.
+    iCol = g->Col();
+    iRow = g->Row();
+    OldCellValue = g->Cells(iCol, iRow);
+}

@@ -307,27 +307,6 @@ void TBaseVoucherForm::Action_MergeDuplicateItemExecute() {
     }
 }
 
-namespace {
-
-// The tree's lines: below the root, the nodes whose branches the operator left open down to
-// them and that have no components or were left collapsed (a collapsed sub-assembly is one
-// part).
-std::vector<QTreeWidgetItem*> BOMLines(QTreeWidget* ATree) {
-    std::vector<QTreeWidgetItem*> lines;
-    QTreeWidgetItem* root = ATree->topLevelItem(0);
-    for (QTreeWidgetItemIterator it(ATree); *it; ++it) {
-        QTreeWidgetItem* node = *it;
-        if (node == root) continue;
-        bool open = true;
-        for (QTreeWidgetItem* up = node->parent(); up && up != root && open; up = up->parent())
-            open = up->isExpanded();
-        if (open && (node->childCount() == 0 || !node->isExpanded())) lines.push_back(node);
-    }
-    return lines;
-}
-
-} // namespace
-
 // Each component becomes a line the way an operator enters one: the part number is written
 // into the row and the cursor goes on to the quantity, so the editor's cell handler fills the
 // line from the goods item; a part already in the grid gets the quantity added to its last row.
@@ -339,11 +318,8 @@ void TBaseVoucherForm::Action_BOMSplitExecute() {
     {
         TFrmBomSplit dialog(this);
         if (dialog.exec() != QDialog::Accepted) return;
-        int nodes = 0;
-        for (QTreeWidgetItemIterator it(dialog.TreeView1); *it; ++it) ++nodes;
-        if (nodes <= 1) return;
-        for (QTreeWidgetItem* node : BOMLines(dialog.TreeView1))
-            if (const Goods* goods = dialog.TreeView1->NodeGoods(node)) lines.emplace_back(goods->PartNumber, goods->Quantity);
+        if (dialog.NodeCount() <= 1) return;
+        lines = dialog.LineParts();
         assembly = dialog.EdtPartNumber->text();
         linkMemo = dialog.chkLinkMemo->isChecked();
     }

@@ -77,34 +77,9 @@ void TFrmPROD::Action_MoreSOExecute() {
     DM->ExecSQL(QStringLiteral("update orderhz set mousedate=now() where %1").arg(OrderCondition(no)), false);
 
     // Lines without a quantity above 0 go; one empty row stays for the next line.
-    // Every cell written is committed: the rows go without the cell handler running on them.
-    TImpStringgrid* g = sgVoucherDetail;
-    auto handler = std::move(g->OnSelectCell);
-    g->OnSelectCell = nullptr;
-    for (int r = g->RowCount() - 1; r >= g->FixedRows(); --r)
-        if (g->GetFloatValue(rkdcol::Quantity, r) <= 0) g->DeleteRow(r);
-    g->OnSelectCell = std::move(handler);
-    // The grid keeps one data row, emptied, when every row went.
-    if (!g->Cells(rkdcol::PartNumber, g->RowCount() - 1).trimmed().isEmpty()) g->AppendRow();
-    RenumberRows();
-    CalcTotals();
-    // The cell under the cursor now is taken as it stands, not as an edit.
-    iCol = g->Col();
-    iRow = g->Row();
-    OldCellValue = g->Cells(iCol, iRow);
+    DropRowsWithoutQuantity();
 }
 
 void TFrmPROD::DrawSalesLine(const QString& APartNumber, double AQty) {
-    TImpStringgrid* g = sgVoucherDetail;
-    int row = -1;
-    for (int r = g->FixedRows(); r < g->RowCount() && row < 0; ++r)
-        if (g->Cells(rkdcol::PartNumber, r) == APartNumber) row = r;
-    if (row >= 0) {
-        DriveCell(rkdcol::Quantity, row, FormatQty(g->GetFloatValue(rkdcol::Quantity, row) + AQty));
-    } else {
-        row = DriveNewLineRow();
-        DriveCell(rkdcol::PartNumber, row, APartNumber);
-        DriveCell(rkdcol::Quantity, row, FormatQty(AQty));
-    }
-    if (row == g->RowCount() - 1) g->AppendRow();
+    DrivePartQuantity(APartNumber, AQty, AQty, true);
 }

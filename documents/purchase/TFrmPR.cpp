@@ -13,6 +13,7 @@
 #include "documents/inventory/StockEditorParts.h"
 #include "documents/inventory/StockLine.h"
 #include "documents/inventory/StockReport.h"
+#include "documents/purchase/PurchaseFromSources.h"
 #include "documents/trade/TradeReportValues.h"
 #include "foundation/common/DateGuid.h"
 #include "foundation/common/FixedFormatSettings.h"
@@ -24,6 +25,8 @@
 #include "foundation/language/Language.h"
 #include "masterdata/PickerRoutines.h"
 
+#include <QAction>
+#include <QBoxLayout>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,10 +127,30 @@ TFrmPR::TFrmPR(CMD ACMD, const QString& AVoucherNO, QWidget* parent) : TBaseVouc
             RunCommand([this] { PickLineSupplier(); });
     };
     btnBOMSplit->show();
+    Action_BOMSO = new QAction(QStringLiteral("销售订单应用BOM"), this);
+    Action_BOMSO->setObjectName(QStringLiteral("Action_BOMSO"));
+    Action_BOMSO->setToolTip(Action_BOMSO->text());
+    Action_BOMSO->setEnabled(false);
+    connect(Action_BOMSO, &QAction::triggered, this, [this] { RunCommand([this] { Action_BOMSOExecute(); }); });
+    btnBOMSO = new QToolButton(PanelHelp);
+    btnBOMSO->setObjectName(QStringLiteral("btnBOMSO"));
+    btnBOMSO->setDefaultAction(Action_BOMSO);
+    btnBOMSO->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnBOMSO->setAutoRaise(true);
+    btnBOMSO->setFocusPolicy(Qt::NoFocus);
+    if (auto* strip = qobject_cast<QBoxLayout*>(PanelHelp->layout())) strip->insertWidget(0, btnBOMSO);
     SetEditing(false);
 }
 
 TFrmPR::~TFrmPR() = default;
+
+void TFrmPR::UpdateEditorActions() {
+    if (Action_BOMSO) Action_BOMSO->setEnabled(nowStatus == TEditStatus::desEdit || nowStatus == TEditStatus::desAdd);
+}
+
+// Posted sales orders with something left to deliver, not closed; the last row of a part
+// grows, the sales order is not stamped and no row is dropped.
+void TFrmPR::Action_BOMSOExecute() { FillFromSalesOrderBOM(*this, {3, false, false}); }
 
 void TFrmPR::CreateHeadPanels() {
     edtEE = NewHeadSelector("edtEE");

@@ -4,11 +4,14 @@
 // in a date control floating over its cell), the proposed supplier and 35 spare texts. No
 // prices. Stored through the data module's SaveCGSQD; drawn into purchase orders later. Lines
 // written by moving the cursor to the "PartNumber" and "Quantity" columns fill as typed ones
-// (the material planning enters its lines so).
+// (the material planning enters its lines so). The lines can come from the bills of materials
+// of a sales order's sold items.
 
 #include "documents/framework/TBaseVoucherForm.h"
 
+class QAction;
 class QDateEdit;
+class QToolButton;
 class QTimeEdit;
 class TGridDateEditor;
 struct ACGSQD;
@@ -46,8 +49,16 @@ public:
     // The date control over the required-date cell (named "dtpLimitDate").
     TGridDateEditor* LimitDateEditor() const { return FDateEditor; }
 
+    // The components of a sales order's sold items for what is left to deliver.
+    QAction* Action_BOMSO = nullptr;
+    QToolButton* btnBOMSO = nullptr;
+    void Action_BOMSOExecute();
+
     void DefineReportFields(QStringList& AList) override;
     void frxReport1GetValue(const QString& VarName, QVariant& Value) override;
+
+protected:
+    void UpdateEditorActions() override;
 
 private:
     void CreateHeadPanels();

@@ -82,16 +82,6 @@ const std::vector<TStockColumn>& OrderColumns() {
     return columns;
 }
 
-QToolButton* HiddenTitleButton(QWidget* AStrip, const char* AName) {
-    auto* b = new QToolButton(AStrip);
-    b->setObjectName(QLatin1String(AName));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRaise(true);
-    if (auto* l = qobject_cast<QBoxLayout*>(AStrip->layout())) l->insertWidget(0, b);
-    b->hide();
-    return b;
-}
-
 } // namespace
 
 TFrmPurchaseOrder_multtaxrate::TFrmPurchaseOrder_multtaxrate(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
@@ -131,10 +121,7 @@ TFrmPurchaseOrder_multtaxrate::TFrmPurchaseOrder_multtaxrate(CMD ACMD, const QSt
     bIsMultBatch = false;
     InitTotalGrid();
 
-    // The take-over buttons wait for their commands; the explosion is the shared one.
-    btnUsePR = HiddenTitleButton(PanelHelp, "btnUsePR");
-    btnVendorSplit = HiddenTitleButton(PanelHelp, "btnVendorSplit");
-    btnBOMSO = HiddenTitleButton(PanelHelp, "btnBOMSO");
+    CreateTitleButtons();
     btnBOMSplit->show();
     SetEditing(false);
 }

@@ -4,10 +4,17 @@
 // currency; the 38-column trade line grid; stored through the data module's SaveCGDHD. The
 // line rules are the trade editors' (TTradeVoucherForm) with the order's member row, a part
 // number entered fills its line through the purchase part-number entry. Orders are closed,
-// never reversed.
+// never reversed. An order takes the lines of a posted requisition over, is split into one
+// order per supplier of its goods, and is filled from the bills of materials of a sales order.
 
 #include "documents/trade/TTradeVoucherForm.h"
 
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -38,7 +45,8 @@ public:
     QTimeEdit *dtpOrderTime, *dtpArriveTime;
     QComboBox* EdtDhdz;
     QWidget* PanelFC;
-    // The take-over buttons of the title panel: hidden until their commands are built.
+    // The commands of the title panel's buttons, enabled while the order is entered or changed.
+    QAction *Action_UsePR = nullptr, *Action_VendorSplit = nullptr, *Action_BOMSO = nullptr;
     QToolButton *btnUsePR, *btnVendorSplit, *btnBOMSO;
 
     void ShowVoucher() override;
@@ -49,9 +57,32 @@ public:
     // Orders are closed, not reversed: nothing happens.
     TCommandResult Action_redExecute() override;
 
+    // The lines of a posted requisition, merged by part number into the order's lines; the
+    // requisition is stamped as used.
+    void Action_UsePRExecute();
+    // One order per supplier of the lines' goods, all stored in one transaction: the current
+    // number keeps the first supplier's lines, every further supplier gets a new number. A
+    // refusal stores nothing and leaves the whole order being edited. Several orders are listed
+    // in a log file, which is opened.
+    TCommandResult Action_VendorSplitExecute();
+    // The components of a sales order's sold items, by the purchase settings.
+    void Action_BOMSOExecute();
+    // The operator's explosion, placed by the purchase settings; rows without a positive
+    // quantity go afterwards, also after a cancel. The shared one while BOMPurQty is 0.
+    void Action_BOMSplitExecute() override;
+    // Opens the split's log file with the desktop; tests replace it.
+    static std::function<void(const QString& AFileName)>& OpenSplitLog();
+
     void DefineReportFields(QStringList& AList) override;
     void frxReport1GetValue(const QString& VarName, QVariant& Value) override;
 
+protected:
+    void UpdateEditorActions() override;
+
 private:
     void CreateHeadPanels();
+    void CreateTitleButtons();
+    // Stores the orders of a split in one transaction; false with the reason when refused.
+    bool StoreSplit(const ACGDHD& AWhole, const QStringList& ASuppliers, std::vector<ACGDHD>& AOrders,
+                    QString& AError);
 };

@@ -114,4 +114,40 @@ protected:
     O* o = nullptr;
 };
 
+// The requisition editor beside the order's.
+class OrderAndRequisition : public Order {
+protected:
+    void TearDown() override {
+        if (p) p->Discard();
+        p = nullptr;
+        Order::TearDown();
+    }
+    TFrmPR* OpenPR() {
+        p = OpenThroughMenu<TFrmPR>("cgsqd");
+        g = p ? p->sgVoucherDetail : nullptr;
+        return p;
+    }
+    void NewPR() {
+        ASSERT_NE(OpenPR(), nullptr);
+        Click(p->ToolBtnNew);
+        ASSERT_EQ(p->nowStatus, TEditStatus::desAdd);
+        p->edtEE->setText(GetEmployeeTitl(*DM, "E1"));
+        p->edtsqlx->setText("Urgent");
+    }
+    void EnterPRPart(int row, const QString& part) {
+        TypeInCell(g, prcol::PartNumber, row, part);
+        PressEnter(g);
+        QApplication::processEvents();
+    }
+    QStringList SavePR() {
+        const auto boxes = AnswerBoxes({QMessageBox::Ok});
+        Click(p->ToolBtnSave);
+        QStringList shown;
+        for (const TShownBox& b : boxes->Shown) shown << b.Text;
+        return shown;
+    }
+
+    TFrmPR* p = nullptr;
+};
+
 } // namespace purchasetest

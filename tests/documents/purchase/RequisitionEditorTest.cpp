@@ -14,47 +14,19 @@
 namespace purchasetest {
 namespace {
 
-class Requisition : public Order {
+class Requisition : public OrderAndRequisition {
 protected:
     void SetUp() override {
-        Order::SetUp();
+        OrderAndRequisition::SetUp();
         ShowQOH = 1;
         db.exec("insert into `202406` (WarehouseCode,PositionCode,PartNumber,FinalQuantity) values ('W1','P1','G1',3),"
                 "('W2','P2','G1',4)");
     }
     void TearDown() override {
-        if (p) p->Discard();
-        p = nullptr;
         ShowQOH = 0;
-        Order::TearDown();
-    }
-    TFrmPR* OpenPR() {
-        p = OpenThroughMenu<TFrmPR>("cgsqd");
-        g = p ? p->sgVoucherDetail : nullptr;
-        return p;
-    }
-    void NewPR() {
-        ASSERT_NE(OpenPR(), nullptr);
-        Click(p->ToolBtnNew);
-        ASSERT_EQ(p->nowStatus, TEditStatus::desAdd);
-        p->edtEE->setText(GetEmployeeTitl(*DM, "E1"));
-        p->edtsqlx->setText("Urgent");
-    }
-    void EnterPRPart(int row, const QString& part) {
-        TypeInCell(g, prcol::PartNumber, row, part);
-        PressEnter(g);
-        QApplication::processEvents();
-    }
-    QStringList SavePR() {
-        const auto boxes = AnswerBoxes({QMessageBox::Ok});
-        Click(p->ToolBtnSave);
-        QStringList shown;
-        for (const TShownBox& b : boxes->Shown) shown << b.Text;
-        return shown;
+        OrderAndRequisition::TearDown();
     }
     QDateEdit* DatePicker() const { return p->LimitDateEditor()->Editor(); }
-
-    TFrmPR* p = nullptr;
 };
 
 TEST_F(Requisition, ATypedRequisitionIsSavedAndShownAgain) {
