@@ -17,7 +17,7 @@ TEST_F(Order, ATypedOrderIsComputedSavedAndShownAgain) {
     const QString no = o->EdtDjbh->text();
     ASSERT_FALSE(no.isEmpty());
     EXPECT_FALSE(o->ToolButtonRed->isVisible()) << "orders are not reversed";
-    EXPECT_FALSE(o->btnUsePR->isVisible());
+    EXPECT_TRUE(o->btnUsePR->isVisible()) << "requisitions are taken over from the title panel";
     EXPECT_TRUE(o->btnBOMSplit->isVisible());
     db.exec("insert into `202406` (WarehouseCode,PositionCode,PartNumber,FinalQuantity) values ('W1','P1','G1',3),"
             "('W2','P2','G1',4)");
