@@ -106,6 +106,8 @@ struct TReportDefinition {
     // the pairs out in SQL.
     bool Detail = false;
     QStringList DateFields;  // in the order of the date-basis menu; the second is the posting date
+    // The date bases that are columns of the lines, not of the header (HeaderDateKey).
+    QStringList LineDateFields;
     int DateSlot = 1;
     int RightsSlot = 3;     // -1: the documents are not kept in warehouses (no rights condition)
     int ReversalSlot = 4;   // -1: the documents are closed, not reversed

@@ -14,6 +14,7 @@
 #include "foundation/forms/CheckRight.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/TBaseDataViewForm.h"
+#include "foundation/lists/DateRange.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "masterdata/TFrameCodeFilter.h"
 #include "masterdata/TFrameDepartmentFilter.h"
@@ -227,6 +228,15 @@ QString TReportEngine::GetBaseSQLStr() {
     if (FDef.Slots) FDef.Slots(*this);
     FForm.GroupStr = FDef.Group ? FDef.Group(*this) : QString();
     return FDef.BaseSQL ? FDef.BaseSQL(*this) : QString();
+}
+
+QString TReportEngine::HeaderDateKey() const {
+    const TFrameDateTimeSearch* dates = FForm.FrameDateTimeSearch1;
+    if (dates->DateRangeIndex() == drAll) return {};
+    const int by = dates->DateByIndex();
+    const QString field = FDef.DateFields.value(by >= 0 && by < FDef.DateFields.size() ? by : 0);
+    if (field.isEmpty() || Listed(FDef.LineDateFields, field)) return {};
+    return QStringLiteral(" force index (") + field + QLatin1Char(')');
 }
 
 void TReportEngine::WrappedSQL(QString& ASQL) {

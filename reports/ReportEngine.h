@@ -54,6 +54,11 @@ public:
 
     // --- the operations a report window hands to its engine
     QString GetBaseSQLStr();
+    // The index hint that has the header read by the chosen date basis's key (named as the
+    // column) while a range is chosen on a header date: " force index (OperatDate)". Where one
+    // month is a large part of the headers, the optimizer would read them all instead. Empty
+    // for a line date or without a range.
+    QString HeaderDateKey() const;
     void WrappedSQL(QString& ASQL);
     void RefreshTotals();
     // True when the engine decided the text (masked, "N/A", a discount rate); else the

@@ -7,6 +7,7 @@
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/LocalTimeZone.h"
+#include "foundation/common/ProcessMemory.h"
 #include "foundation/forms/LanguageLocale.h"
 #include "foundation/forms/ThemeIcons.h"
 #include "foundation/language/Language.h"
@@ -90,6 +91,7 @@ bool BackupDefaultAccountSet(const QString& AFileName, QString& AError) {
 
 int TarvikQvtMain(int argc, char** argv) {
     PinLocalTimeZone();
+    KeepFreedMemory();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("-bak")) {
         if (argc < 3) return 0;

@@ -10,6 +10,7 @@
 #include "bench/support/BenchPlans.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/LocalTimeZone.h"
+#include "foundation/common/ProcessMemory.h"
 #include "foundation/lists/TBaseDataViewForm.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "platform/data/DataSet.h"
@@ -30,8 +31,8 @@
 
 namespace tarvik::bench {
 
-// A report benchmark's program, made first in its main: the local time zone pinned as the
-// program pins it before any date is read, windows offscreen, output by line, the benchmark's
+// A report benchmark's program, made first in its main: the local time zone pinned and freed
+// memory kept as the program does before any date is read, windows offscreen, output by line, the benchmark's
 // flags read; two decimals and one supplier per goods item.
 class TReportBenchProgram {
 public:
@@ -44,6 +45,7 @@ public:
 private:
     static int& Prepared(int& argc) {
         PinLocalTimeZone();
+        KeepFreedMemory();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
         return argc;

@@ -42,9 +42,9 @@ TReportDefinition DrawerDefinition() {
     D.HeaderTable = QStringLiteral("ckdhz");
     D.DateFields = {"OperatDate", "KeepingAccountDate", "WarehouseOutDate"};
     D.RightsCondition = kRights;
-    D.BaseSQL = [](TReportEngine&) {
-        return QStringLiteral("SELECT ckdhz.drawerno,sum(ckd.Amount)as Amount from ckd inner join ckdhz on "
-                              "ckd.voucherno=ckdhz.voucherno");
+    D.BaseSQL = [](TReportEngine& E) {
+        return QStringLiteral("SELECT ckdhz.drawerno,sum(ckd.Amount)as Amount from ckd inner join ckdhz") +
+               E.HeaderDateKey() + QStringLiteral(" on ckd.voucherno=ckdhz.voucherno");
     };
     D.Group = [](TReportEngine&) { return QStringLiteral("group BY ckdhz.drawerno"); };
     D.Wrapped = [](TReportEngine&, const QString& AInner) {
@@ -84,10 +84,12 @@ TReportDefinition CategoryDefinition() {
     D.RightsCondition = kRights;
     D.ReversalButton = false;
     // Goods without a category, or with one missing from the category table, are not counted.
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral(
-            "SELECT wz.I_CATG_ID,wz_catg.C_CATG_NAME,person.DepartmentNO,bm.DepartmentName,sum(ckd.Amount) as Amount "
-            "from ckd INNER JOIN ckdhz on ckd.VoucherNO = ckdhz.VoucherNO INNER JOIN wz ON ckd.PartNumber = "
+                   "SELECT wz.I_CATG_ID,wz_catg.C_CATG_NAME,person.DepartmentNO,bm.DepartmentName,sum(ckd.Amount) as "
+                   "Amount from ckd INNER JOIN ckdhz") +
+               E.HeaderDateKey() +
+               QStringLiteral(" on ckd.VoucherNO = ckdhz.VoucherNO INNER JOIN wz ON ckd.PartNumber = "
             "wz.PartNumber INNER JOIN wz_catg on wz.I_CATG_ID=wz_catg.I_CATG_ID LEFT JOIN person ON ckdhz.DrawerNO = "
             "person.WorkingNO LEFT JOIN bm ON person.DepartmentNO=bm.DepartmentNO");
     };
@@ -108,14 +110,16 @@ TReportDefinition GoodsDefinition() {
     D.HeaderTable = QStringLiteral("ckdhz");
     D.DateFields = {"OperatDate", "KeepingAccountDate", "WarehouseOutDate"};
     D.RightsCondition = kRights;
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral(
             "SELECT person.DepartmentNO,bm.DepartmentName,ckd.PartNumber,wz.Name,wz.Specification,wz.description1,"
             "wz.description2,wz.description3,wz.ProducingArea,wz.Unit, sum(ckd.Quantity) as Quantity,wz.QtyDescMode,"
             "wz.encrypt,wz.csize,wz.bsize,wz.GrossWeight,wz.NetWeight,wz.Photograph_md5,wz.Photograph_url,wz.hasAtch,"
             "Sum(wz.csize*Quantity) as tcsize,Sum(wz.bsize*Quantity) as tbsize,Sum(wz.GrossWeight*Quantity) as "
             "tgrossweight,Sum(wz.NetWeight*Quantity) as tnetweight,\"\" as QtyDesc,sum(ckd.Amount) as Amount,"
-            "wz.I_CATG_ID from ckd inner join ckdhz on ckd.VoucherNO = ckdhz.VoucherNO INNER JOIN wz ON ckd.PartNumber "
+            "wz.I_CATG_ID from ckd inner join ckdhz") +
+               E.HeaderDateKey() +
+               QStringLiteral(" on ckd.VoucherNO = ckdhz.VoucherNO INNER JOIN wz ON ckd.PartNumber "
             "= wz.PartNumber LEFT JOIN person ON ckdhz.DrawerNO = person.WorkingNO LEFT JOIN bm ON "
             "person.DepartmentNO=bm.DepartmentNO");
     };

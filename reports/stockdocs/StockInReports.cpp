@@ -42,6 +42,7 @@ TReportDefinition DetailDefinition() {
     D.Detail = true;
     AddStockInRules(D);
     D.DateFields = {"OperatDate", "KeepingAccountDate", "WarehouseInDate", "ProductionDate"};
+    D.LineDateFields = {"ProductionDate"};
     D.BaseSQL = [](TReportEngine& E) {
         // By the lines' production date the optimizer reads every header and then their lines;
         // the lines' own key finds the range's lines directly.
@@ -52,7 +53,8 @@ TReportDefinition DetailDefinition() {
                (itemssuppliers == 1 ? QStringLiteral(",rkdhz.SupplierNo ") : QStringLiteral(" ")) +
                (byProduction ? QStringLiteral("FROM rkd force index (ProductionDate) straight_join rkdhz on "
                                               "rkd.VoucherNO = rkdhz.VoucherNO")
-                             : QStringLiteral("FROM rkd inner join rkdhz on rkd.VoucherNO = rkdhz.VoucherNO"));
+                             : QStringLiteral("FROM rkd inner join rkdhz") + E.HeaderDateKey() +
+                                   QStringLiteral(" on rkd.VoucherNO = rkdhz.VoucherNO"));
     };
     D.Wrapped = [](TReportEngine&, const QString& AInner) {
         const bool own = itemssuppliers == 1;
@@ -109,10 +111,10 @@ TReportDefinition SummaryDefinition() {
         E.Form().Conditions[5] = E.FrameDepartmentFilter1->FDepartmentKeyWord;
         E.Form().Conditions[6] = E.FrameDepartmentFilter1->FEmployeeKeyWord;
     };
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT rkd.PartNumber, Sum(rkd.Quantity) AS Quantity,Sum(rkd.Amount) AS Amount,"
-                              "rkd.WarehouseCode,rkd.PositionCode from rkd inner join rkdhz on rkd.VoucherNO = "
-                              "rkdhz.VoucherNO");
+                              "rkd.WarehouseCode,rkd.PositionCode from rkd inner join rkdhz") +
+               E.HeaderDateKey() + QStringLiteral(" on rkd.VoucherNO = rkdhz.VoucherNO");
     };
     D.Group = [](TReportEngine& E) {
         return NoGroupWhse(E) ? QStringLiteral("GROUP BY rkd.PartNumber")

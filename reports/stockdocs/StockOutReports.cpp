@@ -43,11 +43,11 @@ TReportDefinition DetailDefinition() {
     D.Detail = true;
     D.HeaderTable = QStringLiteral("ckdhz");
     D.DateFields = {"OperatDate", "KeepingAccountDate", "WarehouseOutDate"};
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT ckd.*,ckdhz.offsetedvoucherno,ckdhz.WarehouseOutDate,ckdhz.WayOfWarehouseOut,"
                               "ckdhz.Memo as VoucherComment,ckdhz.CustomerNO,ckdhz.DrawerNO,ckdhz.Operator,"
-                              "ckdhz.OperatDate,ckdhz.KeepingAccountDate FROM ckd inner join ckdhz on "
-                              "ckd.voucherno=ckdhz.voucherno");
+                              "ckdhz.OperatDate,ckdhz.KeepingAccountDate FROM ckd inner join ckdhz") +
+               E.HeaderDateKey() + QStringLiteral(" on ckd.voucherno=ckdhz.voucherno");
     };
     // The supplier is the goods'; department and employee are the drawer's.
     D.Wrapped = [](TReportEngine&, const QString& AInner) {
@@ -128,10 +128,10 @@ TReportDefinition SummaryDefinition() {
         E.Form().Conditions[7] = E.FrameCustomerFilter1->FRegionalKeyWord;
         E.Form().Conditions[8] = E.FrameCustomerFilter1->FCustomerKeyWord;
     };
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT ckd.PartNumber,Sum(ckd.Quantity) AS Quantity,Sum(ckd.Amount) AS Amount,"
-                              "ckd.WarehouseCode,ckd.PositionCode from ckd inner join ckdhz on ckd.VoucherNO = "
-                              "ckdhz.VoucherNO left join customer on ckdhz.customerno=customer.customerno");
+                              "ckd.WarehouseCode,ckd.PositionCode from ckd inner join ckdhz") +
+               E.HeaderDateKey() + QStringLiteral(" on ckd.VoucherNO = ckdhz.VoucherNO left join customer on ckdhz.customerno=customer.customerno");
     };
     D.Group = [](TReportEngine& E) {
         return NoGroupWhse(E) ? QStringLiteral("GROUP BY ckd.PartNumber")

@@ -30,11 +30,11 @@ TReportDefinition DetailDefinition() {
     D.DateFields = {"OperatDate", "KeepingAccountDate", "TransferDate"};
     // A transfer is listed while either of its sides is readable.
     D.RightsCondition = QStringLiteral("(SourceWarehouse in (%1) or TargetWarehouse in (%1))");
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT dhd.*,dhdhz.offsetedvoucherno,dhdhz.TransferDate, dhdhz.WayOfTransfer,"
                               "dhdhz.Memo as VoucherComment,dhdhz.TransferistNO,\"\" as QtyDesc,dhdhz.Operator,"
-                              "dhdhz.OperatDate,dhdhz.KeepingAccountDate FROM dhd inner join dhdhz on dhd.VoucherNO = "
-                              "dhdhz.VoucherNO");
+                              "dhdhz.OperatDate,dhdhz.KeepingAccountDate FROM dhd inner join dhdhz") +
+               E.HeaderDateKey() + QStringLiteral(" on dhd.VoucherNO = dhdhz.VoucherNO");
     };
     // Department and employee are those of the person who transferred; the supplier is the
     // goods'.
