@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     const QDate today = QDate::currentDate();
     TReportAccountSet set;
     set.LastMonth = QDate(today.year(), today.month(), 1);
+    set.LinesPerMonth = tarvik::bench::BenchLinesPerSixMonths(6 * TReportAccountSet::kLinesPerDocument) / 6;
     BusinessDateTime = QDateTime(set.LastMonth.addDays(27), QTime(18, 0));
 
     tarvik::mysql::TMyConnection conn;

@@ -11,6 +11,7 @@
 #include "masterdata/TFrameWarehouseFilter.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "reports/DatedJoin.h"
 #include "reports/ReportParts.h"
 #include "reports/ReportTargets.h"
 #include "reports/purchase/PurchaseReportParts.h"
@@ -26,17 +27,17 @@ const QStringList kDateFields = {"OperatDate", "KeepingAccountDate", "WarehouseI
 // from several suppliers); else the goods' default supplier does.
 bool ReceiptSupplier() { return itemssuppliers == 1; }
 
+// The lines of the receipts, joined through the key of the date basis.
+QString ReceiptLines(TReportEngine& E) {
+    return DatedJoin(E, kDateFields, QStringLiteral("pur_in"), QStringLiteral("pur_inhz"),
+                     QStringLiteral("pur_in.VoucherNO = pur_inhz.VoucherNO"), {"ProductionDate"});
+}
+
 QString DetailInner(TReportEngine& E) {
-    // By the lines' production date the lines' own key finds the range's lines; the headers
-    // follow by their primary key.
-    const bool byProduction = E.Form().FrameDateTimeSearch1->DateByIndex() == 3;
     return QStringLiteral("SELECT pur_in.*,pur_inhz.offsetedvoucherno,pur_inhz.WarehouseInDate,pur_inhz.POType,"
                           "pur_inhz.Currency,pur_inhz.ExchangeRate,pur_inhz.REPS,pur_inhz.Memo as VoucherComment,"
                           "pur_inhz.Operator,pur_inhz.OperatDate,pur_inhz.KeepingAccountDate,pur_inhz.PODepartment") +
-           (ReceiptSupplier() ? QStringLiteral(",pur_inhz.SupplierNo ") : QStringLiteral(" ")) +
-           (byProduction ? QStringLiteral("FROM pur_in force index (ProductionDate) straight_join pur_inhz on "
-                                          "pur_in.VoucherNO = pur_inhz.VoucherNO")
-                         : QStringLiteral("FROM pur_in inner join pur_inhz on pur_in.VoucherNO = pur_inhz.VoucherNO"));
+           (ReceiptSupplier() ? QStringLiteral(",pur_inhz.SupplierNo ") : QStringLiteral(" ")) + ReceiptLines(E);
 }
 
 QString DetailWrapped(TReportEngine&, const QString& AInner) {
@@ -123,11 +124,11 @@ TReportDefinition SummaryDefinition() {
         E.Form().Conditions[6] = E.FrameDepartmentFilter1->FDepartmentKeyWord;
         E.Form().Conditions[7] = E.FrameDepartmentFilter1->FEmployeeKeyWord;
     };
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT pur_in.PartNumber, Sum(pur_in.Quantity) AS Quantity,Sum(pur_in.NoTaxAmount) AS "
                               "NoTaxAmount,Sum(pur_in.DA) AS DA,Sum(pur_in.tax) AS tax, Sum(pur_in.ActualAmount) AS "
-                              "ActualAmount,pur_in.WarehouseCode, pur_in.PositionCode FROM pur_in inner join pur_inhz "
-                              "on pur_in.VoucherNO = pur_inhz.VoucherNO");
+                              "ActualAmount,pur_in.WarehouseCode, pur_in.PositionCode ") +
+               ReceiptLines(E);
     };
     D.Group = [](TReportEngine& E) {
         return TPlaceSummaryReport::NoGroupWhse(E)
@@ -168,26 +169,34 @@ TReportDefinition PerSupplierDefinition() {
     TReportDefinition D;
     SetSummarySlots(D);
     // Unlike the goods summaries, this one groups by the receipt's own supplier while
-    // itemssuppliers is 1, and keeps its supplier filter in both settings.
-    D.BaseSQL = [](TReportEngine&) {
-        const QString owner = ReceiptSupplier() ? QStringLiteral("pur_inhz") : QStringLiteral("wz");
-        return QStringLiteral(
-                   "SELECT pur_in.PartNumber, wz.Name as goodsname, wz.Specification,wz.description1,"
-                   "wz.description2,wz.description3,wz.ProducingArea, wz.Unit,Sum(pur_in.Quantity) AS Quantity,"
-                   "wz.QtyDescMode,wz.encrypt,wz.csize,wz.bsize,wz.GrossWeight,wz.NetWeight,wz.Photograph_md5,"
-                   "wz.Photograph_url,wz.hasAtch,wz.I_CATG_ID,Sum(wz.csize*Quantity) as tcsize,Sum(wz.bsize*Quantity) "
-                   "as tbsize,Sum(wz.GrossWeight*Quantity) as tgrossweight,Sum(wz.NetWeight*Quantity) as tnetweight,"
-                   "\"\" as QtyDesc,Sum(pur_in.NoTaxAmount) AS NoTaxAmount,Sum(pur_in.DA) AS DA,Sum(pur_in.tax) AS "
-                   "tax, Sum(pur_in.ActualAmount) AS ActualAmount,") +
-               owner +
-               QStringLiteral(".supplierno,gfdw.I_CATG_ID I_SUP_CATG,gfdw.CropName,gfdw.owner from pur_in inner join "
-                              "pur_inhz on pur_in.VoucherNO = pur_inhz.VoucherNO INNER JOIN wz ON pur_in.PartNumber = "
-                              "wz.PartNumber LEFT JOIN gfdw ON ") +
-               owner + QStringLiteral(".SupplierNo = gfdw.SupplierNo");
+    // itemssuppliers is 1, and keeps its supplier filter in both settings. The lines are
+    // summed per goods (and receipt supplier) first; the goods and the supplier join the sums,
+    // so each line is not joined to them and grouped with their texts.
+    D.BaseSQL = [](TReportEngine& E) {
+        return QStringLiteral("SELECT pur_in.PartNumber,") +
+               (ReceiptSupplier() ? QStringLiteral("pur_inhz.SupplierNo,") : QString()) +
+               QStringLiteral("Sum(pur_in.Quantity) AS Quantity,Sum(pur_in.NoTaxAmount) AS NoTaxAmount,Sum(pur_in.DA) "
+                              "AS DA,Sum(pur_in.tax) AS tax, Sum(pur_in.ActualAmount) AS ActualAmount ") +
+               ReceiptLines(E);
     };
     D.Group = [](TReportEngine&) {
-        return QStringLiteral("GROUP BY ") + (ReceiptSupplier() ? QStringLiteral("pur_inhz") : QStringLiteral("wz")) +
-               QStringLiteral(".SupplierNO,pur_in.PartNumber");
+        return ReceiptSupplier() ? QStringLiteral("GROUP BY pur_inhz.SupplierNO,pur_in.PartNumber")
+                                 : QStringLiteral("GROUP BY pur_in.PartNumber");
+    };
+    D.Wrapped = [](TReportEngine&, const QString& AInner) {
+        const QString owner = ReceiptSupplier() ? QStringLiteral("v") : QStringLiteral("wz");
+        return QStringLiteral(
+                   "SELECT v.PartNumber, wz.Name as goodsname, wz.Specification,wz.description1,wz.description2,"
+                   "wz.description3,wz.ProducingArea, wz.Unit,v.Quantity,wz.QtyDescMode,wz.encrypt,wz.csize,wz.bsize,"
+                   "wz.GrossWeight,wz.NetWeight,wz.Photograph_md5,wz.Photograph_url,wz.hasAtch,wz.I_CATG_ID,"
+                   "wz.csize*v.Quantity as tcsize,wz.bsize*v.Quantity as tbsize,wz.GrossWeight*v.Quantity as "
+                   "tgrossweight,wz.NetWeight*v.Quantity as tnetweight,\"\" as QtyDesc,v.NoTaxAmount,v.DA,v.tax,"
+                   "v.ActualAmount,") +
+               owner +
+               QStringLiteral(".supplierno,gfdw.I_CATG_ID I_SUP_CATG,gfdw.CropName,gfdw.owner from (") + AInner +
+               QStringLiteral(") v INNER JOIN wz ON v.PartNumber = wz.PartNumber LEFT JOIN gfdw ON ") + owner +
+               QStringLiteral(".SupplierNo = gfdw.SupplierNo order by ") + owner +
+               QStringLiteral(".SupplierNo,v.PartNumber");
     };
     D.Frames = {TReportFrame::Supplier};
     D.Columns = {{"supplierno", "供应商编号", 70}, {"CropName", "供应商名称", 120}};

@@ -7,6 +7,7 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "masterdata/TFramePartnerFilter.h"
+#include "reports/DatedJoin.h"
 #include "reports/ReportParts.h"
 #include "reports/ReportTargets.h"
 #include "reports/purchase/PurchaseReportParts.h"
@@ -46,13 +47,14 @@ TReportDefinition DetailDefinition() {
     D.Slots = [](TReportEngine& E) {
         E.Form().Conditions[1] = OrderStateCondition(E.Form().FrameDateTimeSearch1->StatIndex());
     };
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT po.*,pohz.ContractNo,pohz.PODate,pohz.ArrivalsDate,pohz.Currency,"
                               "pohz.ExchangeRate,pohz.POType,pohz.DispatchType,pohz.ArrivalsAddr,pohz.PayType,"
                               "pohz.REPS,pohz.KAName,pohz.Operator,pohz.OperatDate,pohz.PODepartment,"
                               "pohz.KeepingAccountDate,pohz.Memo as VoucherComment") +
                (itemssuppliers == 1 ? QStringLiteral(",pohz.SupplierNo ") : QStringLiteral(" ")) +
-               QStringLiteral("FROM purchaseorder po inner join purchaseorderhz pohz on po.VoucherNO = pohz.VoucherNO");
+               DatedJoin(E, kDateFields, QStringLiteral("purchaseorder po"), QStringLiteral("purchaseorderhz pohz"),
+                         QStringLiteral("po.VoucherNO = pohz.VoucherNO"));
     };
     D.Wrapped = [](TReportEngine&, const QString& AInner) {
         return QStringLiteral(

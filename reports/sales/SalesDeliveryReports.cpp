@@ -1,6 +1,7 @@
 // The sales delivery detail, summary and per-customer summary as definitions, their windows,
 // and the install routine of the sales delivery and performance reports.
 
+#include "reports/DatedJoin.h"
 #include "reports/sales/SalesDeliveryReports.h"
 
 #include "foundation/common/DBSettings.h"
@@ -71,7 +72,7 @@ TReportDefinition DetailDefinition() {
     D.RightsSlot = 3;
     D.RightsCondition = kRights;
     // The terminal column is selected too: its filter compares it.
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral(
             "SELECT xsd.VoucherNO,xsd.NO,xsd.PartNumber,xsd.CostPrice,xsd.SalePrice,xsd.NoTaxSalePrice,xsd.Quantity,"
             "xsd.NoTaxAmount,xsd.DR,xsd.DA,xsd.Tax,xsd.ActualAmount,xsd.CostAmount,xsd.WarehouseCode,xsd.PositionCode,"
@@ -80,8 +81,9 @@ TReportDefinition DetailDefinition() {
             "xsd.SO_No,xsdhz.SaleDate,\"\" as QtyDesc,xsdhz.Saler,xsdhz.Currency,xsdhz.ExchangeRate,"
             "(xsd.NoTaxAmount-xsd.CostAmount)/xsd.NoTaxAmount*100 as ProfitRate,xsd.NoTaxAmount-xsd.CostAmount as "
             "profit,xsdhz.Memo as VoucherComment,xsdhz.offsetedvoucherno,xsdhz.CustomerNO,xsdhz.WayOfSale,"
-            "xsdhz.ShipType,xsdhz.Operator,xsdhz.OperatDate,xsdhz.KeepingAccountDate,xsdhz.posno FROM xsd inner join "
-            "xsdhz on xsd.VoucherNO = xsdhz.VoucherNO");
+            "xsdhz.ShipType,xsdhz.Operator,xsdhz.OperatDate,xsdhz.KeepingAccountDate,xsdhz.posno ") +
+               DatedJoin(E, kDateFields, QStringLiteral("xsd"), QStringLiteral("xsdhz"),
+                         QStringLiteral("xsd.VoucherNO = xsdhz.VoucherNO"));
     };
     // The department is the salesman's present one; the supplier the goods' default one; the
     // royalty follows the goods' present royalty settings.
@@ -197,8 +199,10 @@ TReportDefinition SummaryDefinition() {
         return QStringLiteral("SELECT xsd.PartNumber, ") + w + QStringLiteral(" as WarehouseCode,") + p +
                QStringLiteral(" as PositionCode,Sum(xsd.Quantity) AS Quantity,Sum(xsd.NoTaxAmount) AS NoTaxAmount,"
                               "Sum(xsd.DA) AS DA,Sum(xsd.tax) AS tax, Sum(xsd.ActualAmount) AS ActualAmount,"
-                              "sum(CostAmount) as CostAmount from xsd left join xsdhz on xsd.VoucherNO = "
-                              "xsdhz.VoucherNO left join customer on xsdhz.customerno=customer.customerno");
+                              "sum(CostAmount) as CostAmount ") +
+               DatedJoin(E, kDateFields, QStringLiteral("xsd"), QStringLiteral("xsdhz"),
+                         QStringLiteral("xsd.VoucherNO = xsdhz.VoucherNO")) +
+               QStringLiteral(" left join customer on xsdhz.customerno=customer.customerno");
     };
     D.Group = [](TReportEngine& E) {
         return NoGroupWhse(E) ? QStringLiteral("GROUP BY xsd.PartNumber")
@@ -262,11 +266,12 @@ TReportDefinition SummaryDefinition() {
 TReportDefinition PerCustomerDefinition() {
     TReportDefinition D;
     SetSummarySlots(D);
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT xsd.PartNumber,xsdhz.customerno,Sum(xsd.Quantity) AS Quantity,Sum(xsd.NoTaxAmount) "
                               "AS NoTaxAmount,Sum(xsd.DA) AS DA,Sum(xsd.tax) AS tax, Sum(xsd.ActualAmount) AS "
-                              "ActualAmount,sum(CostAmount) as CostAmount FROM xsd inner join xsdhz on xsd.VoucherNO = "
-                              "xsdhz.VoucherNO");
+                              "ActualAmount,sum(CostAmount) as CostAmount ") +
+               DatedJoin(E, kDateFields, QStringLiteral("xsd"), QStringLiteral("xsdhz"),
+                         QStringLiteral("xsd.VoucherNO = xsdhz.VoucherNO"));
     };
     D.Group = [](TReportEngine&) { return QStringLiteral("GROUP BY xsdhz.customerno,xsd.PartNumber"); };
     D.Wrapped = [](TReportEngine&, const QString& AInner) {

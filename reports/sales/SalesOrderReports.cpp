@@ -3,6 +3,7 @@
 // quotations are neither, and none of them is kept in a warehouse: no window here has a
 // reversal button or a warehouse-rights condition.
 
+#include "reports/DatedJoin.h"
 #include "reports/sales/SalesOrderReports.h"
 
 #include "foundation/common/DBSettings.h"
@@ -34,6 +35,8 @@
 namespace {
 
 const QStringList kOrderDateFields = {"OperatDate", "KeepingAccountDate", "OrderDate", "DeliveryDate"};
+const QStringList kQuotationDateFields = {"OperatDate", "KeepingAccountDate", "QuotationDate"};
+const QStringList kPointDateFields = {"OperatDate", "KeepingAccountDate"};
 
 // The order detail's states beyond all, posted and unposted, all decided by the order's header:
 // open (posted, something of the order still to deliver, not closed), completed (posted,
@@ -116,12 +119,13 @@ TReportDefinition OrderDetailDefinition() {
     D.Slots = [](TReportEngine& E) {
         E.Form().Conditions[1] = OrderStateCondition(E.Form().FrameDateTimeSearch1->StatIndex());
     };
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral(
             "SELECT so.*,sohz.orderDate,sohz.SaleType,sohz.DeliveryType,sohz.REPS,sohz.PayType,sohz.ShipType,"
             "sohz.ArrivalsAddr,sohz.DeliveryDate,sohz.Currency,sohz.ExchangeRate,sohz.CustomerNO,sohz.ContractNo,"
-            "sohz.Memo as VoucherComment,sohz.Operator,sohz.OperatDate,sohz.KeepingAccountDate FROM `order` so "
-            "inner join orderhz sohz on so.VoucherNO = sohz.VoucherNO");
+            "sohz.Memo as VoucherComment,sohz.Operator,sohz.OperatDate,sohz.KeepingAccountDate ") +
+               DatedJoin(E, kOrderDateFields, QStringLiteral("`order` so"), QStringLiteral("orderhz sohz"),
+                         QStringLiteral("so.VoucherNO = sohz.VoucherNO"));
     };
     // The department is the salesman's present one; the supplier the goods' default one.
     D.Wrapped = [](TReportEngine&, const QString& AInner) {
@@ -190,12 +194,14 @@ TReportDefinition OrderSummaryDefinition() {
         E.Form().Conditions[3] = E.FrameCustomerFilter1->FRegionalKeyWord;
         E.Form().Conditions[4] = E.FrameCustomerFilter1->FCustomerKeyWord;
     };
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral(
             "SELECT so.PartNumber,Sum(so.Quantity) AS Quantity,Sum(so.OutQuantity) AS OutQuantity,"
             "Sum(so.RemainingQuantity) AS RemainingQuantity,Sum(so.NoTaxAmount) AS NoTaxAmount,Sum(so.DA) as DA,"
-            "Sum(so.tax) as tax, Sum(so.ActualAmount) as ActualAmount FROM `order` so inner join orderhz sohz on "
-            "so.VoucherNO = sohz.VoucherNO left join customer on sohz.customerno=customer.customerno");
+            "Sum(so.tax) as tax, Sum(so.ActualAmount) as ActualAmount ") +
+               DatedJoin(E, kOrderDateFields, QStringLiteral("`order` so"), QStringLiteral("orderhz sohz"),
+                         QStringLiteral("so.VoucherNO = sohz.VoucherNO")) +
+               QStringLiteral(" left join customer on sohz.customerno=customer.customerno");
     };
     D.Group = [](TReportEngine&) { return QStringLiteral("GROUP BY so.PartNumber"); };
     D.Wrapped = [](TReportEngine&, const QString& AInner) { return SummaryWithGoods(AInner); };
@@ -240,15 +246,17 @@ TReportDefinition OrderSummaryDefinition() {
 
 TReportDefinition QuotationDetailDefinition() {
     TReportDefinition D;
-    SetUnreversedSlots(D, {"OperatDate", "KeepingAccountDate", "QuotationDate"}, 1);
-    D.BaseSQL = [](TReportEngine&) {
+    SetUnreversedSlots(D, kQuotationDateFields, 1);
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral(
             "SELECT quotation.*,quotationhz.quotationDate,quotationhz.Currency,quotationhz.ExchangeRate,"
             "customer.I_CATG_ID I_CUST_CATG,quotationhz.CustomerNO,quotationhz.Memo as VoucherComment,"
             "quotationhz.Operator,quotationhz.OperatDate,quotationhz.KeepingAccountDate,quotationhz.WayOfSale,"
-            "quotationhz.ShipType,quotationhz.PayType,quotationhz.DeliveryTerm FROM quotation inner join quotationhz "
-            "on quotation.VoucherNO = quotationhz.VoucherNO LEFT JOIN customer ON quotationhz.CustomerNO = "
-            "customer.CustomerNO INNER JOIN wz ON quotation.PartNumber = wz.PartNumber");
+            "quotationhz.ShipType,quotationhz.PayType,quotationhz.DeliveryTerm ") +
+               DatedJoin(E, kQuotationDateFields, QStringLiteral("quotation"), QStringLiteral("quotationhz"),
+                         QStringLiteral("quotation.VoucherNO = quotationhz.VoucherNO")) +
+               QStringLiteral(" LEFT JOIN customer ON quotationhz.CustomerNO = customer.CustomerNO INNER JOIN wz ON "
+                              "quotation.PartNumber = wz.PartNumber");
     };
     D.Wrapped = [](TReportEngine&, const QString& AInner) {
         return QStringLiteral(
@@ -293,17 +301,18 @@ TReportDefinition QuotationDetailDefinition() {
 
 TReportDefinition PointStatementDefinition() {
     TReportDefinition D;
-    SetUnreversedSlots(D, {"OperatDate", "KeepingAccountDate"}, 1);
+    SetUnreversedSlots(D, kPointDateFields, 1);
     // The posting time keeps each customer's postings in the order they changed his points.
     D.Slots = [](TReportEngine& E) {
         E.Form().OrderStr = QStringLiteral("ORDER BY xsdhz.customerno,xsdhz.ServerTimeOfKA");
     };
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral(
             "select customer.I_CATG_ID I_CUST_CATG,xsdhz.customerno,customer.cropname,customer.owner,"
             "xsdhz.voucherno,xsdhz.KeepingAccountDate,if(xsdhz.IncPoints > 0,xsdhz.IncPoints,0) IncPoints,"
-            "if(xsdhz.IncPoints < 0,abs(xsdhz.IncPoints),0) DecPoints,xsdhz.RemainPoints from xsdhz join customer "
-            "on xsdhz.customerno=customer.customerno where xsdhz.IncPoints <> 0");
+            "if(xsdhz.IncPoints < 0,abs(xsdhz.IncPoints),0) DecPoints,xsdhz.RemainPoints ") +
+               DatedTable(E, kPointDateFields, QStringLiteral("xsdhz")) +
+               QStringLiteral(" straight_join customer on xsdhz.customerno=customer.customerno where xsdhz.IncPoints <> 0");
     };
     // The state and date basis are fixed at every opening, whatever the layout stored.
     D.Show = [](TReportEngine& E) {

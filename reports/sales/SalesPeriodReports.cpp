@@ -1,6 +1,7 @@
 // The employee sales performance and the sales per month and per day as definitions and their
 // windows.
 
+#include "reports/DatedJoin.h"
 #include "reports/sales/SalesPeriodReports.h"
 
 #include "datamodule/DM.h"
@@ -47,16 +48,18 @@ TReportDefinition PerformanceDefinition() {
     D.RightsSlot = 4;
     D.RightsCondition = kRights;
     D.Slots = [](TReportEngine& E) { E.Form().Conditions[3] = DepartmentRightsCondition(); };
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral(
             "SELECT person.departmentno,bm.departmentname,person.workingno,person.name as employee,"
             "person.Photograph_md5,person.Photograph_url,Sum(NoTaxAmount) AS NoTaxAmount,Sum(tax) AS tax,"
             "Sum(ActualAmount) AS ActualAmount,sum(CostAmount) as CostAmount,sum(NoTaxAmount-CostAmount) as profit,"
             "sum(NoTaxAmount-CostAmount)/sum(NoTaxAmount)*100 as ProfitRate,Sum(case wz.RoyaltyType when 0 then "
             "ActualAmount when 1 then Quantity when 2 then NoTaxAmount-CostAmount when 3 then "
-            "(xsd.SalePrice-wz.RoyaltyBase)*xsd.Quantity end * wz.RoyaltyRate) as Royalty FROM xsd INNER JOIN xsdhz "
-            "ON xsd.VoucherNO = xsdhz.VoucherNO left JOIN person ON xsdhz.saler = person.workingno left JOIN bm on "
-            "person.departmentno=bm.departmentno INNER JOIN wz on xsd.partnumber=wz.partnumber");
+            "(xsd.SalePrice-wz.RoyaltyBase)*xsd.Quantity end * wz.RoyaltyRate) as Royalty ") +
+               DatedJoin(E, kDateFields, QStringLiteral("xsd"), QStringLiteral("xsdhz"),
+                         QStringLiteral("xsd.VoucherNO = xsdhz.VoucherNO")) +
+               QStringLiteral(" left JOIN person ON xsdhz.saler = person.workingno left JOIN bm on "
+                              "person.departmentno=bm.departmentno INNER JOIN wz on xsd.partnumber=wz.partnumber");
     };
     D.Group = [](TReportEngine&) { return QStringLiteral("GROUP BY xsdhz.saler"); };
     D.Columns = {{"workingno", "工号", 80},         {"employee", "姓名", 90},         {"NoTaxAmount", "非含税总金额", 110},
@@ -124,8 +127,9 @@ TReportDefinition PeriodDefinition(bool ADaily) {
                    "as EndVoucherNO,") +
                (ADaily ? QStringLiteral("date(") + column + QStringLiteral(") as day ")
                        : QStringLiteral("left(") + column + QStringLiteral(",7) as month ")) +
-               QStringLiteral("from xsdhz join xsd on xsdhz.voucherno=xsd.voucherno "
-                              "left join customer on xsdhz.customerno=customer.customerno "
+               DatedJoin(E, kDateFields, QStringLiteral("xsd"), QStringLiteral("xsdhz"),
+                         QStringLiteral("xsdhz.voucherno=xsd.voucherno")) +
+               QStringLiteral(" left join customer on xsdhz.customerno=customer.customerno "
                               "left join person on xsdhz.Saler = person.WorkingNO "
                               "left join bm on person.DepartmentNO = bm.DepartmentNO");
     };

@@ -2,11 +2,17 @@
 
 #include "foundation/language/ProgramFolder.h"
 #include "platform/ini/TMemIniFile.h"
+#include "reports/DatedJoin.h"
 
 QString TSummaryQuery::Date(const QString& AField) const {
     if (DateBy == 1) return QStringLiteral("left(%1,7) %1").arg(AField);
     if (DateBy == 2) return QStringLiteral("year(%1) %1").arg(AField);
     return AField;
+}
+
+QString TSummaryQuery::From(const QString& ALines, const QString& AHeader, const QString& AJoinOn,
+                           const QStringList& ALineDates) const {
+    return DatedJoin(DateKey, ALines, AHeader, AJoinOn, ALineDates);
 }
 
 const QStringList kSummaryGoodsColumns = {"PartNumber",   "GoodsName",    "Specification", "description1",

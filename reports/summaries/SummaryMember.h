@@ -41,8 +41,13 @@ struct TSummaryQuery {
     QString Cond;    // date range, reversal condition and warehouse rights
     QString SumStr;  // the sum expressions in the member's order
     int DateBy = 0;  // 0 day, 1 month, 2 year
+    QString DateKey;  // the column of the date basis chosen, its key named as it
     // The date column rule: the column itself by day, else "left(F,7) F" or "year(F) F".
     QString Date(const QString& AField) const;
+    // "from" the lines joined to their headers on AJoinOn through the date basis' key
+    // (reports/DatedJoin.h); ALineDates the bases that are columns of the lines.
+    QString From(const QString& ALines, const QString& AHeader, const QString& AJoinOn,
+                 const QStringList& ALineDates = {}) const;
 };
 
 struct TSummaryMember {

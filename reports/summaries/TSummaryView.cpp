@@ -45,6 +45,7 @@ QString TSummaryView::GetBaseSQLStr() {
     q.SumStr = FSumStr;
     q.DateBy = FDateBy;
     q.Cond = FrameDateTimeSearch1->GetDateBetween(FMember.Report.DateFields);
+    q.DateKey = FMember.Report.DateFields.value(FrameDateTimeSearch1->DateByIndex());
     if (!chkHideOffset->isChecked()) q.Cond += FMember.ReversalCond;
     q.Cond += TReportEngine::WarehouseRightsCondition(FMember.RightsCond);
     return FMember.Statement(q);

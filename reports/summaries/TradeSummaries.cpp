@@ -241,8 +241,8 @@ TSummaryMember PurchaseReceiptMember() {
                "pur_in.WarehouseCode, pur_in.PositionCode,pur_inhz.REPS,"
                "InvoiceDate,InvoiceType,InvoiceNO,InvoiceMemo,"
                "Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,pur_inhz.PODepartment,"
-               "pur_in.Memo,pur_inhz.Memo as VoucherComment "
-               "from pur_in,pur_inhz where pur_in.VoucherNO = pur_inhz.VoucherNO and " +
+               "pur_in.Memo,pur_inhz.Memo as VoucherComment " +
+               q.From("pur_in", "pur_inhz", "pur_in.VoucherNO = pur_inhz.VoucherNO", {"ProductionDate"}) + " where " +
                q.Cond +
                ") as tmppur_in "
                "LEFT JOIN person ON tmppur_in.REPS = person.WorkingNO "
@@ -318,8 +318,8 @@ TSummaryMember SalesOrderMember() {
                "`order`.PartNumber,`order`.Quantity,orderhz.REPS,`order`.DA,`order`.NoTaxAmount,`order`.ProductQty,"
                "`order`.Tax,`order`.ActualAmount,orderhz.CustomerNO,orderhz.ContractNo,"
                "`order`.memo,orderhz.Memo as VoucherComment,`order`.OutQuantity,Operator,"
-               "date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,`order`.RemainingQuantity "
-               "from `order`,orderhz where `order`.VoucherNO = orderhz.VoucherNO and " +
+               "date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,`order`.RemainingQuantity " +
+               q.From("`order`", "orderhz", "`order`.VoucherNO = orderhz.VoucherNO") + " where " +
                q.Cond +
                ") as tmporder "
                "LEFT JOIN customer ON tmporder.CustomerNO = customer.CustomerNO "
@@ -399,8 +399,8 @@ TSummaryMember SalesDeliveryMember() {
                "xsd.DA,xsd.CostAmount,xsd.NoTaxAmount-xsd.CostAmount as profit,"
                "xsd.WarehouseCode,xsd.PositionCode,xsdhz.CustomerNO,xsdhz.WayOfSale,xsdhz.ShipType,"
                "xsd.SO_VoucherNO,Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
-               "xsd.memo,InvoiceDate,InvoiceType,InvoiceNO,InvoiceMemo,xsdhz.Memo as VoucherComment "
-               "from xsd,xsdhz where xsd.VoucherNO = xsdhz.VoucherNO and " +
+               "xsd.memo,InvoiceDate,InvoiceType,InvoiceNO,InvoiceMemo,xsdhz.Memo as VoucherComment " +
+               q.From("xsd", "xsdhz", "xsd.VoucherNO = xsdhz.VoucherNO") + " where " +
                q.Cond +
                ") as tmpxsd "
                "LEFT JOIN customer ON tmpxsd.CustomerNO = customer.CustomerNO "
@@ -559,11 +559,8 @@ TSummaryMember JobAssignmentMember() {
     M.Report.SumFields = {"InAmount", "ManHours",      "RegularWage",  "ManExtraHours", "OverTimeWage",
                           "SubTotalHours", "SubTotalWage", "Quantity", "Amount"};
     M.Report.GoodsTexts = {"GoodsName", "Specification"};
-    // The totals of hours and wages hold both their components whatever is ticked; the shares
-    // are worked out against the totals row.
-    M.Report.Wrapped = [](TReportEngine&, const QString& AInner) {
-        return QStringLiteral("select *,0.00 HoursRate,0.00 WageRate from (") + AInner + QStringLiteral(") v ");
-    };
+    // The totals of hours and wages hold both their components whatever is ticked (the
+    // statement sums them); the shares are worked out against the totals row.
     M.FloatText = [](TSummaryView& AView, const TField& AField, QString& AText) {
         const QString name = AField.FieldName();
         if (CurrentUser.HideWage && name.contains(QLatin1String("Wage"), Qt::CaseInsensitive)) {
@@ -583,14 +580,14 @@ TSummaryMember JobAssignmentMember() {
                ",ProdEE,employee,DepartmentNO,DepartmentName,PartNumber,GoodsName,Specification,encrypt," + q.SumStr +
                "sum(ManHours+ManExtraHours) as SubTotalHours,sum(RegularWage+OverTimeWage) as SubTotalWage,"
                "Operator," +
-               q.Date("OperatDate") + "," + q.Date("KeepingAccountDate") + " " +
+               q.Date("OperatDate") + "," + q.Date("KeepingAccountDate") + ",0.00 HoursRate,0.00 WageRate " +
                "from (SELECT tmp.*,person.name as employee,person.DepartmentNO,bm.DepartmentName,"
                "wz.Name as GoodsName,wz.Specification,wz.encrypt "
                "FROM (select b.WayOfProduction,date(b.AssignDate) as AssignDate,a.ProdEE,"
                "b.Operator,date(b.OperatDate) as OperatDate,date(b.KeepingAccountDate) as KeepingAccountDate,"
                "a.PartNumber,a.InAmount,a.ManHours,a.RegularWage,a.ManExtraHours,"
-               "a.OverTimeWage,a.quantity,a.amount,a.StartDate,a.EndDate "
-               "from scpgd a,scpgdhz b where a.VoucherNO = b.VoucherNO and " +
+               "a.OverTimeWage,a.quantity,a.amount,a.StartDate,a.EndDate " +
+               q.From("scpgd a", "scpgdhz b", "a.VoucherNO = b.VoucherNO", {"StartDate", "EndDate"}) + " where " +
                q.Cond +
                ") as tmp "
                "LEFT JOIN person ON tmp.ProdEE = person.workingno LEFT JOIN bm ON person.DepartmentNO = bm.DepartmentNO "

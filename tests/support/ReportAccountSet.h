@@ -78,7 +78,7 @@ struct TReportAccountSet {
     int IssueMonths = 0;  // months of issues seeded so far
     void GrowIssuesTo(tarvik::mysql::TMyConnection& AConn, int AMonths);
 
-    // Sales: per month kLinesPerMonth sales order lines, as many quotation lines and as many
+    // Sales: per month LinesPerMonth sales order lines, as many quotation lines and as many
     // delivery lines, in documents of kLinesPerDocument lines (customers K1 and K2 alternating,
     // salesman E2 of department D2). Order ADoc of a month is delivered by delivery ADoc of that
     // month while both are posted: every fourth order partly, the others fully. Every 25th order

@@ -47,7 +47,7 @@ void TReportAccountSet::GrowSalesTo(tarvik::mysql::TMyConnection& AConn, int AMo
         AConn.ExecSQL(
             QStringLiteral("insert ignore into person (WorkingNO,Name,DepartmentNO) values ('E2','Seller','D2')"));
     }
-    const int docs = kLinesPerMonth / kLinesPerDocument;
+    const int docs = LinesPerMonth / kLinesPerDocument;
     for (; SaleMonths < AMonths; ++SaleMonths) {
         const QDate month = Month(SaleMonths);
         const QString yymm = month.toString(QStringLiteral("yyMM"));
