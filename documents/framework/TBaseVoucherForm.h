@@ -13,6 +13,7 @@
 #include "foundation/common/VoucherType.h"
 #include "foundation/forms/TBaseMDIChildForm.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -265,6 +266,11 @@ public:
     int DriveNewLineRow();
     // A new line with its cells driven in the order given (the part number first); its row.
     int DriveNewLine(const std::vector<std::pair<int, QString>>& ACells);
+    // Many lines driven one after another (see TDrivenLinesBatch): renumbering the rows and
+    // recomputing the totals, asked for by every line, are put off until the last batch ends
+    // and then run once, instead of walking the whole grid for every line.
+    void BeginDrivenLines();
+    void EndDrivenLines();
     // A quantity of a part placed as an operator would: the first (AFirstMatch) or the last row
     // holding exactly that part number gets its quantity plus AAddQty; without one, the part
     // goes into a new line (its row filled by the part-number rule) with ANewQty, or with the
@@ -386,9 +392,28 @@ private:
     void ClearReportFields();
 
     std::unique_ptr<TDMStorage> FStorage;
+    int FDrivenLineBatches = 0;
+    bool FRenumberPending = false, FTotalsPending = false;
     bool FInitDone = false;
     int FGridExits = 0;  // times the grid's exit handler ran
     bool FDiscarding = false;
     QColor FTitleColor;
     std::unique_ptr<TVoucherPrint> FPrint;
+};
+
+// Lines driven into an editor in one go: the editor renumbers its rows and sums its totals
+// once, when this ends. An editor closed meanwhile is left alone.
+class TDrivenLinesBatch {
+public:
+    explicit TDrivenLinesBatch(TBaseVoucherForm* AForm) : FForm(AForm) {
+        if (FForm) FForm->BeginDrivenLines();
+    }
+    ~TDrivenLinesBatch() {
+        if (FForm) FForm->EndDrivenLines();
+    }
+    TDrivenLinesBatch(const TDrivenLinesBatch&) = delete;
+    TDrivenLinesBatch& operator=(const TDrivenLinesBatch&) = delete;
+
+private:
+    QPointer<TBaseVoucherForm> FForm;
 };

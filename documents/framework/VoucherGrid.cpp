@@ -322,6 +322,10 @@ void TBaseVoucherForm::WriteTotalLabel() {
 }
 
 void TBaseVoucherForm::CalcTotals() {
+    if (FDrivenLineBatches > 0) {
+        FTotalsPending = true;
+        return;
+    }
     for (int c = 0; c < sgTotal->ColCount(); ++c) {
         const QString field = sgTotal->Columns()->Items(c)->FieldName();
         if (field.isEmpty()) continue;
@@ -332,6 +336,10 @@ void TBaseVoucherForm::CalcTotals() {
 }
 
 void TBaseVoucherForm::RenumberRows() {
+    if (FDrivenLineBatches > 0) {
+        FRenumberPending = true;
+        return;
+    }
     const int fixed = sgVoucherDetail->FixedRows();
     for (int r = fixed; r < sgVoucherDetail->RowCount(); ++r) {
         const bool marked = sgVoucherDetail->Cells(0, r).startsWith(QLatin1Char('*'));

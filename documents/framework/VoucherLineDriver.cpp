@@ -9,6 +9,8 @@
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
 
+#include <utility>
+
 namespace {
 
 bool ReadOnlyColumn(const TImpStringgrid& AGrid, int ACol) {
@@ -55,6 +57,14 @@ int TBaseVoucherForm::DriveNewLine(const std::vector<std::pair<int, QString>>& A
     const int row = DriveNewLineRow();
     for (const auto& [col, text] : ACells) DriveCell(col, row, text);
     return row;
+}
+
+void TBaseVoucherForm::BeginDrivenLines() { ++FDrivenLineBatches; }
+
+void TBaseVoucherForm::EndDrivenLines() {
+    if (FDrivenLineBatches == 0 || --FDrivenLineBatches > 0) return;
+    if (std::exchange(FRenumberPending, false)) RenumberRows();
+    if (std::exchange(FTotalsPending, false)) CalcTotals();
 }
 
 int TBaseVoucherForm::DrivePartQuantity(const QString& APartNumber, double AAddQty,

@@ -73,6 +73,7 @@ void WriteMaterialPreviewLines(const TImpStringgrid& ABOM, TVoucherType AVoucher
     const bool issue = AVoucherType == vtCKD || AVoucherType == vtCKSQD;
     const int orderCol = issue ? g->ToColIndex(QStringLiteral("OUTMONO")) : -1;
     if (orderCol >= 0) g->SetColWidths(orderCol, 100);
+    const TDrivenLinesBatch batch(target);
     for (int r = ABOM.FixedRows(); r < ABOM.RowCount() && target; ++r) {
         const QString part = ABOM.Cells(kPartCol, r).trimmed();
         if (part.isEmpty()) continue;

@@ -97,10 +97,13 @@ void TFrmPROD::GenerateSubOrders() {
         if (!order) return;
         order->edtDept->setText(GetDeptTitl(*DM, code));
         order->edtPDjbh->setText(parent);
-        for (int r = grid->FixedRows(); r < grid->RowCount() && opened; ++r)
-            if (codeOf.value(r) == code)
-                order->DriveNewLine({{rkdcol::PartNumber, grid->Cells(mosplitcol::PartNumber, r).trimmed()},
-                                     {rkdcol::Quantity, FormatQty(grid->GetFloatValue(mosplitcol::Net, r))}});
+        {
+            const TDrivenLinesBatch batch(order);
+            for (int r = grid->FixedRows(); r < grid->RowCount() && opened; ++r)
+                if (codeOf.value(r) == code)
+                    order->DriveNewLine({{rkdcol::PartNumber, grid->Cells(mosplitcol::PartNumber, r).trimmed()},
+                                         {rkdcol::Quantity, FormatQty(grid->GetFloatValue(mosplitcol::Net, r))}});
+        }
         // A refused save shows its message and leaves the sub-order open; the others follow.
         if (opened) ClickButton(order->ToolBtnSave);
     }
