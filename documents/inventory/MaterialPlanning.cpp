@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "datamodule/DMValidators.h"
 #include "documents/framework/TBaseVoucherForm.h"
+#include "documents/framework/VoucherActions.h"
 #include "documents/framework/VoucherOpener.h"
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
@@ -17,14 +18,6 @@ namespace {
 // The preview's columns read.
 constexpr int kPartCol = 1, kNeededCol = 8, kIssuedCol = 10;
 
-QAction* NewAction(TBaseVoucherForm* AForm, const char* AName, const QString& ACaption) {
-    auto* a = new QAction(ACaption, AForm);
-    a->setObjectName(QLatin1String(AName));
-    a->setToolTip(ACaption);
-    a->setStatusTip(ACaption);
-    return a;
-}
-
 // The goods of the part name a production department (the goods cache, read on a miss).
 bool HasProductionDepartment(const QString& APartNumber) {
     RecWZ goods;
@@ -37,9 +30,9 @@ TMaterialPlanningMenu CreateMaterialPlanningMenu(TBaseVoucherForm* AForm, std::f
     TMaterialPlanningMenu m;
     m.PopupMenuMRP = new QMenu(AForm);
     m.PopupMenuMRP->setObjectName(QStringLiteral("PopupMenuMRP"));
-    m.Action_MRP1 = NewAction(AForm, "Action_MRP1", QStringLiteral("生成领料申请单"));
-    m.Action_MRP2 = NewAction(AForm, "Action_MRP2", QStringLiteral("生成领料出库单"));
-    m.Action_MRP3 = NewAction(AForm, "Action_MRP3", QStringLiteral("生成采购申请单"));
+    m.Action_MRP1 = NewVoucherAction(AForm, "Action_MRP1", QStringLiteral("生成领料申请单"));
+    m.Action_MRP2 = NewVoucherAction(AForm, "Action_MRP2", QStringLiteral("生成领料出库单"));
+    m.Action_MRP3 = NewVoucherAction(AForm, "Action_MRP3", QStringLiteral("生成采购申请单"));
     const std::pair<QAction*, TVoucherType> items[] = {
         {m.Action_MRP1, vtCKSQD}, {m.Action_MRP2, vtCKD}, {m.Action_MRP3, vtCGSQD}};
     for (const auto& [action, type] : items) {

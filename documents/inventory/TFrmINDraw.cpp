@@ -9,6 +9,7 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TBaseVoucherGLForm.h"
 #include "documents/framework/TLineWarehouseCells.h"
+#include "documents/framework/VoucherActions.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "documents/inventory/StockColumns.h"
 #include "foundation/common/DBSettings.h"
@@ -34,10 +35,7 @@ constexpr int kPostedOpen = 3;
 
 void TFrmIN::CreateDrawButtons() {
     const auto action = [this](const char* AName, const QString& ACaption, const QString& AHint) {
-        auto* a = new QAction(ACaption, this);
-        a->setObjectName(QLatin1String(AName));
-        a->setToolTip(AHint);
-        a->setStatusTip(AHint);
+        QAction* a = NewVoucherAction(this, AName, ACaption, AHint);
         a->setEnabled(false);
         return a;
     };

@@ -4,6 +4,7 @@
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/storage/TDMStorage.h"
+#include "documents/framework/VoucherActions.h"
 #include "documents/framework/VoucherOpener.h"
 #include "documents/inventory/ProductionEditing.h"
 #include "documents/inventory/StockColumns.h"
@@ -82,11 +83,7 @@ void TFrmPROD::CreateHeadPanels() {
 
 void TFrmPROD::CreateTitleButtons() {
     const auto action = [this](const char* AName, const QString& ACaption) {
-        auto* a = new QAction(ACaption, this);
-        a->setObjectName(QLatin1String(AName));
-        a->setToolTip(ACaption);
-        a->setStatusTip(ACaption);
-        return a;
+        return NewVoucherAction(this, AName, ACaption);
     };
     Action_MRP = action("Action_MRP", QStringLiteral("MRP运算"));
     if (const auto glyph = LoadResourceBitmap(QStringLiteral("ArrowDown"))) Action_MRP->setIcon(QIcon(*glyph));

@@ -11,6 +11,7 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TBaseVoucherGLForm.h"
 #include "documents/framework/TLineWarehouseCells.h"
+#include "documents/framework/VoucherActions.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "documents/inventory/StockEditing.h"
 #include "foundation/common/DBSettings.h"
@@ -46,10 +47,7 @@ QString LinkKey(const QString& AVoucherNO, const QString& ALine) { return AVouch
 
 void TFrmPur_in_multtaxrate::CreateDrawActions() {
     const auto action = [this](const char* AName, const QString& ACaption, const QString& AHint) {
-        auto* a = new QAction(ACaption, this);
-        a->setObjectName(QLatin1String(AName));
-        a->setToolTip(AHint);
-        a->setStatusTip(AHint);
+        QAction* a = NewVoucherAction(this, AName, ACaption, AHint);
         a->setEnabled(false);
         return a;
     };
