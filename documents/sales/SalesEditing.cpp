@@ -9,10 +9,7 @@
 #include "documents/trade/TTradeVoucherForm.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/MasterRecords.h"
-#include "foundation/forms/LangColumnTitles.h"
 #include "foundation/language/Language.h"
-#include "foundation/language/ProgramFolder.h"
-#include "platform/ini/TMemIniFile.h"
 
 #include "foundation/common/DateGuid.h"
 
@@ -20,29 +17,6 @@
 #include <QDateEdit>
 #include <QTimeEdit>
 #include <QLineEdit>
-
-void SetUpSalesGrid(TTradeVoucherForm& AForm, const QString& AIdent, const std::vector<TStockColumn>& AColumns,
-                    QWidget* APanelFC) {
-    TImpStringgrid& g = *AForm.sgVoucherDetail;
-    const int count = static_cast<int>(AColumns.size());
-    g.SGColumnCommaTextIdent = AIdent;
-    // Prices stay editable for an operator who may not change them: the cursor keeps out.
-    ApplyStockColumns(g, AColumns, LangColumnTitles(AIdent, count), false, CurrentUser.HideSellingPrice != 0);
-    for (int i = 0; i < count; ++i)
-        if (g.Columns()->Items(i)->FieldName().isEmpty())
-            g.Columns()->Items(i)->SetFieldName(QLatin1String(AColumns[static_cast<std::size_t>(i)].Field));
-    g.SetRowCount(2);
-    AForm.FillTaxRatePickList();
-
-    // The currency panel and the foreign-currency price show only when the layout holds the
-    // key (its value is not read).
-    const TMemIniFile layout(GetExePath() + QStringLiteral("ColWidth.ini"));
-    if (APanelFC && !layout.ValueExists(AForm.Section(), QStringLiteral("PanelFC.Visible"))) {
-        APanelFC->setVisible(false);
-        const int fc = g.ToColIndex(QStringLiteral("FCNoTaxSalePrice"));
-        if (fc >= 0) g.SetColWidths(fc, -1);
-    }
-}
 
 void LoadCustomerContacts(QComboBox* ABox, const QString& ACustomerNO, bool ASelectFirst) {
     QStringList contacts;

@@ -27,13 +27,6 @@ class QTimeEdit;
 class QWidget;
 class TTradeVoucherForm;
 
-// The line grid of a sales editor: the columns (titles of AIdent, selling prices masked under
-// HideSellingPrice), their field names, one empty data row and the tax-rate list. The currency
-// panel APanelFC and the foreign-currency price column show only when the layout file holds the
-// form's key "PanelFC.Visible" (its value is applied by the layout restore).
-void SetUpSalesGrid(TTradeVoucherForm& AForm, const QString& AIdent, const std::vector<TStockColumn>& AColumns,
-                    QWidget* APanelFC);
-
 // The customer's contact lines as the combo box's items; the first one selected, or else the
 // text shown kept.
 void LoadCustomerContacts(QComboBox* ABox, const QString& ACustomerNO, bool ASelectFirst);

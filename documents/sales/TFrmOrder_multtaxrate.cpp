@@ -34,7 +34,8 @@ TFrmOrder_multtaxrate::TFrmOrder_multtaxrate(CMD ACMD, const QString& AVoucherNO
     setWindowTitle(QStringLiteral("销售订货单编制"));
     PanelTitle->setText(QStringLiteral("销售订货单"));
     CreateHeadPanels();
-    SetUpSalesGrid(*this, QStringLiteral("xsdhdcolumn_multtaxrate"), SalesOrderColumns(), PanelFC);
+    InitTradeGrid(QStringLiteral("xsdhdcolumn_multtaxrate"), SalesOrderColumns(), CurrentUser.HideSellingPrice != 0);
+    HideCurrencyUnlessLaidOut(PanelFC);
     InitTotalGrid();
     CreateQuotationAction();
     btnBOMSplit->show();

@@ -46,7 +46,8 @@ TFrmQuotation_multtaxrate::TFrmQuotation_multtaxrate(CMD ACMD, const QString& AV
     PanelTitle->setText(QStringLiteral("销售报价单"));
     CreateHeadPanels();
 
-    SetUpSalesGrid(*this, QStringLiteral("bjdcolumn_multtaxrate"), QuotationColumns(), PanelFC);
+    InitTradeGrid(QStringLiteral("bjdcolumn_multtaxrate"), QuotationColumns(), CurrentUser.HideSellingPrice != 0);
+    HideCurrencyUnlessLaidOut(PanelFC);
     // The delivery terms used before.
     QStringList terms;
     GetFieldValueList(*DM, terms, QStringLiteral("quotationhz"), QStringLiteral("distinct DeliveryTerm"), QString(),
