@@ -6,8 +6,11 @@
 
 namespace {
 
+// No key without a range: every row is read then, and the optimizer chooses the order.
 QString ChosenKey(TReportEngine& E, const QStringList& ADateFields) {
-    return ADateFields.value(E.Form().FrameDateTimeSearch1->DateByIndex());
+    const TFrameDateTimeSearch* dates = E.Form().FrameDateTimeSearch1;
+    if (dates->DateRangeIndex() == drAll) return {};
+    return ADateFields.value(dates->DateByIndex());
 }
 
 }  // namespace

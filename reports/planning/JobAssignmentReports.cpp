@@ -16,7 +16,7 @@
 namespace {
 
 const QStringList kDateFields = {"OperatDate", "KeepingAccountDate", "AssignDate", "StartDate", "EndDate"};
-const std::vector<std::pair<int, QString>> kLineDates = {{3, "StartDate"}, {4, "EndDate"}};
+const QStringList kLineDates = {"StartDate", "EndDate"};
 
 // States beyond all, posted and unposted, on the assignment's totals: nothing stocked in yet,
 // part stocked in, all stocked in, and closed.

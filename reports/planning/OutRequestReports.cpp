@@ -31,7 +31,7 @@ TReportDefinition DetailDefinition() {
         return QStringLiteral("SELECT outreq.*,outreqhz.Memo as VoucherComment,outreqhz.OutReqDept,"
                               "outreqhz.customerno,outreqhz.KAName,outreqhz.Operator,outreqhz.OutReqDate,"
                               "outreqhz.OperatDate,outreqhz.KeepingAccountDate ") +
-               LinesThenHeaders(E, "outreq", "outreqhz", "outreq.VoucherNO = outreqhz.VoucherNO", {{3, "TimeLimit"}});
+               LinesThenHeaders(E, "outreq", "outreqhz", "outreq.VoucherNO = outreqhz.VoucherNO", {"TimeLimit"});
     };
     D.Wrapped = [](TReportEngine&, const QString& AInner) {
         return QStringLiteral("SELECT v.*,\"\" as QtyDesc,bm.DepartmentName,wz.QtyDescMode,wz.encrypt,wz.Name as "
@@ -85,11 +85,12 @@ TReportDefinition SummaryDefinition() {
         E.Form().Conditions[7] = E.FrameCustomerFilter1->FRegionalKeyWord;
         E.Form().Conditions[8] = E.FrameCustomerFilter1->FCustomerKeyWord;
     };
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT outreq.PartNumber,Sum(outreq.Quantity) AS Quantity,Sum(outreq.Amount) AS Amount,"
                               "Sum(outreq.OutQuantity) AS OutQuantity,Sum(outreq.RemainingQuantity) AS "
-                              "RemainingQuantity FROM outreq inner join outreqhz on outreq.VoucherNO = "
-                              "outreqhz.VoucherNO left join customer on outreqhz.customerno=customer.customerno");
+                              "RemainingQuantity ") +
+               LinesThenHeaders(E, "outreq", "outreqhz", "outreq.VoucherNO = outreqhz.VoucherNO") +
+               QStringLiteral(" left join customer on outreqhz.customerno=customer.customerno");
     };
     D.Group = [](TReportEngine&) { return QStringLiteral("GROUP BY outreq.PartNumber"); };
     // The supplier is always the goods' own.

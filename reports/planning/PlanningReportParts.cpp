@@ -2,6 +2,7 @@
 
 #include "foundation/lists/TBaseDataViewForm.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
+#include "reports/DatedJoin.h"
 #include "reports/ReportEngine.h"
 
 void SetPlanningSlots(TReportDefinition& D, const QStringList& ADateFields, int ADateSlot) {
@@ -13,13 +14,8 @@ void SetPlanningSlots(TReportDefinition& D, const QStringList& ADateFields, int 
 }
 
 QString LinesThenHeaders(TReportEngine& E, const QString& ALines, const QString& AHeader, const QString& AJoinOn,
-                         const std::vector<std::pair<int, QString>>& ALineDates) {
-    const int dateBy = E.Form().FrameDateTimeSearch1->DateByIndex();
-    for (const auto& [index, key] : ALineDates) {
-        if (index != dateBy) continue;
-        return QStringLiteral("FROM %1 force index (%2) straight_join %3 on %4").arg(ALines, key, AHeader, AJoinOn);
-    }
-    return QStringLiteral("FROM %1 inner join %2 on %3").arg(ALines, AHeader, AJoinOn);
+                         const QStringList& ALineDates) {
+    return DatedJoin(E, E.Definition().DateFields, ALines, AHeader, AJoinOn, ALineDates);
 }
 
 void SetStateSlot(TReportDefinition& D, const QStringList& AStates) {

@@ -15,12 +15,12 @@ class TBaseDataViewForm;
 // Dates in the order of the date-basis menu; no reversal button, no reversal or rights slot.
 void SetPlanningSlots(TReportDefinition& D, const QStringList& ADateFields, int ADateSlot);
 
-// The FROM part over a line table and its header. While the date basis is one of the line's
-// own dates (ALineDates, by index of the date-basis menu) the statement reads the lines by
-// that date's key first, then their headers by primary key: left alone, the optimizer reads
-// every header of the range's months and their lines, or scans the line table.
+// The FROM part over a line table and its header, read through the key of the chosen date
+// basis: a line date (ALineDates) leads with the lines, a header date with the headers, the
+// other side following by its primary key. Left alone, the optimizer reads every header of
+// the range's months and their lines, or scans the line table.
 QString LinesThenHeaders(TReportEngine& E, const QString& ALines, const QString& AHeader, const QString& AJoinOn,
-                         const std::vector<std::pair<int, QString>>& ALineDates);
+                         const QStringList& ALineDates = {});
 
 // Slot 1 of a detail: the condition of the window's own state (3 to 6), empty for all, posted
 // and unposted (the date slot tests the posting then).

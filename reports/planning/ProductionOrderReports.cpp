@@ -24,7 +24,7 @@ TReportDefinition DetailDefinition() {
         return QStringLiteral("SELECT mo.*,mohz.WayOfProduction,mohz.PRODDept,mohz.OrderDate,mohz.KAName,"
                               "mohz.Operator,mohz.OperatDate,mohz.KeepingAccountDate,mohz.Memo as VoucherComment ") +
                LinesThenHeaders(E, "productionorder mo", "productionorderhz mohz", "mo.VoucherNO = mohz.VoucherNO",
-                                {{3, "TimeLimit"}});
+                                {"TimeLimit"});
     };
     D.Wrapped = [](TReportEngine&, const QString& AInner) {
         return QStringLiteral("SELECT v.*,\"\" as QtyDesc,bm.DepartmentName,wz.QtyDescMode,wz.encrypt,wz.Name as "
@@ -61,10 +61,10 @@ TReportDefinition DetailDefinition() {
 TReportDefinition SummaryDefinition() {
     TReportDefinition D;
     SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "OrderDate"}, 1);
-    D.BaseSQL = [](TReportEngine&) {
+    D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT mo.PartNumber,Sum(mo.Quantity) AS Quantity,Sum(mo.Amount) AS Amount,"
-                              "sum(mo.InQuantity) as InQuantity,sum(mo.RemainingQuantity) as RemainingQuantity FROM "
-                              "productionorder mo inner join productionorderhz mohz on mo.VoucherNO = mohz.VoucherNO");
+                              "sum(mo.InQuantity) as InQuantity,sum(mo.RemainingQuantity) as RemainingQuantity ") +
+               LinesThenHeaders(E, "productionorder mo", "productionorderhz mohz", "mo.VoucherNO = mohz.VoucherNO");
     };
     D.Group = [](TReportEngine&) { return QStringLiteral("GROUP BY mo.PartNumber"); };
     D.Wrapped = [](TReportEngine&, const QString& AInner) {

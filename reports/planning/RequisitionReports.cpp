@@ -16,7 +16,7 @@ TReportDefinition DetailDefinition() {
         return QStringLiteral("SELECT pr.*,gfdw.CropName SupplierName,gfdw.owner,gfdw.I_CATG_ID I_SUP_CATG,"
                               "prhz.Memo as VoucherComment,prhz.Applicant,prhz.PrType,prhz.KAName,prhz.Operator,"
                               "prhz.PRDate,prhz.OperatDate,prhz.KeepingAccountDate ") +
-               LinesThenHeaders(E, "pr", "prhz", "pr.VoucherNO = prhz.VoucherNO", {{3, "TimeLimit"}}) +
+               LinesThenHeaders(E, "pr", "prhz", "pr.VoucherNO = prhz.VoucherNO", {"TimeLimit"}) +
                QStringLiteral(" left join gfdw on pr.supplierno=gfdw.supplierno");
     };
     // The department of a line is its applicant's.
@@ -63,9 +63,9 @@ TReportDefinition DetailDefinition() {
 TReportDefinition SummaryDefinition() {
     TReportDefinition D;
     SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "PRDate"}, 1);
-    D.BaseSQL = [](TReportEngine&) {
-        return QStringLiteral("SELECT pr.PartNumber,Sum(pr.Quantity) AS Quantity FROM pr inner join prhz on "
-                              "pr.VoucherNO = prhz.VoucherNO");
+    D.BaseSQL = [](TReportEngine& E) {
+        return QStringLiteral("SELECT pr.PartNumber,Sum(pr.Quantity) AS Quantity ") +
+               LinesThenHeaders(E, "pr", "prhz", "pr.VoucherNO = prhz.VoucherNO");
     };
     D.Group = [](TReportEngine&) { return QStringLiteral("GROUP BY pr.PartNumber"); };
     D.Wrapped = [](TReportEngine&, const QString& AInner) {
