@@ -19,6 +19,7 @@
 #include "masterdata/TFrmAutoCodeNumber.h"
 #include "masterdata/TFrmWzInput.h"
 #include "masterdata/TFrmwz.h"
+#include "posting/MonthTable.h"
 #include "platform/data/Field.h"
 #include "tests/support/WindowShot.h"
 #include "TreeDragSupport.h"
@@ -35,6 +36,8 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -746,5 +749,108 @@ INSTANTIATE_TEST_SUITE_P(Profiles, GoodsProfiles,
                                            TGoodsProfile{"HideEncryptGoods", 0, 1, 0, 0, 1, false, false, true},
                                            TGoodsProfile{"Neither", 0, 0, 0, 0, 0, false, false, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// --- the dialog's OK checks ------------------------------------------------------------------
+
+class GoodsDialogChecks : public GoodsList {
+protected:
+    // Edits the item through the list's Edit button; AInDialog works the dialog and ends it.
+    void EditItem(const QString& APart, const std::function<void(TFrmWzInput*)>& AInDialog) {
+        TFrmwz* w = OpenFromMenu();
+        ASSERT_NE(w, nullptr);
+        ClickNode(w, "Hardware");
+        ClickRow(w, APart);
+        bool done = false;
+        WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+            Activate(d);
+            AInDialog(d);
+            done = true;
+        });
+        QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    }
+    // Moves the pick-mode box by keys to AIndex.
+    static void PickModeByKeys(TFrmWzInput* d, int AIndex) {
+        QComboBox* box = d->cboPickMode;
+        box->setFocus();
+        while (box->currentIndex() < AIndex) QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > AIndex) QTest::keyClick(box, Qt::Key_Up);
+    }
+};
+
+// An item with stock keeps its pick mode 0; an item picked by batch may go back to 0.
+TEST_F(GoodsDialogChecks, PickModeLeavesZeroOnlyWithoutStock) {
+    db.exec("insert into pdate (System_Year,System_Month) values (2024,5)");
+    ASSERT_TRUE(posting::CreateMonthTable(DM->dmglobal, posting::MonthTableName(2024, 5), 255));
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,PickMode) values (\"S0\",\"s\",5,0),(\"B2\",\"b\",5,2)");
+    db.exec("insert into `202405` (WarehouseCode,PositionCode,PartNumber,FinalQuantity) values ('W1','P1','S0',3)");
+    EditItem("S0", [&](TFrmWzInput* d) {
+        PickModeByKeys(d, 2);
+        AnswerBox(QMessageBox::Ok);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_EQ(boxes, QStringList{GetLangString("PickModeCannotBeChangedAfterHappen")});
+    EXPECT_EQ(Scalar("select PickMode from wz where PartNumber='S0'"), "0");
+    boxes.clear();
+    EditItem("B2", [&](TFrmWzInput* d) {
+        PickModeByKeys(d, 0);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_EQ(Scalar("select PickMode from wz where PartNumber='B2'"), "0");
+}
+
+// A locked item is changed by the Administrator alone; anyone else is told and nothing is stored.
+TEST_F(GoodsDialogChecks, ALockedItemIsKeptFromAnyoneButTheAdministrator) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,locked) values (\"L1\",\"old\",5,1)");
+    const QString administrator = CurrentUser.UserName;
+    ASSERT_TRUE(IsAdministrator(administrator));
+    CurrentUser.UserName = QStringLiteral("clerk");
+    EditItem("L1", [&](TFrmWzInput* d) {
+        EXPECT_FALSE(d->dbchkLocked->isEnabled());
+        TypeInto(d->cboName->lineEdit(), "new");
+        AnswerBox(QMessageBox::Ok);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    CurrentUser.UserName = administrator;
+    EXPECT_EQ(boxes, QStringList{GetLangString("itemlocked")});
+    EXPECT_EQ(Scalar("select Name from wz where PartNumber='L1'"), "old");
+    boxes.clear();
+    EditItem("L1", [&](TFrmWzInput* d) {
+        EXPECT_TRUE(d->dbchkLocked->isEnabled());
+        TypeInto(d->cboName->lineEdit(), "new");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_EQ(Scalar("select concat(Name,'|',locked) from wz where PartNumber='L1'"), "new|1");
+}
+
+// OK checks the part number before the name: each refusal names the first fault left.
+TEST_F(GoodsDialogChecks, OKNamesTheFirstFaultInItsOrder) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"D1\",\"d\",5),(\"D2\",\"e\",5)");
+    EditItem("D2", [&](TFrmWzInput* d) {
+        QStringList balloons;
+        TypeInto(d->DBEdit1, "   ");
+        TypeInto(d->cboName->lineEdit(), "");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        balloons << shelltest::BalloonTextOn(d->DBEdit1);
+        TypeInto(d->DBEdit1, "D1");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        balloons << shelltest::BalloonTextOn(d->DBEdit1);
+        TypeInto(d->DBEdit1, "D3");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        balloons << shelltest::BalloonTextOn(d->cboName);
+        EXPECT_EQ(balloons, (QStringList{GetLangString("PartNumberEmpty"),
+                                         FormatLangText(GetLangString("GoodsExists"), {"D1"}),
+                                         GetLangString("GoodsNameEmpty")}));
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,':',Name) order by PartNumber) from wz"), "D1:d,D2:e");
+}
 
 } // namespace
