@@ -783,6 +783,8 @@ TEST_F(GoodsDialogChecks, PickModeLeavesZeroOnlyWithoutStock) {
     db.exec("insert into pdate (System_Year,System_Month) values (2024,5)");
     ASSERT_TRUE(posting::CreateMonthTable(DM->dmglobal, posting::MonthTableName(2024, 5), 255));
     db.exec("insert into wz (PartNumber,Name,I_CATG_ID,PickMode) values (\"S0\",\"s\",5,0),(\"B2\",\"b\",5,2)");
+    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main')");
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P1','Shelf')");
     db.exec("insert into `202405` (WarehouseCode,PositionCode,PartNumber,FinalQuantity) values ('W1','P1','S0',3)");
     EditItem("S0", [&](TFrmWzInput* d) {
         PickModeByKeys(d, 2);
