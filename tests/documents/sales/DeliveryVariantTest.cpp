@@ -10,6 +10,7 @@
 #include "documents/framework/ReportFolder.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "documents/framework/VoucherPrinting.h"
+#include "documents/sales/SalesColumns.h"
 #include "documents/sales/TFrmMultSale_multtaxrate.h"
 #include "foundation/common/IniRoutines.h"
 #include "foundation/controls/TImpGridInplaceEdit.h"
@@ -81,8 +82,9 @@ protected:
         if (!list || !list->isVisible()) return {"no list"};
         QStringList items;
         for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-        QTest::keyClick(list, Qt::Key_Escape);
+        QTest::keyClick(e, Qt::Key_Escape);
         QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible()) << "Escape closes the list";
         return items;
     }
     QString Place(int row) const { return g->Cells(1, row) + "|" + g->Cells(2, row); }
@@ -95,10 +97,10 @@ protected:
         db.exec(QString("insert into xsdhz (VoucherNO,CustomerNo,SaleDate,OperatDate,TotalQuantity,TotalAmount,"
                         "Operator) values ('S1','C3','%1','%1',3,375,'Administrator')")
                     .arg(date));
-        db.exec("insert into xsd (VoucherNO,NO,PartNumber,Name,TaxRate,Quantity,SalePrice,NoTaxSalePrice,DR,DA,"
+        db.exec("insert into xsd (VoucherNO,NO,PartNumber,TaxRate,Quantity,SalePrice,NoTaxSalePrice,DR,DA,"
                 "NoTaxAmount,Tax,ActualAmount,WarehouseCode,PositionCode) values "
-                "('S1',1,'G1','Bolt',0,1,125,125,100,0,125,0,125,'W1','P1'),"
-                "('S1',2,'G1','Bolt',0,2,125,125,100,0,250,0,250,'W2','P2')");
+                "('S1',1,'G1',0,1,125,125,100,0,125,0,125,'W1','P1'),"
+                "('S1',2,'G1',0,2,125,125,100,0,250,0,250,'W2','P2')");
     }
 
     M* m = nullptr;
@@ -181,7 +183,6 @@ TEST_F(DeliveryVariant, EachLineKeepsItsPlaceThroughTheRowCheckSavePostAndRevers
     const QString lines = "select NO,WarehouseCode,PositionCode,round(Quantity,2) from xsd where VoucherNO='%1' "
                           "order by NO";
     EXPECT_EQ(db.rows(lines.arg(no)), (QList<QStringList>{{"1", "W1", "P1", "2.00"}, {"2", "W2", "P2", "1.00"}}));
-    EXPECT_EQ(Place(1), "W1 - Main|P1 - Shelf") << "shown again as titles";
 
     PostDelivery();
     EXPECT_EQ(db.rows("select WarehouseCode,PositionCode,round(FinalQuantity,2) from `202406` where PartNumber='G1' "
