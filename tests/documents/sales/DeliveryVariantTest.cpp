@@ -220,6 +220,30 @@ TEST_F(DeliveryVariant, TickingTheMatchingBoxWritesTheSwitchAndTheNextEntryMatch
     EXPECT_EQ(Switch("bAutoMatchWhse"), 0);
 }
 
+// The goods picker's stock row gives the line its place as bare codes and its quantity, once;
+// a line whose place is filled keeps it under matching and shows its stock there.
+TEST_F(DeliveryVariant, APickedStockRowOrAFilledPlaceIsKeptByTheEntry) {
+    NewVariant();
+    PickedPartNumber = "G1";
+    PickedWarehouseCode = "W2";
+    PickedPositionCode = "P2";
+    PickedQuantity = 3;
+    EnterPartAt(1, "G1");
+    EXPECT_EQ(Place(1), "W2|P2");
+    EXPECT_EQ(g->Cells(m->Col(xsdcol::Quantity), 1), "3.00");
+    EXPECT_EQ(QOH(1), "5.00");
+    EXPECT_TRUE(PickedPartNumber.isEmpty()) << "taken once";
+
+    bAutoMatchWhse = true;
+    g->SetCells(1, 2, "W2 - Cold");
+    g->SetCells(2, 2, "P2 - Floor");
+    EnterPartAt(2, "G1");
+    bAutoMatchWhse = false;
+    EXPECT_EQ(Place(2), "W2 - Cold|P2 - Floor") << "not matched again";
+    EXPECT_EQ(g->Cells(m->Col(xsdcol::Quantity), 2), "1.00");
+    EXPECT_EQ(QOH(2), "5.00");
+}
+
 // A line the program writes into the grid gets the proposed place and its stock there; with
 // matching off no place and the stock of all warehouses.
 TEST_F(DeliveryVariant, ALineWrittenByTheProgramGetsTheProposedPlaceAndItsStock) {
