@@ -1,6 +1,7 @@
 #include "documents/sales/SalesDocuments.h"
 
 #include "documents/framework/VoucherOpener.h"
+#include "documents/sales/TFrmMultSale_multtaxrate.h"
 #include "documents/sales/TFrmOrder_multtaxrate.h"
 #include "documents/sales/TFrmQuotation_multtaxrate.h"
 #include "documents/sales/TFrmSale_multtaxrate.h"
@@ -11,6 +12,9 @@ void InstallSalesDocuments() {
     });
     RegisterVoucherEditor(QStringLiteral("TFrmSale_multtaxrate"), [](CMD ACMD, const QString& AVoucherNO) {
         return new TFrmSale_multtaxrate(ACMD, AVoucherNO);
+    });
+    RegisterVoucherEditor(QStringLiteral("TFrmMultSale_multtaxrate"), [](CMD ACMD, const QString& AVoucherNO) {
+        return new TFrmMultSale_multtaxrate(ACMD, AVoucherNO);
     });
     RegisterVoucherEditor(QStringLiteral("TFrmOrder_multtaxrate"), [](CMD ACMD, const QString& AVoucherNO) {
         return new TFrmOrder_multtaxrate(ACMD, AVoucherNO);

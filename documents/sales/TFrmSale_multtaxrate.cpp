@@ -44,17 +44,22 @@ const QString CR = QStringLiteral("\r");
 } // namespace
 
 TFrmSale_multtaxrate::TFrmSale_multtaxrate(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
-    : TTradeVoucherForm(*TradeLineMemberOf(QStringLiteral("TFrmSale_multtaxrate")), vtXSCKD, ACMD, AVoucherNO,
-                        parent) {
+    : TFrmSale_multtaxrate("TFrmSale_multtaxrate", ACMD, AVoucherNO, parent) {}
+
+TFrmSale_multtaxrate::TFrmSale_multtaxrate(const char* AClassName, CMD ACMD, const QString& AVoucherNO,
+                                           QWidget* parent)
+    : TTradeVoucherForm(*TradeLineMemberOf(QLatin1String(AClassName)), vtXSCKD, ACMD, AVoucherNO, parent) {
     setWindowTitle(QStringLiteral("销售出库单编制"));
     PanelTitle->setText(QStringLiteral("销售出库单"));
     CreateHeadPanels();
     const bool mask = CurrentUser.HideSellingPrice != 0;
     AddSettlementAmounts("Label10", lbCheckedOutAmount, lbDiscountAmount, mask);
 
-    InitTradeGrid(QStringLiteral("xsdcolumn_multtaxrate"), DeliveryColumns(), mask);
-    HideCurrencyUnlessLaidOut(PanelFC);
-    bIsMultiWP = false;
+    const bool perLine = Member.HasPlaces();
+    InitTradeGrid(perLine ? QStringLiteral("multxsdcolumn_multtaxrate") : QStringLiteral("xsdcolumn_multtaxrate"),
+                  DeliveryColumns(perLine), mask);
+    HideCurrencyUnlessLaidOut(PanelFC, QString::fromLatin1(AClassName).mid(1));
+    bIsMultiWP = perLine;
     bIsMultBatch = false;
     InitTotalGrid();
 
@@ -65,10 +70,12 @@ TFrmSale_multtaxrate::TFrmSale_multtaxrate(CMD ACMD, const QString& AVoucherNO, 
 void TFrmSale_multtaxrate::CreateHeadPanels() {
     edtCustomer = NewHeadSelector("edtCustomer");
     AddHeadPanel(QStringLiteral("Panel3"), QStringLiteral("Label3"), QStringLiteral("客户"), edtCustomer);
-    edtKF = NewHeadSelector("edtKF");
-    AddHeadPanel(QStringLiteral("PanelKF"), QStringLiteral("Label7"), QStringLiteral("*库房"), edtKF);
-    edtHw = NewHeadSelector("edtHw");
-    AddHeadPanel(QStringLiteral("PanelHw"), QStringLiteral("Label8"), QStringLiteral("*货位"), edtHw);
+    if (!Member.HasPlaces()) {
+        edtKF = NewHeadSelector("edtKF");
+        AddHeadPanel(QStringLiteral("PanelKF"), QStringLiteral("Label7"), QStringLiteral("*库房"), edtKF);
+        edtHw = NewHeadSelector("edtHw");
+        AddHeadPanel(QStringLiteral("PanelHw"), QStringLiteral("Label8"), QStringLiteral("*货位"), edtHw);
+    }
     edtEE = NewHeadSelector("edtEE");
     AddHeadPanel(QStringLiteral("Panel12"), QStringLiteral("Label4"), QStringLiteral("销售人"), edtEE);
     edtFyfs = NewHeadSelector("edtFyfs");
@@ -111,8 +118,9 @@ void TFrmSale_multtaxrate::CreateHeadPanels() {
 
     for (QWidget* w : std::initializer_list<QWidget*>{edtCustomer, edtKF, edtHw, edtEE, edtFyfs, EdtDhdz, edtXsfs,
                                                       dtpDate, dtpTime, edtCurrency, edtExchangeRate})
-        BindToNext(w);
+        if (w) BindToNext(w);
     edtCustomer->OnSetValue = [this](QObject*) { edtCustomerSetValue(); };
+    if (!edtKF) return;
     edtKF->OnSetValue = [this](QObject*) { edtKFSetValue(); };
     // The position list offers the head warehouse's positions only.
     FilterPositionsByWarehouse(edtHw, edtKF);
@@ -161,7 +169,7 @@ void TFrmSale_multtaxrate::ShowVoucher() {
     EdtDhdz->addItems(addresses);
     chkUsePoints->setChecked(h.UsePoints);
     ShowPointsOnHand();
-    if (!doc.XSDS.empty()) {
+    if (edtKF && !doc.XSDS.empty()) {
         const RecXSD& first = doc.XSDS.front();
         edtKF->setText(GetWarehouseTitl(*DM, first.WarehouseCode));
         edtHw->setText(GetPositionTitl(*DM, first.WarehouseCode, first.PositionCode));
@@ -175,15 +183,15 @@ void TFrmSale_multtaxrate::ShowVoucher() {
     edtFyfs->setText(h.ShipType);
     EdtDhdz->setEditText(h.ArrivalsAddr);
 
-    sgTotal->SetCells(xsdcol::Quantity, 0, FormatQty(h.TotalQuantity));
-    sgTotal->SetCells(xsdcol::DA, 0, FormatAmount(h.TotalDA));
-    sgTotal->SetCells(xsdcol::NoTaxAmount, 0, FormatAmount(h.NoTaxTotalAmount));
-    sgTotal->SetCells(xsdcol::Tax, 0, FormatAmount(h.TotalTax));
-    sgTotal->SetCells(xsdcol::ActualAmount, 0, FormatAmount(h.TotalAmount));
-    sgTotal->SetCells(xsdcol::TCSize, 0, FormatSize(h.TotalCSize));
-    sgTotal->SetCells(xsdcol::TBSize, 0, FormatSize(h.TotalBSize));
-    sgTotal->SetCells(xsdcol::TGrossWeight, 0, FormatWeight(h.TotalGrossWeight));
-    sgTotal->SetCells(xsdcol::TNetWeight, 0, FormatWeight(h.TotalNetWeight));
+    sgTotal->SetCells(Col(xsdcol::Quantity), 0, FormatQty(h.TotalQuantity));
+    sgTotal->SetCells(Col(xsdcol::DA), 0, FormatAmount(h.TotalDA));
+    sgTotal->SetCells(Col(xsdcol::NoTaxAmount), 0, FormatAmount(h.NoTaxTotalAmount));
+    sgTotal->SetCells(Col(xsdcol::Tax), 0, FormatAmount(h.TotalTax));
+    sgTotal->SetCells(Col(xsdcol::ActualAmount), 0, FormatAmount(h.TotalAmount));
+    sgTotal->SetCells(Col(xsdcol::TCSize), 0, FormatSize(h.TotalCSize));
+    sgTotal->SetCells(Col(xsdcol::TBSize), 0, FormatSize(h.TotalBSize));
+    sgTotal->SetCells(Col(xsdcol::TGrossWeight), 0, FormatWeight(h.TotalGrossWeight));
+    sgTotal->SetCells(Col(xsdcol::TNetWeight), 0, FormatWeight(h.TotalNetWeight));
 
     ShowInvoiceHead(*this, h);
 
@@ -204,14 +212,19 @@ void TFrmSale_multtaxrate::ShowVoucher() {
         for (const QString& s : l.Reserved) c << s;
         // The rows are new and empty: only texts are written.
         for (int k = 0; k < xsdcol::Count && k < c.size(); ++k)
-            if (!c[k].isEmpty()) sgVoucherDetail->SetCells(k, r, c[k]);
+            if (!c[k].isEmpty()) sgVoucherDetail->SetCells(Col(k), r, c[k]);
+        if (Member.HasPlaces()) {
+            sgVoucherDetail->SetCells(Col(TTradeField::Warehouse), r, GetWarehouseTitl(*DM, l.WarehouseCode));
+            sgVoucherDetail->SetCells(Col(TTradeField::Position), r,
+                                      GetPositionTitl(*DM, l.WarehouseCode, l.PositionCode));
+        }
     });
     TBaseVoucherForm::ShowVoucher();
 }
 
 qint64 TFrmSale_multtaxrate::PointsNeeded() const {
     if (FReversalPoints) return *FReversalPoints;
-    return DeliveryPointsNeeded(sgTotal->GetFloatValue(xsdcol::ActualAmount, 0), GetGoods, UsePoints);
+    return DeliveryPointsNeeded(sgTotal->GetFloatValue(Col(xsdcol::ActualAmount), 0), GetGoods, UsePoints);
 }
 
 void TFrmSale_multtaxrate::FormToRecord(AXSCKD& A) {
@@ -227,11 +240,11 @@ void TFrmSale_multtaxrate::FormToRecord(AXSCKD& A) {
     h.ArrivalsAddr = EdtDhdz->currentText();
     h.Currency = edtCurrency->text();
     h.ExchangeRate = StringToFloatDefSkipping(edtExchangeRate->text(), 0);
-    h.TotalQuantity = sgTotal->GetFloatValue(xsdcol::Quantity, 0);
-    h.TotalDA = sgTotal->GetFloatValue(xsdcol::DA, 0);
-    h.NoTaxTotalAmount = sgTotal->GetFloatValue(xsdcol::NoTaxAmount, 0);
-    h.TotalTax = sgTotal->GetFloatValue(xsdcol::Tax, 0);
-    h.TotalAmount = sgTotal->GetFloatValue(xsdcol::ActualAmount, 0);
+    h.TotalQuantity = sgTotal->GetFloatValue(Col(xsdcol::Quantity), 0);
+    h.TotalDA = sgTotal->GetFloatValue(Col(xsdcol::DA), 0);
+    h.NoTaxTotalAmount = sgTotal->GetFloatValue(Col(xsdcol::NoTaxAmount), 0);
+    h.TotalTax = sgTotal->GetFloatValue(Col(xsdcol::Tax), 0);
+    h.TotalAmount = sgTotal->GetFloatValue(Col(xsdcol::ActualAmount), 0);
     h.UsePoints = chkUsePoints->isChecked();
     h.TotalPoints = h.UsePoints ? static_cast<int>(PointsNeeded()) : 0;
     h._Operator = base.Operator;
@@ -247,18 +260,19 @@ void TFrmSale_multtaxrate::FormToRecord(AXSCKD& A) {
 
     A.XSDS.clear();
     const TImpStringgrid& g = *sgVoucherDetail;
-    const auto number = [&g](int c, int r) { return g.GetFloatValue(c, r); };
+    const auto number = [this, &g](int c, int r) { return g.GetFloatValue(Col(c), r); };
+    const auto cell = [this, &g](int c, int r) { return g.Cells(Col(c), r); };
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
         RecXSD l;
         l.VoucherNO = h.VoucherNo;
-        l.NO = static_cast<int>(StringToFloatDefSkipping(g.Cells(xsdcol::NO, r), 0));
-        if (g.Cells(xsdcol::NO, r).startsWith(QLatin1Char('*'))) l.Promotioned = QStringLiteral("*");
-        l.SO_VoucherNo = g.Cells(xsdcol::SO, r).trimmed();
+        l.NO = static_cast<int>(StringToFloatDefSkipping(cell(xsdcol::NO, r), 0));
+        if (cell(xsdcol::NO, r).startsWith(QLatin1Char('*'))) l.Promotioned = QStringLiteral("*");
+        l.SO_VoucherNo = cell(xsdcol::SO, r).trimmed();
         l.SO_NO = static_cast<int>(number(xsdcol::SO_NO, r));
-        l.PartNumber = g.Cells(xsdcol::PartNumber, r).trimmed();
+        l.PartNumber = cell(xsdcol::PartNumber, r).trimmed();
         l.TaxRate = number(xsdcol::TaxRate, r);
         l.Quantity = number(xsdcol::Quantity, r);
-        l.QtyDesc = g.Cells(xsdcol::QtyDesc, r);
+        l.QtyDesc = cell(xsdcol::QtyDesc, r);
         l.FCNoTaxSalePrice = number(xsdcol::FCNoTaxSalePrice, r);
         l.SalePrice = number(xsdcol::SalePrice, r);
         l.NoTaxSalePrice = number(xsdcol::NoTaxSalePrice, r);
@@ -267,12 +281,12 @@ void TFrmSale_multtaxrate::FormToRecord(AXSCKD& A) {
         l.NoTaxAmount = number(xsdcol::NoTaxAmount, r);
         l.Tax = number(xsdcol::Tax, r);
         l.ActualAmount = number(xsdcol::ActualAmount, r);
-        l.WarehouseCode = KeyOf(edtKF);
-        l.PositionCode = KeyOf(edtHw);
+        l.WarehouseCode = RowWarehouse(r);
+        l.PositionCode = RowPosition(r);
         l.RemainingQuantity = number(xsdcol::QOH, r);
-        l.Memo = g.Cells(xsdcol::Memo, r);
-        l.DRDesc = g.Cells(xsdcol::DRDesc, r);
-        for (int k = 0; k < 5; ++k) l.Reserved[static_cast<std::size_t>(k)] = g.Cells(xsdcol::Reserved0 + k, r);
+        l.Memo = cell(xsdcol::Memo, r);
+        l.DRDesc = cell(xsdcol::DRDesc, r);
+        for (int k = 0; k < 5; ++k) l.Reserved[static_cast<std::size_t>(k)] = cell(xsdcol::Reserved0 + k, r);
         A.XSDS.push_back(std::move(l));
     }
 }
@@ -290,7 +304,7 @@ void TFrmSale_multtaxrate::CheckUsePoints() {
     const TImpStringgrid& g = *sgVoucherDetail;
     QStringList parts;
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
-        const QString part = g.Cells(xsdcol::PartNumber, r).trimmed();
+        const QString part = g.Cells(Col(xsdcol::PartNumber), r).trimmed();
         if (!part.isEmpty()) parts << QLatin1Char('"') + EscapeSQLStr(part) + QLatin1Char('"');
     }
     tarvik::mysql::TMyQuery q(DM->dmglobal);
@@ -354,17 +368,25 @@ TCommandResult TFrmSale_multtaxrate::Action_SaveExecute() {
         edtCustomer->setFocus();
         return TCommandResult::Aborted;
     }
+    if (!CheckPlaces()) return TCommandResult::Aborted;
+    return TTradeVoucherForm::Action_SaveExecute();
+}
+
+bool TFrmSale_multtaxrate::CheckPlaces() {
     if (edtKF->text().trimmed().isEmpty()) {
         RefuseHead(this, edtKF, GetLangString(QStringLiteral("WarehouseNameEmpty")));
-        return TCommandResult::Aborted;
+        return false;
     }
     if (edtHw->text().trimmed().isEmpty()) {
         RefuseHead(this, edtHw, GetLangString(QStringLiteral("PositionNameEmpty")));
-        return TCommandResult::Aborted;
+        return false;
     }
-    if (!ConfirmHeadPlaceToLines()) return TCommandResult::Aborted;
-    return TTradeVoucherForm::Action_SaveExecute();
+    return ConfirmHeadPlaceToLines();
 }
+
+QString TFrmSale_multtaxrate::RowWarehouse(int) const { return KeyOf(edtKF); }
+
+QString TFrmSale_multtaxrate::RowPosition(int) const { return KeyOf(edtHw); }
 
 TCommandResult TFrmSale_multtaxrate::Action_redExecute() {
     // A delivery its posting let the customer pay with points is stored free: its reversal
@@ -377,7 +399,7 @@ TCommandResult TFrmSale_multtaxrate::Action_redExecute() {
     dtpDate->setDate(BusinessDateTime.date());
     dtpTime->setTime(BusinessDateTime.time());
     for (QLineEdit* e : {lbCheckedOutAmount, lbRemainAmount, lbDiscountAmount}) e->setText(QStringLiteral("0"));
-    ReverseTradeRows(edtKF, edtHw);
+    ReverseTradeRows([this](int r) { return RowWarehouse(r); }, [this](int r) { return RowPosition(r); });
     const TCommandResult r = SaveReversal(*this);
     FReversalPoints.reset();
     return r;

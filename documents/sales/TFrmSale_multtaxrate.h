@@ -4,6 +4,10 @@
 // and prices from the sales price chain; the customer's loyalty points may pay for it. Stored
 // through the data module's SaveXSCKD; the line rules are the trade editors'
 // (TTradeVoucherForm).
+//
+// Its variant TFrmMultSale_multtaxrate keeps the warehouse and position on each line, in two
+// columns after the row number: every rule here addresses a column of this delivery through
+// Col(), and the head's warehouse and position edits are absent (nullptr) there.
 
 #include "documents/trade/TTradeVoucherForm.h"
 
@@ -35,7 +39,9 @@ class TFrmSale_multtaxrate : public TTradeVoucherForm {
 public:
     TFrmSale_multtaxrate(CMD ACMD, const QString& AVoucherNO, QWidget* parent = nullptr);
 
-    TSelectorEdit *edtCustomer, *edtKF, *edtHw, *edtEE, *edtFyfs, *edtXsfs, *edtCurrency;
+    TSelectorEdit *edtCustomer, *edtEE, *edtFyfs, *edtXsfs, *edtCurrency;
+    TSelectorEdit* edtKF = nullptr;  // head warehouse and position (none with a place per line)
+    TSelectorEdit* edtHw = nullptr;
     TKeyComboBox* EdtDhdz;
     QDateEdit* dtpDate;
     QTimeEdit* dtpTime;
@@ -60,6 +66,20 @@ public:
     // The points this delivery redeems: by the rule from its total, or for the reversal of a
     // delivery paid with points the negated points of that delivery.
     qint64 PointsNeeded() const;
+
+    // The grid column of a column of this delivery (0 stays 0).
+    int Col(int ABaseCol) const { return ABaseCol == 0 ? 0 : ABaseCol + Member.Shift; }
+    using TTradeVoucherForm::Col;
+
+protected:
+    // A style of the delivery: its class name (member, column key, layout section).
+    TFrmSale_multtaxrate(const char* AClassName, CMD ACMD, const QString& AVoucherNO, QWidget* parent);
+    // The codes of the row's warehouse and position: the head's here.
+    virtual QString RowWarehouse(int ARow) const;
+    virtual QString RowPosition(int ARow) const;
+    // Before the save: the head names a warehouse and a position, and the operator agrees to
+    // move the lines of a stored delivery kept in several places into the head's.
+    virtual bool CheckPlaces();
 
 private:
     void CreateHeadPanels();
