@@ -183,11 +183,6 @@ void TTradeVoucherForm::AddSettlementAmounts(const char* ACheckedOutLabel, QLine
     put(4, "Label14", "结算折扣金额", ADiscount);
 }
 
-void TTradeVoucherForm::ReverseTradeRows(const QLineEdit* AWarehouse, const QLineEdit* APosition) {
-    const QString warehouse = KeyOf(AWarehouse), position = KeyOf(APosition);
-    ReverseTradeRows([&](int) { return warehouse; }, [&](int) { return position; });
-}
-
 void TTradeVoucherForm::ReverseTradeRows(const std::function<QString(int)>& AWarehouseOf,
                                          const std::function<QString(int)>& APositionOf) {
     TImpStringgrid& g = *sgVoucherDetail;

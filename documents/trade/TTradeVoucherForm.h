@@ -73,11 +73,9 @@ protected:
     // (labels ACheckedOutLabel, "Label19", "Label14"); password characters under AMask. The
     // unsettled amount becomes lbRemainAmount.
     void AddSettlementAmounts(const char* ACheckedOutLabel, QLineEdit*& ACheckedOut, QLineEdit*& ADiscount, bool AMask);
-    // A reversal's lines: the quantity and the four amounts negated where they are not 0, the
-    // stock on hand of the head's place (AWarehouse, APosition) read again; then the totals.
-    void ReverseTradeRows(const QLineEdit* AWarehouse, const QLineEdit* APosition);
-    // The same for an editor that keeps the place per line: each row's stock is read at the
-    // place AWarehouseOf and APositionOf give for that row.
+    // A reversal's lines: the quantity and the four amounts negated where they are not 0, each
+    // row's stock on hand read again at the place AWarehouseOf and APositionOf give for that
+    // row (the head's place, or the row's own); then the totals.
     void ReverseTradeRows(const std::function<QString(int)>& AWarehouseOf,
                           const std::function<QString(int)>& APositionOf);
     // Called after the base's cell step with the remembered cell: the lot variants place
