@@ -58,6 +58,7 @@ TFrmSale_multtaxrate::TFrmSale_multtaxrate(CMD ACMD, const QString& AVoucherNO, 
     bIsMultBatch = false;
     InitTotalGrid();
 
+    CreateDrawActions();
     btnBOMSplit->show();
     SetEditing(false);
 }

@@ -17,6 +17,18 @@ namespace salestest {
 
 using D = TFrmSale_multtaxrate;
 
+// Deliveries numbered automatically, discounts entered as the percentage paid, stock shown,
+// 10 points for every 100 of goods.
+inline void UseDeliverySettings(tarvik::test::TestDatabase& db) {
+    bdrat = false;
+    ShowQOH = 1;
+    GetGoods = 100;
+    UsePoints = 10;
+    AutoVoucherFormats["XSCKD"].AutoVoucherNO = 1;
+    AutoVoucherFormats["XSCKD"].AutoVoucherSNLen = 4;
+    db.exec("insert into settings (k,v) values ('GetGoods',100),('UsePoints',10)");
+}
+
 class Delivery : public Quotation {
 protected:
     void SetUp() override {
@@ -24,13 +36,7 @@ protected:
         PrepareDelivery();
     }
     void PrepareDelivery() {
-        bdrat = false;
-        ShowQOH = 1;
-        GetGoods = 100;
-        UsePoints = 10;
-        AutoVoucherFormats["XSCKD"].AutoVoucherNO = 1;
-        AutoVoucherFormats["XSCKD"].AutoVoucherSNLen = 4;
-        db.exec("insert into settings (k,v) values ('GetGoods',100),('UsePoints',10)");
+        UseDeliverySettings(db);
         db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Cold')");
         db.exec("insert into hw (WarehouseCode,PositionCode,PositionName,PriceMode) values ('W1','P1','Shelf',3),"
                 "('W2','P2','Floor',3)");
