@@ -119,8 +119,7 @@ void TFrmSale_multtaxrate::AddSalesOrderLines(const QString& AVoucherNO) {
         set(xsdcol::Unit, l.sUnit);
         set(xsdcol::Quantity, FormatQty(l.RemainingQuantity));
         // The description of what is delivered: the open quantity, not the ordered one.
-        set(xsdcol::QtyDesc, l.RemainingQuantity == l.Quantity ? l.QtyDesc
-                                                               : GetQtyDesc(*DM, l.PartNumber, l.RemainingQuantity));
+        set(xsdcol::QtyDesc, GetQtyDesc(*DM, l.PartNumber, l.RemainingQuantity));
         set(xsdcol::FCNoTaxSalePrice, FormatPrice(l.FCNoTaxSalePrice));
         set(xsdcol::SalePrice, FormatPrice(l.SaleUnitPrice));
         set(xsdcol::NoTaxSalePrice, FormatPrice(l.NoTaxSalePrice));

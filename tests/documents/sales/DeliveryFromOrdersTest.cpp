@@ -75,8 +75,8 @@ protected:
             const double rate = plain ? 0 : 0.13, noTaxPrice = 100, price = noTaxPrice * (1 + rate);
             const double noTax = l.Quantity * noTaxPrice - l.DA / (1 + rate);
             db.exec(QString("insert into `order` (VoucherNO,NO,PartNumber,TaxRate,Quantity,SaleUnitPrice,"
-                            "NoTaxSalePrice,DR,DA,NoTaxAmount,Tax,ActualAmount,OutQuantity,RemainingQuantity,QtyDesc) "
-                            "values ('%1',%2,'%3',%4,%5,%6,%7,100,%8,%9,%10,%11,%12,%13,'ordered')")
+                            "NoTaxSalePrice,DR,DA,NoTaxAmount,Tax,ActualAmount,OutQuantity,RemainingQuantity) "
+                            "values ('%1',%2,'%3',%4,%5,%6,%7,100,%8,%9,%10,%11,%12,%13)")
                         .arg(no)
                         .arg(l.NO)
                         .arg(l.Part)
@@ -241,7 +241,7 @@ TEST_F(DeliveryFromOrders, AQuotationBecomesAnOrderAndTheOrderAPostedDelivery) {
     EXPECT_EQ(d->edtFyfs->text(), "Truck");
     EXPECT_EQ(d->EdtBZ->toPlainText(), "call first");
     EXPECT_EQ(d->edtReserved[1]->text(), "spare two");
-    EXPECT_TRUE(d->EdtDjbh->hasFocus());
+    EXPECT_EQ(d->focusWidget(), d->EdtDjbh);
     // The part number of a drawn line cannot be entered: the cursor moves on.
     ClickCell(g, xsdcol::PartNumber, 1);
     QApplication::processEvents();
@@ -276,15 +276,16 @@ TEST_F(DeliveryFromOrders, AQuotationBecomesAnOrderAndTheOrderAPostedDelivery) {
 }
 
 TEST_F(DeliveryFromOrders, APartlyDeliveredLineIsRecomputedForWhatStaysOpen) {
-    StoreOrder("O5", "C1", {{1, "G3", 10, 6, 20}, {2, "G", 10, 10}, {3, "G0", 3, 0}});
+    StoreOrder("O5", "C1", {{1, "G3", 10, 6, 20}, {2, "G", 10, 10}, {3, "G0", 3, 0}, {4, "G0", 2, -1}});
     NewDelivery();
     Pull({"O5"});
-    EXPECT_EQ(Lines(), (QStringList{"O5/1 G3 6.00 582.30 75.70 658.00", "O5/2 G 10.00 1,000.00 130.00 1,130.00"}))
-        << "a line delivered in full is left out";
+    EXPECT_EQ(Lines(), (QStringList{"O5/1 G3 6.00 582.30 75.70 658.00", "O5/2 G 10.00 1,000.00 130.00 1,130.00",
+                                    "O5/4 G0 -1.00 -100.00 0.00 -100.00"}))
+        << "a line delivered in full is left out, one delivered beyond its quantity drawn as it stands";
     EXPECT_EQ(g->Cells(xsdcol::DA, 1), "20") << "the whole discount of the order line";
     EXPECT_EQ(g->Cells(xsdcol::QtyDesc, 1), GetQtyDesc(*DM, "G3", 6)) << "the open quantity described";
-    EXPECT_EQ(g->Cells(xsdcol::QtyDesc, 2), "ordered") << "a whole line keeps the order's description";
-    EXPECT_EQ(d->sgTotal->Cells(xsdcol::ActualAmount, 0), "1,788.00");
+    EXPECT_EQ(g->Cells(xsdcol::QtyDesc, 2), GetQtyDesc(*DM, "G", 10));
+    EXPECT_EQ(d->sgTotal->Cells(xsdcol::ActualAmount, 0), "1,688.00");
 }
 
 TEST_F(DeliveryFromOrders, APullAddsOnlyTheLinesTheDeliveryDoesNotHold) {
@@ -411,10 +412,10 @@ TEST_F(DeliveryFromOrders, AQuotationReplacesEveryLineAndLeavesNoLink) {
             "TotalQuantity,Operator,KAName,KeepingAccountDate) values ('QP3','C2','2024-06-12 09:00:00',"
             "'2024-06-12 09:00:00','USD',7.1,6,'Administrator','Administrator','2024-06-12 10:00:00')");
     db.exec("insert into quotation (VoucherNO,NO,PartNumber,TaxRate,Quantity,SalePrice,NoTaxSalePrice,DR,DRDesc,DA,"
-            "NoTaxAmount,Tax,ActualAmount,QtyDesc,Memo) values "
-            "('QP3',1,'G3',0.13,1,113,100,100,'',0,100,13,113,'one',''),"
-            "('QP3',2,'G',0.13,2,113,100,95.58,'less',10,191.15,24.85,216,'',''),"
-            "('QP3',5,'G0',0,3,100,100,100,'',0,300,0,300,'','rush')");
+            "NoTaxAmount,Tax,ActualAmount,Memo) values "
+            "('QP3',1,'G3',0.13,1,113,100,100,'',0,100,13,113,''),"
+            "('QP3',2,'G',0.13,2,113,100,95.58,'less',10,191.15,24.85,216,''),"
+            "('QP3',5,'G0',0,3,100,100,100,'',0,300,0,300,'rush')");
     NewDelivery();
     Pull({"O5"});
     ASSERT_EQ(Lines().size(), 2);
@@ -425,7 +426,7 @@ TEST_F(DeliveryFromOrders, AQuotationReplacesEveryLineAndLeavesNoLink) {
     EXPECT_EQ(Lines(), (QStringList{"/ G3 1.00 100.00 13.00 113.00", "/ G 2.00 191.15 24.85 216.00",
                                     "/ G0 3.00 300.00 0.00 300.00"}));
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(g->Cells(xsdcol::NO, r), QString::number(r));
-    EXPECT_EQ(Cells(1, {xsdcol::QtyDesc, xsdcol::QOH, xsdcol::CSize, xsdcol::TCSize}), "one|||");
+    EXPECT_EQ(Cells(1, {xsdcol::QtyDesc, xsdcol::QOH, xsdcol::CSize, xsdcol::TCSize}), GetQtyDesc(*DM, "G3", 1) + "|||");
     EXPECT_EQ(Cells(2, {xsdcol::DR, xsdcol::DRDesc, xsdcol::DA}), "95.58||10");
     EXPECT_EQ(g->Cells(xsdcol::Memo, 3), "");
     EXPECT_EQ(d->edtCustomer->text(), GetCustomerTitl(*DM, "C2"));
