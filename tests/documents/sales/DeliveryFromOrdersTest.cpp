@@ -137,19 +137,12 @@ protected:
         return lines;
     }
     QStringList SaveDelivery(std::vector<QMessageBox::StandardButton> answers = {}) {
-        answers.push_back(QMessageBox::Ok);
-        const auto boxes = AnswerBoxes(answers);
-        Click(d->ToolBtnSave);
-        QStringList shown;
-        for (const TShownBox& b : boxes->Shown) shown << b.Text;
-        return shown;
+        return ClickAnswering(d->ToolBtnSave, std::move(answers));
     }
     // Posts the shown delivery; the texts shown after the question.
     QStringList PostDelivery() {
-        const auto boxes = AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok});
-        Click(d->btnKeepAccount);
-        QStringList shown;
-        for (std::size_t i = 1; i < boxes->Shown.size(); ++i) shown << boxes->Shown[i].Text;
+        QStringList shown = ClickAnswering(d->btnKeepAccount, {QMessageBox::Yes});
+        if (!shown.isEmpty()) shown.removeFirst();
         return shown;
     }
     bool Posted(const QString& no) {
