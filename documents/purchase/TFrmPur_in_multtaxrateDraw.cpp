@@ -49,8 +49,8 @@ void TFrmPur_in_multtaxrate::UpdateEditorActions() {
 
 void TFrmPur_in_multtaxrate::Action_MorePOExecute() {
     if (edtGfdw->text().isEmpty()) {
-        ShowBalloonTip(edtGfdw, GetLangString(QStringLiteral("SupplierNoEmpty")), QStringLiteral("MTInformation"),
-                       TBalloonIcon::Info);
+        ShowBalloonTip(edtGfdw, GetLangString(QStringLiteral("SupplierNoEmpty")),
+                       GetLangString(QStringLiteral("MTInformation")), TBalloonIcon::Info);
         edtGfdw->setFocus();
         return;
     }
