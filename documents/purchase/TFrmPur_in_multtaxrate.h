@@ -111,8 +111,6 @@ private:
     // A stored receipt keeps per line what this editor keeps in its head: saving would write
     // the head's place and lot into every line, so the operator is asked first.
     bool ConfirmHeadOverwritesLines();
-    // The grid's last row, which drawn lines go into: appended first when it is not empty.
-    int DrawRow();
 
     TGridDateEditor* FDateEditor = nullptr;
     std::unique_ptr<TLineWarehouseCells> FPlaces;

@@ -9,10 +9,8 @@
 #include "datamodule/DMStockFigures.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/storage/TDMStorage.h"
-#include "documents/framework/TBaseVoucherGLForm.h"
 #include "documents/framework/TLineWarehouseCells.h"
 #include "documents/framework/VoucherActions.h"
-#include "documents/framework/VoucherGLForms.h"
 #include "documents/inventory/StockEditing.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/FormatFloatN.h"
@@ -21,29 +19,13 @@
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/forms/ShowBalloonTip.h"
 #include "foundation/language/Language.h"
-#include "foundation/lists/TFrameDateTimeSearch.h"
-#include "masterdata/TFramePartnerFilter.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QToolButton>
-
-#include <memory>
-
-namespace {
-
-// The picker's presets: any date, and the posted orders that are not closed and still have an
-// open quantity.
-constexpr int kAnyDate = 4;
-constexpr int kPostedOpen = 3;
-
-QString LinkKey(const QString& AVoucherNO, const QString& ALine) { return AVoucherNO + QLatin1Char('\n') + ALine; }
-
-} // namespace
 
 void TFrmPur_in_multtaxrate::CreateDrawActions() {
     const auto action = [this](const char* AName, const QString& ACaption, const QString& AHint) {
@@ -56,13 +38,7 @@ void TFrmPur_in_multtaxrate::CreateDrawActions() {
     Action_setpoempty = action("Action_setpoempty", QStringLiteral("x"), QStringLiteral("取消引用采购订单"));
     Action_Pay = action("Action_Pay", QStringLiteral("付款"), QStringLiteral("付款"));
     connect(Action_MorePO, &QAction::triggered, this, [this] { RunCommand([this] { Action_MorePOExecute(); }); });
-    btnMorePO = new QToolButton(PanelHelp);
-    btnMorePO->setObjectName(QStringLiteral("btnMorePO"));
-    btnMorePO->setDefaultAction(Action_MorePO);
-    btnMorePO->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnMorePO->setAutoRaise(true);
-    btnMorePO->setFocusPolicy(Qt::NoFocus);
-    static_cast<QHBoxLayout*>(PanelHelp->layout())->insertWidget(0, btnMorePO);
+    btnMorePO = NewTitleButton(PanelHelp, "btnMorePO", Action_MorePO);
 }
 
 void TFrmPur_in_multtaxrate::UpdateEditorActions() {
@@ -73,38 +49,15 @@ void TFrmPur_in_multtaxrate::UpdateEditorActions() {
 
 void TFrmPur_in_multtaxrate::Action_MorePOExecute() {
     if (edtGfdw->text().isEmpty()) {
-        ShowBalloonTip(edtGfdw, GetLangString(QStringLiteral("SupplierNoEmpty")), QStringLiteral("MTInformation"),
-                       TBalloonIcon::Info);
+        ShowBalloonTip(edtGfdw, GetLangString(QStringLiteral("SupplierNoEmpty")),
+                       GetLangString(QStringLiteral("MTInformation")), TBalloonIcon::Info);
         edtGfdw->setFocus();
         return;
     }
-    std::unique_ptr<TBaseVoucherGLForm> picker(CreateVoucherPicker(vtCGDHD, this));
-    if (!picker) return;
-    picker->FrameDateTimeSearch1->SetDateRangeIndex(kAnyDate);
-    picker->FrameDateTimeSearch1->SetStatIndex(kPostedOpen);
-    if (TFrameSupplierFilter* supplier = picker->FrameSupplierFilter1) {
-        supplier->edtGfdw->setText(edtGfdw->text());
-        supplier->edtGfdwSetValue(supplier->edtGfdw);
-    }
-    if (VoucherPickerCreated()) VoucherPickerCreated()(*picker);
-    if (picker->exec() != QDialog::Accepted) return;
-    const QStringList numbers = picker->SelectedVoucherNOs();
-    picker.reset();
+    QStringList numbers;
+    if (!PickOpenOrders(vtCGDHD, edtGfdw->text(), numbers)) return;
     for (const QString& no : numbers) AddPurchaseOrderLines(no);
-    GotoFirstCell();
-    AutoShowHideColumns();
-    RenumberRows();
-    CalcTotals();
-    EdtDjbh->setFocus();
-}
-
-int TFrmPur_in_multtaxrate::DrawRow() {
-    TImpStringgrid& g = *sgVoucherDetail;
-    const int last = g.RowCount() - 1;
-    // The editor keeps an empty row at the bottom; 删除行 may have taken it away, and then the
-    // line the operator entered last stays as it is.
-    if (last < g.FixedRows() || !g.Cells(Col(pincol::PartNumber), last).trimmed().isEmpty()) g.AppendRow();
-    return g.RowCount() - 1;
+    FinishDrawing();
 }
 
 void TFrmPur_in_multtaxrate::AddPurchaseOrderLines(const QString& AVoucherNO) {
@@ -133,18 +86,15 @@ void TFrmPur_in_multtaxrate::AddPurchaseOrderLines(const QString& AVoucherNO) {
 
     TImpStringgrid& g = *sgVoucherDetail;
     // The order lines the receipt holds already, read once.
-    QSet<QString> present;
-    for (int r = 0; r < g.RowCount(); ++r)
-        present.insert(LinkKey(g.Cells(Col(pincol::PO), r).trimmed(), g.Cells(Col(pincol::PO_NO), r).trimmed()));
-    const TTradeLineEngine engine = Engine();
+    QSet<QString> present = DrawnLinks();
     std::vector<RecPURCHASEORDER> lines = order.CGDHDS;
     std::stable_sort(lines.begin(), lines.end(),
                      [](const RecPURCHASEORDER& a, const RecPURCHASEORDER& b) { return a.No < b.No; });
     for (const RecPURCHASEORDER& l : lines) {
         const QString lineNo = QString::number(l.No);
         // A negative open quantity is drawn as it is.
-        if (l.RemainingQuantity == 0 || present.contains(LinkKey(h.VoucherNo, lineNo))) continue;
-        present.insert(LinkKey(h.VoucherNo, lineNo));
+        if (l.RemainingQuantity == 0 || present.contains(DrawnLink(h.VoucherNo, lineNo))) continue;
+        present.insert(DrawnLink(h.VoucherNo, lineNo));
         const int row = DrawRow();
         const auto set = [&g, row, this](int ABaseCol, const QString& AText) { g.SetCells(Col(ABaseCol), row, AText); };
         if (FPlaces) FPlaces->MatchDrawnLine(row, l.PartNumber);
@@ -180,11 +130,7 @@ void TFrmPur_in_multtaxrate::AddPurchaseOrderLines(const QString& AVoucherNO) {
             set(pincol::TGrossWeight, FormatWeight(l.TGrossWeight));
             set(pincol::TNetWeight, FormatWeight(l.TNetWeight));
         } else {
-            QStringList cells;
-            for (int c = 0; c < g.ColCount(); ++c) cells << g.Cells(c, row);
-            engine.RecalcDrawnLine(cells);
-            for (int c = 0; c < g.ColCount() && c < cells.size(); ++c)
-                if (g.Cells(c, row) != cells[c]) g.SetCells(c, row, cells[c]);
+            RecalcDrawnRow(row);
         }
         set(pincol::Memo, l.Memo);
         for (int k = 0; k < 5; ++k) set(pincol::Reserved0 + k, l.Reserved[static_cast<std::size_t>(k)]);

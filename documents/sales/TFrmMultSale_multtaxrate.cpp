@@ -53,6 +53,8 @@ void TFrmMultSale_multtaxrate::PartNumberEntered() {
     CalcTotals();
 }
 
+void TFrmMultSale_multtaxrate::PulledLineAdded(int ARow) { ProposeLinePlace(ARow); }
+
 void TFrmMultSale_multtaxrate::ProposeLinePlace(int ARow) {
     TImpStringgrid& g = *sgVoucherDetail;
     if (ARow < g.FixedRows() || ARow >= g.RowCount()) return;

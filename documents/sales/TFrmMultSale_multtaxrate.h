@@ -23,6 +23,8 @@ public:
     // automatic matching proposes for its goods, or none when matching is off or finds none,
     // and its stock on hand there (over all warehouses without a place).
     void ProposeLinePlace(int ARow);
+    // A line drawn from a sales order or a quotation gets its proposed place and stock.
+    void PulledLineAdded(int ARow) override;
 
     // Called with the rate a line's goods bring, to let a style of this editor adjust it; this
     // editor keeps it.

@@ -63,6 +63,7 @@ TFrmSale_multtaxrate::TFrmSale_multtaxrate(const char* AClassName, CMD ACMD, con
     bIsMultBatch = false;
     InitTotalGrid();
 
+    CreateDrawActions();
     btnBOMSplit->show();
     SetEditing(false);
 }

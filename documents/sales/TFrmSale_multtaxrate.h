@@ -15,11 +15,13 @@
 
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTimeEdit;
+class QToolButton;
 class TKeyComboBox;
 class TSelectorEdit;
 struct AXSCKD;
@@ -67,6 +69,18 @@ public:
     // delivery paid with points the negated points of that delivery.
     qint64 PointsNeeded() const;
 
+    // --- lines drawn from sales orders and quotations
+    // "引用销售订单" appends the open lines of posted sales orders of the customer, linked to
+    // their order lines; "引用销售报价单" replaces every line by the lines of one quotation.
+    QAction *Action_MoreSO, *Action_UseQuotation;
+    QToolButton *btnMorePO, *btnUseQuotation;
+    void Action_MoreSOExecute();
+    // The order's head into the delivery's head and its open lines not yet in the delivery
+    // into the grid, priced as ordered; an order that is not posted is refused by a message.
+    void AddSalesOrderLines(const QString& AVoucherNO);
+    void Action_UseQuotationExecute();
+    // Called for every line a pull put into the grid, once its cells are written.
+    virtual void PulledLineAdded(int ARow);
     // The grid column of a column of this delivery (0 stays 0).
     int Col(int ABaseCol) const { return ABaseCol == 0 ? 0 : ABaseCol + Member.Shift; }
     using TTradeVoucherForm::Col;
@@ -80,9 +94,11 @@ protected:
     // Before the save: the head names a warehouse and a position, and the operator agrees to
     // move the lines of a stored delivery kept in several places into the head's.
     virtual bool CheckPlaces();
+    void UpdateEditorActions() override;
 
 private:
     void CreateHeadPanels();
+    void CreateDrawActions();
     void ShowPointsOnHand();
     // Unticks the redemption box when the settings, the goods, the customer or his points do
     // not allow it, or the operator declines; never stops the save.

@@ -5,6 +5,8 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/RecUSER.h"
 #include "documents/inventory/StockColumns.h"
+#include "documents/framework/TBaseVoucherGLForm.h"
+#include "documents/framework/VoucherGLForms.h"
 #include "documents/inventory/StockEditing.h"
 #include "documents/trade/TDMTradeLineLookups.h"
 #include "foundation/common/DBSettings.h"
@@ -14,7 +16,9 @@
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
+#include "foundation/lists/TFrameDateTimeSearch.h"
 #include "masterdata/CodeTables.h"
+#include "masterdata/TFramePartnerFilter.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ini/TMemIniFile.h"
@@ -65,6 +69,64 @@ QStringList TTradeVoucherForm::RowCells(int ARow) const {
 void TTradeVoucherForm::SetRowCells(int ARow, const QStringList& ACells) {
     for (int c = 0; c < sgVoucherDetail->ColCount() && c < ACells.size(); ++c)
         if (sgVoucherDetail->Cells(c, ARow) != ACells[c]) sgVoucherDetail->SetCells(c, ARow, ACells[c]);
+}
+
+// --- lines drawn from posted orders ----------------------------------------------------------
+
+bool TTradeVoucherForm::PickOpenOrders(TVoucherType AType, const QString& APartnerTitle, QStringList& ANumbers) {
+    // The picker's presets: any date, and the posted orders that are not closed and still have
+    // an open quantity.
+    constexpr int kAnyDate = 4;
+    constexpr int kPostedOpen = 3;
+    ANumbers.clear();
+    std::unique_ptr<TBaseVoucherGLForm> picker(CreateVoucherPicker(AType, this));
+    if (!picker) return false;
+    picker->FrameDateTimeSearch1->SetDateRangeIndex(kAnyDate);
+    picker->FrameDateTimeSearch1->SetStatIndex(kPostedOpen);
+    TFramePartnerFilter* partner = picker->FrameSupplierFilter1;
+    if (!partner) partner = picker->FrameCustomerFilter1;
+    if (partner) {
+        partner->edtPartner->setText(APartnerTitle);
+        partner->edtPartnerSetValue(partner->edtPartner);
+    }
+    if (VoucherPickerCreated()) VoucherPickerCreated()(*picker);
+    if (picker->exec() != QDialog::Accepted) return false;
+    ANumbers = picker->SelectedVoucherNOs();
+    return true;
+}
+
+QString TTradeVoucherForm::DrawnLink(const QString& AVoucherNO, const QString& ALine) {
+    return AVoucherNO + QLatin1Char('\n') + ALine;
+}
+
+QSet<QString> TTradeVoucherForm::DrawnLinks() const {
+    const TImpStringgrid& g = *sgVoucherDetail;
+    const int source = Col(F::Source);
+    QSet<QString> links;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        links.insert(DrawnLink(g.Cells(source, r).trimmed(), g.Cells(source + 1, r).trimmed()));
+    return links;
+}
+
+int TTradeVoucherForm::DrawRow() {
+    TImpStringgrid& g = *sgVoucherDetail;
+    const int last = g.RowCount() - 1;
+    if (last < g.FixedRows() || !g.Cells(Col(F::PartNumber), last).trimmed().isEmpty()) g.AppendRow();
+    return g.RowCount() - 1;
+}
+
+void TTradeVoucherForm::RecalcDrawnRow(int ARow) {
+    QStringList cells = RowCells(ARow);
+    Engine().RecalcDrawnLine(cells);
+    SetRowCells(ARow, cells);
+}
+
+void TTradeVoucherForm::FinishDrawing() {
+    GotoFirstCell();
+    AutoShowHideColumns();
+    RenumberRows();
+    CalcTotals();
+    EdtDjbh->setFocus();
 }
 
 // --- the cell step ----------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include "documents/framework/TBaseVoucherForm.h"
 #include "documents/trade/lines/TTradeLineEngine.h"
 
+#include <QSet>
+
 #include <memory>
 #include <functional>
 #include <vector>
@@ -85,6 +87,25 @@ protected:
     QString PromotionType() const;
     QStringList RowCells(int ARow) const;
     void SetRowCells(int ARow, const QStringList& ACells);
+
+    // --- lines drawn from posted orders (receipts from purchase orders, deliveries from sales
+    // orders). A drawn line keeps its link in the source column and the one after it.
+    // The picker of the orders of AType, on any date and on the posted orders with quantity
+    // still open, its partner filter set to APartnerTitle; the numbers marked on OK. False
+    // when the operator cancelled.
+    bool PickOpenOrders(TVoucherType AType, const QString& APartnerTitle, QStringList& ANumbers);
+    // The key of an order line, and the keys of the lines the grid holds already.
+    static QString DrawnLink(const QString& AVoucherNO, const QString& ALine);
+    QSet<QString> DrawnLinks() const;
+    // The grid's last row, which a drawn line goes into: the editor keeps it empty, but 删除行
+    // may have taken it away, and then a row is appended first so no line is overwritten.
+    int DrawRow();
+    // A line drawn with only part of its source line open: amounts and totals for the
+    // quantity written, the source's whole discount kept.
+    void RecalcDrawnRow(int ARow);
+    // After the lines are in: first cell, columns shown, rows renumbered, totals, the focus on
+    // the document number.
+    void FinishDrawing();
 
 private:
     // "fx" changes prices: only while a document is entered or edited, and not for an operator

@@ -17,6 +17,28 @@ namespace salestest {
 
 using D = TFrmSale_multtaxrate;
 
+// Deliveries numbered automatically, discounts entered as the percentage paid, stock shown,
+// 10 points for every 100 of goods.
+inline void UseDeliverySettings(tarvik::test::TestDatabase& db) {
+    bdrat = false;
+    ShowQOH = 1;
+    GetGoods = 100;
+    UsePoints = 10;
+    AutoVoucherFormats["XSCKD"].AutoVoucherNO = 1;
+    AutoVoucherFormats["XSCKD"].AutoVoucherSNLen = 4;
+    db.exec("insert into settings (k,v) values ('GetGoods',100),('UsePoints',10)");
+}
+
+// Clicks the button answering the boxes in turn (then OK); the texts shown.
+inline QStringList ClickAnswering(QAbstractButton* AButton, std::vector<QMessageBox::StandardButton> answers) {
+    answers.push_back(QMessageBox::Ok);
+    const auto boxes = AnswerBoxes(answers);
+    QTest::mouseClick(AButton, Qt::LeftButton);
+    QStringList shown;
+    for (const TShownBox& b : boxes->Shown) shown << b.Text;
+    return shown;
+}
+
 class Delivery : public Quotation {
 protected:
     void SetUp() override {
@@ -24,13 +46,7 @@ protected:
         PrepareDelivery();
     }
     void PrepareDelivery() {
-        bdrat = false;
-        ShowQOH = 1;
-        GetGoods = 100;
-        UsePoints = 10;
-        AutoVoucherFormats["XSCKD"].AutoVoucherNO = 1;
-        AutoVoucherFormats["XSCKD"].AutoVoucherSNLen = 4;
-        db.exec("insert into settings (k,v) values ('GetGoods',100),('UsePoints',10)");
+        UseDeliverySettings(db);
         db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Cold')");
         db.exec("insert into hw (WarehouseCode,PositionCode,PositionName,PriceMode) values ('W1','P1','Shelf',3),"
                 "('W2','P2','Floor',3)");
@@ -69,12 +85,7 @@ protected:
     }
     // Saves answering the boxes in turn (then OK); the texts shown.
     QStringList SaveAnswering(std::vector<QMessageBox::StandardButton> answers) {
-        answers.push_back(QMessageBox::Ok);
-        const auto boxes = AnswerBoxes(answers);
-        Click(d->ToolBtnSave);
-        QStringList shown;
-        for (const TShownBox& b : boxes->Shown) shown << b.Text;
-        return shown;
+        return ClickAnswering(d->ToolBtnSave, std::move(answers));
     }
     void PostDelivery() {
         const auto boxes = AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok});
@@ -82,12 +93,7 @@ protected:
     }
     // Reverses the shown delivery answering the boxes in turn; the texts shown.
     QStringList Reverse(std::vector<QMessageBox::StandardButton> answers) {
-        answers.push_back(QMessageBox::Ok);
-        const auto boxes = AnswerBoxes(answers);
-        Click(d->ToolButtonRed);
-        QStringList shown;
-        for (const TShownBox& b : boxes->Shown) shown << b.Text;
-        return shown;
+        return ClickAnswering(d->ToolButtonRed, std::move(answers));
     }
     static QString Points(const char* AKey, qint64 ANeeded, qint64 AOnHand) {
         return FormatLangText(GetLangString(AKey), {ANeeded, QStringLiteral("\r"), AOnHand, QStringLiteral("\r")});
