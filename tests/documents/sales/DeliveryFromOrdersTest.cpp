@@ -9,6 +9,7 @@
 
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMTitles.h"
+#include "documents/sales/TFrmMultSale_multtaxrate.h"
 #include "datamodule/storage/StorageMessages.h"
 #include "foundation/common/LangFormat.h"
 #include "masterdata/TFramePartnerFilter.h"
@@ -397,6 +398,38 @@ TEST_F(DeliveryFromOrders, TwoWorkstationsCannotBothDeliverTheLastOfAnOrderLine)
     EXPECT_EQ(thisPosted ? otherError : shown.value(0), FormatLang("ShockOfRelatedOrder", {1}));
     EXPECT_EQ(OrderFigures("O5"), "10.00 0.00 | 10.00 0.00");
     EXPECT_EQ(G3Month(), "4.00|200.00|8.00");
+}
+
+// In the delivery with a place per line a drawn line gets the place matching proposes, and its
+// stock there; with matching off no place and the stock of all warehouses.
+TEST_F(DeliveryFromOrders, ThePerLinePlaceDeliveryProposesEachDrawnLinesPlace) {
+    StoreOrder("O5", "C1", {{1, "G3", 2, 2}});
+    bmultwpinvoucher = true;
+    const struct {
+        bool Match;
+        const char* Place;
+    } cases[] = {{false, "|"}, {true, "W1 - Main|P1 - Shelf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Match);
+        bAutoMatchWhse = c.Match;
+        d = OpenThroughMenu<D>("xsckd");
+        ASSERT_NE(qobject_cast<TFrmMultSale_multtaxrate*>(d), nullptr);
+        g = d->sgVoucherDetail;
+        Click(d->ToolBtnNew);
+        ASSERT_EQ(d->nowStatus, TEditStatus::desAdd);
+        d->edtCustomer->setText("C1 - Buyer");
+        d->edtCustomer->OnSetValue(d->edtCustomer);
+        Pull({"O5"});
+        EXPECT_EQ(g->Cells(d->Col(xsdcol::SO), 1) + "/" + g->Cells(d->Col(xsdcol::PartNumber), 1) + " " +
+                      g->Cells(d->Col(xsdcol::Quantity), 1) + " " + g->Cells(d->Col(xsdcol::ActualAmount), 1),
+                  "O5/G3 2.00 226.00");
+        EXPECT_EQ(g->Cells(1, 1) + "|" + g->Cells(2, 1), c.Place);
+        EXPECT_EQ(g->Cells(d->Col(xsdcol::QOH), 1), "12.00");
+        d->Discard();
+        d = nullptr;
+    }
+    bAutoMatchWhse = false;
+    bmultwpinvoucher = false;
 }
 
 TEST_F(DeliveryFromOrders, AQuotationReplacesEveryLineAndLeavesNoLink) {
