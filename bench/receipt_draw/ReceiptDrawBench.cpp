@@ -4,17 +4,15 @@
 // not scanned per order line). Prints the medians and the ratio of the big order to the ten
 // (bar 1.5).
 
-#include "bench/support/BenchMedians.h"
-#include "bench/support/BenchWorkstation.h"
+#include "bench/support/BenchEditors.h"
 #include "datamodule/RecUSER.h"
 #include "documents/purchase/TFrmPur_in_multtaxrate.h"
 #include "foundation/common/LocalSettings.h"
-#include "foundation/common/LocalTimeZone.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TSelectorEdit.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -22,8 +20,6 @@ namespace {
 
 constexpr int kLines = 1000;
 constexpr int kOrders = 10;
-
-using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<tarvik::bench::TBenchWorkstation> g_station;
 std::unique_ptr<TFrmPur_in_multtaxrate> g_form;
@@ -60,39 +56,41 @@ QString SetupSQL() {
     return sql + QStringLiteral("analyze table purchaseorder,purchaseorderhz,wz");
 }
 
-template <class Pass>
-void Measure(benchmark::State& state, const std::string& AKey, const char* ABaseline, Pass APass) {
-    APass();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        g_form->ClearGrid();
-        const auto start = Clock::now();
-        APass();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        state.SetIterationTime(ms.back() / 1000);
-        if (g_form->sgVoucherDetail->RowCount() < kLines + 1) state.SkipWithError("not the 1,000 lines");
-    }
-    g_report.Report(state, AKey, ms, ABaseline);
+// The lines of the orders drawn into an empty receipt, then the steps the draw command ends
+// with (first cell, columns, row numbers, totals). Every pass ends with the same 1,000 lines and
+// totals; a pass that does not is an error of the case.
+void Draw(benchmark::State& state, const std::string& AKey, const char* ABaseline, const QStringList& AOrders) {
+    tarvik::bench::MeasureWithStatements(
+        state, g_report, AKey, ABaseline,
+        [&] {
+            for (const QString& no : AOrders) g_form->AddPurchaseOrderLines(no);
+            g_form->GotoFirstCell();
+            g_form->AutoShowHideColumns();
+            g_form->RenumberRows();
+            g_form->CalcTotals();
+        },
+        [&] { g_form->ClearGrid(); });
+    const TImpStringgrid& g = *g_form->sgVoucherDetail;
+    const TImpStringgrid& t = *g_form->sgTotal;
+    const QString totals = t.Cells(g_form->Col(pincol::Quantity), 0) + " " + t.Cells(g_form->Col(pincol::ActualAmount), 0);
+    const QString drawn = QStringLiteral("%1 rows, totals %2").arg(g.RowCount() - g.FixedRows()).arg(totals);
+    state.SetLabel(drawn.toStdString());
+    if (g.RowCount() - g.FixedRows() != kLines + 1 || totals != QLatin1String("2,000.00 22,600.00"))
+        state.SkipWithError(("not the 1,000 lines drawn: " + drawn).toStdString().c_str());
 }
 
 void BM_TenOrders(benchmark::State& state) {
-    Measure(state, "draw/ten", nullptr, [] {
-        for (int k = 1; k <= kOrders; ++k) g_form->AddPurchaseOrderLines(QStringLiteral("S%1").arg(k));
-    });
+    QStringList orders;
+    for (int k = 1; k <= kOrders; ++k) orders << QStringLiteral("S%1").arg(k);
+    Draw(state, "draw/ten", nullptr, orders);
 }
 
-void BM_OneOrder(benchmark::State& state) {
-    Measure(state, "draw/one", "draw/ten", [] { g_form->AddPurchaseOrderLines(QStringLiteral("B0")); });
-}
+void BM_OneOrder(benchmark::State& state) { Draw(state, "draw/one", "draw/ten", {QStringLiteral("B0")}); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    PinLocalTimeZone();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    tarvik::bench::TBenchProgram program(argc, argv);
     g_station = std::make_unique<tarvik::bench::TBenchWorkstation>(SetupSQL());
     if (!g_station->Connected()) return 1;
     CurrentUser.UserName = "Administrator";
@@ -100,10 +98,13 @@ int main(int argc, char** argv) {
     g_form = std::make_unique<TFrmPur_in_multtaxrate>(CMD::cmdNONE, QString());
     g_form->show();
     QApplication::processEvents();
+    // A new receipt of the orders' supplier, as the operator starts one before drawing.
+    g_form->Action_New->trigger();
+    g_form->edtGfdw->setText(QStringLiteral("S1 - Acme"));
+    QApplication::processEvents();
     using TBench = void (*)(benchmark::State&);
     const std::pair<const char*, TBench> benches[] = {{"TenOrders", BM_TenOrders}, {"OneOrder", BM_OneOrder}};
-    for (const auto& [name, fn] : benches)
-        benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+    for (const auto& [name, fn] : benches) tarvik::bench::RegisterTimed(name, fn, 7);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("bar: one order of 1,000 lines at most 1.5x ten orders of 100 lines (x_bare)\n");
