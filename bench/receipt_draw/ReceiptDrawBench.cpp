@@ -1,8 +1,8 @@
 // A purchase receipt drawing purchase orders: one posted order of 1,000 lines against ten
 // posted orders of 100 lines each, the same 1,000 lines in all. What one drawn line costs must
 // not grow with the size of its order (the lines already in the receipt are looked up in a set,
-// not scanned per order line). Prints the medians and the ratio of the big order to the ten
-// (bar 1.5).
+// not scanned per order line). The two are drawn in turn into an empty receipt; prints the medians
+// and the ratio of the big order to the ten (bar 1.5).
 
 #include "bench/support/BenchEditors.h"
 #include "datamodule/RecUSER.h"
@@ -57,19 +57,17 @@ QString SetupSQL() {
 }
 
 // The lines of the orders drawn into an empty receipt, then the steps the draw command ends
-// with (first cell, columns, row numbers, totals). Every pass ends with the same 1,000 lines and
-// totals; a pass that does not is an error of the case.
-void Draw(benchmark::State& state, const std::string& AKey, const char* ABaseline, const QStringList& AOrders) {
-    tarvik::bench::MeasureWithStatements(
-        state, g_report, AKey, ABaseline,
-        [&] {
-            for (const QString& no : AOrders) g_form->AddPurchaseOrderLines(no);
-            g_form->GotoFirstCell();
-            g_form->AutoShowHideColumns();
-            g_form->RenumberRows();
-            g_form->CalcTotals();
-        },
-        [&] { g_form->ClearGrid(); });
+// with (first cell, columns, row numbers, totals).
+void Draw(const QStringList& AOrders) {
+    for (const QString& no : AOrders) g_form->AddPurchaseOrderLines(no);
+    g_form->GotoFirstCell();
+    g_form->AutoShowHideColumns();
+    g_form->RenumberRows();
+    g_form->CalcTotals();
+}
+
+// Every pass must end with the same 1,000 lines and totals; the last one is checked.
+void CheckDrawn(benchmark::State& state) {
     const TImpStringgrid& g = *g_form->sgVoucherDetail;
     const TImpStringgrid& t = *g_form->sgTotal;
     const QString totals = t.Cells(g_form->Col(pincol::Quantity), 0) + " " + t.Cells(g_form->Col(pincol::ActualAmount), 0);
@@ -79,13 +77,20 @@ void Draw(benchmark::State& state, const std::string& AKey, const char* ABaselin
         state.SkipWithError(("not the 1,000 lines drawn: " + drawn).toStdString().c_str());
 }
 
-void BM_TenOrders(benchmark::State& state) {
-    QStringList orders;
-    for (int k = 1; k <= kOrders; ++k) orders << QStringLiteral("S%1").arg(k);
-    Draw(state, "draw/ten", nullptr, orders);
+// One order of 1,000 lines timed in turn with ten orders of 100.
+void BM_Draw(benchmark::State& state) {
+    QStringList ten;
+    for (int k = 1; k <= kOrders; ++k) ten << QStringLiteral("S%1").arg(k);
+    const auto clear = [] { g_form->ClearGrid(); };
+    tarvik::bench::MeasurePaired(
+        state, g_report, "draw/one", [] { Draw({QStringLiteral("B0")}); }, clear, "draw/ten",
+        [&ten, &state] {
+            Draw(ten);
+            CheckDrawn(state);
+        },
+        clear);
+    CheckDrawn(state);
 }
-
-void BM_OneOrder(benchmark::State& state) { Draw(state, "draw/one", "draw/ten", {QStringLiteral("B0")}); }
 
 }  // namespace
 
@@ -102,9 +107,7 @@ int main(int argc, char** argv) {
     g_form->Action_New->trigger();
     g_form->edtGfdw->setText(QStringLiteral("S1 - Acme"));
     QApplication::processEvents();
-    using TBench = void (*)(benchmark::State&);
-    const std::pair<const char*, TBench> benches[] = {{"TenOrders", BM_TenOrders}, {"OneOrder", BM_OneOrder}};
-    for (const auto& [name, fn] : benches) tarvik::bench::RegisterTimed(name, fn, 7);
+    tarvik::bench::RegisterTimed("Draw", BM_Draw, 15);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("bar: one order of 1,000 lines at most 1.5x ten orders of 100 lines (x_bare)\n");
