@@ -1,4 +1,5 @@
 #include "datamodule/DM.h"
+#include "datamodule/FieldLengthMemo.h"
 
 #include "foundation/common/ConvertError.h"
 #include "foundation/common/CryptStr.h"
@@ -13,6 +14,9 @@
 #include "platform/mysql/MyScript.h"
 
 #include <QCoreApplication>
+#include <QHash>
+
+#include <optional>
 
 using tarvik::data::TFieldType;
 using tarvik::mysql::TMyQuery;
@@ -163,7 +167,25 @@ bool TDM::IsFieldExists(const QString& ATableName, const QString& AFieldName) {
     return query.RecordCount() > 0;
 }
 
+namespace {
+// The widths read while a TFieldLengthMemo lives, by "table.field"; none when no memo lives.
+std::optional<QHash<QString, int>> FieldLengths;
+} // namespace
+
+TFieldLengthMemo::TFieldLengthMemo() : FOuter(!FieldLengths) {
+    if (FOuter) FieldLengths.emplace();
+}
+
+TFieldLengthMemo::~TFieldLengthMemo() {
+    if (FOuter) FieldLengths.reset();
+}
+
 int TDM::GetFieldLength(const QString& ATableName, const QString& AFieldName) {
+    const QString key = ATableName + QLatin1Char('.') + AFieldName;
+    if (FieldLengths) {
+        const auto known = FieldLengths->constFind(key);
+        if (known != FieldLengths->cend()) return *known;
+    }
     TMyQuery query(dmglobal);
     query.Open(QString("SHOW COLUMNS FROM `%1` where field=\"%2\"").arg(ATableName, EscapeSQLStr(AFieldName)));
     if (query.RecordCount() == 0)
@@ -174,6 +196,7 @@ int TDM::GetFieldLength(const QString& ATableName, const QString& AFieldName) {
     bool ok = false;
     const int width = open >= 0 && close > open ? type.mid(open + 1, close - open - 1).toInt(&ok) : 0;
     if (!ok) throw EConvertError(QString("'%1' is not a valid integer value").arg(type));
+    if (FieldLengths) FieldLengths->insert(key, width);
     return width;
 }
 

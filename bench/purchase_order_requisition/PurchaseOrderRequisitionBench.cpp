@@ -1,6 +1,7 @@
 // The purchase order and requisition editors against their honest baselines in the same run:
 // - the order editor's Save command on a stored order of 1,000 lines (after Edit, not timed)
-//   against the data module's writer `SaveCGDHD` called bare with the same order (bar 1.3);
+//   against the data module's writer `SaveCGDHD` called bare with the same order, timed in turn
+//   (bar 1.3);
 // - the requisition editor loading a stored requisition of 1,000 lines with the stock display
 //   setting ShowQOH 1, against the reader `GetACGSQD` and one `GetDocQOH` per line called bare
 //   (the same reads; bar 2), over a month table of 100,000 balance rows;
@@ -9,6 +10,7 @@
 //   statement, which reads the key on purchaseorderhz.ArrivalsAddr ("Using index for
 //   group-by").
 
+#include "bench/support/BenchEditors.h"
 #include "bench/support/BenchMedians.h"
 #include "bench/support/BenchStockDocuments.h"
 #include "bench/support/BenchWorkstation.h"
@@ -21,7 +23,6 @@
 #include "documents/purchase/TFrmPurchaseOrder_multtaxrate.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/LocalSettings.h"
-#include "foundation/common/LocalTimeZone.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "platform/mysql/MyQuery.h"
 
@@ -91,38 +92,17 @@ QString SetupSQL() {
            HeadersSQL(2, kFewHeaders) + QStringLiteral("analyze table purchaseorder,purchaseorderhz,pr,prhz,wz");
 }
 
-template <class Pass, class Prepare = tarvik::bench::TNoPreparation>
-void Measure(benchmark::State& state, const std::string& AKey, const char* ABaseline, Pass APass,
-             Prepare APrepare = {}) {
-    tarvik::bench::MeasureWithStatements(state, g_report, AKey, ABaseline, APass, APrepare);
-}
-
 // --- saving the order -------------------------------------------------------------------------
 
-void BM_BareOrderSave(benchmark::State& state) {
+void BM_OrderSave(benchmark::State& state) {
     TDMStorage storage(*DM);
     ACGDHD doc;
     if (!storage.GetACGDHD(kOrder, doc) || doc.CGDHDS.size() != kLines) return state.SkipWithError("no order");
     doc.OldVoucherNO = kOrder;
-    Measure(state, "order save/bare", nullptr, [&] {
+    tarvik::bench::MeasureEditorSave(state, g_report, "order save/editor", *g_order, kOrder, "order save/bare", [&] {
         QString error;
         if (!storage.SaveCGDHD(doc, false, error)) state.SkipWithError(error.toStdString().c_str());
     });
-}
-
-void BM_EditorOrderSave(benchmark::State& state) {
-    g_order->LoadVoucher(kOrder);
-    QApplication::processEvents();
-    Measure(
-        state, "order save/editor", "order save/bare",
-        [&] {
-            g_order->Action_Save->trigger();
-            if (g_order->nowStatus != TEditStatus::desBrow) state.SkipWithError("refused");
-        },
-        [&] {
-            g_order->Action_Edit->trigger();
-            if (g_order->nowStatus != TEditStatus::desEdit) state.SkipWithError("no edit");
-        });
     // The editor wrote the lines the bare writer wrote.
     tarvik::mysql::TMyQuery q(DM->dmglobal);
     q.Open(QStringLiteral("select count(*),sum(Quantity),sum(ActualAmount) from purchaseorder where VoucherNO='%1'")
@@ -172,7 +152,7 @@ void BM_EditorRequisitionLoad(benchmark::State& state) {
 
 void BM_OpenOrderEditor(benchmark::State& state) {
     const std::string key = "order open/" + std::to_string(state.range(0));
-    Measure(state, key, state.range(0) == kManyHeaders ? "order open/100" : nullptr, [&] {
+    tarvik::bench::MeasureWithStatements(state, g_report, key, state.range(0) == kManyHeaders ? "order open/100" : nullptr, [&] {
         QPointer<TBaseVoucherForm> f = OpenVoucherForm(vtCGDHD, CMD::cmdNONE, QString(), false);
         QApplication::processEvents();
         if (!f) return state.SkipWithError("no editor");
@@ -195,20 +175,10 @@ void ExplainAddresses() {
                 text("Extra").toUtf8().constData());
 }
 
-void Register(const char* AName, void (*AFn)(benchmark::State&), int AArg = -1) {
-    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(AName, AFn);
-    if (AArg >= 0) b->Arg(AArg);
-    b->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    PinLocalTimeZone();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    tarvik::bench::TBenchProgram program(argc, argv);
     g_station = std::make_unique<tarvik::bench::TBenchWorkstation>(SetupSQL());
     if (!g_station->Connected()) return 1;
     tarvik::bench::FillStockBalances();
@@ -224,21 +194,15 @@ int main(int argc, char** argv) {
     g_requisition->show();
     QApplication::processEvents();
 
-    Register("BareOrderSave", BM_BareOrderSave);
-    Register("EditorOrderSave", BM_EditorOrderSave);
+    tarvik::bench::RegisterTimed("OrderSave", BM_OrderSave, 7);
     using TBench = void (*)(benchmark::State&);
     const std::pair<const char*, TBench> loads[] = {{"BareRequisitionReaderOnly", BM_BareRequisitionReaderOnly},
                                                     {"BareRequisitionLoad", BM_BareRequisitionLoad},
                                                     {"EditorRequisitionLoad", BM_EditorRequisitionLoad}};
     for (const auto& [name, fn] : loads) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->Arg(1)
-            ->ArgName("ShowQOH")
-            ->UseManualTime()
-            ->Iterations(7)
-            ->Unit(benchmark::kMillisecond);
+        tarvik::bench::RegisterTimed(name, fn, 7, 1)->ArgName("ShowQOH");
     }
-    Register("OpenOrderEditor", BM_OpenOrderEditor, kFewHeaders);
+    tarvik::bench::RegisterTimed("OpenOrderEditor", BM_OpenOrderEditor, 7, kFewHeaders);
     // The same opening over 200,000 headers.
     tarvik::bench::RegisterStep("GrowTo200000Headers", [] {
         const auto start = Clock::now();
@@ -247,7 +211,7 @@ int main(int argc, char** argv) {
         std::printf("grown to %d order headers in %.1f s\n", kManyHeaders,
                     std::chrono::duration<double>(Clock::now() - start).count());
     });
-    Register("OpenOrderEditor", BM_OpenOrderEditor, kManyHeaders);
+    tarvik::bench::RegisterTimed("OpenOrderEditor", BM_OpenOrderEditor, 7, kManyHeaders);
     benchmark::RunSpecifiedBenchmarks();
     ExplainAddresses();
     benchmark::Shutdown();

@@ -1,22 +1,17 @@
 // The purchase receipt editor loading and saving a stored receipt of 1,000 lines, against its
-// honest baseline in the same run: the data module's reader `GetACGRKD` and writer
+// honest baseline timed in turn with it: the data module's reader `GetACGRKD` and writer
 // `SaveCGRKD` called bare on the same receipt (the editor saves through its Save command, after
 // Edit). Prints the medians of the warm runs and their ratios (bar 2) and the paints of the
 // line grid per load (bar 1).
 
-#include "bench/support/BenchMedians.h"
-#include "bench/support/BenchWorkstation.h"
+#include "bench/support/BenchEditors.h"
 #include "datamodule/RecUSER.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/purchase/TFrmPur_in_multtaxrate.h"
 #include "foundation/common/LocalSettings.h"
-#include "foundation/common/LocalTimeZone.h"
-#include "foundation/controls/TImpStringgrid.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -24,8 +19,6 @@ namespace {
 
 constexpr int kLines = 1000;
 const QString kReceipt = QStringLiteral("R000001");
-
-using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<tarvik::bench::TBenchWorkstation> g_station;
 std::unique_ptr<TFrmPur_in_multtaxrate> g_form;
@@ -54,80 +47,30 @@ QString SetupSQL() {
         .arg(kReceipt);
 }
 
-// Counts the paints of a widget.
-class TPaintCounter : public QObject {
-public:
-    int Paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++Paints;
-        return false;
-    }
-};
-
-template <class Pass>
-void Measure(benchmark::State& state, const std::string& AKey, const char* ABaseline, Pass APass) {
-    tarvik::bench::MeasureWithStatements(state, g_report, AKey, ABaseline, APass);
-}
-
-void BM_BareLoad(benchmark::State& state) {
+void BM_Load(benchmark::State& state) {
     TDMStorage storage(*DM);
-    Measure(state, "load/bare", nullptr, [&] {
+    tarvik::bench::MeasureEditorLoad(state, g_report, "load/editor", *g_form, kReceipt, kLines, "load/bare", [&] {
         ACGRKD doc;
         if (!storage.GetACGRKD(kReceipt, doc) || doc.CGRKDS.size() != kLines) state.SkipWithError("no receipt");
         benchmark::DoNotOptimize(doc);
     });
 }
 
-void BM_EditorLoad(benchmark::State& state) {
-    TPaintCounter paints;
-    g_form->sgVoucherDetail->viewport()->installEventFilter(&paints);
-    int loads = 0;
-    Measure(state, "load/editor", "load/bare", [&] {
-        // The paints of the timed loads: the warm one also paints the window's first look.
-        if (loads++ == 1) paints.Paints = 0;
-        g_form->LoadVoucher(kReceipt);
-        QApplication::processEvents();
-        if (g_form->sgVoucherDetail->RowCount() != kLines + 1) state.SkipWithError("not the 1,000 lines");
-    });
-    g_form->sgVoucherDetail->viewport()->removeEventFilter(&paints);
-    state.counters["paints_per_load"] = double(paints.Paints) / (loads - 1);
-}
-
-void BM_BareSave(benchmark::State& state) {
+void BM_Save(benchmark::State& state) {
     TDMStorage storage(*DM);
     ACGRKD doc;
     storage.GetACGRKD(kReceipt, doc);
     doc.OldVoucherNO = kReceipt;
-    Measure(state, "save/bare", nullptr, [&] {
+    tarvik::bench::MeasureEditorSave(state, g_report, "save/editor", *g_form, kReceipt, "save/bare", [&] {
         QString error;
         if (!storage.SaveCGRKD(doc, false, error)) state.SkipWithError(error.toStdString().c_str());
     });
 }
 
-// The Save command as the operator gives it after Edit (not timed).
-void BM_EditorSave(benchmark::State& state) {
-    g_form->LoadVoucher(kReceipt);
-    QApplication::processEvents();
-    tarvik::bench::MeasureWithStatements(
-        state, g_report, "save/editor", "save/bare",
-        [&] {
-            g_form->Action_Save->trigger();
-            if (g_form->nowStatus != TEditStatus::desBrow) state.SkipWithError("refused");
-        },
-        [&] {
-            g_form->Action_Edit->trigger();
-            if (g_form->nowStatus != TEditStatus::desEdit) state.SkipWithError("no edit");
-        });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    PinLocalTimeZone();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    tarvik::bench::TBenchProgram program(argc, argv);
     g_station = std::make_unique<tarvik::bench::TBenchWorkstation>(SetupSQL());
     if (!g_station->Connected()) return 1;
     CurrentUser.UserName = "Administrator";
@@ -135,11 +78,8 @@ int main(int argc, char** argv) {
     g_form = std::make_unique<TFrmPur_in_multtaxrate>(CMD::cmdNONE, QString());
     g_form->show();
     QApplication::processEvents();
-    using TBench = void (*)(benchmark::State&);
-    const std::pair<const char*, TBench> benches[] = {
-        {"BareLoad", BM_BareLoad}, {"EditorLoad", BM_EditorLoad}, {"BareSave", BM_BareSave}, {"EditorSave", BM_EditorSave}};
-    for (const auto& [name, fn] : benches)
-        benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+    tarvik::bench::RegisterTimed("Load", BM_Load, 7);
+    tarvik::bench::RegisterTimed("Save", BM_Save, 7);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("bar: the editor at most 2x the bare reader and writer (x_bare); one paint per load\n");

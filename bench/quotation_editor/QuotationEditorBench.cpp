@@ -8,6 +8,7 @@
 //   over 100 quotations, then over 200,000 (bar 1.5), and the plan of its delivery-term list,
 //   read through the key on quotationhz.DeliveryTerm ("Using index for group-by").
 
+#include "bench/support/BenchEditors.h"
 #include "bench/support/BenchMedians.h"
 #include "bench/support/BenchPlans.h"
 #include "bench/support/BenchWorkstation.h"
@@ -18,8 +19,6 @@
 #include "documents/sales/TFrmQuotation_multtaxrate.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/LocalSettings.h"
-#include "foundation/common/LocalTimeZone.h"
-#include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "platform/mysql/MyQuery.h"
@@ -27,7 +26,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTest>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -84,30 +82,14 @@ QString PriceRowsSQL() {
         .arg(kPriceRows);
 }
 
-template <class Pass, class Prepare = tarvik::bench::TNoPreparation>
-void Measure(benchmark::State& state, const std::string& AKey, const char* ABaseline, Pass APass,
-             Prepare APrepare = {}) {
-    tarvik::bench::MeasureWithStatements(state, g_report, AKey, ABaseline, APass, APrepare);
-}
-
 // A new quotation for C1 sold "Retail", then G typed in the first line's part cell and Enter.
 void BM_EnterPart(benchmark::State& state) {
     TImpStringgrid* g = g_form->sgVoucherDetail;
     const std::string key = "enter part/" + std::to_string(state.range(0));
-    Measure(
-        state, key, state.range(0) == kPriceRows ? "enter part/0" : nullptr,
+    tarvik::bench::MeasureWithStatements(
+        state, g_report, key, state.range(0) == kPriceRows ? "enter part/0" : nullptr,
         [&] {
-            g->MoveTo(quotcol::PartNumber, 1);
-            g->setFocus();
-            QApplication::processEvents();
-            QWidget* target = g->InplaceEditor() && g->InplaceEditor()->isVisible()
-                                  ? static_cast<QWidget*>(g->InplaceEditor())
-                                  : static_cast<QWidget*>(g);
-            QTest::keyClicks(target, QStringLiteral("G"));
-            target = g->InplaceEditor() && g->InplaceEditor()->isVisible() ? static_cast<QWidget*>(g->InplaceEditor())
-                                                                           : static_cast<QWidget*>(g);
-            QTest::keyClick(target, Qt::Key_Return);
-            QApplication::processEvents();
+            tarvik::bench::TypeInCellAndEnter(*g, quotcol::PartNumber, 1, QStringLiteral("G"));
             if (g->Cells(quotcol::SalePrice, 1) != QLatin1String("113.00")) state.SkipWithError("not priced");
         },
         [&] {
@@ -124,7 +106,7 @@ void BM_EnterPart(benchmark::State& state) {
 
 void BM_OpenEditor(benchmark::State& state) {
     const std::string key = "open/" + std::to_string(state.range(0));
-    Measure(state, key, state.range(0) == kManyQuotations ? "open/100" : nullptr, [&] {
+    tarvik::bench::MeasureWithStatements(state, g_report, key, state.range(0) == kManyQuotations ? "open/100" : nullptr, [&] {
         QPointer<TBaseVoucherForm> f = OpenVoucherForm(vtQUOTATION, CMD::cmdNONE, QString(), false);
         QApplication::processEvents();
         if (!f) return state.SkipWithError("no editor");
@@ -190,8 +172,7 @@ void CheckPlans() {
 }
 
 void Register(const char* AName, void (*AFn)(benchmark::State&), int AArg) {
-    benchmark::RegisterBenchmark(AName, AFn)->Arg(AArg)->UseManualTime()->Iterations(9)->Unit(
-        benchmark::kMillisecond);
+    tarvik::bench::RegisterTimed(AName, AFn, 9, AArg);
 }
 
 void Grow(const QString& ASQL, const char* AWhat) {
@@ -203,11 +184,7 @@ void Grow(const QString& ASQL, const char* AWhat) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    PinLocalTimeZone();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    tarvik::bench::TBenchProgram program(argc, argv);
     g_station = std::make_unique<tarvik::bench::TBenchWorkstation>(SetupSQL());
     if (!g_station->Connected()) return 1;
     CurrentUser.UserName = "Administrator";

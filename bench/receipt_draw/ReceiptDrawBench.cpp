@@ -1,20 +1,18 @@
 // A purchase receipt drawing purchase orders: one posted order of 1,000 lines against ten
 // posted orders of 100 lines each, the same 1,000 lines in all. What one drawn line costs must
 // not grow with the size of its order (the lines already in the receipt are looked up in a set,
-// not scanned per order line). Prints the medians and the ratio of the big order to the ten
-// (bar 1.5).
+// not scanned per order line). The two are drawn in turn into an empty receipt; prints the medians
+// and the ratio of the big order to the ten (bar 1.5).
 
-#include "bench/support/BenchMedians.h"
-#include "bench/support/BenchWorkstation.h"
+#include "bench/support/BenchEditors.h"
 #include "datamodule/RecUSER.h"
 #include "documents/purchase/TFrmPur_in_multtaxrate.h"
 #include "foundation/common/LocalSettings.h"
-#include "foundation/common/LocalTimeZone.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TSelectorEdit.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -22,8 +20,6 @@ namespace {
 
 constexpr int kLines = 1000;
 constexpr int kOrders = 10;
-
-using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<tarvik::bench::TBenchWorkstation> g_station;
 std::unique_ptr<TFrmPur_in_multtaxrate> g_form;
@@ -60,39 +56,46 @@ QString SetupSQL() {
     return sql + QStringLiteral("analyze table purchaseorder,purchaseorderhz,wz");
 }
 
-template <class Pass>
-void Measure(benchmark::State& state, const std::string& AKey, const char* ABaseline, Pass APass) {
-    APass();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        g_form->ClearGrid();
-        const auto start = Clock::now();
-        APass();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        state.SetIterationTime(ms.back() / 1000);
-        if (g_form->sgVoucherDetail->RowCount() < kLines + 1) state.SkipWithError("not the 1,000 lines");
-    }
-    g_report.Report(state, AKey, ms, ABaseline);
+// The lines of the orders drawn into an empty receipt, then the steps the draw command ends
+// with (first cell, columns, row numbers, totals).
+void Draw(const QStringList& AOrders) {
+    for (const QString& no : AOrders) g_form->AddPurchaseOrderLines(no);
+    g_form->GotoFirstCell();
+    g_form->AutoShowHideColumns();
+    g_form->RenumberRows();
+    g_form->CalcTotals();
 }
 
-void BM_TenOrders(benchmark::State& state) {
-    Measure(state, "draw/ten", nullptr, [] {
-        for (int k = 1; k <= kOrders; ++k) g_form->AddPurchaseOrderLines(QStringLiteral("S%1").arg(k));
-    });
+// Every pass must end with the same 1,000 lines and totals; the last one is checked.
+void CheckDrawn(benchmark::State& state) {
+    const TImpStringgrid& g = *g_form->sgVoucherDetail;
+    const TImpStringgrid& t = *g_form->sgTotal;
+    const QString totals = t.Cells(g_form->Col(pincol::Quantity), 0) + " " + t.Cells(g_form->Col(pincol::ActualAmount), 0);
+    const QString drawn = QStringLiteral("%1 rows, totals %2").arg(g.RowCount() - g.FixedRows()).arg(totals);
+    state.SetLabel(drawn.toStdString());
+    if (g.RowCount() - g.FixedRows() != kLines + 1 || totals != QLatin1String("2,000.00 22,600.00"))
+        state.SkipWithError(("not the 1,000 lines drawn: " + drawn).toStdString().c_str());
 }
 
-void BM_OneOrder(benchmark::State& state) {
-    Measure(state, "draw/one", "draw/ten", [] { g_form->AddPurchaseOrderLines(QStringLiteral("B0")); });
+// One order of 1,000 lines timed in turn with ten orders of 100.
+void BM_Draw(benchmark::State& state) {
+    QStringList ten;
+    for (int k = 1; k <= kOrders; ++k) ten << QStringLiteral("S%1").arg(k);
+    const auto clear = [] { g_form->ClearGrid(); };
+    tarvik::bench::MeasurePaired(
+        state, g_report, "draw/one", [] { Draw({QStringLiteral("B0")}); }, clear, "draw/ten",
+        [&ten, &state] {
+            Draw(ten);
+            CheckDrawn(state);
+        },
+        clear);
+    CheckDrawn(state);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    PinLocalTimeZone();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    tarvik::bench::TBenchProgram program(argc, argv);
     g_station = std::make_unique<tarvik::bench::TBenchWorkstation>(SetupSQL());
     if (!g_station->Connected()) return 1;
     CurrentUser.UserName = "Administrator";
@@ -100,10 +103,11 @@ int main(int argc, char** argv) {
     g_form = std::make_unique<TFrmPur_in_multtaxrate>(CMD::cmdNONE, QString());
     g_form->show();
     QApplication::processEvents();
-    using TBench = void (*)(benchmark::State&);
-    const std::pair<const char*, TBench> benches[] = {{"TenOrders", BM_TenOrders}, {"OneOrder", BM_OneOrder}};
-    for (const auto& [name, fn] : benches)
-        benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+    // A new receipt of the orders' supplier, as the operator starts one before drawing.
+    g_form->Action_New->trigger();
+    g_form->edtGfdw->setText(QStringLiteral("S1 - Acme"));
+    QApplication::processEvents();
+    tarvik::bench::RegisterTimed("Draw", BM_Draw, 15);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("bar: one order of 1,000 lines at most 1.5x ten orders of 100 lines (x_bare)\n");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,16 @@ template <class Pass, class Prepare = TNoPreparation>
 void MeasureMedian(benchmark::State& state, TMedianReport& AReport, const std::string& AKey, const char* ABaseline,
                    Pass APass, Prepare APrepare = {}) {
     AReport.Report(state, AKey, TimedPasses(state, APass, APrepare), ABaseline);
+}
+
+// A case whose passes time themselves, in milliseconds over AIterations iterations; with AArg as
+// its argument when given.
+template <class Fn>
+benchmark::internal::Benchmark* RegisterTimed(const std::string& AName, Fn AFn, int AIterations,
+                                              std::optional<int> AArg = std::nullopt) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(AName.c_str(), AFn);
+    if (AArg) b->Arg(*AArg);
+    return b->UseManualTime()->Iterations(AIterations)->Unit(benchmark::kMillisecond);
 }
 
 // A step between the timed benchmarks (the library runs its registered benchmarks once per

@@ -11,7 +11,10 @@
 #include "tests/support/TempProgramDir.h"
 #include "tests/support/TestDatabase.h"
 
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tarvik::bench {
 
@@ -64,6 +67,47 @@ void MeasureWithStatements(benchmark::State& state, TMedianReport& AReport, cons
         },
         APrepare);
     state.counters["stmts"] = double(statements) / passes;
+}
+
+// A pass and its baseline timed in turn, each after its own preparation (not timed): one warm
+// pass of each, then per iteration the baseline's pass and the measured one, so that a machine
+// whose load changes during the run weighs on both alike. The baseline's median is reported
+// under ABaselineKey ("bare_ms"), the pass's under AKey beside it ("ms_median", "x_bare"), with
+// the statements each sends per pass ("stmts", "bare_stmts").
+template <class Pass, class Prepare, class BaselinePass, class BaselinePrepare>
+void MeasurePaired(benchmark::State& state, TMedianReport& AReport, const std::string& AKey, Pass APass,
+                   Prepare APrepare, const std::string& ABaselineKey, BaselinePass ABaseline,
+                   BaselinePrepare ABaselinePrepare) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ms, baselineMs;
+    quint64 statements = 0, baselineStatements = 0;
+    const auto timed = [](auto& APassOf, quint64& AStatements) {
+        const quint64 before = DM->dmglobal.StatementCount();
+        const auto start = Clock::now();
+        APassOf();
+        const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        AStatements += DM->dmglobal.StatementCount() - before;
+        return elapsed;
+    };
+    quint64 warm = 0;
+    ABaselinePrepare();
+    timed(ABaseline, warm);
+    APrepare();
+    timed(APass, warm);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ABaselinePrepare();
+        baselineMs.push_back(timed(ABaseline, baselineStatements));
+        APrepare();
+        state.ResumeTiming();
+        ms.push_back(timed(APass, statements));
+        state.SetIterationTime(ms.back() / 1000);
+    }
+    AReport.Report(state, ABaselineKey, baselineMs, nullptr);
+    state.counters["bare_ms"] = AReport.MedianOf(ABaselineKey);
+    AReport.Report(state, AKey, ms, ABaselineKey.c_str());
+    state.counters["stmts"] = double(statements) / double(ms.size());
+    state.counters["bare_stmts"] = double(baselineStatements) / double(baselineMs.size());
 }
 
 } // namespace tarvik::bench

@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QTimeEdit>
@@ -197,10 +198,16 @@ void ShowStockRows(TBaseVoucherForm& AForm, int ACount, const std::function<void
     const int fixed = g.FixedRows();
     g.setUpdatesEnabled(false);
     g.SetRowCount(ACount + fixed + 1);
-    for (int i = 0; i < ACount; ++i) AShowRow(fixed + i, i);
+    {
+        // The rows are new: their cells are written without telling the view cell by cell; it
+        // paints the grid once afterwards.
+        const QSignalBlocker quiet(g.model());
+        for (int i = 0; i < ACount; ++i) AShowRow(fixed + i, i);
+    }
     // A document with lines shows no trailing empty row.
     if (g.RowCount() > fixed + 1) g.SetRowCount(g.RowCount() - 1);
     g.setUpdatesEnabled(true);
+    g.viewport()->update();
 }
 
 void ShowBaseHead(TBaseVoucherForm& AForm, const QString& AKAName, const QString& AKADate, const QString& AOperator,

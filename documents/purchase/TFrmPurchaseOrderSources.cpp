@@ -5,6 +5,7 @@
 #include "documents/purchase/TFrmPurchaseOrder_multtaxrate.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/FieldLengthMemo.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TFrmBomSplit.h"
 #include "documents/framework/VoucherGLForms.h"
@@ -193,6 +194,9 @@ bool TFrmPurchaseOrder_multtaxrate::StoreSplit(const ACGDHD& AWhole, const QStri
     }
     try {
         conn.StartTransaction();
+        // The numbering reads the width of the number column for every order; the tables
+        // cannot change until the commit, so it is read once.
+        const TFieldLengthMemo widths;
         for (int k = 0; k < ASuppliers.size(); ++k) {
             QString number = AWhole.CGDHDHZ.VoucherNo;
             if (k > 0) {

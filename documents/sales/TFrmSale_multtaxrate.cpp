@@ -9,6 +9,7 @@
 #include "documents/sales/SalesPartNumberEntry.h"
 #include "documents/sales/lines/LoyaltyPoints.h"
 #include "documents/sales/lines/SalesLineGrid.h"
+#include "documents/trade/NumberTexts.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/FloatText.h"
@@ -196,20 +197,22 @@ void TFrmSale_multtaxrate::ShowVoucher() {
 
     ShowInvoiceHead(*this, h);
 
-    ShowStockRows(*this, static_cast<int>(doc.XSDS.size()), [this, &doc](int r, int i) {
+    // The numbers' texts are formatted once per load.
+    TNumberTexts texts;
+    ShowStockRows(*this, static_cast<int>(doc.XSDS.size()), [this, &doc, &texts](int r, int i) {
         const RecXSD& l = doc.XSDS[static_cast<std::size_t>(i)];
         QStringList c;
         c.reserve(xsdcol::Count);
         c << l.Promotioned + QString::number(l.NO) << l.PartNumber << l.Name << l.Specification << l.description1
-          << l.description2 << l.description3 << FormatSize(l.CSize) << FormatSize(l.BSize)
-          << FormatWeight(l.GrossWeight) << FormatWeight(l.NetWeight) << l.producingarea << l.sUnit
-          << FormatQty(l.Quantity) << l.QtyDesc << TTradeLineEngine::TaxRateText(l.TaxRate)
-          << FormatPrice(l.FCNoTaxSalePrice) << FormatPrice(l.SalePrice) << FormatPrice(l.NoTaxSalePrice)
-          << Num(l.DR, FormatDRFloat) << l.DRDesc << FormatAmount(l.DA) << FormatAmount(l.NoTaxAmount)
-          << FormatAmount(l.Tax) << FormatAmount(l.ActualAmount) << FormatQty(l.RemainingQuantity)
+          << l.description2 << l.description3 << texts.Size(l.CSize) << texts.Size(l.BSize)
+          << texts.Weight(l.GrossWeight) << texts.Weight(l.NetWeight) << l.producingarea << l.sUnit
+          << texts.Qty(l.Quantity) << l.QtyDesc << TTradeLineEngine::TaxRateText(l.TaxRate)
+          << texts.Price(l.FCNoTaxSalePrice) << texts.Price(l.SalePrice) << texts.Price(l.NoTaxSalePrice)
+          << texts.DR(l.DR) << l.DRDesc << texts.Amount(l.DA) << texts.Amount(l.NoTaxAmount)
+          << texts.Amount(l.Tax) << texts.Amount(l.ActualAmount) << texts.Qty(l.RemainingQuantity)
           << l.SO_VoucherNo << (l.SO_VoucherNo.isEmpty() ? QString() : QString::number(l.SO_NO)) << l.Memo
-          << FormatSize(l.TCSize) << FormatSize(l.TBSize) << FormatWeight(l.TGrossWeight)
-          << FormatWeight(l.TNetWeight);
+          << texts.Size(l.TCSize) << texts.Size(l.TBSize) << texts.Weight(l.TGrossWeight)
+          << texts.Weight(l.TNetWeight);
         for (const QString& s : l.Reserved) c << s;
         // The rows are new and empty: only texts are written.
         for (int k = 0; k < xsdcol::Count && k < c.size(); ++k)

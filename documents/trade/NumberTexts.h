@@ -4,6 +4,7 @@
 // the full discount rate, no discount amount), and finding a text again costs less than
 // grouping and formatting the number anew.
 
+#include "foundation/common/DBSettings.h"
 #include "foundation/common/FormatFloatN.h"
 
 #include <QHash>
@@ -24,6 +25,14 @@ public:
         if (it == FTexts.constEnd()) it = FTexts.insert(key, FormatFloatN(AValue, ADecimals));
         return *it;
     }
+
+    // The same by the kind of number, at the decimals the settings give it.
+    QString Qty(double AValue) { return Text(AValue, FormatQtyFloat); }
+    QString Price(double AValue) { return Text(AValue, FormatPriceFloat); }
+    QString Amount(double AValue) { return Text(AValue, FormatAmountFloat); }
+    QString Size(double AValue) { return Text(AValue, FormatSizeFloat); }
+    QString Weight(double AValue) { return Text(AValue, FormatWeightFloat); }
+    QString DR(double AValue) { return Text(AValue, FormatDRFloat); }
 
 private:
     QHash<std::pair<quint64, int>, QString> FTexts;

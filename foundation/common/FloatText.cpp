@@ -7,15 +7,31 @@
 
 namespace {
 
-TFormatSettings LocaleFormatSettings() {
+TFormatSettings LocaleFormatSettings(const QLocale& ALocale = QLocale()) {
     TFormatSettings fs = FixedFormatSettings;
-    fs.DecimalSeparator = QLocale().decimalPoint();
-    fs.ThousandSeparator = QLocale().groupSeparator();
+    fs.DecimalSeparator = ALocale.decimalPoint();
+    fs.ThousandSeparator = ALocale.groupSeparator();
     return fs;
 }
 
+// The digits, signs, exponent letters and decimal separators of the text, in order.
+QString KeptForFloat(const QString& S, const QString& ADecimal) {
+    QString kept;
+    kept.reserve(S.size());
+    for (const QChar ch : S) {
+        if (ch.unicode() > 255) continue;
+        if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('+') ||
+            ch == QLatin1Char('-') || ch == QLatin1Char('E') || ch == QLatin1Char('e') ||
+            ADecimal == ch)
+            kept += ch;
+    }
+    return kept;
+}
+
+// Grid cells are read by the thousand: the locale is asked once per number.
 bool TrySkippedToFloat(const QString& S, double& value) {
-    return TryStrToFloat(StringFloatSkipping(S), value, LocaleFormatSettings());
+    const TFormatSettings fs = LocaleFormatSettings();
+    return TryStrToFloat(KeptForFloat(S, fs.DecimalSeparator), value, fs);
 }
 
 bool IsNumericVariant(const QVariant& V) {
@@ -34,19 +50,7 @@ bool IsNumericVariant(const QVariant& V) {
 
 } // namespace
 
-QString StringFloatSkipping(const QString& S) {
-    const QString decimal = QLocale().decimalPoint();
-    QString kept;
-    kept.reserve(S.size());
-    for (const QChar ch : S) {
-        if (ch.unicode() > 255) continue;
-        if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('+') ||
-            ch == QLatin1Char('-') || ch == QLatin1Char('E') || ch == QLatin1Char('e') ||
-            decimal == ch)
-            kept += ch;
-    }
-    return kept;
-}
+QString StringFloatSkipping(const QString& S) { return KeptForFloat(S, QLocale().decimalPoint()); }
 
 double StringToFloatSkipping(const QString& S) {
     double value = 0;

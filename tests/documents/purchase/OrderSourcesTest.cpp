@@ -1,7 +1,8 @@
 // The purchase order's lines from elsewhere and its split, through the buttons: a posted
 // requisition taken over and the order split into one order per supplier (requisition, order,
-// split, posting), the take-over's quantities, refused splits that store nothing, and lines
-// from the bills of materials of a sales order in the order and in the requisition.
+// split, posting, receipts drawing the order), the take-over's quantities, refused splits that
+// store nothing, and lines from the bills of materials of a sales order in the order and in the
+// requisition.
 
 #include "OrderFixture.h"
 
@@ -184,44 +185,35 @@ TEST_F(Sources, ARequisitionBecomesOneOrderPerSupplierAndBothArePosted) {
         const auto boxes = AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok});
         Click(o->btnKeepAccount);
     }
-    TWindowPostingContext context(DM->Connection(), o);
-    TPosting posting(context.Context());
-    QString error;
-    EXPECT_TRUE(posting.KeepingAccount_CGDHD(second, error)) << error.toStdString();
+    {
+        TWindowPostingContext context(DM->Connection(), o);
+        TPosting posting(context.Context());
+        QString error;
+        EXPECT_TRUE(posting.KeepingAccount_CGDHD(second, error)) << error.toStdString();
+    }
     EXPECT_EQ(Value("select group_concat(KeepingAccountDate is not null) from purchaseorderhz"), "1,1");
 
-    // A receipt of S1 for 10 of the order's line, stored and posted: the order line and head
-    // keep what is still to come, the month, the cost layer and the lot hold the receipt.
-    ACGRKD receipt;
-    RecPUR_INHZ& h = receipt.CGRKDHZ;
-    h.VoucherNo = receipt.OldVoucherNO = "IN1";
-    h.SupplierNo = "S1";
-    h.WarehouseInDate = h.OperatDate = "2024-06-15 10:00:00";
-    h._Operator = "Administrator";
-    h.TotalQuantity = 10;
-    h.NoTaxTotalAmount = 100;
-    h.TotalTax = 13;
-    h.TotalAmount = 113;
-    RecPUR_IN line;
-    line.VoucherNO = "IN1";
-    line.NO = 1;
-    line.PO_VoucherNo = no;
-    line.PO_NO = 1;
-    line.PartNumber = "G1";
-    line.TaxRate = 0.13;
-    line.Quantity = 10;
-    line.TaxCostPrice = 11.3;
-    line.NoTaxCostPrice = 10;
-    line.DR = 100;
-    line.NoTaxAmount = 100;
-    line.Tax = 13;
-    line.ActualAmount = 113;
-    line.WarehouseCode = "W1";
-    line.PositionCode = "P1";
-    line.LotNo = "IN1";
-    receipt.CGRKDS.push_back(line);
-    ASSERT_TRUE(o->Storage().SaveCGRKD(receipt, true, error)) << error.toStdString();
-    ASSERT_TRUE(posting.KeepingAccount_CGRKD("IN1", error)) << error.toStdString();
+    o->Discard();
+    o = nullptr;
+
+    // A receipt of S1 draws the first order's open line through 引用采购订单 (the picker lists
+    // S1's order only) and receives 10 of it; saved and posted, the order line and head keep
+    // what is still to come, the month, the cost layer and the lot hold the receipt.
+    const QString receiptLine = QString("%1|1|G1|%2|%3|%4|%5");
+    NewReceipt();
+    QStringList listed;
+    Draw(listed, f->btnMorePO, {no});
+    EXPECT_EQ(listed, QStringList{no});
+    EXPECT_EQ(Cells(1, {pincol::PO, pincol::PO_NO, pincol::PartNumber, pincol::Quantity, pincol::NoTaxAmount,
+                        pincol::Tax, pincol::ActualAmount}),
+              receiptLine.arg(no, "15.00", "150.00", "19.50", "169.50"));
+    Retype(g, pincol::Quantity, 1, "10");
+    EXPECT_EQ(Cells(1, {pincol::Quantity, pincol::NoTaxAmount, pincol::Tax, pincol::ActualAmount}),
+              "10.00|100.00|13.00|113.00");
+    ASSERT_EQ(Save(), QStringList());
+    const QString in1 = f->EdtDjbh->text();
+    Post();
+    ASSERT_EQ(Value("select KeepingAccountDate is not null from pur_inhz where VoucherNO='" + in1 + "'"), "1");
     EXPECT_EQ(Value("select concat_ws('|',round(InQuantity,2),round(RemainingQuantity,2)) from purchaseorder "
                     "where VoucherNO='" + no + "'"),
               "10.00|5.00");
@@ -236,10 +228,19 @@ TEST_F(Sources, ARequisitionBecomesOneOrderPerSupplierAndBothArePosted) {
     const auto layer = posting::FindOpenLayer(DM->Connection(), "G1", "W1", "P1");
     DM->Connection().Rollback();
     ASSERT_TRUE(layer);
-    EXPECT_EQ(layer->TableName + "|" + layer->VoucherNo + "|" + QString::number(layer->NO), "pur_in|IN1|1");
+    EXPECT_EQ(layer->TableName + "|" + layer->VoucherNo + "|" + QString::number(layer->NO), "pur_in|" + in1 + "|1");
     EXPECT_DOUBLE_EQ(layer->Free(), 10);
     EXPECT_DOUBLE_EQ(layer->UnitPrice, 10);
-    EXPECT_EQ(Value("select concat(LotNO,'|',round(Quantity,2)) from kcmx where PartNumber='G1'"), "IN1|10.00");
+    EXPECT_EQ(Value("select concat(LotNO,'|',round(Quantity,2)) from kcmx where PartNumber='G1'"), in1 + "|10.00");
+
+    // A second receipt draws what is left of the line.
+    f->Discard();
+    f = nullptr;
+    NewReceipt();
+    Draw(listed, f->btnMorePO, {no});
+    EXPECT_EQ(Cells(1, {pincol::PO, pincol::PO_NO, pincol::PartNumber, pincol::Quantity, pincol::NoTaxAmount,
+                        pincol::Tax, pincol::ActualAmount}),
+              receiptLine.arg(no, "5.00", "50.00", "6.50", "56.50"));
 }
 
 // --- the take-over --------------------------------------------------------------------------
