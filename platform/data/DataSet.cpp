@@ -115,9 +115,13 @@ void TDataSet::LoadRows(std::vector<TRow>&& rows) {
             NormalizeFieldValueInPlace(row[f], m_defs[f]);
     }
     const qint64 first = static_cast<qint64>(m_rows.size());
-    m_rows.reserve(m_rows.size() + rows.size());
-    for (auto& row : rows)
-        m_rows.push_back(std::move(row));
+    if (m_rows.empty()) {
+        m_rows = std::move(rows);
+    } else {
+        m_rows.reserve(m_rows.size() + rows.size());
+        for (auto& row : rows)
+            m_rows.push_back(std::move(row));
+    }
     m_deleted.resize(m_rows.size(), false);
     m_natural.reserve(m_rows.size());
     for (qint64 r = first; r < static_cast<qint64>(m_rows.size()); ++r)
