@@ -1,6 +1,8 @@
 #include "platform/mysql/MyDataSetLoader.h"
 
+#include "platform/data/CanonicalRows.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/FieldValue.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
 
@@ -61,8 +63,8 @@ QVariant ValueOf(const TMyValue& v, TMyFieldKind kind) {
 // cell as it comes. The keys view the query's own row buffers, valid while it is open.
 class TColumnValues {
 public:
-    explicit TColumnValues(TMyFieldKind kind)
-        : m_kind(kind), m_sharing(kind == TMyFieldKind::Text || kind == TMyFieldKind::DateTime) {}
+    TColumnValues(TMyFieldKind kind, const tarvik::data::TFieldDef& def)
+        : m_kind(kind), m_def(&def), m_sharing(kind == TMyFieldKind::Text || kind == TMyFieldKind::DateTime) {}
 
     // The value of a cell; `above` is the value of the same column in the row before (its
     // bytes are those of the last cell read).
@@ -75,13 +77,13 @@ public:
         m_lastLength = length;
         if (!data) return {};
         if (sameAsAbove) return *above;
-        if (!m_sharing || length > kLongest) return ValueOf(v, m_kind);
+        if (!m_sharing || length > kLongest) return Converted(v);
         ++m_reads;
         TSlot& slot = Find(std::string_view(data, length));
         if (slot.Data) return slot.Value;
         slot.Data = data;
         slot.Length = length;
-        slot.Value = ValueOf(v, m_kind);
+        slot.Value = Converted(v);
         QVariant value = slot.Value;
         ++m_kept;
         if (m_kept > kMostKept || (m_reads >= kJudgedAfter && m_kept * 4 > size_t(m_reads) * 3)) {
@@ -94,6 +96,15 @@ public:
     }
 
 private:
+    // The value as the data set holds it in the column's field: a text longer than the field
+    // (its UTF-16 length is at most its byte count) is cut as the data set cuts it.
+    QVariant Converted(const TMyValue& v) const {
+        QVariant value = ValueOf(v, m_kind);
+        if (m_kind == TMyFieldKind::Text && m_def->Size > 0 && v.Length() > static_cast<unsigned long>(m_def->Size))
+            tarvik::data::NormalizeFieldValueInPlace(value, *m_def);
+        return value;
+    }
+
     // An open-addressed table of the values met, keyed by their bytes: no allocation per value.
     struct TSlot {
         const char* Data = nullptr;  // none while empty
@@ -126,6 +137,7 @@ private:
     static constexpr int kJudgedAfter = 256;
     static constexpr size_t kFirstSlots = 64;
     TMyFieldKind m_kind;
+    const tarvik::data::TFieldDef* m_def;
     bool m_sharing;
     int m_reads = 0;
     size_t m_kept = 0;
@@ -134,12 +146,15 @@ private:
     unsigned long m_lastLength = 0;
 };
 
-std::vector<tarvik::data::TDataSet::TRow> RowsOf(const TMyQuery& query) {
+// The rows of the query, each value of the kind its field in `defs` (the query's own fields, see
+// FieldDefsOf) holds.
+std::vector<tarvik::data::TDataSet::TRow> RowsOf(const TMyQuery& query,
+                                                 const std::vector<tarvik::data::TFieldDef>& defs) {
     const int columns = query.FieldCount();
     const int count = query.RecordCount();
     std::vector<TColumnValues> values;
     values.reserve(size_t(columns));
-    for (int c = 0; c < columns; ++c) values.emplace_back(query.Field(c).Kind);
+    for (int c = 0; c < columns; ++c) values.emplace_back(query.Field(c).Kind, defs[size_t(c)]);
     std::vector<tarvik::data::TDataSet::TRow> rows(static_cast<size_t>(count));
     for (int r = 0; r < count; ++r) {
         auto& row = rows[size_t(r)];
@@ -168,7 +183,7 @@ std::vector<tarvik::data::TFieldDef> FieldDefsOf(const TMyQuery& query) {
 
 void LoadIntoDataSet(const TMyQuery& query, tarvik::data::TDataSet& dataSet) {
     dataSet.SetFieldDefs(FieldDefsOf(query));
-    dataSet.LoadRows(RowsOf(query));
+    tarvik::data::LoadCanonicalRows(dataSet, RowsOf(query, dataSet.FieldDefs()));
 }
 
 void AppendIntoDataSet(const TMyQuery& query, tarvik::data::TDataSet& dataSet) {
@@ -176,7 +191,9 @@ void AppendIntoDataSet(const TMyQuery& query, tarvik::data::TDataSet& dataSet) {
         throw EMyFieldError(QStringLiteral("The query has %1 fields, the data set %2")
                                 .arg(query.FieldCount())
                                 .arg(dataSet.FieldCount()));
-    dataSet.LoadRows(RowsOf(query));
+    // The data set's own fields may be of other kinds than the query's: its values are
+    // converted to them.
+    dataSet.LoadRows(RowsOf(query, FieldDefsOf(query)));
 }
 
 } // namespace tarvik::mysql

@@ -146,11 +146,19 @@ TEST(MyDataSetLoaderRunsTest, ACellLikeTheOneAboveReadsAsSent) {
         "cast(elt(seq, '2024-05-06', '2024-05-06', NULL, '2024-05-06', '2024-05-07', '2024-05-07', NULL, "
         "'2024-05-07', '2024-05-06', '2024-05-06') AS date) AS Made, "
         "cast(elt(seq, '2024-05-06 07:08:09', '2024-05-06 07:08:09', NULL, '2024-05-06 07:08:09', NULL, NULL, "
-        "'2024-05-06 07:08:10', '2024-05-06 07:08:10', '2024-05-06 07:08:09', NULL) AS datetime) AS Posted "
+        "'2024-05-06 07:08:10', '2024-05-06 07:08:10', '2024-05-06 07:08:09', NULL) AS datetime) AS Posted, "
+        "cast(elt(seq, '螺丝', '螺丝', NULL, '螺') AS char(2)) AS Unit "
         "FROM seq_1_to_10 ORDER BY seq"));
     TDataSet ds;
     LoadIntoDataSet(q, ds);
     ASSERT_EQ(ds.RecordCount(), 10);
+    // A text of as many characters as its field, in more bytes, is kept whole.
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Unit")).Size(), 2);
+    const QString units[] = {QStringLiteral("螺丝"), QStringLiteral("螺丝"), QString(), QStringLiteral("螺")};
+    for (int r = 0; r < 4; ++r) {
+        const TDataSet::TRecordScope at(ds, r);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("Unit")).AsString(), units[r]) << r;
+    }
     struct TExpected {
         QVariant Code, Price, Qty, Made, Posted;
     };
