@@ -1,6 +1,7 @@
 // Structure, life, navigation, bookmarks and notifications of a data set.
 #include "platform/data/DataSet.h"
 
+#include "platform/data/CanonicalRows.h"
 #include "platform/data/FieldValue.h"
 
 #include <algorithm>
@@ -103,7 +104,22 @@ void TDataSet::checkActive() const {
         throw EDataSetError(QStringLiteral("Cannot perform this operation on a closed data set"));
 }
 
+namespace {
+// Set while LoadCanonicalRows hands its rows to LoadRows.
+thread_local bool t_rowsCanonical = false;
+} // namespace
+
+void LoadCanonicalRows(TDataSet& dataSet, std::vector<TDataSet::TRow>&& rows) {
+    struct TScope {
+        TScope() { t_rowsCanonical = true; }
+        ~TScope() { t_rowsCanonical = false; }
+    } scope;
+    dataSet.LoadRows(std::move(rows));
+}
+
 void TDataSet::LoadRows(std::vector<TRow>&& rows) {
+    const bool canonical = t_rowsCanonical;
+    t_rowsCanonical = false;
     if (!Active())
         Open();
     CheckBrowseMode();
@@ -111,13 +127,18 @@ void TDataSet::LoadRows(std::vector<TRow>&& rows) {
     for (auto& row : rows) {
         if (row.size() != width)
             throw EDataSetError(QStringLiteral("A loaded row has %1 values for %2 fields").arg(row.size()).arg(width));
-        for (std::size_t f = 0; f < width; ++f)
-            NormalizeFieldValueInPlace(row[f], m_defs[f]);
+        if (!canonical)
+            for (std::size_t f = 0; f < width; ++f)
+                NormalizeFieldValueInPlace(row[f], m_defs[f]);
     }
     const qint64 first = static_cast<qint64>(m_rows.size());
-    m_rows.reserve(m_rows.size() + rows.size());
-    for (auto& row : rows)
-        m_rows.push_back(std::move(row));
+    if (m_rows.empty()) {
+        m_rows = std::move(rows);
+    } else {
+        m_rows.reserve(m_rows.size() + rows.size());
+        for (auto& row : rows)
+            m_rows.push_back(std::move(row));
+    }
     m_deleted.resize(m_rows.size(), false);
     m_natural.reserve(m_rows.size());
     for (qint64 r = first; r < static_cast<qint64>(m_rows.size()); ++r)

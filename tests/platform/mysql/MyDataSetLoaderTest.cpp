@@ -131,3 +131,60 @@ TEST_F(MyDataSetLoaderRepeatsTest, RepeatedTextsShareOneStringYetEditAlone) {
     EXPECT_EQ(Cell(3, "Unit").toString(), QStringLiteral("单位 1"));
     EXPECT_EQ(Cell(9, "Unit").toString(), QStringLiteral("单位 1"));
 }
+
+// Cells that repeat the cell above, as a document's lines repeat its header: every kind, with
+// NULLs and empty texts between equal values. Each cell reads as sent, whatever stood above.
+TEST(MyDataSetLoaderRunsTest, ACellLikeTheOneAboveReadsAsSent) {
+    TestDatabase db{TestDatabase::Source::Empty};
+    TMyConnection c;
+    c.Open(ParamsFor(db.name()));
+    TMyQuery q{c};
+    q.Open(QStringLiteral(
+        "SELECT seq AS ID, elt(seq, 'A', 'A', NULL, 'A', '', '', NULL, '', 'A', 'B') AS Code, "
+        "cast(elt(seq, 2.5, 2.5, NULL, 2.5, 0, 0, NULL, 3, 3, 2.5) AS decimal(10, 2)) AS Price, "
+        "cast(elt(seq, 7, 7, NULL, 7, 0, 0, NULL, 0, 7, 8) AS signed) AS Qty, "
+        "cast(elt(seq, '2024-05-06', '2024-05-06', NULL, '2024-05-06', '2024-05-07', '2024-05-07', NULL, "
+        "'2024-05-07', '2024-05-06', '2024-05-06') AS date) AS Made, "
+        "cast(elt(seq, '2024-05-06 07:08:09', '2024-05-06 07:08:09', NULL, '2024-05-06 07:08:09', NULL, NULL, "
+        "'2024-05-06 07:08:10', '2024-05-06 07:08:10', '2024-05-06 07:08:09', NULL) AS datetime) AS Posted, "
+        "cast(elt(seq, '螺丝', '螺丝', NULL, '螺') AS char(2)) AS Unit "
+        "FROM seq_1_to_10 ORDER BY seq"));
+    TDataSet ds;
+    LoadIntoDataSet(q, ds);
+    ASSERT_EQ(ds.RecordCount(), 10);
+    // A text of as many characters as its field, in more bytes, is kept whole.
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Unit")).Size(), 2);
+    const QString units[] = {QStringLiteral("螺丝"), QStringLiteral("螺丝"), QString(), QStringLiteral("螺")};
+    for (int r = 0; r < 4; ++r) {
+        const TDataSet::TRecordScope at(ds, r);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("Unit")).AsString(), units[r]) << r;
+    }
+    struct TExpected {
+        QVariant Code, Price, Qty, Made, Posted;
+    };
+    const QVariant null;
+    const QDate may6(2024, 5, 6), may7(2024, 5, 7);
+    const QDateTime at9(may6, QTime(7, 8, 9)), at10(may6, QTime(7, 8, 10));
+    const std::vector<TExpected> expected = {
+        {QStringLiteral("A"), 2.5, qint64(7), may6, at9},    {QStringLiteral("A"), 2.5, qint64(7), may6, at9},
+        {null, null, null, null, null},                      {QStringLiteral("A"), 2.5, qint64(7), may6, at9},
+        {QString(""), 0.0, qint64(0), may7, null},           {QString(""), 0.0, qint64(0), may7, null},
+        {null, null, null, null, at10},                      {QString(""), 3.0, qint64(0), may7, at10},
+        {QStringLiteral("A"), 3.0, qint64(7), may6, at9},    {QStringLiteral("B"), 2.5, qint64(8), may6, null},
+    };
+    const char* names[] = {"Code", "Price", "Qty", "Made", "Posted"};
+    for (int r = 0; r < 10; ++r) {
+        const TDataSet::TRecordScope at(ds, r);
+        const TExpected& e = expected[size_t(r)];
+        const QVariant* want[] = {&e.Code, &e.Price, &e.Qty, &e.Made, &e.Posted};
+        for (int f = 0; f < 5; ++f) {
+            SCOPED_TRACE(testing::Message() << "row " << r + 1 << " " << names[f]);
+            const QVariant got = ds.FieldByName(QLatin1String(names[f])).Value();
+            EXPECT_EQ(got.isValid(), want[f]->isValid());
+            if (want[f]->isValid()) {
+                EXPECT_EQ(got, *want[f]);
+                EXPECT_EQ(got.metaType(), want[f]->metaType());
+            }
+        }
+    }
+}
