@@ -496,13 +496,24 @@ bool TFrameSelector::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Wheel:
             if (onEdit) DBGrid1WndProc(event, handled);
             return handled;
-        case QEvent::FocusIn:
+        case QEvent::FocusIn: {
+            // The edit gets the focus back with its window after the window was left (another
+            // window, or the picker of the edit button, opened over it): that is no entering, and
+            // the shared set, on which a picker may have just chosen a row, stays where it is.
+            const bool backWithWindow =
+                FLeftWithWindow && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
             if (onGrid) DBGrid1Enter();
-            else if (!FReturningFocus) EditEnter();
+            else if (!FReturningFocus && !backWithWindow) EditEnter();
+            if (onEdit) FLeftWithWindow = false;
             break;
+        }
         case QEvent::FocusOut:
-            if (onGrid) DBGrid1Exit();
-            else EditExit();
+            if (onGrid) {
+                DBGrid1Exit();
+            } else {
+                FLeftWithWindow = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+                EditExit();
+            }
             break;
         case QEvent::MouseButtonRelease:
             if (onEdit && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) EditClick();
@@ -553,6 +564,8 @@ bool TFrameSelector::HasEditButton() const { return FEdit && FEdit->OnEditButton
 
 void TFrameSelector::btnEditClick() {
     CloseUp(false);
+    // The picker opens over the edit's window, whether or not the edit had the focus yet.
+    FLeftWithWindow = true;
     if (FEdit && FEdit->OnEditButtonClick) FEdit->OnEditButtonClick(FEdit);
     EditButtonStep();
 }

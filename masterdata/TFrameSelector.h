@@ -141,6 +141,7 @@ private:
     bool FShowSelection = false;
     bool FReverted = true;        // nothing borrowed
     bool FReturningFocus = false;
+    bool FLeftWithWindow = false; // the edit's window was left since the edit last had the focus
     TDataSet* FDataSet = nullptr; // the set borrowed
     QString OldIndexName;
     std::function<void(TDataSet&, bool&)> OldDataSetFilterRecord;

@@ -6,6 +6,7 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/inventory/StockEditing.h"
 #include "documents/sales/SalesColumns.h"
+#include "documents/sales/SalesEditing.h"
 #include "documents/sales/SalesPartNumberEntry.h"
 #include "documents/sales/lines/LoyaltyPoints.h"
 #include "documents/sales/lines/SalesLineGrid.h"
@@ -146,11 +147,7 @@ void TFrmSale_multtaxrate::ShowPointsOnHand() {
 }
 
 void TFrmSale_multtaxrate::edtCustomerSetValue() {
-    QStringList addresses;
-    GetAddressList(*DM, addresses, KeyOf(edtCustomer));
-    EdtDhdz->clear();
-    EdtDhdz->addItems(addresses);
-    if (!addresses.isEmpty()) EdtDhdz->setCurrentIndex(0);
+    LoadCustomerContacts(EdtDhdz, KeyOf(edtCustomer), true);
     ShowPointsOnHand();
 }
 

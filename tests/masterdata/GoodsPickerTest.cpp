@@ -20,6 +20,7 @@
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/language/Language.h"
+#include "foundation/lists/TBaseDataForm.h"
 #include "masterdata/GoodsRoutines.h"
 #include "masterdata/MasterDataModule.h"
 #include "masterdata/CodeTables.h"
@@ -522,69 +523,79 @@ TEST_F(GoodsPicker, CancelledParentPackagePickerKeepsTheParent) {
     EXPECT_EQ(parent, "A|Bolt");
 }
 
-// --- the code-table buttons of the goods dialog -----------------------------------------------
+// --- the edit buttons of the goods dialog's selectors ------------------------------------------
 
 struct CodeButtonCase {
     const char* Name;
-    bool TaxRate;  // otherwise the unit
+    TSelectorEdit* TFrmWzInput::*Edit;
     const char* Picker;
-    const char* Choose;
+    const char* Field;   // the picker's column the row is found by
+    const char* Choose;  // not the first row, nor the row of the item's own value
+    const char* Shown;   // what the edit then holds
 };
 
 class GoodsDialogCodeButton : public GoodsPicker, public ::testing::WithParamInterface<CodeButtonCase> {};
 
-// The edit button under the dropped-down list opens the code table's picker; the row chosen
-// there lands in the dialog's edit. Disabled: in the goods dialog the picker opens and holds the
-// chosen row when Select is clicked, yet the edit receives the first row's value (the same
-// selector on a bare form takes the chosen one); to be fixed, then enabled.
-TEST_P(GoodsDialogCodeButton, DISABLED_OpensItsPickerAndTheChosenValueLandsInTheEdit) {
+// The edit button under the dropped-down list opens the kind's picker; the row chosen there
+// (clicked, then Enter) lands in the dialog's edit, and the list does not drop down again when
+// the dialog is back: the shared set stays on the chosen row.
+TEST_P(GoodsDialogCodeButton, OpensItsPickerAndTheChosenValueLandsInTheEdit) {
     const CodeButtonCase& c = GetParam();
     db.exec("insert into taxrate (TaxRate) values (0.13),(0.06);insert into dw (Unit) values ('pcs'),('box')");
+    db.exec("update wz set TaxRate=0.13 where PartNumber='B'");
+    DM->LoadWz(true);
     TFrmwz* w = OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->DataSource1()->Locate("PartNumber", {QString("B")}));
     QString picker, shown, chosenInPicker;
+    bool droppedAfter = true;
     WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
         const CloseLeftOpen close{d};
-        TSelectorEdit* edit = c.TaxRate ? d->edtTaxRate : d->edtUnit;
+        TSelectorEdit* edit = d->*c.Edit;
         TFrameSelector* sel = nullptr;
         for (TFrameSelector* s : d->findChildren<TFrameSelector*>())
             if (s->FEdit == edit) sel = s;
         ASSERT_NE(sel, nullptr);
         QTest::mouseClick(edit, Qt::LeftButton);
         ASSERT_TRUE(sel->DroppedDown());
-        WhenModal<TFrmCodeTable>([&](TFrmCodeTable* p) {
+        WhenModal<TBaseDataForm>([&](TBaseDataForm* p) {
             const CloseLeftOpen closePicker{p};
             picker = p->metaObject()->className();
             TDataSet& ds = *p->DataSource1();
+            const QString wanted = QString::fromUtf8(c.Choose);
             int row = -1;
             for (int r = 0; r < ds.RecordCount() && row < 0; ++r) {
                 const TDataSet::TRecordScope at(ds, r);
-                const QString v = ds.FieldByName(p->Desc.ValueField).AsString().trimmed();
-                if (c.TaxRate ? v.toDouble() == QString::fromUtf8(c.Choose).toDouble() : v == QString::fromUtf8(c.Choose))
-                    row = r;
+                const QString v = ds.FieldByName(QLatin1String(c.Field)).AsString().trimmed();
+                if (v == wanted || (v.toDouble() != 0 && v.toDouble() == wanted.toDouble())) row = r;
             }
-            ASSERT_GE(row, 0);
+            ASSERT_GT(row, 0);
             QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, RowPoint(p->DBGrid1, row));
-            chosenInPicker = p->CurrentValue().trimmed();
-            QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+            chosenInPicker = ds.FieldByName(QLatin1String(c.Field)).AsString().trimmed();
+            QTest::keyClick(p->DBGrid1, Qt::Key_Return);
         });
         QTest::mouseClick(sel->btnEdit, Qt::LeftButton);
+        QApplication::processEvents();
         shown = edit->text();
+        droppedAfter = sel->DroppedDown();
         QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
     });
     QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }));
     EXPECT_EQ(picker, QString::fromUtf8(c.Picker));
-    EXPECT_EQ(chosenInPicker, QString::fromUtf8(c.Choose));
-    EXPECT_EQ(shown.toDouble() != 0 ? QString::number(shown.toDouble()) : shown.trimmed(),
-              c.TaxRate ? QString::number(QString::fromUtf8(c.Choose).toDouble()) : QString::fromUtf8(c.Choose));
+    EXPECT_EQ(chosenInPicker.toDouble() != 0 ? QString::number(chosenInPicker.toDouble()) : chosenInPicker,
+              QString::fromUtf8(c.Choose));
+    EXPECT_EQ(shown.toDouble() != 0 ? QString::number(shown.toDouble()) : shown.trimmed(), QString::fromUtf8(c.Shown));
+    EXPECT_FALSE(droppedAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, GoodsDialogCodeButton,
-                         ::testing::Values(CodeButtonCase{"TaxRate", true, "TFrmGetTaxRate", "0.06"},
-                                           CodeButtonCase{"Unit", false, "TFrmGetJldw", "box"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, GoodsDialogCodeButton,
+    ::testing::Values(CodeButtonCase{"TaxRate", &TFrmWzInput::edtTaxRate, "TFrmGetTaxRate", "TaxRate", "0.06", "0.06"},
+                      CodeButtonCase{"Unit", &TFrmWzInput::edtUnit, "TFrmGetJldw", "Unit", "box", "box"},
+                      CodeButtonCase{"Supplier", &TFrmWzInput::edtGfdw, "TFrmGetGfdw", "SupplierNo", "S2",
+                                     "S2 - Beta Supply"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The picker and its panes in English.
 class GoodsPickerEnglish : public GoodsPicker {

@@ -55,13 +55,18 @@ protected:
     }
     // Starts the program in the language instead (the windows' look in each language).
     void SetUpInLanguage(const char* ALanguage) {
+        StartInLanguage(ALanguage);
+        Prepare();
+    }
+    void StartInLanguage(const char* ALanguage) {
         UseFolder(dir, QString::fromLatin1(ALanguage));
         RegisterShellActions();
         RegisterTargets();
         StartSignedIn(start);
-        Prepare();
     }
-    void Prepare() {
+    // The editors' switches off: no automatic new voucher, showing by item, warehouse matching,
+    // bar codes, carriage return after the quantity, copied title, places or batches per line.
+    static void SwitchEntryHelpsOff() {
         bAutoNewVoucher = false;
         bAutoShowHideByItem = false;
         bAutoMatchWhse = false;
@@ -73,6 +78,9 @@ protected:
         bCopyVoucherTitle = false;
         bmultwpinvoucher = false;
         bmultbatch = false;
+    }
+    void Prepare() {
+        SwitchEntryHelpsOff();
         FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = 2;
         ShowQOH = 0;
         db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Cold')");

@@ -9,9 +9,6 @@
 #include "tests/masterdata/PickerTestSupport.h"
 
 #include <QComboBox>
-#include <QDialog>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace purchasetest {
 
@@ -40,19 +37,14 @@ protected:
         bsamevendor = false;
     }
     void TearDown() override {
-        if (o) o->Discard();
-        o = nullptr;
+        Discard(o);
         CurrentUser.poLimit = 0;
         itemssuppliers = 1;
         bsamevendor = false;
         Receipt::TearDown();
     }
 
-    O* OpenOrder() {
-        o = OpenThroughMenu<O>("cgdhd");
-        g = o ? o->sgVoucherDetail : nullptr;
-        return o;
-    }
+    O* OpenOrder() { return OpenEditor("cgdhd", o); }
     void NewOrder() {
         ASSERT_NE(OpenOrder(), nullptr);
         Click(o->ToolBtnNew);
@@ -64,13 +56,7 @@ protected:
         PressEnter(g);
         QApplication::processEvents();
     }
-    QStringList SaveOrder() {
-        const auto boxes = AnswerBoxes({QMessageBox::Ok});
-        Click(o->ToolBtnSave);
-        QStringList shown;
-        for (const TShownBox& b : boxes->Shown) shown << b.Text;
-        return shown;
-    }
+    QStringList SaveOrder() { return ClickAnswering(o->ToolBtnSave); }
     // The stored order O1 of S1 with the lines given (part, quantity), not posted.
     void StoreOrder(const QList<QPair<QString, double>>& lines, const QString& no = "O1") {
         double total = 0;
@@ -95,22 +81,6 @@ protected:
                         .arg(i == 1 ? "*" : ""));
     }
 
-    // Answers the next memo input dialog with the text typed over the old one, and OK.
-    static void AnswerMemo(const QString& text) {
-        WhenModal<QDialog>(
-            [text](QDialog* d) {
-                if (auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
-                    memo->setFocus();
-                    memo->selectAll();
-                    QTest::keyClick(memo, Qt::Key_Delete);
-                    QTest::keyClicks(memo, text);
-                }
-                if (auto* b = d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))) QTest::mouseClick(b, Qt::LeftButton);
-                else d->reject();
-            },
-            QStringLiteral("FrmInputQuery"));
-    }
-
     O* o = nullptr;
 };
 
@@ -118,15 +88,10 @@ protected:
 class OrderAndRequisition : public Order {
 protected:
     void TearDown() override {
-        if (p) p->Discard();
-        p = nullptr;
+        Discard(p);
         Order::TearDown();
     }
-    TFrmPR* OpenPR() {
-        p = OpenThroughMenu<TFrmPR>("cgsqd");
-        g = p ? p->sgVoucherDetail : nullptr;
-        return p;
-    }
+    TFrmPR* OpenPR() { return OpenEditor("cgsqd", p); }
     void NewPR() {
         ASSERT_NE(OpenPR(), nullptr);
         Click(p->ToolBtnNew);
@@ -139,13 +104,7 @@ protected:
         PressEnter(g);
         QApplication::processEvents();
     }
-    QStringList SavePR() {
-        const auto boxes = AnswerBoxes({QMessageBox::Ok});
-        Click(p->ToolBtnSave);
-        QStringList shown;
-        for (const TShownBox& b : boxes->Shown) shown << b.Text;
-        return shown;
-    }
+    QStringList SavePR() { return ClickAnswering(p->ToolBtnSave); }
 
     TFrmPR* p = nullptr;
 };

@@ -41,13 +41,9 @@ protected:
         Retype(g, pocol::Quantity, 1, "10");
         ASSERT_EQ(SaveOrder(), QStringList());
         o1 = o->EdtDjbh->text();
-        {
-            const auto boxes = AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok});
-            Click(o->btnKeepAccount);
-        }
+        (void)ClickAnswering(o->btnKeepAccount, {QMessageBox::Yes});
         ASSERT_EQ(Value("select KeepingAccountDate is not null from purchaseorderhz where VoucherNO='" + o1 + "'"), "1");
-        o->Discard();
-        o = nullptr;
+        Discard(o);
         g = nullptr;
     }
     void TearDown() override {

@@ -191,6 +191,27 @@ TEST_F(Delivery, ACustomerCodeWithAQuoteReadsItsOwnPoints) {
 }
 
 // The chain as in the quotation, with discounts shown as the percentage paid.
+// A customer code with no addresses empties the list but keeps the address typed, as the
+// quotation and the sales order do; choosing a customer with addresses takes the first again.
+TEST_F(Delivery, ACustomerWithoutAddressesKeepsTheTypedAddress) {
+    NewDelivery();
+    ASSERT_EQ(d->EdtDhdz->count(), 3);
+    QLineEdit* address = d->EdtDhdz->lineEdit();
+    ASSERT_NE(address, nullptr);
+    address->setFocus();
+    address->selectAll();
+    QTest::keyClicks(address, "Gate 7");
+    d->edtCustomer->setText("C404 - Nobody");
+    d->edtCustomer->OnSetValue(d->edtCustomer);
+    EXPECT_EQ(d->EdtDhdz->count(), 0);
+    EXPECT_EQ(d->EdtDhdz->currentText(), "Gate 7");
+    d->edtCustomer->setText("C3 - Shop");
+    d->edtCustomer->OnSetValue(d->edtCustomer);
+    ASSERT_EQ(d->EdtDhdz->count(), 3);
+    EXPECT_EQ(d->EdtDhdz->currentIndex(), 0);
+    EXPECT_TRUE(d->EdtDhdz->currentText().startsWith("Dee - 4 Quay")) << d->EdtDhdz->currentText().toStdString();
+}
+
 TEST_F(Delivery, TheSalesChainPricesTheLine) {
     db.exec("update customer set DR=95 where CustomerNO='C1'");
     DM->LoadCustomer(true);

@@ -29,16 +29,6 @@ inline void UseDeliverySettings(tarvik::test::TestDatabase& db) {
     db.exec("insert into settings (k,v) values ('GetGoods',100),('UsePoints',10)");
 }
 
-// Clicks the button answering the boxes in turn (then OK); the texts shown.
-inline QStringList ClickAnswering(QAbstractButton* AButton, std::vector<QMessageBox::StandardButton> answers) {
-    answers.push_back(QMessageBox::Ok);
-    const auto boxes = AnswerBoxes(answers);
-    QTest::mouseClick(AButton, Qt::LeftButton);
-    QStringList shown;
-    for (const TShownBox& b : boxes->Shown) shown << b.Text;
-    return shown;
-}
-
 class Delivery : public Quotation {
 protected:
     void SetUp() override {
@@ -64,19 +54,15 @@ protected:
         DM->LoadWz(true);
     }
     void TearDown() override {
-        if (d) d->Discard();
-        d = nullptr;
+        Discard(d);
         GetGoods = UsePoints = 0;
-        ClearPickedGoods();
         Quotation::TearDown();
     }
 
-    D* OpenDelivery() { return OpenThroughMenu<D>("xsckd"); }
+    D* OpenDelivery() { return OpenEditor("xsckd", d); }
     // A new delivery for C3 from W1 (its one position fills in).
     void NewDelivery() {
-        d = OpenDelivery();
-        ASSERT_NE(d, nullptr);
-        g = d->sgVoucherDetail;
+        ASSERT_NE(OpenDelivery(), nullptr);
         Click(d->ToolBtnNew);
         d->edtCustomer->setText("C3 - Shop");
         d->edtCustomer->OnSetValue(d->edtCustomer);
@@ -87,10 +73,7 @@ protected:
     QStringList SaveAnswering(std::vector<QMessageBox::StandardButton> answers) {
         return ClickAnswering(d->ToolBtnSave, std::move(answers));
     }
-    void PostDelivery() {
-        const auto boxes = AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok});
-        Click(d->btnKeepAccount);
-    }
+    void PostDelivery() { (void)ClickAnswering(d->btnKeepAccount, {QMessageBox::Yes}); }
     // Reverses the shown delivery answering the boxes in turn; the texts shown.
     QStringList Reverse(std::vector<QMessageBox::StandardButton> answers) {
         return ClickAnswering(d->ToolButtonRed, std::move(answers));

@@ -223,7 +223,7 @@ TEST_F(SalesOrder, PostingOpensTheOrderForDeliveriesAndClosingEndsIt) {
     EXPECT_TRUE(OrderPickerRows(3).contains(no)) << "open for deliveries";
 
     ASSERT_TRUE(o->ToolBtnCloseOrder->isVisible());
-    AnswerReason("customer left");
+    AnswerMemo("customer left");
     Click(o->ToolBtnCloseOrder);
     EXPECT_EQ(Value("select concat(`offset`,'|',Memo) from orderhz"), "1|customer left");
     EXPECT_TRUE(o->Action_CloseOrder->isChecked());

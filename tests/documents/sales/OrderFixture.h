@@ -11,9 +11,6 @@
 #include "tests/documents/framework/ModalWindows.h"
 
 #include <QCheckBox>
-#include <QDialog>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace salestest {
 
@@ -38,18 +35,13 @@ protected:
         DM->LoadEE(true);
     }
     void TearDown() override {
-        if (o) o->Discard();
-        o = nullptr;
+        Discard(o);
         ShowQOH = 0;
         CurrentUser.KeepingAccountsOfSOBill = 1;
         Quotation::TearDown();
     }
 
-    O* OpenOrder() {
-        o = OpenThroughMenu<O>("xsdhd");
-        g = o ? o->sgVoucherDetail : nullptr;
-        return o;
-    }
+    O* OpenOrder() { return OpenEditor("xsdhd", o); }
     // A new order for C1, sold "Retail", under contract "HT-1" by E1.
     void NewOrder() {
         ASSERT_NE(OpenOrder(), nullptr);
@@ -61,20 +53,8 @@ protected:
         o->edtXsfs->setText("Retail");
         o->edtEE->setText("E1 - Ann - Sales");
     }
-    QStringList SaveOrder() {
-        const auto boxes = AnswerBoxes({QMessageBox::Ok});
-        Click(o->ToolBtnSave);
-        QStringList shown;
-        for (const TShownBox& b : boxes->Shown) shown << b.Text;
-        return shown;
-    }
-    QStringList PostOrder() {
-        const auto boxes = AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok});
-        Click(o->btnKeepAccount);
-        QStringList shown;
-        for (const TShownBox& b : boxes->Shown) shown << b.Text;
-        return shown;
-    }
+    QStringList SaveOrder() { return ClickAnswering(o->ToolBtnSave); }
+    QStringList PostOrder() { return ClickAnswering(o->btnKeepAccount, {QMessageBox::Yes}); }
 
     // --- stock figures of a part
     void Balance(const QString& part, double qty) {
@@ -133,21 +113,6 @@ protected:
                 "('QP1',3,'G0',0,10,0,100,100,100,'',0,1000,0,1000,'',NULL,'')");
     }
 
-    // Answers the next memo input dialog with the text typed over the old one, and OK.
-    static void AnswerReason(const QString& text) {
-        WhenModal<QDialog>(
-            [text](QDialog* d) {
-                if (auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) {
-                    memo->setFocus();
-                    memo->selectAll();
-                    QTest::keyClick(memo, Qt::Key_Delete);
-                    QTest::keyClicks(memo, text);
-                }
-                if (auto* b = d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))) QTest::mouseClick(b, Qt::LeftButton);
-                else d->reject();
-            },
-            QStringLiteral("FrmInputQuery"));
-    }
     // The numbers the sales-order picker lists in the state item given.
     static QStringList OrderPickerRows(int state) {
         VoucherPickerCreated() = [state](TBaseVoucherGLForm& p) { p.FrameDateTimeSearch1->SetStatIndex(state); };
