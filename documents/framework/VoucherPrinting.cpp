@@ -195,6 +195,25 @@ void TBaseVoucherForm::PrintVoucher(int AMode, const QString& AReportFile) {
 
 void TBaseVoucherForm::RunVoucherReport(const QString& AFile, const std::function<void(Report&)>& AAction) {
     TVoucherPrint& p = PrintState();
+    // The batch records of the document on screen, made afresh for every run: a document saved,
+    // copied or reversed after another was loaded prints its own lines, not the other's batches.
+    // While a document is entered or edited its lines have drawn no batches yet: one record
+    // per line of the grid with its quantity.
+    if (HasBatchRecords(nowVoucherType)) {
+        if (nowStatus == TEditStatus::desBrow && VoucherNOOf(Records, nowVoucherType) == EdtDjbh->text().trimmed()) {
+            fAllBaths = AllBatchsOf(Records, nowVoucherType, sgVoucherDetail->FixedRows());
+        } else {
+            fAllBaths.clear();
+            for (int r = sgVoucherDetail->FixedRows(); r < sgVoucherDetail->RowCount(); ++r) {
+                if (FPartNumberColIndex >= 0 && sgVoucherDetail->Cells(FPartNumberColIndex, r).trimmed().isEmpty())
+                    continue;
+                TRecBatch b;
+                b.Idx = r;
+                b.Quantity = FQtyColIndex >= 0 ? sgVoucherDetail->GetFloatValue(FQtyColIndex, r) : 0;
+                fAllBaths.push_back(b);
+            }
+        }
+    }
     Report frxReport1;
     PrepareSystemReport(frxReport1);
     frxReport1.LoadFromFile(AFile);

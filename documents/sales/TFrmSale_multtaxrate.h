@@ -85,6 +85,23 @@ public:
     int Col(int ABaseCol) const { return ABaseCol == 0 ? 0 : ABaseCol + Member.Shift; }
     using TTradeVoucherForm::Col;
 
+    // --- printing
+    // The columns and head names the delivery's report reads, by its member: the head's
+    // warehouse and position only where the lines keep none, the source orders and the totals
+    // in the member's columns (the delivery 26, 22, 24; with a place per line 28, 24, 26).
+    struct TReportColumns {
+        bool HeadPlace;
+        int SO, NoTaxAmount, ActualAmount;
+    };
+    static TReportColumns ReportColumns(const TTradeLineMember& AMember);
+    void DefineReportFields(QStringList& AList) override;
+    void frxReport1GetValue(const QString& VarName, QVariant& Value) override;
+    // The base's lot values, then the lot's discount, amounts and tax; the rest as the line's.
+    void frxUserDataSetByBatchsGetValue(const QString& VarName, QVariant& Value) override;
+    // The delivery's own alias lines and values for those columns.
+    void AddDeliveryReportFields(QStringList& AList, const TReportColumns& AColumns);
+    bool DeliveryReportValue(const QString& VarName, QVariant& Value, const TReportColumns& AColumns);
+
 protected:
     // A style of the delivery: its class name (member, column key, layout section).
     TFrmSale_multtaxrate(const char* AClassName, CMD ACMD, const QString& AVoucherNO, QWidget* parent);
