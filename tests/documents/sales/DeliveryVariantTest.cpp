@@ -13,6 +13,7 @@
 #include "documents/sales/SalesColumns.h"
 #include "documents/sales/TFrmMultSale_multtaxrate.h"
 #include "foundation/common/IniRoutines.h"
+#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TPopupListbox.h"
 #include "foundation/language/ProgramFolder.h"
@@ -326,6 +327,8 @@ protected:
 
 TEST_P(DeliveryVariantTemplate, PrintsEachLinesWarehouseAndPosition) {
     StoreS1();
+    // The lines come from the sales order SO9: its number is read from this editor's column.
+    db.exec("update xsd set SO_VoucherNo='SO9',SO_NO=NO where VoucherNO='S1'");
     m = OpenVariant();
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->EdtDjbh->text(), "S1");
@@ -339,8 +342,10 @@ TEST_P(DeliveryVariantTemplate, PrintsEachLinesWarehouseAndPosition) {
     const QString text = PdfText(pdf);
     for (const TShownBox& b : boxes->Shown) ADD_FAILURE() << b.Text.toStdString();
     for (const char* part : {"S1", "C3", "Bolt", "W1 - Main", "P1 - Shelf", "W2 - Cold", "P2 - Floor", "250.00",
-                             "375.00"})
+                             "375.00", "SO9"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    // The amount in words is the total of this editor's amount column.
+    EXPECT_TRUE(text.contains(MoneyToCNCapital(375))) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DeliveryVariantTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
