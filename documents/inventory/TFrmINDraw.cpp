@@ -43,16 +43,7 @@ void TFrmIN::CreateDrawButtons() {
     Action_MoreJA = action("Action_MoreJA", QStringLiteral("引用派工单"), QStringLiteral("引用派工单"));
     connect(Action_MoreMO, &QAction::triggered, this, [this] { RunCommand([this] { Action_MoreMOExecute(); }); });
     connect(Action_MoreJA, &QAction::triggered, this, [this] { RunCommand([this] { Action_MoreJAExecute(); }); });
-    const auto button = [this](const char* AName, QAction* AAction) {
-        auto* b = new QToolButton(PanelHelp);
-        b->setObjectName(QLatin1String(AName));
-        b->setDefaultAction(AAction);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        static_cast<QHBoxLayout*>(PanelHelp->layout())->insertWidget(0, b);
-        return b;
-    };
+    const auto button = [this](const char* AName, QAction* AAction) { return NewTitleButton(PanelHelp, AName, AAction); };
     btnMoreJA = button("btnMoreJA", Action_MoreJA);
     btnMorePO = button("btnMorePO", Action_MoreMO);
 }

@@ -11,6 +11,7 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TBaseVoucherGLForm.h"
 #include "documents/framework/TLineWarehouseCells.h"
+#include "documents/framework/VoucherActions.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
@@ -39,13 +40,7 @@ void TFrmOut::CreateDrawButton() {
     Action_MoreOutReq->setToolTip(QStringLiteral("引用出库申请单"));
     Action_MoreOutReq->setEnabled(false);
     connect(Action_MoreOutReq, &QAction::triggered, this, [this] { RunCommand([this] { Action_MoreOutReqExecute(); }); });
-    btnMorePO = new QToolButton(PanelHelp);
-    btnMorePO->setObjectName(QStringLiteral("btnMorePO"));
-    btnMorePO->setDefaultAction(Action_MoreOutReq);
-    btnMorePO->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnMorePO->setAutoRaise(true);
-    btnMorePO->setFocusPolicy(Qt::NoFocus);
-    static_cast<QHBoxLayout*>(PanelHelp->layout())->insertWidget(0, btnMorePO);
+    btnMorePO = NewTitleButton(PanelHelp, "btnMorePO", Action_MoreOutReq);
 }
 
 void TFrmOut::UpdateEditorActions() {

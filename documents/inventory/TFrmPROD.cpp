@@ -102,16 +102,7 @@ void TFrmPROD::CreateTitleButtons() {
     Action_MRP2 = FMRP.Action_MRP2;
     Action_MRP3 = FMRP.Action_MRP3;
     PopupMenuMRP = FMRP.PopupMenuMRP;
-    const auto button = [this](const char* AName, QAction* AAction) {
-        auto* b = new QToolButton(PanelHelp);
-        b->setObjectName(QLatin1String(AName));
-        b->setDefaultAction(AAction);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        static_cast<QHBoxLayout*>(PanelHelp->layout())->insertWidget(0, b);
-        return b;
-    };
+    const auto button = [this](const char* AName, QAction* AAction) { return NewTitleButton(PanelHelp, AName, AAction); };
     btnJobAssign = button("btnJobAssign", Action_JASplit);
     btnMorePO = button("btnMorePO", Action_MoreSO);
     btnMOSPLIT = button("btnMOSPLIT", Action_MOSplit);

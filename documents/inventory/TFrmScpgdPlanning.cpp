@@ -4,6 +4,7 @@
 #include "documents/inventory/TFrmScpgd.h"
 
 #include "datamodule/DM.h"
+#include "documents/framework/VoucherActions.h"
 #include "documents/inventory/MaterialPlanning.h"
 #include "foundation/language/Language.h"
 #include "posting/forms/TFrmMOBOM.h"
@@ -26,13 +27,7 @@ void TFrmScpgd::CreateTitleButtons() {
     Action_MRP2 = FMRP.Action_MRP2;
     Action_MRP3 = FMRP.Action_MRP3;
     PopupMenuMRP = FMRP.PopupMenuMRP;
-    btnMRP = new QToolButton(PanelHelp);
-    btnMRP->setObjectName(QStringLiteral("btnMRP"));
-    btnMRP->setDefaultAction(Action_MRP);
-    btnMRP->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnMRP->setAutoRaise(true);
-    btnMRP->setFocusPolicy(Qt::NoFocus);
-    static_cast<QHBoxLayout*>(PanelHelp->layout())->insertWidget(0, btnMRP);
+    btnMRP = NewTitleButton(PanelHelp, "btnMRP", Action_MRP);
 }
 
 void TFrmScpgd::UpdateEditorActions() {

@@ -7,6 +7,7 @@
 #include "datamodule/DMValidators.h"
 #include "datamodule/RecUSER.h"
 #include "datamodule/storage/TDMStorage.h"
+#include "documents/framework/VoucherActions.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockEditing.h"
@@ -132,13 +133,7 @@ TFrmPR::TFrmPR(CMD ACMD, const QString& AVoucherNO, QWidget* parent) : TBaseVouc
     Action_BOMSO->setToolTip(Action_BOMSO->text());
     Action_BOMSO->setEnabled(false);
     connect(Action_BOMSO, &QAction::triggered, this, [this] { RunCommand([this] { Action_BOMSOExecute(); }); });
-    btnBOMSO = new QToolButton(PanelHelp);
-    btnBOMSO->setObjectName(QStringLiteral("btnBOMSO"));
-    btnBOMSO->setDefaultAction(Action_BOMSO);
-    btnBOMSO->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnBOMSO->setAutoRaise(true);
-    btnBOMSO->setFocusPolicy(Qt::NoFocus);
-    if (auto* strip = qobject_cast<QBoxLayout*>(PanelHelp->layout())) strip->insertWidget(0, btnBOMSO);
+    btnBOMSO = NewTitleButton(PanelHelp, "btnBOMSO", Action_BOMSO);
     SetEditing(false);
 }
 

@@ -8,6 +8,7 @@
 #include "datamodule/FieldLengthMemo.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TFrmBomSplit.h"
+#include "documents/framework/VoucherActions.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "documents/inventory/StockEditing.h"
 #include "documents/purchase/PurchaseFromSources.h"
@@ -117,16 +118,7 @@ void TFrmPurchaseOrder_multtaxrate::CreateTitleButtons() {
     Action_VendorSplit->setEnabled(false);
     connect(Action_VendorSplit, &QAction::triggered, this, [this] { RunCommand([this] { Action_VendorSplitExecute(); }); });
     Action_BOMSO = action("Action_BOMSO", QStringLiteral("销售订单应用BOM"), &TFrmPurchaseOrder_multtaxrate::Action_BOMSOExecute);
-    const auto button = [this](const char* AName, QAction* AAction) {
-        auto* b = new QToolButton(PanelHelp);
-        b->setObjectName(QLatin1String(AName));
-        b->setDefaultAction(AAction);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        if (auto* strip = qobject_cast<QBoxLayout*>(PanelHelp->layout())) strip->insertWidget(0, b);
-        return b;
-    };
+    const auto button = [this](const char* AName, QAction* AAction) { return NewTitleButton(PanelHelp, AName, AAction); };
     btnBOMSO = button("btnBOMSO", Action_BOMSO);
     btnVendorSplit = button("btnVendorSplit", Action_VendorSplit);
     btnUsePR = button("btnUsePR", Action_UsePR);

@@ -5,6 +5,7 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/RecUSER.h"
 #include "datamodule/storage/TDMStorage.h"
+#include "documents/framework/VoucherActions.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "documents/inventory/StockEditing.h"
 #include "documents/sales/SalesColumns.h"
@@ -106,12 +107,7 @@ void TFrmOrder_multtaxrate::CreateQuotationAction() {
     addAction(Action_UseQuotation);
     connect(Action_UseQuotation, &QAction::triggered, this,
             [this] { RunCommand([this] { Action_UseQuotationExecute(); }); });
-    btnUseQuotation = new QToolButton(PanelHelp);
-    btnUseQuotation->setObjectName(QStringLiteral("btnUseQuotation"));
-    btnUseQuotation->setDefaultAction(Action_UseQuotation);
-    btnUseQuotation->setAutoRaise(true);
-    btnUseQuotation->setFocusPolicy(Qt::NoFocus);
-    if (auto* strip = qobject_cast<QBoxLayout*>(PanelHelp->layout())) strip->insertWidget(0, btnUseQuotation);
+    btnUseQuotation = NewTitleButton(PanelHelp, "btnUseQuotation", Action_UseQuotation);
 }
 
 void TFrmOrder_multtaxrate::UpdateEditorActions() {
