@@ -225,6 +225,23 @@ QString GetBatchs(TDM& dm, const QString& AOutvoucherno, const QString& AVoucher
     return result;
 }
 
+QString BatchsText(TDM& dm, const QString& APartNumber, const QString& AUnit, const TRecBatchs& ABatchs,
+                   QHash<QString, int>& AQtyDescModes) {
+    auto mode = AQtyDescModes.constFind(APartNumber);
+    if (mode == AQtyDescModes.constEnd()) {
+        RecWZ goods;
+        IsValidPartNumber(dm, APartNumber, goods);
+        mode = AQtyDescModes.insert(APartNumber, goods.QtyDescMode);
+    }
+    QString text;
+    for (const TRecBatch& b : ABatchs)
+        text += QStringLiteral("%1,%2%3,%4")
+                    .arg(b.LotNO, FormatFloatFixed(b.Quantity, FormatQtyFloat), AUnit,
+                         GetQtyDesc(dm, APartNumber, b.Quantity, AUnit, *mode)) +
+                QChar(13);
+    return text;
+}
+
 int GetBatchs(TDM& dm, const QString& AOutvoucherno, const QString& AVoucherName, int ANo, TRecBatchs& ABatchs) {
     TMyQuery query(dm.dmglobal);
     query.Open(BatchStatement("kcmx.LotNo,kcmx.ProductionDate", AOutvoucherno, AVoucherName, ANo));

@@ -7,6 +7,7 @@
 #include "datamodule/DM.h"
 #include "foundation/common/StockRecords.h"
 
+#include <QHash>
 #include <QString>
 
 // Posted balance of goods at one position (warehouse and position given), in one warehouse
@@ -54,6 +55,10 @@ double GetQOPD(TDM& dm, const QString& APartNumber);
 // per lot, each followed by a carriage return. Database errors propagate.
 QString GetBatchs(TDM& dm, const QString& AOutvoucherno, const QString& AVoucherName, int ANo);
 int GetBatchs(TDM& dm, const QString& AOutvoucherno, const QString& AVoucherName, int ANo, TRecBatchs& ABatchs);
+// The same text from the lots a line already holds (read with its document), without asking
+// the server for them. AQtyDescModes keeps each goods' way of writing quantities between calls.
+QString BatchsText(TDM& dm, const QString& APartNumber, const QString& AUnit, const TRecBatchs& ABatchs,
+                   QHash<QString, int>& AQtyDescModes);
 
 // Proposes the warehouse and position an issue of the goods takes from, by the goods' lot pick
 // mode; true when it looked (see the settings switch bAutoMatchWhse). Database errors propagate.

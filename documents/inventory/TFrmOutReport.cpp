@@ -34,20 +34,7 @@ const RecCKD* RecordLine(const ACKD& ADoc, int AFRow) {
 } // namespace
 
 QString TFrmOut::BatchsText(const RecCKD& ALine) {
-    // The goods' way of writing quantities, looked up once per goods while the document is shown.
-    auto mode = FQtyDescModes.constFind(ALine.PartNumber);
-    if (mode == FQtyDescModes.constEnd()) {
-        RecWZ goods;
-        IsValidPartNumber(*DM, ALine.PartNumber, goods);
-        mode = FQtyDescModes.insert(ALine.PartNumber, goods.QtyDescMode);
-    }
-    QString text;
-    for (const TRecBatch& b : ALine.Batchs)
-        text += QStringLiteral("%1,%2%3,%4")
-                    .arg(b.LotNO, FormatFloatFixed(b.Quantity, FormatQtyFloat), ALine.sUnit,
-                         GetQtyDesc(*DM, ALine.PartNumber, b.Quantity, ALine.sUnit, *mode)) +
-                QChar(13);
-    return text;
+    return ::BatchsText(*DM, ALine.PartNumber, ALine.sUnit, ALine.Batchs, FQtyDescModes);
 }
 
 TStockReportHead TFrmOut::ReportHead() const {

@@ -11,6 +11,7 @@
 
 #include "documents/trade/TTradeVoucherForm.h"
 
+#include <QHash>
 #include <QtGlobal>
 
 #include <optional>
@@ -126,4 +127,5 @@ private:
 
     // Set while the reversal of a delivery paid with points is saved: its points, negated.
     std::optional<qint64> FReversalPoints;
+    QHash<QString, int> FQtyDescModes;  // by part number, for the printed lots
 };

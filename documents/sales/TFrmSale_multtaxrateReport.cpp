@@ -159,7 +159,15 @@ bool TFrmSale_multtaxrate::DeliveryReportValue(const QString& VarName, QVariant&
         const int row = PrintState().fRow;
         const QString no =
             row < sgVoucherDetail->RowCount() ? sgVoucherDetail->Cells(xsdcol::NO, row).remove(QLatin1Char('*')) : QString();
-        Value = GetBatchs(*DM, EdtDjbh->text(), QStringLiteral("Sale"), no.trimmed().toInt());
+        const int lineNo = no.trimmed().toInt();
+        // The lots the reader loaded with the document; a line not loaded so (the grid changed
+        // since) asks the server.
+        const std::vector<RecXSD>& lines = Records.xsckd.XSDS;
+        const int i = row - 1;
+        const RecXSD* line = i >= 0 && i < static_cast<int>(lines.size()) ? &lines[static_cast<std::size_t>(i)] : nullptr;
+        Value = line && line->NO == lineNo && line->VoucherNO == EdtDjbh->text().trimmed()
+                    ? BatchsText(*DM, line->PartNumber, line->sUnit, line->Batchs, FQtyDescModes)
+                    : GetBatchs(*DM, EdtDjbh->text(), QStringLiteral("Sale"), lineNo);
         break;
     }
     default: return false;
