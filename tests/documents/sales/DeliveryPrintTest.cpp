@@ -17,7 +17,9 @@
 #include "posting/forms/WindowPostingContext.h"
 #include "tests/documents/framework/PdfOutput.h"
 #include "tests/support/TempProgramDir.h"
+#include "tests/support/WindowShot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -122,6 +124,10 @@ protected:
         const auto boxes = AnswerBoxes({});
         Click(d->ToolBtnPrint);
         for (const TShownBox& b : boxes->Shown) ADD_FAILURE() << b.Text.toStdString();
+        // Kept to be looked at when screenshots are asked for.
+        if (!tarvik::test::WindowShotFolder().isEmpty())
+            QFile::copy(pdf, QDir(tarvik::test::WindowShotFolder())
+                                 .filePath(QStringLiteral("FrmSale_multtaxrate_%1.pdf").arg(QLatin1String(GetParam()))));
         const QString text = PdfText(pdf);
         QFile::remove(pdf);
         return text;
@@ -261,8 +267,8 @@ TEST_P(DeliveryPrint, TheContactOrdersAndWordsByNameAndCaption) {
     EXPECT_EQ(v["RMBDX"], MoneyToCNCapital(-250));
 }
 
-// After a posted delivery with lots was shown, its reversal saved next prints its own line: one
-// lot record without a lot.
+// After a posted delivery with lots was shown, a saved copy of it, its reversal and a new
+// delivery saved next each print their own line: one lot record without a lot.
 TEST_P(DeliveryPrint, TheDeliveryOnScreenPrintsItsOwnLots) {
     StoreXS1();
     Open("XS1");
@@ -281,10 +287,29 @@ TEST_P(DeliveryPrint, TheDeliveryOnScreenPrintsItsOwnLots) {
             << text.toStdString();
     };
 
-    // The reversal of XS1.
+    // A copy of XS1, saved: its line has drawn no lot yet.
+    Click(d->ToolBtnCopy);
+    ASSERT_EQ(d->nowStatus, TEditStatus::desAdd);
+    EXPECT_EQ(SaveAnswering({QMessageBox::No}), QStringList());
+    ASSERT_EQ(d->nowStatus, TEditStatus::desBrow);
+    ASSERT_NE(d->EdtDjbh->text(), "XS1");
+    onlyOwnLine("G2", "5.00");
+
+    // The reversal of XS1, shown again.
+    Click(d->ToolBtnTop);
+    for (int i = 0; i < 5 && d->EdtDjbh->text() != "XS1"; ++i) Click(d->ToolBtnNext);
+    ASSERT_EQ(d->EdtDjbh->text(), "XS1");
     EXPECT_EQ(Reverse({}), QStringList());
     ASSERT_NE(d->EdtDjbh->text(), "XS1");
     onlyOwnLine("G2", "-5.00");
+
+    // A new delivery of G1 2, saved: not yet posted, its line prints without a lot.
+    NewDelivery();
+    EnterPart(1, "G1");
+    Retype(g, xsdcol::Quantity, 1, "2");
+    EXPECT_EQ(SaveAnswering({QMessageBox::No}), QStringList());
+    ASSERT_EQ(d->nowStatus, TEditStatus::desBrow);
+    onlyOwnLine("G1", "2.00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DeliveryPrint, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
