@@ -5,6 +5,7 @@
 // statement. Figures: ms per print, statements per print and the ratio to the baseline (at
 // most 2).
 
+#include "bench/support/BenchPrints.h"
 #include "bench/support/BenchWorkstation.h"
 #include "documents/sales/TFrmSale_multtaxrate.h"
 #include "foundation/common/DBSettings.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -26,7 +26,6 @@ std::unique_ptr<TFrmSale_multtaxrate> g_form;
 QString g_withLots, g_without, g_pdf;
 double g_baseline = 0;
 
-using Clock = std::chrono::steady_clock;
 
 QByteArray Read(const QString& path) {
     QFile file(path);
@@ -70,19 +69,7 @@ QString SetupSQL() {
 }
 
 double Print(benchmark::State& state, const QString& AFile) {
-    quint64 statements = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        const quint64 before = DM->dmglobal.StatementCount();
-        g_form->RunVoucherReport(AFile, [&state](tarvik::report::Report& report) {
-            if (!report.ExportToPdf(g_pdf)) state.SkipWithError("no PDF written");
-        });
-        statements += DM->dmglobal.StatementCount() - before;
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
-    state.counters["ms/print"] = seconds * 1000;
-    state.counters["stmts"] = double(statements) / double(state.iterations());
-    return seconds;
+    return tarvik::bench::MeasurePrints(state, *g_form, AFile, g_pdf);
 }
 
 void BM_WithoutLotBand(benchmark::State& state) { g_baseline = Print(state, g_without); }

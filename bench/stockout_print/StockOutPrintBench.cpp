@@ -4,6 +4,7 @@
 // reader loaded with the document, not read again per printed line. Figures: ms per print and
 // the ratio to the baseline (at most 1.5).
 
+#include "bench/support/BenchPrints.h"
 #include "bench/support/BenchWorkstation.h"
 #include "documents/inventory/TFrmOut.h"
 #include "foundation/common/DBSettings.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -24,7 +24,6 @@ std::unique_ptr<TFrmOut> g_form;
 QString g_withBatchs, g_without, g_pdf;
 double g_baseline = 0;
 
-using Clock = std::chrono::steady_clock;
 
 QByteArray Template(bool ABatchs) {
     const QString line = QStringLiteral("[&lt;frxUserDataSet1.&quot;%1&quot;&gt;]");
@@ -79,14 +78,7 @@ QString SetupSQL() {
 }
 
 double Print(benchmark::State& state, const QString& AFile) {
-    const auto start = Clock::now();
-    for (auto _ : state)
-        g_form->RunVoucherReport(AFile, [&state](tarvik::report::Report& report) {
-            if (!report.ExportToPdf(g_pdf)) state.SkipWithError("no PDF written");
-        });
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count() / double(state.iterations());
-    state.counters["ms/print"] = seconds * 1000;
-    return seconds;
+    return tarvik::bench::MeasurePrints(state, *g_form, AFile, g_pdf);
 }
 
 void BM_WithoutBatchs(benchmark::State& state) { g_baseline = Print(state, g_without); }

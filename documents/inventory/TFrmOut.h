@@ -104,9 +104,6 @@ private:
     // The grid's last row when it is empty, else a new empty row after it.
     int DrawRow();
     TStockReportHead ReportHead() const;
-    // The batches the line took as the data module writes them: lot, quantity with the unit,
-    // the quantity in the goods' units; one text line each.
-    QString BatchsText(const RecCKD& ALine);
 
     bool FMulti = false;
     std::unique_ptr<TLineWarehouseCells> FPlaces;

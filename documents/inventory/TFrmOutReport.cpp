@@ -33,10 +33,6 @@ const RecCKD* RecordLine(const ACKD& ADoc, int AFRow) {
 
 } // namespace
 
-QString TFrmOut::BatchsText(const RecCKD& ALine) {
-    return ::BatchsText(*DM, ALine.PartNumber, ALine.sUnit, ALine.Batchs, FQtyDescModes);
-}
-
 TStockReportHead TFrmOut::ReportHead() const {
     return {"DrawerNO", "Label10", edtEE, "WayOfWarehouseOut", "Label11", edtCkfs, "WarehouseOutDate", "Label12",
             dtpDate, dtpTime};
@@ -76,7 +72,7 @@ void TFrmOut::frxReport1GetValue(const QString& VarName, QVariant& Value) {
         const int no = StockRowNO(*sgVoucherDetail, fRow);
         const RecCKD* line = RecordLine(Records.ckd, fRow);
         Value = line && line->No == no && line->VoucherNO == EdtDjbh->text().trimmed()
-                    ? BatchsText(*line)
+                    ? BatchsText(*DM, line->PartNumber, line->sUnit, line->Batchs, FQtyDescModes)
                     : GetBatchs(*DM, EdtDjbh->text(), QStringLiteral("Out"), no);
         return;
     }
