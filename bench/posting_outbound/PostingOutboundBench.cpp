@@ -125,7 +125,7 @@ void Floor(const ACKD& d) {
 // the current period and shares its row, sees the month table, reads the operator's writeable
 // warehouses, locks the header, reads the unpacking candidates, shares the goods rows, reads
 // which balance rows exist (missing ones are created before the locking read) and locks them,
-// reads the reserved stock, the open layers found by a plain read (running sums per goods)
+// reads the reserved stock, the open layers found through their open-layer key by a plain read (running sums per goods)
 // and locked by key, the layers drawn, each line split into one piece per layer, the balances
 // and the header's stamp. A piece k of line i of n takes line number (k-1)*n+i, as the costing
 // pass numbers them when every line draws on the same number of layers.
@@ -164,7 +164,7 @@ void HandWritten(const ACKD& d) {
               "sum(rkd.Quantity-rkd.QuantityOut) over (partition by rkd.PartNumber order by h.KeepingAccountDate,rkd.VoucherNO,rkd.NO) Running "
               "from ckd o straight_join rkd on rkd.PartNumber=o.PartNumber and rkd.WarehouseCode=o.WarehouseCode and rkd.PositionCode=o.PositionCode "
               "straight_join rkdhz h on h.VoucherNO=rkd.VoucherNO where o.VoucherNO=" + no +
-              " and h.KeepingAccountDate is not null and rkd.Quantity>rkd.QuantityOut and rkd.NoGettingPrice=0) l on l.PartNumber=c.PartNumber "
+              " and h.KeepingAccountDate is not null and rkd.LayerOpen=1) l on l.PartNumber=c.PartNumber "
               "where c.VoucherNO=" + no + " and l.Running-l.Free<c.Quantity");
     Send(c, "select rkd.QuantityOut from bench_take t straight_join rkd on rkd.VoucherNO=t.VoucherNO and rkd.NO=t.NO for update");
     Send(c, "update bench_take t straight_join rkd on rkd.VoucherNO=t.VoucherNO and rkd.NO=t.NO set rkd.QuantityOut=rkd.QuantityOut+t.Taken");
