@@ -125,10 +125,11 @@ void Floor(const ACKD& d) {
 // the current period and shares its row, sees the month table, reads the operator's writeable
 // warehouses, locks the header, reads the unpacking candidates, shares the goods rows, reads
 // which balance rows exist (missing ones are created before the locking read) and locks them,
-// reads the reserved stock, the open layers found through their open-layer key by a plain read (running sums per goods)
-// and locked by key, the layers drawn, each line split into one piece per layer, the balances
-// and the header's stamp. A piece k of line i of n takes line number (k-1)*n+i, as the costing
-// pass numbers them when every line draws on the same number of layers.
+// reads the reserved stock, the open layers found through their open-layer key by one plain
+// read (running sums per line: a document's lines name distinct goods) and locked by key, the
+// layers drawn, each line split into one piece per layer, the balances and the header's stamp.
+// A piece k of line i of n takes line number (k-1)*n+i, as the costing pass numbers them when
+// every line draws on the same number of layers.
 void HandWritten(const ACKD& d) {
     TMyConnection& c = Plain();
     const QString no = Text(d.CKDHZ.VoucherNO);
@@ -158,14 +159,13 @@ void HandWritten(const ACKD& d) {
     Send(c, "select d.PartNumber,(select ifnull(sum(RemainingQuantity),0) from outreq where voucherno in (select voucherno from outreqhz where KeepingAccountDate is not null "
             "and lockQOH=1 and TotalRemainingQty>0 and `offset`=0) and PartNumber=d.PartNumber and RemainingQuantity>0) from ckd d where d.VoucherNO=" + no);
     Send(c, "create temporary table bench_take engine=memory as "
-              "select c.NO Line,row_number() over (partition by c.NO order by l.KeepingAccountDate,l.VoucherNO,l.NO) Piece,c.PartNumber,l.VoucherNO,l.NO,l.UnitPrice,"
-              "least(l.Free,c.Quantity-(l.Running-l.Free)) Taken from ckd c straight_join "
-              "(select rkd.PartNumber,rkd.VoucherNO,rkd.NO,rkd.UnitPrice,h.KeepingAccountDate,rkd.Quantity-rkd.QuantityOut Free,"
-              "sum(rkd.Quantity-rkd.QuantityOut) over (partition by rkd.PartNumber order by h.KeepingAccountDate,rkd.VoucherNO,rkd.NO) Running "
+              "select Line,row_number() over (partition by Line order by KeepingAccountDate,VoucherNO,NO) Piece,PartNumber,VoucherNO,NO,UnitPrice,"
+              "least(Free,Quantity-(Running-Free)) Taken from "
+              "(select o.NO Line,o.Quantity,rkd.PartNumber,rkd.VoucherNO,rkd.NO,rkd.UnitPrice,h.KeepingAccountDate,rkd.Quantity-rkd.QuantityOut Free,"
+              "sum(rkd.Quantity-rkd.QuantityOut) over (partition by o.NO order by h.KeepingAccountDate,rkd.VoucherNO,rkd.NO) Running "
               "from ckd o straight_join rkd on rkd.PartNumber=o.PartNumber and rkd.WarehouseCode=o.WarehouseCode and rkd.PositionCode=o.PositionCode "
               "straight_join rkdhz h on h.VoucherNO=rkd.VoucherNO where o.VoucherNO=" + no +
-              " and h.KeepingAccountDate is not null and rkd.LayerOpen=1) l on l.PartNumber=c.PartNumber "
-              "where c.VoucherNO=" + no + " and l.Running-l.Free<c.Quantity");
+              " and h.KeepingAccountDate is not null and rkd.LayerOpen=1) l where Running-Free<Quantity");
     Send(c, "select rkd.QuantityOut from bench_take t straight_join rkd on rkd.VoucherNO=t.VoucherNO and rkd.NO=t.NO for update");
     Send(c, "update bench_take t straight_join rkd on rkd.VoucherNO=t.VoucherNO and rkd.NO=t.NO set rkd.QuantityOut=rkd.QuantityOut+t.Taken");
     Send(c, QString("insert into ckd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount,Memo,"
