@@ -145,8 +145,9 @@ struct InChargeCase {
     const char* Language;
     bool NewWarehouse;     // a new warehouse from the tree menu; otherwise "[01]Main store" edited
     const char* Department;
-    const char* WorkingNO;
+    const char* WorkingNO; // chosen; with Cancel the employee the edit keeps
     bool ByEnter;          // the employee's row clicked and Enter; otherwise double-clicked
+    bool Cancel;           // the picker cancelled with Escape instead
 };
 
 class WarehouseInCharge : public mdwin::MasterWindowTest, public ::testing::WithParamInterface<InChargeCase> {
@@ -165,7 +166,8 @@ protected:
 
 // The "in charge" edit's button in the warehouse dialog (from the tree menu of the warehouses
 // list) opens the employee picker; the employee chosen there lands in the edit, the edit's
-// OnSetValue fires once, and OK stores the employee's number with the warehouse.
+// OnSetValue fires once, and OK stores the employee's number with the warehouse. Cancel
+// leaves the edit and fires nothing.
 TEST_P(WarehouseInCharge, ButtonOpensTheEmployeePickerAndTheChosenEmployeeIsStored) {
     const InChargeCase& c = GetParam();
     auto* list = OpenList<TFrmkfhw>(QStringLiteral("kfwf"));
@@ -181,8 +183,9 @@ TEST_P(WarehouseInCharge, ButtonOpensTheEmployeePickerAndTheChosenEmployeeIsStor
         d->edtEE->OnSetValue = [&](QObject*) { ++fired; };
         mdtest::WhenModal<TFrmGetEmployee>([&](TFrmGetEmployee* p) {
             picker = p->metaObject()->className();
-            tarvik::test::SaveWindowShot(p, QString("InChargePicker_%1").arg(c.Language));
+            tarvik::test::SaveWindowShot(p, QString("InChargePicker_%1_%2").arg(c.Name, c.Language));
             ClickDepartment(p, QString::fromUtf8(c.Department));
+            if (c.Cancel) return QTest::keyClick(p, Qt::Key_Escape);
             const int row = RowOf(*p->DataSource1(), "WorkingNO", QString::fromUtf8(c.WorkingNO));
             EXPECT_GE(row, 0);
             if (c.ByEnter) {
@@ -193,7 +196,7 @@ TEST_P(WarehouseInCharge, ButtonOpensTheEmployeePickerAndTheChosenEmployeeIsStor
             }
             if (p->isVisible()) p->reject();
         });
-        picked = PickIntoEdit(d->edtEE, QString("WarehouseDialogInCharge_%1").arg(c.Language));
+        picked = PickIntoEdit(d->edtEE, QString("WarehouseDialogInCharge_%1_%2").arg(c.Name, c.Language));
         firedAtOk = fired;
         // A new warehouse is followed by the next fresh one, which is cancelled.
         if (c.NewWarehouse)
@@ -208,15 +211,16 @@ TEST_P(WarehouseInCharge, ButtonOpensTheEmployeePickerAndTheChosenEmployeeIsStor
     EXPECT_EQ(picker, "TFrmGetEmployee");
     EXPECT_EQ(before, c.NewWarehouse ? QString() : GetEmployeeTitl(*DM, "0001"));
     EXPECT_EQ(picked.Shown, GetEmployeeTitl(*DM, QString::fromUtf8(c.WorkingNO)));
-    EXPECT_EQ(firedAtOk, 1);
-    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(firedAtOk, c.Cancel ? 0 : 1);
+    EXPECT_EQ(fired, firedAtOk);
     EXPECT_EQ(Scalar(QString("select InCharge from kfm where WarehouseCode='%1'").arg(code)), QString::fromUtf8(c.WorkingNO));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Warehouses, WarehouseInCharge,
-    ::testing::Values(InChargeCase{"EditedByDoubleClick", "CHINESE_SIMPLIFIED", false, "Purchase", "0002", false},
-                      InChargeCase{"NewByEnter", "ENGLISH", true, "Quote dept", "0'4", true}),
+    ::testing::Values(InChargeCase{"EditedByDoubleClick", "CHINESE_SIMPLIFIED", false, "Purchase", "0002", false, false},
+                      InChargeCase{"NewByEnter", "ENGLISH", true, "Quote dept", "0'4", true, false},
+                      InChargeCase{"EditedCancelled", "ENGLISH", false, "Purchase", "0001", false, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
