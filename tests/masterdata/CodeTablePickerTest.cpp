@@ -1,8 +1,10 @@
 // The code tables kept and chosen in their pickers, each opened as the operator opens it: the
 // edit button of the table's selector. New, Edit and Delete through the input dialog, the
 // number keys of tax rates, values with quotes, bUpdate, Select and Cancel; the partner
-// pickers of the customer and supplier selectors and FindCustomerNO.
+// pickers of the customer and supplier selectors and FindCustomerNO; in the signed-in program,
+// the payment way of the supplier and customer dialogs.
 
+#include "tests/masterdata/MasterWindowFixture.h"
 #include "tests/masterdata/PickerTestSupport.h"
 #include "tests/masterdata/SelectorFixture.h"
 
@@ -12,6 +14,7 @@
 #include "masterdata/PickerRoutines.h"
 #include "masterdata/SelectorPickers.h"
 #include "masterdata/TFrmPartner.h"
+#include "masterdata/TFrmPartnerInput.h"
 #include "platform/data/Field.h"
 #include "tests/support/WindowShot.h"
 
@@ -273,6 +276,88 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"SeveralChosen", "Ltd", true, "C'01", "C'01"},
                       FindCase{"EmptyKeyword", "", true, "C003", "C003"},
                       FindCase{"CaseCounts", "acme", true, "", "ENTRY"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// --- the payment way of the supplier and customer dialogs ---------------------------------------
+
+struct PayWayCase {
+    const char* Name;
+    const char* Language;
+    const char* List;      // the list's entry in the basic-data menu
+    const char* KeyField;
+    const char* Number;    // the partner edited
+    const char* Choose;    // a way chosen by its row (clicked, then Enter); empty: Added is added
+    const char* Added;     // typed into the input dialog, added and chosen with Select
+    const char* Chosen;    // in the dialog's edit, then stored as the partner's PayType
+    const char* Ways;      // the ways of payment afterwards
+};
+
+class PartnerPayWay : public mdwin::MasterWindowTest, public ::testing::WithParamInterface<PayWayCase> {
+protected:
+    QString Language() const override { return QString::fromUtf8(GetParam().Language); }
+    // The edit buttons run the picker routines that master data registers.
+    void RegisterTargets() override { InstallMasterData(); }
+};
+
+// The payment way's edit button in the dialog of a partner opened with Edit from the list
+// opens the ways-of-payment picker; the way chosen (or added) there lands in the edit and OK
+// stores it with the partner.
+TEST_P(PartnerPayWay, ButtonOpensThePickerAndTheChosenWayIsStoredWithThePartner) {
+    const PayWayCase& c = GetParam();
+    db.exec("insert into zffs (WayOfPayment) values ('Cash'),('Credit'),('Cheque');"
+            "insert into gfdw (SupplierNo,CropName,PayType) values ('S1','Alpha','Cash');"
+            "insert into customer (CustomerNO,CropName,PayType) values ('C1','Acme','Cash')");
+    DM->Loadzffs(true);
+    auto* list = OpenList<TFrmPartner>(QString::fromUtf8(c.List));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->DataSource1()->Locate(QString::fromUtf8(c.KeyField), {QString::fromUtf8(c.Number)}));
+    QString picker, before, chosen;
+    TPickedIntoEdit picked;
+    bool updated = false;
+    WhenModal<TFrmPartnerInput>([&](TFrmPartnerInput* d) {
+        before = d->edtZffs->text();
+        WhenModal<TFrmCodeTable>([&](TFrmCodeTable* p) {
+            picker = p->metaObject()->className();
+            tarvik::test::SaveWindowShot(p, QString("PayWayPicker_%1").arg(c.Language));
+            if (*c.Choose) {
+                EXPECT_TRUE(ClickRowOf(p->DBGrid1, "WayOfPayment", QString::fromUtf8(c.Choose)));
+                chosen = p->CurrentValue();
+                QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            } else {
+                AnswerInput(QString::fromUtf8(c.Added));
+                QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+                chosen = p->CurrentValue();
+                updated = p->bUpdate;
+                QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+            }
+            if (p->isVisible()) p->reject();
+        });
+        picked = PickIntoEdit(d->edtZffs, QString("PartnerDialogPayWay_%1").arg(c.Language));
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    });
+    QTest::mouseClick(list->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(shelltest::WaitFor([] { return !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(picked.Opened);
+    EXPECT_TRUE(picked.Stayed) << "choosing in the picker does not close the dialog";
+    EXPECT_EQ(picker, "TFrmGetZffs");
+    EXPECT_EQ(before, "Cash");
+    EXPECT_EQ(chosen, QString::fromUtf8(c.Chosen));
+    EXPECT_EQ(picked.Shown, QString::fromUtf8(c.Chosen));
+    EXPECT_EQ(updated, !*c.Choose);
+    const bool customer = QString::fromUtf8(c.KeyField) == "CustomerNO";
+    EXPECT_EQ(Scalar(QString("select PayType from %1 where %2='%3'")
+                         .arg(customer ? "customer" : "gfdw", c.KeyField, c.Number)),
+              QString::fromUtf8(c.Chosen));
+    EXPECT_EQ(Scalar("select group_concat(WayOfPayment order by ID separator '|') from zffs"), QString::fromUtf8(c.Ways));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Partners, PartnerPayWay,
+    ::testing::Values(PayWayCase{"SupplierChoosesAWay", "CHINESE_SIMPLIFIED", "Gfdw", "SupplierNo", "S1", "Credit", "",
+                                 "Credit", "Cash|Credit|Cheque"},
+                      PayWayCase{"CustomerAddsAWayWithQuotes", "ENGLISH", "customer", "CustomerNO", "C1", "",
+                                 "Net \"30\" 'days'", "Net \"30\" 'days'", "Cash|Credit|Cheque|Net \"30\" 'days'"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -47,6 +48,9 @@
 namespace {
 
 using namespace shelltest;
+using mdtest::DoubleClickRow;
+using mdtest::RowOf;
+using mdtest::RowPoint;
 using tarvik::data::TDataSet;
 
 class GoodsPicker : public SignedIn {
@@ -116,21 +120,6 @@ protected:
         QApplication::processEvents();
         ASSERT_TRUE(g->InplaceEditor() && g->InplaceEditor()->isVisible());
         QTest::mouseClick(g->InplaceEditor(), Qt::LeftButton, Qt::NoModifier, g->InplaceEditor()->ButtonRect().center());
-    }
-    static QPoint RowPoint(TDBGridH* grid, int row) {
-        return grid->visualRect(grid->model()->index(row, grid->Columns(0)->Logical())).center();
-    }
-    // The row clicked, then double-clicked, as an operator does.
-    static void DoubleClickRow(TDBGridH* grid, int row) {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, RowPoint(grid, row));
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, RowPoint(grid, row));
-    }
-    static int RowOf(TDataSet& ds, const QString& field, const QString& value) {
-        for (int r = 0; r < ds.RecordCount(); ++r) {
-            const TDataSet::TRecordScope at(ds, r);
-            if (ds.FieldByName(field).AsString() == value) return r;
-        }
-        return -1;
     }
     // Clicks the goods row of the part number in the picker.
     static void ClickGoods(TFrmGetWZ* p, const QString& part, Qt::KeyboardModifiers mods = {}) {
@@ -552,12 +541,8 @@ TEST_P(GoodsDialogCodeButton, OpensItsPickerAndTheChosenValueLandsInTheEdit) {
     WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
         const CloseLeftOpen close{d};
         TSelectorEdit* edit = d->*c.Edit;
-        TFrameSelector* sel = nullptr;
-        for (TFrameSelector* s : d->findChildren<TFrameSelector*>())
-            if (s->FEdit == edit) sel = s;
+        TFrameSelector* sel = mdtest::SelectorOf(edit);
         ASSERT_NE(sel, nullptr);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        ASSERT_TRUE(sel->DroppedDown());
         WhenModal<TBaseDataForm>([&](TBaseDataForm* p) {
             const CloseLeftOpen closePicker{p};
             picker = p->metaObject()->className();
@@ -574,9 +559,10 @@ TEST_P(GoodsDialogCodeButton, OpensItsPickerAndTheChosenValueLandsInTheEdit) {
             chosenInPicker = ds.FieldByName(QLatin1String(c.Field)).AsString().trimmed();
             QTest::keyClick(p->DBGrid1, Qt::Key_Return);
         });
-        QTest::mouseClick(sel->btnEdit, Qt::LeftButton);
-        QApplication::processEvents();
-        shown = edit->text();
+        const mdtest::TPickedIntoEdit picked = mdtest::PickIntoEdit(edit, QString());
+        ASSERT_TRUE(picked.Opened);
+        EXPECT_TRUE(picked.Stayed);
+        shown = picked.Shown;
         droppedAfter = sel->DroppedDown();
         QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
     });
@@ -597,16 +583,105 @@ INSTANTIATE_TEST_SUITE_P(
                                      "S2 - Beta Supply"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// --- a value added in a picker of the goods dialog --------------------------------------------
+
+struct AddedValueCase {
+    const char* Name;
+    const char* Language;
+    TSelectorEdit* TFrmWzInput::*Edit;
+    const char* Picker;
+    const char* Caption;
+    const char* Refused;       // typed first: a text that reads as no value; empty: none
+    const char* RefusedTyped;  // what the input took of those keys
+    const char* Keys;          // then typed as the new value
+    const char* Typed;         // what the input took of them
+    const char* Chosen;        // the value added, chosen and shown in the edit
+    const char* Rows;          // the code table's values afterwards
+    const char* RowsStored;
+    const char* Goods;         // the goods row's value after OK
+    const char* GoodsStored;
+};
+
+class GoodsDialogAddedValue : public GoodsPicker, public ::testing::WithParamInterface<AddedValueCase> {
+protected:
+    QString Language() const override { return QString::fromUtf8(GetParam().Language); }
+};
+
+// The edit button opens the table's picker; the keys of the new value are typed into the
+// input dialog (for tax rates number keys only), the value is added, written and chosen; it
+// lands in the dialog's edit and OK stores it with the goods row.
+TEST_P(GoodsDialogAddedValue, AddedInThePickerIsStoredChosenAndKeptWithTheGoods) {
+    const AddedValueCase& c = GetParam();
+    db.exec("insert into taxrate (TaxRate) values (0.13),(0.06);insert into dw (Unit) values ('pcs'),('box')");
+    TFrmwz* w = OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->DataSource1()->Locate("PartNumber", {QString("B")}));
+    QString picker, caption, refusedTyped, refusal, typed, chosen;
+    mdtest::TPickedIntoEdit picked;
+    bool updatedByRefused = true, updated = false;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        const CloseLeftOpen close{d};
+        TSelectorEdit* edit = d->*c.Edit;
+        WhenModal<TFrmCodeTable>([&](TFrmCodeTable* p) {
+            const CloseLeftOpen closePicker{p};
+            picker = p->metaObject()->className();
+            caption = p->windowTitle();
+            tarvik::test::SaveWindowShot(p, QString("GoodsDialogPicker_%1_%2").arg(c.Name, c.Language));
+            if (*c.Refused) {
+                mdtest::AnswerInput(QString::fromUtf8(c.Refused), true, &refusedTyped);
+                mdtest::AnswerBox(QMessageBox::Ok, &refusal);
+                QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+                updatedByRefused = p->bUpdate;
+            }
+            mdtest::AnswerInput(QString::fromUtf8(c.Keys), true, &typed);
+            QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+            updated = p->bUpdate;
+            chosen = p->CurrentValue();
+            QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+        });
+        picked = mdtest::PickIntoEdit(edit, QString("GoodsDialog_%1_%2").arg(c.Name, c.Language));
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(picked.Opened);
+    EXPECT_TRUE(picked.Stayed) << "choosing in the picker does not close the dialog";
+    EXPECT_EQ(picker, QString::fromUtf8(c.Picker));
+    EXPECT_EQ(caption, QString::fromUtf8(c.Caption));
+    if (*c.Refused) {
+        EXPECT_EQ(refusedTyped, QString::fromUtf8(c.RefusedTyped));
+        EXPECT_FALSE(refusal.isEmpty());
+        EXPECT_FALSE(updatedByRefused) << "a refused value writes nothing";
+    }
+    EXPECT_EQ(typed, QString::fromUtf8(c.Typed));
+    EXPECT_TRUE(updated);
+    EXPECT_EQ(chosen, QString::fromUtf8(c.Chosen));
+    EXPECT_EQ(picked.Shown, QString::fromUtf8(c.Chosen));
+    EXPECT_EQ(Scalar(QString::fromUtf8(c.Rows)), QString::fromUtf8(c.RowsStored));
+    EXPECT_EQ(Scalar(QString::fromUtf8(c.Goods)), QString::fromUtf8(c.GoodsStored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GoodsDialogAddedValue,
+    ::testing::Values(
+        AddedValueCase{"TaxRate", "CHINESE_SIMPLIFIED", &TFrmWzInput::edtTaxRate, "TFrmGetTaxRate", "选择税率",
+                       "xQ0.1zE", "0.1E", "ab0.q1Z7", "0.17", "0.17",
+                       "select group_concat(TaxRate+0e0 order by ID separator '|') from taxrate", "0.13|0.06|0.17",
+                       "select TaxRate+0e0 from wz where PartNumber='B'", "0.17"},
+        AddedValueCase{"TaxRateEnglish", "ENGLISH", &TFrmWzInput::edtTaxRate, "TFrmGetTaxRate", "Choose a tax rate",
+                       "", "", "1.7e-1", "1.7e-1", "0.17",
+                       "select group_concat(TaxRate+0e0 order by ID separator '|') from taxrate", "0.13|0.06|0.17",
+                       "select TaxRate+0e0 from wz where PartNumber='B'", "0.17"},
+        AddedValueCase{"UnitWithQuotes", "ENGLISH", &TFrmWzInput::edtUnit, "TFrmGetJldw", "Choose a unit of measure", "",
+                       "", "Box \"L\" 'x'", "Box \"L\" 'x'", "Box \"L\" 'x'",
+                       "select group_concat(Unit order by ID separator '|') from dw", "pcs|box|Box \"L\" 'x'",
+                       "select Unit from wz where PartNumber='B'", "Box \"L\" 'x'"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 // The picker and its panes in English.
 class GoodsPickerEnglish : public GoodsPicker {
 protected:
-    void SetUp() override {
-        UseFolder(dir, "ENGLISH");
-        RegisterShellActions();
-        RegisterTargets();
-        StartSignedIn(start);
-        Prepare();
-    }
+    QString Language() const override { return QStringLiteral("ENGLISH"); }
 };
 
 TEST_F(GoodsPickerEnglish, PickerAndPanesShowTheirEnglishTexts) {

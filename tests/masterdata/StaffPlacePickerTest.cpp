@@ -1,8 +1,10 @@
 // The employee picker and the warehouse-and-position screen opened from their selectors'
 // edit buttons: choosing an employee writes his title and fires OnSetValue once, Cancel and a
 // disabled edit leave the edit alone; the position screen opens without Select and a double
-// click closes it.
+// click closes it. In the signed-in program the warehouse dialog's "in charge" button opens
+// the employee picker, and the employee chosen is stored with the warehouse.
 
+#include "tests/masterdata/MasterWindowFixture.h"
 #include "tests/masterdata/PickerTestSupport.h"
 #include "tests/masterdata/SelectorFixture.h"
 
@@ -12,6 +14,7 @@
 #include "masterdata/MasterDataModule.h"
 #include "masterdata/SelectorMembers.h"
 #include "masterdata/StaffPlacePickers.h"
+#include "masterdata/TFrmKfInput.h"
 #include "platform/data/Field.h"
 #include "tests/support/WindowShot.h"
 
@@ -22,6 +25,17 @@ using namespace mdtest;
 using tarvik::data::TDataSet;
 
 namespace {
+
+// Clicks the first node of the tree whose caption holds the name (the root expanded).
+void ClickNode(QTreeWidget* tree, const QString& name) {
+    if (QTreeWidgetItem* root = tree->topLevelItem(0)) root->setExpanded(true);
+    const auto found = tree->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+    tree->scrollToItem(found.first());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+}
+// Shows the employees of the department by clicking its node.
+void ClickDepartment(TFrmGetEmployee* p, const QString& name) { ClickNode(p->TreeView1, name); }
 
 class StaffPlacePickers : public SelectorTest {
 protected:
@@ -50,29 +64,6 @@ protected:
         QTest::mouseClick(sel->btnEdit, Qt::LeftButton);
         delete watch;
         return ran;
-    }
-    static QPoint RowPoint(TDBGridH* grid, int row) {
-        return grid->visualRect(grid->model()->index(row, grid->Columns(0)->Logical())).center();
-    }
-    static int RowOf(TDataSet& ds, const QString& field, const QString& value) {
-        for (int r = 0; r < ds.RecordCount(); ++r) {
-            const TDataSet::TRecordScope at(ds, r);
-            if (ds.FieldByName(field).AsString() == value) return r;
-        }
-        return -1;
-    }
-    // Shows the employees of the department by clicking its node.
-    static void ClickDepartment(TFrmGetEmployee* p, const QString& name) { ClickNode(p->TreeView1, name); }
-    static void ClickNode(QTreeWidget* tree, const QString& name) {
-        if (QTreeWidgetItem* root = tree->topLevelItem(0)) root->setExpanded(true);
-        const auto found = tree->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
-        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
-        tree->scrollToItem(found.first());
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
-    }
-    static void DoubleClickRow(TDBGridH* grid, int row) {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, RowPoint(grid, row));
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, RowPoint(grid, row));
     }
 };
 
@@ -146,5 +137,90 @@ TEST_F(StaffPlacePickers, PositionScreenOpensWithoutSelectAndADoubleClickClosesI
     EXPECT_TRUE(selectHidden);
     EXPECT_EQ(f.edtA->text(), kept);
 }
+
+// --- the employee in charge of a warehouse ---------------------------------------------------
+
+struct InChargeCase {
+    const char* Name;
+    const char* Language;
+    bool NewWarehouse;     // a new warehouse from the tree menu; otherwise "[01]Main store" edited
+    const char* Department;
+    const char* WorkingNO; // chosen; with Cancel the employee the edit keeps
+    bool ByEnter;          // the employee's row clicked and Enter; otherwise double-clicked
+    bool Cancel;           // the picker cancelled with Escape instead
+};
+
+class WarehouseInCharge : public mdwin::MasterWindowTest, public ::testing::WithParamInterface<InChargeCase> {
+protected:
+    QString Language() const override { return QString::fromUtf8(GetParam().Language); }
+    // The edit buttons run the picker routines that master data registers.
+    void RegisterTargets() override { InstallMasterData(); }
+    void SetUp() override {
+        db.exec("insert into kfm (WarehouseCode,WarehouseName,InCharge) values ('01','Main store','0001');"
+                "insert into bm (DepartmentNO,DepartmentName) values ('D1','Sales'),('D2','Purchase'),('D''','Quote dept');"
+                "insert into person (WorkingNO,Name,DepartmentNO) values ('0001','Zhang San','D1'),"
+                "('0002','Li Si','D2'),('0''4','Quote Person','D''')");
+        MasterWindowTest::SetUp();
+    }
+};
+
+// The "in charge" edit's button in the warehouse dialog (from the tree menu of the warehouses
+// list) opens the employee picker; the employee chosen there lands in the edit, the edit's
+// OnSetValue fires once, and OK stores the employee's number with the warehouse. Cancel
+// leaves the edit and fires nothing.
+TEST_P(WarehouseInCharge, ButtonOpensTheEmployeePickerAndTheChosenEmployeeIsStored) {
+    const InChargeCase& c = GetParam();
+    auto* list = OpenList<TFrmkfhw>(QStringLiteral("kfwf"));
+    ASSERT_NE(list, nullptr);
+    if (!c.NewWarehouse) MasterWindowTest::ClickNode(list->TreeView1, NodeByText(list->TreeView1, "[01]Main store"));
+    QString picker, before, code;
+    TPickedIntoEdit picked;
+    int fired = 0, firedAtOk = -1;
+    mdtest::WhenModal<TFrmKfInput>([&](TFrmKfInput* d) {
+        before = d->edtEE->text();
+        code = d->DBEdit1->text();
+        if (c.NewWarehouse) TypeInto(d->DBEdit2, "Fresh store");
+        d->edtEE->OnSetValue = [&](QObject*) { ++fired; };
+        mdtest::WhenModal<TFrmGetEmployee>([&](TFrmGetEmployee* p) {
+            picker = p->metaObject()->className();
+            tarvik::test::SaveWindowShot(p, QString("InChargePicker_%1_%2").arg(c.Name, c.Language));
+            ClickDepartment(p, QString::fromUtf8(c.Department));
+            if (c.Cancel) return QTest::keyClick(p, Qt::Key_Escape);
+            const int row = RowOf(*p->DataSource1(), "WorkingNO", QString::fromUtf8(c.WorkingNO));
+            EXPECT_GE(row, 0);
+            if (c.ByEnter) {
+                QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, RowPoint(p->DBGrid1, row));
+                QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            } else {
+                DoubleClickRow(p->DBGrid1, row);
+            }
+            if (p->isVisible()) p->reject();
+        });
+        picked = PickIntoEdit(d->edtEE, QString("WarehouseDialogInCharge_%1_%2").arg(c.Name, c.Language));
+        firedAtOk = fired;
+        // A new warehouse is followed by the next fresh one, which is cancelled.
+        if (c.NewWarehouse)
+            mdtest::WhenModal<TFrmKfInput>([](TFrmKfInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        if (d->isVisible()) d->reject();
+    });
+    TreeAction(list, c.NewWarehouse ? list->NewWarehouse : list->EditWarehouse);
+    ASSERT_TRUE(shelltest::WaitFor([] { return !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(picked.Opened);
+    EXPECT_TRUE(picked.Stayed) << "choosing in the picker does not close the dialog";
+    EXPECT_EQ(picker, "TFrmGetEmployee");
+    EXPECT_EQ(before, c.NewWarehouse ? QString() : GetEmployeeTitl(*DM, "0001"));
+    EXPECT_EQ(picked.Shown, GetEmployeeTitl(*DM, QString::fromUtf8(c.WorkingNO)));
+    EXPECT_EQ(firedAtOk, c.Cancel ? 0 : 1);
+    EXPECT_EQ(fired, firedAtOk);
+    EXPECT_EQ(Scalar(QString("select InCharge from kfm where WarehouseCode='%1'").arg(code)), QString::fromUtf8(c.WorkingNO));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Warehouses, WarehouseInCharge,
+    ::testing::Values(InChargeCase{"EditedByDoubleClick", "CHINESE_SIMPLIFIED", false, "Purchase", "0002", false, false},
+                      InChargeCase{"NewByEnter", "ENGLISH", true, "Quote dept", "0'4", true, false},
+                      InChargeCase{"EditedCancelled", "ENGLISH", false, "Purchase", "0001", false, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

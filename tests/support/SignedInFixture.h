@@ -40,9 +40,11 @@ protected:
 
     // Targets to register before the main window builds its menus.
     virtual void RegisterTargets() {}
+    // The language the program starts in.
+    virtual QString Language() const { return QStringLiteral("CHINESE_SIMPLIFIED"); }
 
     void SetUp() override {
-        UseFolder(dir);
+        UseFolder(dir, Language());
         RegisterShellActions();
         RegisterTargets();
         StartSignedIn(start);
