@@ -310,8 +310,11 @@ double TBaseVoucherForm::SumColumn(int ACol) {
 
 double TBaseVoucherForm::SumQtyDescColumn(int ACol) {
     double sum = 0;
-    for (int r = sgVoucherDetail->FixedRows(); r < sgVoucherDetail->RowCount(); ++r)
-        sum += ExtractLeadingFloat(sgVoucherDetail->Cells(ACol, r));
+    for (int r = sgVoucherDetail->FixedRows(); r < sgVoucherDetail->RowCount(); ++r) {
+        // Most lines describe their quantity in no words: an empty cell adds nothing.
+        const QString text = sgVoucherDetail->Cells(ACol, r);
+        if (!text.isEmpty()) sum += ExtractLeadingFloat(text);
+    }
     sgTotal->SetCells(ACol, 0, FormatFloatN(sum, sgTotal->Columns()->Items(ACol)->FormatFloat()));
     return sum;
 }

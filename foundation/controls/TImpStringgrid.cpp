@@ -9,14 +9,136 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QPalette>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace {
+
 constexpr int kAutoWidthCap = 400;
-constexpr qsizetype kMeasuredTexts = 20000;  // texts whose width the grid remembers
+constexpr qsizetype kMeasuredTexts = 20000;  // texts whose width the grid remembers, per font
+constexpr std::size_t kMeasuredFonts = 4;    // fonts whose text widths the grid remembers
+
+// A measured text as the key of the remembered widths. It is found by a plain multiplicative
+// hash of its characters: a grid filled with a document's lines looks up every cell's text,
+// and the library's string hash costs several times the lookup it serves there.
+struct TMeasuredText {
+    QString Text;
+    bool operator==(const TMeasuredText& o) const {
+        if (Text.size() != o.Text.size()) return false;
+        // Cell texts are short: compared eight bytes at a time in place.
+        const char* a = reinterpret_cast<const char*>(Text.constData());
+        const char* b = reinterpret_cast<const char*>(o.Text.constData());
+        std::size_t n = static_cast<std::size_t>(Text.size()) * sizeof(QChar);
+        for (; n >= 8; a += 8, b += 8, n -= 8) {
+            quint64 x, y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y) return false;
+        }
+        for (; n >= 2; a += 2, b += 2, n -= 2) {
+            quint16 x, y;
+            std::memcpy(&x, a, 2);
+            std::memcpy(&y, b, 2);
+            if (x != y) return false;
+        }
+        return true;
+    }
+};
+
+size_t qHash(const TMeasuredText& AKey, size_t ASeed) noexcept {
+    const char* p = reinterpret_cast<const char*>(AKey.Text.constData());
+    std::size_t n = static_cast<std::size_t>(AKey.Text.size()) * sizeof(QChar);
+    quint64 h = ASeed ^ (n * 0x9E3779B97F4A7C15ull);
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 v;
+        std::memcpy(&v, p, 8);
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (n > 0) {
+        quint64 v = 0;
+        std::memcpy(&v, p, n);
+        h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<size_t>(h);
 }
 
-TImpStringgrid::TImpStringgrid(QWidget* parent) : QTableView(parent), FColumns(this) {
+}  // namespace
+
+// The width of each text the grid has measured, with two blanks, in each of the last few fonts
+// it measured in: a document's lines repeat most of their texts, and measuring shapes the text.
+// The text a column was last asked about is kept beside: a column's lines mostly repeat the
+// text of the line above (a unit, a tax rate, a zero), found again without a lookup.
+class TGridTextWidths {
+public:
+    // The width of a cell's text in ACol (-1: a title's).
+    int Width(int ACol, const QFont& AFont, const QString& AText) {
+        if (ACol >= 0) {
+            if (static_cast<std::size_t>(ACol) >= FLast.size()) FLast.resize(static_cast<std::size_t>(ACol) + 1);
+            TLast& last = FLast[static_cast<std::size_t>(ACol)];
+            if (last.Width >= 0 && SameText(last.Text, AText) && last.Font == AFont) return last.Width;
+            last = TLast{AText, AFont, Width(AFont, AText)};
+            return last.Width;
+        }
+        return Width(AFont, AText);
+    }
+
+private:
+    struct TFontWidths {
+        QFont Font;
+        QHash<TMeasuredText, int> Widths;
+    };
+    struct TLast {
+        QString Text;
+        QFont Font;
+        int Width = -1;
+    };
+
+    // The texts of the line above are often the very same string (one number text shared by
+    // the lines): its characters, held by the kept copy and so unchanged, need no comparing.
+    static bool SameText(const QString& AKept, const QString& AText) {
+        if (AKept.size() != AText.size()) return false;
+        if (AKept.isSharedWith(AText) && AKept.constData() == AText.constData()) return true;
+        return TMeasuredText{AKept} == TMeasuredText{AText};
+    }
+
+    int Width(const QFont& AFont, const QString& AText) {
+        QHash<TMeasuredText, int>& widths = WidthsIn(AFont);
+        const TMeasuredText key{AText};
+        auto it = widths.constFind(key);
+        if (it == widths.constEnd()) {
+            if (widths.size() >= kMeasuredTexts) widths.clear();
+            it = widths.insert(key, QFontMetrics(AFont).horizontalAdvance(AText + QStringLiteral("  ")));
+        }
+        return *it;
+    }
+
+    QHash<TMeasuredText, int>& WidthsIn(const QFont& AFont) {
+        if (!FFonts.empty() && FFonts.back().Font == AFont) return FFonts.back().Widths;
+        for (auto f = FFonts.begin(); f != FFonts.end(); ++f)
+            if (f->Font == AFont) {
+                // The font measured in last stays at the end, where it is looked for first.
+                std::rotate(f, f + 1, FFonts.end());
+                return FFonts.back().Widths;
+            }
+        if (FFonts.size() >= kMeasuredFonts) FFonts.erase(FFonts.begin());
+        FFonts.push_back(TFontWidths{AFont, {}});
+        return FFonts.back().Widths;
+    }
+
+    std::vector<TFontWidths> FFonts;  // the font measured in last at the end
+    std::vector<TLast> FLast;         // by column, for the texts of cells
+};
+
+TImpStringgrid::TImpStringgrid(QWidget* parent)
+    : QTableView(parent), FColumns(this), FTextWidths(std::make_unique<TGridTextWidths>()) {
     FColor = QApplication::palette().color(QPalette::Base);
     FFixedColor = QApplication::palette().color(QPalette::Button);
     FFont = TGridFont{font(), QApplication::palette().color(QPalette::Text), 1};
@@ -78,11 +200,7 @@ void TImpStringgrid::SetRowCount(int Value) {
         const bool modelRows = Value > FFixedRows;
         const int first = std::max(old, FFixedRows) - FFixedRows;
         if (modelRows) FModel->RowsInserted(first, Value - FFixedRows - 1, true);
-        while (RowCount() < Value) {
-            QStringList r;
-            for (int c = 0; c < ColCount(); ++c) r.append(QString());
-            FCells.push_back(r);
-        }
+        while (RowCount() < Value) FCells.emplace_back(ColCount());
         if (modelRows) FModel->RowsInserted(first, Value - FFixedRows - 1, false);
     } else {
         const int first = Value - FFixedRows;
@@ -160,28 +278,35 @@ void TImpStringgrid::SetAutoColumnWidth(bool Value) {
     FAutoColumnWidth = Value;
     if (!Value) return;
     for (int c = 0; c < ColCount(); ++c) {
-        if (FFixedRows > 0) GrowColumnFor(c, FColumns[c]->Title()->Caption(), true);
-        for (int r = FFixedRows; r < RowCount(); ++r) GrowColumnFor(c, GetDisplayValue(c, r), false);
+        if (FFixedRows > 0) GrowColumnForTitle(c);
+        for (int r = FFixedRows; r < RowCount(); ++r) GrowColumnForCell(c, r);
     }
 }
 
 // Columns only grow: to the text with two blanks, at most to the cap. A column at the cap
-// grows no more, and a text already measured in the same font is not measured again (a
-// document's lines repeat most of their texts, and measuring shapes the text).
-void TImpStringgrid::GrowColumnFor(int ACol, const QString& AText, bool ATitle) {
-    if (!FAutoColumnWidth || FHiddenCols.contains(ACol) || columnWidth(ACol) >= kAutoWidthCap) return;
-    const TGridFont f = ATitle ? FColumns[ACol]->Title()->Font() : FColumns[ACol]->Font();
-    if (!(f.Font == FMeasuredFont)) {
-        FMeasuredFont = f.Font;
-        FTextWidths.clear();
-    }
-    auto it = FTextWidths.constFind(AText);
-    if (it == FTextWidths.constEnd()) {
-        if (FTextWidths.size() >= kMeasuredTexts) FTextWidths.clear();
-        it = FTextWidths.insert(AText, QFontMetrics(f.Font).horizontalAdvance(AText + QStringLiteral("  ")));
-    }
-    const int w = std::min(*it, kAutoWidthCap);
-    if (w > columnWidth(ACol)) setColumnWidth(ACol, w);
+// grows no more, and a text already measured in the same font is not measured again.
+int TImpStringgrid::GrowableWidth(int ACol) const {
+    if (!FAutoColumnWidth || FHiddenCols.contains(ACol)) return -1;
+    const int width = columnWidth(ACol);
+    return width < kAutoWidthCap ? width : -1;
+}
+
+void TImpStringgrid::GrowColumnTo(int ACol, int AWidth, int ATextWidth) {
+    const int w = std::min(ATextWidth, kAutoWidthCap);
+    if (w > AWidth) setColumnWidth(ACol, w);
+}
+
+void TImpStringgrid::GrowColumnForTitle(int ACol) {
+    const int width = GrowableWidth(ACol);
+    if (width < 0) return;
+    const TImpColumnTitle* t = FColumns[ACol]->Title();
+    GrowColumnTo(ACol, width, FTextWidths->Width(-1, t->Font().Font, t->Caption()));
+}
+
+void TImpStringgrid::GrowColumnForCell(int ACol, int ARow) {
+    const int width = GrowableWidth(ACol);
+    if (width < 0) return;
+    GrowColumnTo(ACol, width, FTextWidths->Width(ACol, FColumns[ACol]->Font().Font, GetDisplayValue(ACol, ARow)));
 }
 
 QRect TImpStringgrid::CellRect(int ACol, int ARow) const {
@@ -246,8 +371,9 @@ void TImpStringgrid::SetCells(int ACol, int ARow, const QString& AValue) {
     if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= RowCount()) return;
     FCells[static_cast<size_t>(ARow)][ACol] = AValue;
     if (ARow >= FFixedRows) {
-        FModel->CellChanged(ACol, ARow - FFixedRows);
-        GrowColumnFor(ACol, GetDisplayValue(ACol, ARow), false);
+        // Rows written while the model is quiet are painted once afterwards.
+        if (!FModel->signalsBlocked()) FModel->CellChanged(ACol, ARow - FFixedRows);
+        GrowColumnForCell(ACol, ARow);
     }
     if (FEditor && FEditor->isVisible() && ACol == FCol && ARow == FRow && FEditor->text() != AValue)
         FEditor->setText(AValue);
@@ -299,7 +425,7 @@ void TImpStringgrid::InitGrid(const QStringList& ATitles, const QVector<int>& AB
             if (AButtons[i] == 1) c->SetButtonStyle(TImpColumnButtonStyle::cbsEllipsis);
             else if (AButtons[i] == 2) c->SetButtonStyle(TImpColumnButtonStyle::cbsPicklist);
         }
-        GrowColumnFor(i, c->Title()->Caption(), true);
+        GrowColumnForTitle(i);
     }
     horizontalHeader()->viewport()->update();
 }
@@ -557,7 +683,7 @@ void TImpStringgrid::SetEditText(const QString& Value) {
     if (!CanEditModify()) return;
     FCells[static_cast<size_t>(FRow)][FCol] = Value;
     FModel->CellChanged(FCol, FRow - FFixedRows);
-    GrowColumnFor(FCol, GetDisplayValue(FCol, FRow), false);
+    GrowColumnForCell(FCol, FRow);
     if (OnSetEditText) OnSetEditText(this, FCol, FRow, Value);
 }
 

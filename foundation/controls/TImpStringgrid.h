@@ -21,6 +21,7 @@
 class QPainter;
 class TImpGridInplaceEdit;
 class ImpStringgridModel;
+class TGridTextWidths;
 
 class TImpStringgrid : public QTableView {
     Q_OBJECT
@@ -174,7 +175,10 @@ private:
     void CreateEditor();
     bool IsEditableCell(int ACol, int ARow) const;
     bool HasEditableColumn() const;
-    void GrowColumnFor(int ACol, const QString& AText, bool ATitle);
+    int GrowableWidth(int ACol) const; // the column's width when it may grow, else -1
+    void GrowColumnTo(int ACol, int AWidth, int ATextWidth);
+    void GrowColumnForTitle(int ACol);
+    void GrowColumnForCell(int ACol, int ARow);
     void SyncCurrentIndex();
     void ResetModel();
     QVector<int> ColsOrAll(const QVector<int>& ACols) const;
@@ -192,8 +196,7 @@ private:
     QString fSnapShot;
     QSet<int> FHiddenCols;
     bool FAutoColumnWidth = false;
-    QFont FMeasuredFont;               // the font of the remembered text widths
-    QHash<QString, int> FTextWidths;  // text -> width with two blanks, in FMeasuredFont
+    std::unique_ptr<TGridTextWidths> FTextWidths;  // the widths of the texts measured, per font
     int FOptions = 0;
     int FFixedRows = 1;
     int FFixedCols = 1;
