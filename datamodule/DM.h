@@ -219,6 +219,14 @@ public:
     QString GetNewDJBH(TVoucherType AVoucherType, int AMode = -1);
     QString GetNewNO(const QString& ATableName, const QString& AFieldName, int ASNLen,
                      const QString& AHead);
+    // The next ACount numbers of the kind as GetNewDJBH gives them one after the other when
+    // each document is stored before the next is drawn, read with one statement. Where the
+    // next number depends on more than the stored numbers (mode 2: the newest by entry time)
+    // only the first is given; the others are drawn after storing, one by one.
+    QStringList GetNewDJBHs(TVoucherType AVoucherType, int ACount, int AMode = -1);
+    // GetNewNO's next ACount numbers, each as if the one before were stored.
+    QStringList GetNewNOs(const QString& ATableName, const QString& AFieldName, int ASNLen,
+                          const QString& AHead, int ACount);
     static QString GetNewSN(const QString& ASeed);  // EConvertError beyond 64 bits
     QString GetNewSubNO(const QString& ATableName, const QString& AFieldName,
                         const QString& ASubFieldName, const QString& AFieldValue);

@@ -40,27 +40,39 @@ QString LikePrefix(const QString& head) {
 } // namespace
 
 QString TDM::GetNewDJBH(TVoucherType AVoucherType, int AMode) {
+    const QStringList numbers = GetNewDJBHs(AVoucherType, 1, AMode);
+    return numbers.isEmpty() ? QString() : numbers.front();
+}
+
+QStringList TDM::GetNewDJBHs(TVoucherType AVoucherType, int ACount, int AMode) {
+    if (ACount <= 0) return {};
     const QString kind = KindCode(AVoucherType);
     const TAutoVoucherFormat format = AutoVoucherFormats.value(kind);
     const int mode = AMode != -1 ? AMode : (kind.isEmpty() ? 0 : format.AutoVoucherNO);
     const QString table = GetVoucherHzTable(AVoucherType);
     const QString today = BusinessDateTime.date().toString("yyyyMMdd");
     switch (mode) {
-    case 1: return GetNewNO(table, "VoucherNO", format.AutoVoucherSNLen, today);
-    case 3: return GetNewNO(table, "VoucherNO", format.AutoVoucherSN1Len, format.AutoVoucherPrefix);
-    case 4: return GetNewNO(table, "VoucherNO", format.AutoVoucherSN2Len, format.AutoVoucherPrefix1 + today);
+    case 1: return GetNewNOs(table, "VoucherNO", format.AutoVoucherSNLen, today, ACount);
+    case 3: return GetNewNOs(table, "VoucherNO", format.AutoVoucherSN1Len, format.AutoVoucherPrefix, ACount);
+    case 4: return GetNewNOs(table, "VoucherNO", format.AutoVoucherSN2Len, format.AutoVoucherPrefix1 + today, ACount);
     case 2: {
         // Documents entered in the same second (sub-orders, splits, imports) are told apart
-        // by their number, so "the newest" is always the same one.
+        // by their number, so "the newest" is always the same one. Which document is the
+        // newest once the number is stored depends on its entry time: the first only.
         tarvik::mysql::TMyQuery query(dmglobal);
         query.Open(QString("select VoucherNO from %1 order by OperatDate desc, VoucherNO desc limit 1").arg(table));
-        return query.RecordCount() ? GetNewSN(query.Value(0, 0).AsString()) : QString();
+        return {query.RecordCount() ? GetNewSN(query.Value(0, 0).AsString()) : QString()};
     }
-    default: return QString();
+    default: return {QString()};
     }
 }
 
 QString TDM::GetNewNO(const QString& ATableName, const QString& AFieldName, int ASNLen, const QString& AHead) {
+    return GetNewNOs(ATableName, AFieldName, ASNLen, AHead, 1).front();
+}
+
+QStringList TDM::GetNewNOs(const QString& ATableName, const QString& AFieldName, int ASNLen, const QString& AHead,
+                           int ACount) {
     // Lengths and positions in characters on both sides: the server counts characters in
     // char_length and substr, and a Chinese prefix is several bytes but one character each.
     const int width = GetFieldLength(ATableName, AFieldName);
@@ -80,10 +92,24 @@ QString TDM::GetNewNO(const QString& ATableName, const QString& AFieldName, int 
         sql = QString("select max(cast(%1 as unsigned)) from %2").arg(AFieldName, ATableName);
     tarvik::mysql::TMyQuery query(dmglobal);
     query.Open(sql);
-    const quint64 serial = query.Value(0, 0).IsNull() ? 0 : query.Value(0, 0).AsString().toULongLong();
-    const QString next = QString::number(serial + 1);
-    if (ASNLen <= 0) return AHead + next;
-    return AHead + next.rightJustified(qMin(ASNLen, width - headLen), '0');
+    quint64 serial = query.Value(0, 0).IsNull() ? 0 : query.Value(0, 0).AsString().toULongLong();
+    QStringList numbers;
+    numbers.reserve(ACount);
+    while (numbers.size() < ACount) {
+        const QString next = QString::number(serial + 1);
+        if (ASNLen <= 0) {
+            // Read back by the statement above as it stands.
+            numbers << AHead + next;
+            ++serial;
+            continue;
+        }
+        const QString number = AHead + next.rightJustified(qMin(ASNLen, width - headLen), '0');
+        numbers << number;
+        // Stored, the number counts for the next one only at the rule's full length; a serial
+        // grown past its length (or a column too narrow for it) gives the same number again.
+        if (static_cast<int>(number.toUcs4().size()) == ASNLen + headLen) ++serial;
+    }
+    return numbers;
 }
 
 QString TDM::GetNewSN(const QString& ASeed) {

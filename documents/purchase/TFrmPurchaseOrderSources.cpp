@@ -86,12 +86,20 @@ QStringList LineSuppliers(const ACGDHD& AWhole) {
     return suppliers;
 }
 
-// Whether an order is stored under the number, as committed by now: the locking read sees what
-// another workstation stored after this transaction began, and holds the number until the end.
-bool NumberTaken(tarvik::mysql::TMyConnection& AConn, const QString& AVoucherNO) {
+// Whether an order is stored under any of the numbers, as committed by now: the locking read
+// sees what another workstation stored after this transaction began, and holds the numbers
+// until the end. A number twice among them is taken by the first order under it.
+bool NumbersTaken(tarvik::mysql::TMyConnection& AConn, const QStringList& AVoucherNOs) {
+    if (AVoucherNOs.isEmpty()) return false;
+    QStringList seen, quoted;
+    for (const QString& no : AVoucherNOs) {
+        if (seen.contains(no, Qt::CaseInsensitive)) return true;
+        seen << no;
+        quoted << QLatin1Char('"') + EscapeSQLStr(no) + QLatin1Char('"');
+    }
     tarvik::mysql::TMyQuery q(AConn);
-    q.Open(QStringLiteral("select VoucherNO from purchaseorderhz where VoucherNO=\"%1\" for update")
-               .arg(EscapeSQLStr(AVoucherNO)));
+    q.Open(QStringLiteral("select VoucherNO from purchaseorderhz where VoucherNO in (%1) for update")
+               .arg(quoted.join(QLatin1Char(','))));
     return q.RecordCount() > 0;
 }
 
@@ -189,13 +197,21 @@ bool TFrmPurchaseOrder_multtaxrate::StoreSplit(const ACGDHD& AWhole, const QStri
         // The numbering reads the width of the number column for every order; the tables
         // cannot change until the commit, so it is read once.
         const TFieldLengthMemo widths;
+        // The further orders' numbers, drawn once the first order is stored: as many at once
+        // as the numbering rule can tell beforehand (each as if the ones before were stored),
+        // the others one by one after the orders before them.
+        QStringList numbers;
         for (int k = 0; k < ASuppliers.size(); ++k) {
             QString number = AWhole.CGDHDHZ.VoucherNo;
             if (k > 0) {
-                // Drawn after the orders before it are stored, so each gets the next number.
-                number = DM->GetNewDJBH(vtCGDHD, -1);
-                if (number.trimmed().isEmpty()) AError = GetLangString(QStringLiteral("vendorsplitnonumber"));
-                else if (NumberTaken(conn, number)) AError = GetLangString(QStringLiteral("VoucherAlreadyExist"));
+                QStringList drawn;
+                if (k == 1) numbers = drawn = DM->GetNewDJBHs(vtCGDHD, static_cast<int>(ASuppliers.size()) - 1, -1);
+                else if (k > numbers.size()) drawn = {DM->GetNewDJBH(vtCGDHD, -1)};
+                number = k <= numbers.size() ? numbers[k - 1] : drawn.front();
+                for (const QString& n : drawn)
+                    if (n.trimmed().isEmpty()) AError = GetLangString(QStringLiteral("vendorsplitnonumber"));
+                if (AError.isEmpty() && NumbersTaken(conn, drawn))
+                    AError = GetLangString(QStringLiteral("VoucherAlreadyExist"));
                 if (!AError.isEmpty()) {
                     conn.Rollback();
                     AOrders.clear();

@@ -218,7 +218,7 @@ void TFrmPurchaseOrder_multtaxrate::ShowVoucher() {
     TTradeVoucherForm::ShowVoucher();
 }
 
-void TFrmPurchaseOrder_multtaxrate::FormToRecord(ACGDHD& A) {
+void TFrmPurchaseOrder_multtaxrate::FormToRecord(ACGDHD& A, bool ALineSuppliers) {
     RecPURCHASEORDERHZ& h = A.CGDHDHZ;
     const TBaseHeadFields base = BaseHeadFromForm(*this);
     h.VoucherNo = base.VoucherNO;
@@ -249,9 +249,9 @@ void TFrmPurchaseOrder_multtaxrate::FormToRecord(ACGDHD& A) {
 
     const TImpStringgrid& g = *sgVoucherDetail;
     // The goods' own suppliers, read for all lines at once (the writer's same-supplier rule
-    // compares them with the head's).
+    // compares them with the head's, the split groups the lines by them).
     QStringList quoted;
-    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+    for (int r = g.FixedRows(); ALineSuppliers && r < g.RowCount(); ++r) {
         const QString part = g.Cells(pocol::PartNumber, r).trimmed();
         if (!part.isEmpty()) quoted << QLatin1Char('"') + EscapeSQLStr(part) + QLatin1Char('"');
     }
@@ -259,13 +259,16 @@ void TFrmPurchaseOrder_multtaxrate::FormToRecord(ACGDHD& A) {
     if (!quoted.isEmpty()) {
         quoted.removeDuplicates();
         tarvik::mysql::TMyQuery q(DM->Connection());
-        q.Open(QStringLiteral("select partnumber,supplierno from wz where partnumber in (") + quoted.join(QLatin1Char(','))
-               + QLatin1Char(')'));
+        // The list kept as a list of keys, however long.
+        q.Open(QStringLiteral("set statement in_predicate_conversion_threshold=0 for select partnumber,supplierno from wz "
+                              "where partnumber in (") +
+               quoted.join(QLatin1Char(',')) + QLatin1Char(')'));
         for (int r = 0; r < q.RecordCount(); ++r)
             suppliers.insert(q.Value(r, 0).AsString().toUpper(), q.Value(r, 1).AsString());
     }
 
     A.CGDHDS.clear();
+    A.CGDHDS.reserve(static_cast<std::size_t>(g.RowCount() - g.FixedRows()));
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
         RecPURCHASEORDER l;
         l.VoucherNo = h.VoucherNo;
@@ -296,7 +299,8 @@ void TFrmPurchaseOrder_multtaxrate::FormToRecord(ACGDHD& A) {
 bool TFrmPurchaseOrder_multtaxrate::SaveVoucher() {
     ACGDHD doc;
     doc.OldVoucherNO = Records.cgdhd.CGDHDHZ.VoucherNo;
-    FormToRecord(doc);
+    // The lines' suppliers serve the writer's same-supplier rule only: read while it applies.
+    FormToRecord(doc, itemssuppliers == 0 && bsamevendor && !KeyOf(edtGfdw).isEmpty());
     QString error;
     if (!Storage().SaveCGDHD(doc, nowStatus == TEditStatus::desAdd, error)) {
         ShowSaveRefusal(this, error);

@@ -51,8 +51,10 @@ public:
 
     void ShowVoucher() override;
     bool SaveVoucher() override;
-    // The order as the form holds it (OldVoucherNO is left alone).
-    void FormToRecord(ACGDHD& A);
+    // The order as the form holds it (OldVoucherNO is left alone). Each line's supplier is its
+    // goods' own, read from the goods for all lines at once; without ALineSuppliers they stay
+    // empty and nothing is read.
+    void FormToRecord(ACGDHD& A, bool ALineSuppliers = true);
     void PartNumberEntered() override;
     // Orders are closed, not reversed: nothing happens.
     TCommandResult Action_redExecute() override;

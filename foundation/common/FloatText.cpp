@@ -5,6 +5,9 @@
 
 #include <QLocale>
 
+#include <charconv>
+#include <cstddef>
+
 namespace {
 
 TFormatSettings LocaleFormatSettings(const QLocale& ALocale = QLocale()) {
@@ -28,9 +31,39 @@ QString KeptForFloat(const QString& S, const QString& ADecimal) {
     return kept;
 }
 
-// Grid cells are read by the thousand: the locale is asked once per number.
+// The kept text of a plain decimal number, an optional "-" and digits with at most one "."
+// between digits, read straight from the characters to the value the general reading gives
+// (both round correctly). False, and the value left alone, for any other kept text: signs
+// elsewhere, "+", exponents, a point without digits on both sides, nothing at all.
+bool TryPlainDecimal(const QString& S, double& value) {
+    char kept[64];
+    std::size_t n = 0;
+    bool point = false;
+    for (const QChar ch : S) {
+        const char16_t c = ch.unicode();
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!digit && c != u'.' && c != u'-' && c != u'+' && c != u'E' && c != u'e') continue;  // skipped
+        if (n == sizeof kept) return false;
+        if (c == u'+' || c == u'E' || c == u'e') return false;
+        if (c == u'-' && n > 0) return false;
+        if (c == u'.' && (point || n == 0 || kept[n - 1] == '-')) return false;
+        point = point || c == u'.';
+        kept[n++] = static_cast<char>(c);
+    }
+    if (n == 0 || kept[n - 1] < '0' || kept[n - 1] > '9') return false;
+    double read = 0;
+    const auto [end, error] = std::from_chars(kept, kept + n, read);
+    if (error != std::errc() || end != kept + n) return false;
+    value = read;
+    return true;
+}
+
+// Grid cells are read by the thousand: the locale is asked once per number, and a plain
+// decimal number under the point as separator is read without the general conversion.
 bool TrySkippedToFloat(const QString& S, double& value) {
-    const TFormatSettings fs = LocaleFormatSettings();
+    const QLocale locale;
+    if (locale.decimalPoint() == QLatin1String(".") && TryPlainDecimal(S, value)) return true;
+    const TFormatSettings fs = LocaleFormatSettings(locale);
     return TryStrToFloat(KeptForFloat(S, fs.DecimalSeparator), value, fs);
 }
 

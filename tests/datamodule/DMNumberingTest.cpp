@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
+
 using namespace dmtest;
 
 namespace {
@@ -100,6 +102,55 @@ TEST_F(DMNumbering, LastNumberIncrementedTakesTheNewestWithTies) {
     Documents({"ABC-0098"}, "2024-03-04 09:00:00");
     Documents({"ABC-0099", "ABC-0097"}, "2024-03-05 09:00:00");
     EXPECT_EQ(dm->GetNewDJBH(vtRKD), "ABC-0100");
+}
+
+// A run of numbers drawn at once is the run drawn one by one, each document stored before the
+// next is drawn: serials that grow, one that outgrows its length (drawn again and again), a
+// column too narrow for the serial. The newest-number rule gives its first number only.
+TEST_F(DMNumbering, NumbersDrawnAtOnceAreTheNumbersDrawnOneByOne) {
+    const struct {
+        int Mode;
+        const char* Prefix;
+        int Len;
+        const char* Stored;
+        QStringList Drawn;
+    } cases[] = {
+        {1, "", 4, "202403050007", {"202403050008", "202403050009", "202403050010", "202403050011"}},
+        {3, "PO", 0, "PO12", {"PO13", "PO14", "PO15", "PO16"}},
+        {3, "P", 1, "P7", {"P8", "P9", "P10", "P10"}},
+        {3, "", 2, "97", {"98", "99", "100", "100"}},
+        {4, "I", 3, "I20240305998", {"I20240305999", "I202403051000", "I202403051000", "I202403051000"}},
+    };
+    const QByteArray settings = dir.readFile("stock.ini");
+    const auto oneByOne = [this](int count, const std::function<QString()>& draw, const QString& table,
+                                 const QString& field) {
+        QStringList drawn;
+        for (int i = 0; i < count; ++i) {
+            drawn << draw();
+            db.exec(QString("insert ignore into %1 (%2) values ('%3')").arg(table, field, drawn.back()));
+        }
+        return drawn;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        db.exec("delete from rkdhz");
+        dir.writeFile("stock.ini", settings);
+        Rule(c.Mode, c.Mode == 3 ? c.Prefix : "", c.Mode == 4 ? c.Prefix : "", c.Len, c.Len, c.Len);
+        Documents({c.Stored});
+        const QStringList atOnce = dm->GetNewDJBHs(vtRKD, 4);
+        EXPECT_EQ(atOnce, c.Drawn);
+        EXPECT_EQ(oneByOne(4, [this] { return dm->GetNewDJBH(vtRKD); }, "rkdhz", "VoucherNO"), atOnce);
+    }
+    EXPECT_EQ(dm->GetNewNOs("kfm", "WarehouseCode", 5, "", 3), QStringList({"01", "01", "01"}));
+    EXPECT_EQ(oneByOne(3, [this] { return dm->GetNewNO("kfm", "WarehouseCode", 5, ""); }, "kfm", "WarehouseCode"),
+              QStringList({"01", "01", "01"}));
+
+    db.exec("delete from rkdhz");
+    dir.writeFile("stock.ini", settings);
+    Rule(2, "", "", 4, 0, 0);
+    Documents({"ABC-0099"});
+    EXPECT_EQ(dm->GetNewDJBHs(vtRKD, 3), QStringList{"ABC-0100"});
+    EXPECT_EQ(dm->GetNewDJBHs(vtRKD, 0), QStringList());
 }
 
 TEST_F(DMNumbering, RecordNumbersFollowEntryOrderWithTiesByNumber) {

@@ -103,11 +103,41 @@ protected:
         return Value("select group_concat(concat_ws('|',VoucherNO,No,PartNumber,round(Quantity,2)) "
                      "order by VoucherNO,No separator ';') from purchaseorder");
     }
+    // H1 becomes the goods of a third supplier, S3.
+    void H1OfThirdSupplier() {
+        db.exec("insert into gfdw (SupplierNO,CropName) values ('S3','Third')");
+        db.exec("update wz set SupplierNO='S3' where PartNumber='H1'");
+        DM->LoadWz(true);
+    }
     // A second workstation's connection.
     std::unique_ptr<tarvik::mysql::TMyConnection> OtherConnection() const {
         auto c = std::make_unique<tarvik::mysql::TMyConnection>();
         c->Open(ServerParamsFor(db.name()));
         return c;
+    }
+    // The split while another workstation stores an order of the supplier under the number,
+    // committed while the split waits on it: the split refuses, stores nothing, keeps the
+    // whole order of ALines lines being entered and writes no log.
+    void ExpectSplitRefusedWhileElsewhereStored(const QString& taken, const QString& supplier, int ALines) {
+        auto other = OtherConnection();
+        other->StartTransaction();
+        other->ExecSQL("insert into purchaseorderhz (VoucherNO,SupplierNo,OperatDate) values ('" + taken + "','" +
+                       supplier + "',now())");
+        std::thread commit([&other] {
+            QThread::msleep(700);  // the split now waits on the other's new row
+            other->Commit();
+        });
+        const QString no = o->EdtDjbh->text();
+        const QStringList shown = Split();
+        commit.join();
+        EXPECT_EQ(shown, QStringList{GetLangString("VoucherAlreadyExist")});
+        EXPECT_EQ(StoredOrders(), taken + "|" + supplier + "|0.00|0.00|0.00|0.00|0.00");
+        EXPECT_EQ(Value("select count(*) from purchaseorder"), "0");
+        EXPECT_EQ(OrderLines().size(), ALines);
+        EXPECT_EQ(o->EdtDjbh->text(), no);
+        EXPECT_EQ(o->nowStatus, TEditStatus::desAdd);
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_FALSE(DM->Connection().InTransaction());
     }
 
     QStringList opened;
@@ -358,10 +388,8 @@ TEST_F(Sources, OneSupplierIsStoredUnderTheCurrentNumberWithoutLog) {
 // Lines of suppliers B, A, B, C (letter case aside): three orders, the current number with
 // both B lines, then A, then C, each with its own totals.
 TEST_F(Sources, SuppliersInTheOrderTheyAppearLetterCaseIgnored) {
-    db.exec("insert into gfdw (SupplierNO,CropName) values ('S3','Third')");
     db.exec("update wz set SupplierNO='s2' where PartNumber='G3'");
-    db.exec("update wz set SupplierNO='S3' where PartNumber='H1'");
-    DM->LoadWz(true);
+    H1OfThirdSupplier();
     NewOrder();
     EnterOrderPart(1, "G2");
     EnterOrderPart(2, "G1");
@@ -398,27 +426,37 @@ TEST_F(Sources, ANumberStoredMeanwhileElsewhereRefusesTheWholeSplit) {
     EnterOrderPart(1, "G1");
     EnterOrderPart(2, "G2");
     const QString no = o->EdtDjbh->text(), taken = TDM::GetNewSN(no);
-    auto other = OtherConnection();
-    other->StartTransaction();
-    other->ExecSQL("insert into purchaseorderhz (VoucherNO,SupplierNo,OperatDate) values ('" + taken + "','S2',now())");
-    std::thread commit([&other] {
-        QThread::msleep(700);  // the split now waits on the other's new row
-        other->Commit();
-    });
-    const QStringList shown = Split();
-    commit.join();
-    EXPECT_EQ(shown, QStringList{GetLangString("VoucherAlreadyExist")});
-    EXPECT_EQ(StoredOrders(), taken + "|S2|0.00|0.00|0.00|0.00|0.00");
-    EXPECT_EQ(Value("select count(*) from purchaseorder"), "0");
-    EXPECT_EQ(OrderLines().size(), 2);
-    EXPECT_EQ(o->EdtDjbh->text(), no);
-    EXPECT_EQ(o->nowStatus, TEditStatus::desAdd);
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_FALSE(DM->Connection().InTransaction());
+    ExpectSplitRefusedWhileElsewhereStored(taken, "S2", 2);
 
     // Saved again as the operator would: one order of S1 needs the split, which now succeeds.
     EXPECT_EQ(Split(), QStringList());
     EXPECT_EQ(StoredLines(), no + "|1|G1|1.00;" + TDM::GetNewSN(taken) + "|1|G2|1.00");
+}
+
+// The numbers of all further orders are held before any of them is stored: another
+// workstation storing the third order's number meanwhile refuses the whole split as well.
+TEST_F(Sources, ALaterNumberStoredMeanwhileElsewhereRefusesTheWholeSplit) {
+    H1OfThirdSupplier();
+    NewOrder();
+    EnterOrderPart(1, "G1");
+    EnterOrderPart(2, "G2");
+    EnterOrderPart(3, "H1");
+    ExpectSplitRefusedWhileElsewhereStored(TDM::GetNewSN(TDM::GetNewSN(o->EdtDjbh->text())), "S3", 3);
+}
+
+// Numbered by the newest order, each further order's number follows the one stored just
+// before it.
+TEST_F(Sources, UnderTheNewestNumberRuleTheFurtherOrdersFollowOneAnother) {
+    H1OfThirdSupplier();
+    NewOrder();
+    AutoVoucherFormats["CGDHD"].AutoVoucherNO = 2;
+    o->EdtDjbh->setText("PO-0007");
+    EnterOrderPart(1, "G1");
+    EnterOrderPart(2, "G2");
+    EnterOrderPart(3, "H1");
+    EXPECT_EQ(Split(), QStringList());
+    EXPECT_EQ(StoredLines(), "PO-0007|1|G1|1.00;PO-0008|1|G2|1.00;PO-0009|1|H1|1.00");
+    ASSERT_EQ(opened.size(), 1);
 }
 
 // --- bills of materials of a sales order ---------------------------------------------------

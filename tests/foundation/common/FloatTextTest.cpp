@@ -2,6 +2,7 @@
 #include "foundation/common/FloatText.h"
 
 #include <QLocale>
+#include <bit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +31,30 @@ TEST_F(FloatText, ReadsPricesTypedWithCurrencySignsAndSeparators) {
     EXPECT_DOUBLE_EQ(StringToFloatDefSkipping(QStringLiteral("n/a"), 7), 7);
     EXPECT_DOUBLE_EQ(StringToFloatDefSkipping(QStringLiteral("1-2"), -1), -1);
     EXPECT_THROW(StringToFloatSkipping(QStringLiteral("kg")), EConvertError);
+}
+
+// Plain decimal numbers, read without the general conversion, give the very value (to the
+// bit) and the same refusals as the general conversion of the kept text.
+TEST_F(FloatText, PlainDecimalsReadAsTheGeneralConversion) {
+    const QString cases[] = {
+        QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("-0.00"), QStringLiteral("1,234.50"),
+        QStringLiteral("0.1"), QStringLiteral("0.30000000000000004"), QStringLiteral("123456789012345.678"),
+        QStringLiteral("99999999999999999999.99"), QStringLiteral("12.345678901234567890123"),
+        QStringLiteral("000123.4500"), QStringLiteral("¥-12.5 元"), QStringLiteral("1.7976931348623157"),
+        QString(70, QLatin1Char('9')), QStringLiteral("1.2.3"), QStringLiteral("--1"), QStringLiteral("5."),
+        QStringLiteral(".5"), QStringLiteral("-.5"), QStringLiteral("-"), QString(), QStringLiteral("1e3"),
+        QStringLiteral("+7"), QStringLiteral("3-"), QStringLiteral("0.000000000000000000001"),
+    };
+    for (const QString& input : cases) {
+        bool ok = false;
+        const double general = StringFloatSkipping(input).toDouble(&ok);
+        const double read = StringToFloatDefSkipping(input, 7.5);
+        if (!ok) {
+            EXPECT_EQ(read, 7.5) << input.toStdString();
+            continue;
+        }
+        EXPECT_EQ(std::bit_cast<quint64>(read), std::bit_cast<quint64>(general)) << input.toStdString();
+    }
 }
 
 TEST_F(FloatText, UsesTheLocalesDecimalSeparator) {
