@@ -1,4 +1,5 @@
 #include "datamodule/DM.h"
+#include "datamodule/DMVoucherPlace.h"
 
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/ConvertError.h"
@@ -146,6 +147,36 @@ QString TDM::GetVoucherNOByRecordNO(int ARecordNO, TVoucherType AVoucherType) {
                    .arg(GetVoucherHzTable(AVoucherType))
                    .arg(ARecordNO));
     return query.RecordCount() ? query.Value(0, 0).AsString() : QString();
+}
+
+TVoucherPlaceRead ReadVoucherPlace(TDM& dm, TVoucherType AVoucherType, TPlaceDirection ADirection,
+                                   const std::optional<TVoucherPlace>& AFrom, int ASkip, bool AIncludeFrom) {
+    const bool forward = ADirection == TPlaceDirection::Forward;
+    QString where;
+    if (AFrom) {
+        // Each condition is a range of the OperatDate key from the place on, read in the key's
+        // order: the server stops after the rows the limit asks for.
+        const QString beyond = QString(forward ? ">" : "<") + (AIncludeFrom ? "=" : "");
+        const QString sameDate = QString("VoucherNO%1\"%2\"").arg(beyond, EscapeSQLStr(AFrom->VoucherNO));
+        if (AFrom->NoDate)
+            where = forward ? QString("(OperatDate<=>null and %1) or OperatDate is not null").arg(sameDate)
+                            : QString("OperatDate<=>null and %1").arg(sameDate);
+        else
+            where = QString("OperatDate%1\"%2\" or (OperatDate=\"%2\" and %3)%4")
+                        .arg(forward ? ">" : "<", EscapeSQLStr(AFrom->OperatDate), sameDate,
+                             forward ? "" : " or OperatDate is null");
+        where = " where " + where;
+    }
+    tarvik::mysql::TMyQuery query(dm.dmglobal);
+    query.Open(QString("select VoucherNO,OperatDate from %1%2 order by %3 limit %4,2")
+                   .arg(GetVoucherHzTable(AVoucherType), where,
+                        forward ? "OperatDate,VoucherNO" : "OperatDate desc,VoucherNO desc")
+                   .arg(qMax(ASkip, 0)));
+    TVoucherPlaceRead read;
+    if (query.RecordCount() == 0) return read;
+    read.Found = TVoucherPlace{query.Value(0, 0).AsString(), query.Value(0, 1).AsString(), query.Value(0, 1).IsNull()};
+    read.More = query.RecordCount() > 1;
+    return read;
 }
 
 bool TDM::IsKATimeBeforeVoucherTime(TVoucherType AVoucherType, const QString& AVoucherNO, QDateTime& AVoucherDate) {

@@ -5,8 +5,10 @@
 //   each of promotion_wz, xsfs_wz and cus_wz (bar 1.5), and the plan of each lookup, which must
 //   read a key (ref or const, no scan);
 // - opening the editor as its menu action does (opener, first look, the last quotation shown)
-//   over 100 quotations, then over 200,000 (bar 1.5), and the plan of its delivery-term list,
-//   read through the key on quotationhz.DeliveryTerm ("Using index for group-by").
+//   over 100 quotations, then over 200,000, all of one OperatDate (bar 1.5), with the rows the
+//   server reads for an open (the same for both) and the time of the read that finds the last
+//   quotation; and the plan of its delivery-term list, read through the key on
+//   quotationhz.DeliveryTerm ("Using index for group-by").
 
 #include "bench/support/BenchEditors.h"
 #include "bench/support/BenchMedians.h"
@@ -104,31 +106,45 @@ void BM_EnterPart(benchmark::State& state) {
                        .toStdString());
 }
 
+// The index and table entries the server has read for the data module's connection so far.
+double ServerRowsRead() {
+    tarvik::mysql::TMyQuery q(DM->dmglobal);
+    q.Open(QStringLiteral("select sum(VARIABLE_VALUE) from information_schema.SESSION_STATUS where VARIABLE_NAME in "
+                          "('HANDLER_READ_FIRST','HANDLER_READ_KEY','HANDLER_READ_LAST','HANDLER_READ_NEXT',"
+                          "'HANDLER_READ_PREV','HANDLER_READ_RND','HANDLER_READ_RND_NEXT')"));
+    return q.Value(0, 0).AsFloat();
+}
+
+// Opens the editor as its menu action does and closes it again: what went wrong, or nothing.
+const char* OpenAndClose() {
+    QPointer<TBaseVoucherForm> f = OpenVoucherForm(vtQUOTATION, CMD::cmdNONE, QString(), false);
+    QApplication::processEvents();
+    if (!f) return "no editor";
+    const bool shown = !f->EdtDjbh->text().isEmpty();
+    f->Discard();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shown ? nullptr : "no quotation shown";
+}
+
 void BM_OpenEditor(benchmark::State& state) {
     const std::string key = "open/" + std::to_string(state.range(0));
     tarvik::bench::MeasureWithStatements(state, g_report, key, state.range(0) == kManyQuotations ? "open/100" : nullptr, [&] {
-        QPointer<TBaseVoucherForm> f = OpenVoucherForm(vtQUOTATION, CMD::cmdNONE, QString(), false);
-        QApplication::processEvents();
-        if (!f) return state.SkipWithError("no editor");
-        if (f->EdtDjbh->text().isEmpty()) state.SkipWithError("no quotation shown");
-        f->Discard();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (const char* fault = OpenAndClose()) state.SkipWithError(fault);
     });
-    // Where the server's share goes: the two statements that find the last quotation to show
-    // (the count, then the number at that place in the order of entry), each alone.
-    const QString last = QStringLiteral("select VoucherNO from quotationhz order by OperatDate, VoucherNO limit %1,1")
-                             .arg(state.range(0) - 1);
-    for (const auto& [name, sql] : {std::pair{"count_ms", QStringLiteral("select count(*) from quotationhz")},
-                                    std::pair{"last_ms", last}}) {
-        std::vector<double> ms;
-        for (int i = 0; i < 5; ++i) {
-            const auto t = Clock::now();
-            tarvik::mysql::TMyQuery q(DM->dmglobal);
-            q.Open(sql);
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
-        }
-        state.counters[name] = tarvik::bench::Median(ms);
+    // What the server does for one open, which must not grow with the quotations stored: the rows
+    // it reads (index and table entries) for a further open, and the read that finds the last
+    // quotation to show alone (the OperatDate key walked from its end).
+    const double before = ServerRowsRead();
+    OpenAndClose();
+    state.counters["rows_read"] = ServerRowsRead() - before;
+    std::vector<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        const auto t = Clock::now();
+        tarvik::mysql::TMyQuery q(DM->dmglobal);
+        q.Open(QStringLiteral("select VoucherNO,OperatDate from quotationhz order by OperatDate desc,VoucherNO desc limit 0,2"));
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
     }
+    state.counters["last_ms"] = tarvik::bench::Median(ms);
 }
 
 // Prints the plan and counts a fault when a row scans or misses the expected access.

@@ -1,11 +1,10 @@
 // The stock-in editor paging through 100,000 stored stock-ins (Top, 20 Next steps and
-// Bottom, each step counting the headers, finding the number at its place in entry order and
-// loading and showing that document) and loading a 1,000-line stock-in, against hand-written
-// statements that read the same rows in the same run: the count, the number at its place, the
-// header, the lines, their goods, whether a reversal names the document and its attachment
-// count (a Next step counts again to know whether it reached the last one). Figures: ms per
-// pass, the ratio to the baseline, and statements and rows read per pass for both. The
-// place-in-order read's EXPLAIN is printed: it walks the OperatDate key without a filesort.
+// Bottom, each step reading the next place in entry order from the OperatDate key and loading
+// and showing that document) and loading a 1,000-line stock-in, against hand-written
+// statements that read the same rows in the same run: the place, the header, the lines, their
+// goods, whether a reversal names the document and its attachment count. Figures: ms per pass,
+// the ratio to the baseline, and statements and rows read per pass for both. The plans of the
+// place reads are printed: each walks the OperatDate key from its place without a filesort.
 
 #include "datamodule/DM.h"
 #include "documents/inventory/TFrmIN.h"
@@ -77,12 +76,6 @@ void Read(const QString& sql) {
     benchmark::DoNotOptimize(q.RecordCount());
 }
 
-QString Count() {
-    TMyQuery q(g_dm->dmglobal);
-    q.Open("select count(*) from rkdhz");
-    return q.Value(0, 0).AsString();
-}
-
 // A document read by hand: the header, the lines, their goods, whether a reversal names it
 // and its attachments.
 void HandLoad(const QString& no) {
@@ -99,22 +92,31 @@ void HandLoad(const QString& no) {
     Read("select count(*) from attachments_voucher where TableName=\"rkdhz\" and VoucherNO=\"" + no + "\"");
 }
 
-// The document at a place in entry order, read by hand.
-void HandLoadAt(int place) {
-    TMyQuery at(g_dm->dmglobal);
-    at.Open(QString("select VoucherNO from rkdhz order by OperatDate, VoucherNO limit %1,1").arg(place));
-    HandLoad(at.Value(0, 0).AsString());
+// The place a step of the navigation reads, by hand: the first two entries of the OperatDate key
+// in the order given from the condition's place on; the number and date of the first.
+struct THandPlace {
+    QString No, Date;
+};
+
+THandPlace HandPlace(const QString& where, const char* order) {
+    TMyQuery q(g_dm->dmglobal);
+    q.Open("select VoucherNO,OperatDate from rkdhz" + where + " order by " + order + " limit 0,2");
+    return {q.Value(0, 0).AsString(), q.Value(0, 1).AsString()};
+}
+
+QString After(const THandPlace& p) {
+    return QString(" where OperatDate>\"%1\" or (OperatDate=\"%1\" and VoucherNO>\"%2\")").arg(p.Date, p.No);
 }
 
 void BM_HandWrittenNavigation(benchmark::State& state) {
     g_handNavigation = Measure(state, "ms/pass", 0, [] {
-        HandLoadAt(0);  // Top
+        THandPlace place = HandPlace("", "OperatDate,VoucherNO");  // Top
+        HandLoad(place.No);
         for (int i = 1; i <= kNextSteps; ++i) {
-            Count();  // the step's bound
-            HandLoadAt(i);
-            Count();  // whether it is the last one
+            place = HandPlace(After(place), "OperatDate,VoucherNO");
+            HandLoad(place.No);
         }
-        HandLoadAt(Count().toInt() - 1);  // Bottom
+        HandLoad(HandPlace("", "OperatDate desc,VoucherNO desc").No);  // Bottom
     });
 }
 
@@ -171,11 +173,21 @@ void SetUpAccountSet() {
     CurrentUser.UserName = "tester";
     CurrentUser.DraftInBill = 1;
 
-    tarvik::mysql::TMyQuery explain(g_dm->dmglobal);
-    explain.Open("explain select VoucherNO from rkdhz order by OperatDate, VoucherNO limit 50000,1");
-    const int key = explain.FieldByName("key"), extra = explain.FieldByName("Extra");
-    std::printf("EXPLAIN place in order: key=%s extra=%s\n", qPrintable(explain.Value(0, key).AsString()),
-                qPrintable(explain.Value(0, extra).AsString()));
+    // The place reads from the first, the middle and the last stock-in, and from the end.
+    const QString places[] = {
+        "select VoucherNO,OperatDate from rkdhz order by OperatDate desc,VoucherNO desc limit 0,2",
+        "select VoucherNO,OperatDate from rkdhz" + After({"N050000", "2024-02-04 17:20:00"}) +
+            " order by OperatDate,VoucherNO limit 0,2",
+        "select VoucherNO,OperatDate from rkdhz where OperatDate<\"2024-02-04 17:20:00\" or OperatDate is null or "
+        "(OperatDate=\"2024-02-04 17:20:00\" and VoucherNO<\"N050000\") order by OperatDate desc,VoucherNO desc limit 0,2"};
+    for (const QString& sql : places) {
+        tarvik::mysql::TMyQuery explain(g_dm->dmglobal);
+        explain.Open("explain " + sql);
+        const int type = explain.FieldByName("type"), key = explain.FieldByName("key"),
+                  extra = explain.FieldByName("Extra");
+        std::printf("EXPLAIN place read: type=%s key=%s extra=%s\n", qPrintable(explain.Value(0, type).AsString()),
+                    qPrintable(explain.Value(0, key).AsString()), qPrintable(explain.Value(0, extra).AsString()));
+    }
 
     g_form = std::make_unique<TFrmIN>(CMD::cmdNONE, QString());
     g_form->show();

@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgIcon;
 
@@ -179,7 +181,6 @@ TBaseVoucherForm::TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QS
     const TMemIniFile layout(GetExePath() + QStringLiteral("ColWidth.ini"));
     for (int i = 0; i < 5; ++i)
         PanelReserved[i]->setVisible(layout.ValueExists(Section(), QStringLiteral("PanelReserved%1.Visible").arg(i)));
-    FRecordNO = 0;
     nowStatus = TEditStatus::desBrow;
 
     // Esc anywhere in the window closes it.
@@ -677,9 +678,25 @@ QString TBaseVoucherForm::GetVoucherNO() const { return VoucherNOOf(Records, now
 QString TBaseVoucherForm::GetOffsetedVoucherNO() const { return OffsetedVoucherNOOf(Records, nowVoucherType); }
 
 void TBaseVoucherForm::LoadVoucher(const QString& AVoucherNO) {
+    if (!AVoucherNO.isEmpty()) {
+        ShowStoredVoucher(AVoucherNO);
+        return;
+    }
+    // The document at the navigation's place; when that one is gone (deleted here or elsewhere),
+    // the one that took its place. The place stays first when it was.
+    const TVoucherPlaceRead at =
+        ReadVoucherPlace(*DM, nowVoucherType, TPlaceDirection::Forward, FPlace, 0, FPlace.has_value());
+    if (!at.Found) return;
+    FPlaceFirst = !FPlace || FPlaceFirst;
+    FPlace = at.Found;
+    FPlaceLast = !at.More;
+    ShowStoredVoucher(FPlace->VoucherNO);
+}
+
+void TBaseVoucherForm::ShowStoredVoucher(const QString& AVoucherNO) {
     // A document that is no longer there (deleted meanwhile elsewhere) leaves the record of the
     // document on screen untouched, so that edit, delete and post still act on what is shown.
-    if (!ReadVoucherRecord(Storage(), nowVoucherType, AVoucherNO, FRecordNO, Records)) return;
+    if (!ReadVoucherRecord(Storage(), nowVoucherType, AVoucherNO, 0, Records)) return;
     FVchrFetched = true;
     if (OneOf(nowVoucherType, {vtCKD, vtXSCKD, vtDHD}))
         fAllBaths = AllBatchsOf(Records, nowVoucherType, sgVoucherDetail->FixedRows());
@@ -721,36 +738,54 @@ void TBaseVoucherForm::ShowAttachmentCount() {
 
 // --- navigation ---------------------------------------------------------------------------
 
-quint32 TBaseVoucherForm::RecordCount() { return DM->GetRecCount(GetVoucherHzTable(nowVoucherType)); }
+void TBaseVoucherForm::ShowPlace(const TVoucherPlaceRead& ARead, bool AFirst, bool ALast) {
+    if (!ARead.Found) {
+        // Nothing stored: the screen keeps what it shows.
+        FPlace.reset();
+        FPlaceFirst = true;
+        FPlaceLast = false;
+        return;
+    }
+    FPlace = ARead.Found;
+    FPlaceFirst = AFirst;
+    FPlaceLast = ALast;
+    ShowStoredVoucher(FPlace->VoucherNO);
+}
 
 void TBaseVoucherForm::MoveRecord(int AStep) {
     if (AStep == 0) return;
-    const quint32 count = RecordCount();
-    if (count == 0) {
-        FRecordNO = 0;
-    } else if (AStep < 0) {
-        const quint32 back = static_cast<quint32>(-AStep);
-        FRecordNO = FRecordNO < back ? 0 : FRecordNO - back;
-    } else {
-        FRecordNO = FRecordNO + static_cast<quint32>(AStep) >= count ? count - 1 : FRecordNO + static_cast<quint32>(AStep);
+    const bool forward = AStep > 0;
+    // Before the first move the place is the first document's: a step back stays on it, a step
+    // forward goes that many documents on from it.
+    TVoucherPlaceRead read;
+    if (FPlace || forward)
+        read = ReadVoucherPlace(*DM, nowVoucherType, forward ? TPlaceDirection::Forward : TPlaceDirection::Backward,
+                                FPlace, FPlace ? std::abs(AStep) - 1 : AStep);
+    if (!read.Found) {
+        // Fewer documents that way than the step: the move stops on the one at the end.
+        if (forward) LoadLastRecord();
+        else LoadFirstRecord();
+        return;
     }
-    LoadVoucher(QString());
+    ShowPlace(read, !forward && !read.More, forward && !read.More);
 }
 
 void TBaseVoucherForm::LoadFirstRecord() {
-    FRecordNO = 0;
-    LoadVoucher(QString());
+    const TVoucherPlaceRead read = ReadVoucherPlace(*DM, nowVoucherType, TPlaceDirection::Forward);
+    ShowPlace(read, true, !read.More);
 }
 
 void TBaseVoucherForm::LoadLastRecord() {
-    const quint32 count = RecordCount();
-    FRecordNO = count == 0 ? 0 : count - 1;
-    LoadVoucher(QString());
+    const TVoucherPlaceRead read = ReadVoucherPlace(*DM, nowVoucherType, TPlaceDirection::Backward);
+    ShowPlace(read, !read.More, true);
 }
 
-bool TBaseVoucherForm::IsFirstRecord() const { return FRecordNO == 0; }
+bool TBaseVoucherForm::IsFirstRecord() const { return !FPlace || FPlaceFirst; }
 
-bool TBaseVoucherForm::IsLastRecord() { return FRecordNO + 1 >= RecordCount(); }
+bool TBaseVoucherForm::IsLastRecord() {
+    if (!FPlace) return !ReadVoucherPlace(*DM, nowVoucherType, TPlaceDirection::Forward).More;
+    return FPlaceLast;
+}
 
 void TBaseVoucherForm::SetNavigationEnabled(bool AEnabled) {
     for (QAction* a : {Action_Top, Action_Prior, Action_Next, Action_Bottom}) a->setEnabled(AEnabled);

@@ -8,6 +8,7 @@
 // A command that a nested step refuses after showing its own message ends with the explicit
 // result TCommandResult::Aborted; nothing is thrown through the event loop.
 
+#include "datamodule/DMVoucherPlace.h"
 #include "documents/framework/VoucherRecords.h"
 #include "foundation/common/CommonEnums.h"
 #include "foundation/common/VoucherType.h"
@@ -95,7 +96,12 @@ public:
     TEditStatus nowStatus = TEditStatus::desBrow;
     CMD FCommand;
     QString FVoucherNO;
-    quint32 FRecordNO = 0;
+    // The navigation's place: the document the last move showed, by its place in entry order
+    // (OperatDate, then number); none before the first move, which counts as the place of the
+    // first document. Finding, entering or copying a document leaves it where it was. Whether a
+    // document lies before and after it, as the move that set it read.
+    std::optional<TVoucherPlace> FPlace;
+    bool FPlaceFirst = true, FPlaceLast = false;
     bool FVchrFetched = false;
     bool bIsMultiWP = false;
     bool bIsMultBatch = false;
@@ -134,14 +140,16 @@ public:
     void FormCloseQuery(bool& CanClose) override;
     // Executes the opening command (once).
     TCommandResult InitVoucher();
-    // Loads a stored document (by number, or the one at FRecordNO when empty) and shows it.
+    // Loads a stored document (by number; when empty, the one at the navigation's place, or the
+    // one that took that place) and shows it.
     void LoadVoucher(const QString& AVoucherNO);
     QString GetVoucherNO() const;
     QString GetOffsetedVoucherNO() const;
     // Closes without any question (a failed opening, a style switch).
     void Discard();
 
-    // --- navigation
+    // --- navigation: each move reads the few documents it needs from its place on (see
+    // ReadVoucherPlace), never counting the stored documents.
     void MoveRecord(int AStep);
     void LoadFirstRecord();
     void LoadLastRecord();
@@ -151,7 +159,6 @@ public:
     // The enable rule of the four moves after one of them, and the style check of the shown
     // document.
     void AfterMove(bool AEarlierOpen, bool ALaterOpen);
-    quint32 RecordCount();
 
     // --- commands (Part of every editor; editors extend them and call these first)
     virtual TCommandResult Action_NewExecute();
@@ -386,6 +393,11 @@ private:
     void LayoutHeadPanels();
     void EnterPartNumbers(const QString& AChosen);
     void MoveTo(int ACol, int ARow);
+    // Makes the document a read found the navigation's place and shows it; with no document
+    // found the place goes back to where navigation starts.
+    void ShowPlace(const TVoucherPlaceRead& ARead, bool AFirst, bool ALast);
+    // Shows a stored document read by its number.
+    void ShowStoredVoucher(const QString& AVoucherNO);
     void SetNotKA();
     void ShowOptional(int ACol, int AWidth);
     void LoadPrintRowGoods(int ARow);

@@ -8,7 +8,8 @@ TCommandResult TBaseVoucherForm::Action_FindExecute() {
     SelectVoucherNO(nowVoucherType, no);
     if (no.isEmpty()) return TCommandResult::Aborted;
     LoadVoucher(no);
-    // The found document may need the other style of editor; FRecordNO stays where it was.
+    // The found document may need the other style of editor; the navigation's place stays where
+    // it was.
     if (!CheckMultWPStyle(CMD::cmdVIEW) || !CheckMultBatchStyle(CMD::cmdVIEW)) return TCommandResult::Aborted;
     return TCommandResult::Done;
 }

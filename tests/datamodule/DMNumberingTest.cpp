@@ -1,5 +1,6 @@
 #include "tests/datamodule/DMTestSupport.h"
 
+#include "datamodule/DMVoucherPlace.h"
 #include "datamodule/LoadDBSettings.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/ConvertError.h"
@@ -160,6 +161,66 @@ TEST_F(DMNumbering, RecordNumbersFollowEntryOrderWithTiesByNumber) {
     QStringList order;
     for (int i = 0; i < 5; ++i) order << dm->GetVoucherNOByRecordNO(i, vtRKD);
     EXPECT_EQ(order, QStringList({"Z0", "B1", "B2", "A9", ""}));
+}
+
+// Places read from either end of the entry order or from a place, one of them no longer stored
+// ("B15", between B1 and B2): documents of one date by number, undated ones first. A read
+// names the document found, its date ("null" when it has none) and "+" when another one lies
+// beyond it the way the read went.
+TEST_F(DMNumbering, PlacesInEntryOrderWithTiesByNumberAndUndatedFirst) {
+    Documents({"B2", "B1"}, "2024-03-05 09:00:00");
+    Documents({"A9"}, "2024-03-06 09:00:00");
+    Documents({"Z0"}, "2024-03-01 09:00:00");
+    Documents({"N\"1", "N2"});
+    db.exec("update rkdhz set OperatDate=null where VoucherNO like 'N%'");
+    const auto place = [](const char* no, const char* date) {
+        return TVoucherPlace{no, date ? QString(date) : QString(), date == nullptr};
+    };
+    const std::optional<TVoucherPlace> none;
+    const auto forward = TPlaceDirection::Forward, backward = TPlaceDirection::Backward;
+    const struct {
+        TPlaceDirection Direction;
+        std::optional<TVoucherPlace> From;
+        int Skip;
+        bool Include;
+        const char* Read;
+    } cases[] = {
+        {forward, none, 0, false, "N\"1 null +"},
+        {forward, none, 4, false, "B2 2024-03-05 09:00:00 +"},
+        {forward, none, 5, false, "A9 2024-03-06 09:00:00"},
+        {forward, none, 6, false, "-"},
+        {backward, none, 0, false, "A9 2024-03-06 09:00:00 +"},
+        {backward, none, 5, false, "N\"1 null"},
+        {forward, place("B1", "2024-03-05 09:00:00"), 0, false, "B2 2024-03-05 09:00:00 +"},
+        {forward, place("B1", "2024-03-05 09:00:00"), 1, false, "A9 2024-03-06 09:00:00"},
+        {forward, place("B2", "2024-03-05 09:00:00"), 0, false, "A9 2024-03-06 09:00:00"},
+        {forward, place("A9", "2024-03-06 09:00:00"), 0, false, "-"},
+        {backward, place("B2", "2024-03-05 09:00:00"), 0, false, "B1 2024-03-05 09:00:00 +"},
+        {backward, place("B1", "2024-03-05 09:00:00"), 0, false, "Z0 2024-03-01 09:00:00 +"},
+        {backward, place("Z0", "2024-03-01 09:00:00"), 0, false, "N2 null +"},
+        {backward, place("N2", nullptr), 0, false, "N\"1 null"},
+        {backward, place("N\"1", nullptr), 0, false, "-"},
+        {forward, place("N\"1", nullptr), 0, false, "N2 null +"},
+        {forward, place("N2", nullptr), 0, false, "Z0 2024-03-01 09:00:00 +"},
+        {forward, place("B15", "2024-03-05 09:00:00"), 0, false, "B2 2024-03-05 09:00:00 +"},
+        {backward, place("B15", "2024-03-05 09:00:00"), 0, false, "B1 2024-03-05 09:00:00 +"},
+        {forward, place("B15", "2024-03-05 09:00:00"), 0, true, "B2 2024-03-05 09:00:00 +"},
+        {forward, place("B1", "2024-03-05 09:00:00"), 0, true, "B1 2024-03-05 09:00:00 +"},
+        {forward, place("A9", "2024-03-06 09:00:00"), 0, true, "A9 2024-03-06 09:00:00"},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const TVoucherPlaceRead read = ReadVoucherPlace(*dm, vtRKD, c.Direction, c.From, c.Skip, c.Include);
+        QString text = "-";
+        if (read.Found)
+            text = read.Found->VoucherNO + ' ' + (read.Found->NoDate ? QString("null") : read.Found->OperatDate) +
+                   (read.More ? " +" : "");
+        EXPECT_EQ(text, QString(c.Read)) << "case " << i;
+        ++i;
+    }
+    db.exec("delete from rkdhz");
+    EXPECT_FALSE(ReadVoucherPlace(*dm, vtRKD, forward).Found);
+    EXPECT_FALSE(ReadVoucherPlace(*dm, vtRKD, backward, place("B1", "2024-03-05 09:00:00")).Found);
 }
 
 TEST_F(DMNumbering, CodesOfFullWidth) {

@@ -1,0 +1,119 @@
+// The editors' record navigation through the stock-in editor opened from the menu: the stored
+// documents in entry order (by operation date, documents of one date by number, documents
+// without a date first), the tool buttons enabled after each move, an empty kind, and the
+// documents shown after a delete.
+
+#include "tests/documents/inventory/BoxAnswers.h"
+#include "tests/documents/inventory/StockInFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+#include <vector>
+
+namespace stockintest {
+namespace {
+
+// A tool button clicked, the document it shows and the navigation buttons enabled afterwards.
+struct TMove {
+    const char* Button;
+    const char* Shown;
+    bool Top, Prior, Next, Bottom;
+};
+
+class VoucherNavigation : public StockIn {
+protected:
+    static QToolButton* Button(TFrmIN* f, const QString& AName) {
+        if (AName == "Top") return f->ToolBtnTop;
+        if (AName == "Prior") return f->ToolBtnPrior;
+        if (AName == "Next") return f->ToolBtnNext;
+        if (AName == "Bottom") return f->ToolBtnBottom;
+        return f->ToolBtnDelete;
+    }
+    // Clicks the buttons in turn (a delete answered with yes) and checks each move.
+    static void Walk(TFrmIN* f, const std::vector<TMove>& AMoves) {
+        int step = 0;
+        for (const TMove& m : AMoves) {
+            SCOPED_TRACE(testing::Message() << "step " << ++step << ": " << m.Button);
+            const QString button = QString::fromLatin1(m.Button);
+            const bool del = button == "Delete";
+            const auto boxes = AnswerBoxes(del ? std::vector{QMessageBox::Yes} : std::vector<QMessageBox::StandardButton>{});
+            Click(Button(f, button));
+            EXPECT_EQ(boxes->Shown.size(), del ? 1u : 0u);
+            EXPECT_EQ(f->EdtDjbh->text(), QString::fromLatin1(m.Shown));
+            EXPECT_EQ(f->Action_Top->isEnabled(), m.Top);
+            EXPECT_EQ(f->Action_Prior->isEnabled(), m.Prior);
+            EXPECT_EQ(f->Action_Next->isEnabled(), m.Next);
+            EXPECT_EQ(f->Action_Bottom->isEnabled(), m.Bottom);
+        }
+    }
+};
+
+TEST_F(VoucherNavigation, DocumentsOfOneDateGoByNumberAndUndatedOnesFirst) {
+    const QString same = "2024-06-10 08:00:00";
+    for (const char* no : {"B3", "A9", "B1", "B2", "N1"}) StoreStockIn(no, same);
+    StoreStockIn("A5", "2024-06-01 08:00:00");
+    db.exec("update rkdhz set OperatDate=null where VoucherNO='N1'");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Walk(f, {{"Bottom", "B3", true, true, false, false},
+             {"Prior", "B2", true, true, true, true},
+             {"Prior", "B1", true, true, true, true},
+             {"Next", "B2", true, true, true, true},
+             {"Top", "N1", false, false, true, true},
+             {"Next", "A5", true, true, true, true},
+             {"Next", "A9", true, true, true, true},
+             {"Next", "B1", true, true, true, true},
+             {"Next", "B2", true, true, true, true},
+             {"Next", "B3", true, true, false, false},
+             {"Prior", "B2", true, true, true, true},
+             {"Prior", "B1", true, true, true, true},
+             {"Prior", "A9", true, true, true, true},
+             {"Prior", "A5", true, true, true, true},
+             {"Prior", "N1", false, false, true, true}});
+}
+
+TEST_F(VoucherNavigation, AnEmptyKindShowsNothingWhateverTheMove) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Walk(f, {{"Bottom", "", true, true, false, false},
+             {"Prior", "", false, false, true, true},
+             {"Next", "", true, true, false, false},
+             {"Top", "", false, false, true, true},
+             {"Next", "", true, true, false, false}});
+}
+
+// A delete shows the document before the deleted one; the first deleted, the one that took its
+// place; the navigation goes on from there.
+TEST_F(VoucherNavigation, ADeleteShowsThePriorDocumentOrTheOneThatTookThePlace) {
+    const QString same = "2024-06-10 08:00:00";
+    for (const char* no : {"A1", "A2", "A3", "A4"}) StoreStockIn(no, same);
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Walk(f, {{"Prior", "A3", true, true, true, true},
+             {"Delete", "A2", true, true, true, true},
+             {"Top", "A1", false, false, true, true},
+             {"Delete", "A2", false, false, true, true},
+             {"Next", "A4", true, true, false, false},
+             {"Prior", "A2", false, false, true, true}});
+    EXPECT_EQ(db.scalar("select group_concat(VoucherNO order by VoucherNO) from rkdhz").value_or(""), "A2,A4");
+}
+
+// Moves after a document was added or removed elsewhere go on from the place shown: the Next of
+// the last one shows a document added since, a Prior skips none removed since.
+TEST_F(VoucherNavigation, MovesGoOnFromThePlaceShownWhileOthersChangeTheKind) {
+    const QString same = "2024-06-10 08:00:00";
+    for (const char* no : {"A1", "A2", "A3"}) StoreStockIn(no, same);
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->EdtDjbh->text(), "A3");
+    StoreStockIn("A4", same);
+    db.exec("delete from rkd where VoucherNO='A1'; delete from rkdhz where VoucherNO='A1'");
+    f->Action_Next->setEnabled(true);
+    Walk(f, {{"Next", "A4", true, true, false, false},
+             {"Prior", "A3", true, true, true, true},
+             {"Prior", "A2", false, false, true, true}});
+}
+
+} // namespace
+} // namespace stockintest
