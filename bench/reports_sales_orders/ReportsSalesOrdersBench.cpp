@@ -2,8 +2,8 @@
 // over the report account set (1,000,000 order lines, 1,000,000 quotation lines and 1,000,000
 // delivery lines over six months, a tenth of the delivery headers moving points, then grown to
 // 24 months of equal volume): one month searched in each window, from the search to the rows
-// shown, against the same statement fetched by the bare client library in the same run (bar
-// 1.5), and the 24-month figure against the 6-month one (bar 1.2). Then the plan of every
+// shown, against the same statement fetched by the bare client library in the same run and
+// timed in turns with it (bar 1.5), and the 24-month figure against the 6-month one (bar 1.2). Then the plan of every
 // window's statement for each of its date bases, checked: the header's date key (or the
 // orders' delivery date) read as a range, the lines found by their primary key's prefix, the
 // points statement on the deliveries' posting date, no full scan of `order`, `quotation` or
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     tarvik::bench::TBareClient bare(station.Db->name());
     tarvik::bench::TReportWindowRuns runs;
 
-    runs.RegisterPhase(6, windows, bare);
+    runs.RegisterPhaseInTurns(6, windows, bare);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::ClearRegisteredBenchmarks();
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     start = Clock::now();
     set.GrowSalesTo(conn, 24);
     std::printf("grown to %d months in %.1f s\n", set.SaleMonths, Since(start));
-    runs.TimePhase(24, windows, bare);
+    runs.TimePhaseInTurns(24, windows, bare);
     runs.PrintRatios(windows, 6, 24, 1.5, 1.2);
     explainAll();
     for (TBaseDataViewForm* w : windows) delete w;

@@ -117,6 +117,56 @@ public:
         }
     }
 
+    // A window's search and its bare statement timed in turns, so that neither is measured on
+    // caches the other has just filled: each warmed once, then five rounds, the first of each
+    // round taking turns. Run behind a heavier window, the statement that comes first pays for
+    // the buffer pool and the sort for several runs, and a warm run apiece does not even that out.
+    void MeasureInTurns(const std::string& AKey, TBaseDataViewForm* AWindow, TBareClient& ABare,
+                        benchmark::State* AState = nullptr) {
+        const QByteArray sql = AWindow->BuildSQL().toUtf8();
+        const TRun window = Search(AWindow);
+        const TRun bare = [&ABare, sql] { return ABare.Run(sql); };
+        std::printf("warming %s\n", AKey.c_str());
+        window();
+        bare();
+        const auto timed = [this](const std::string& AKeyOf, const TRun& ARun, long long& ARows) {
+            const auto start = Clock::now();
+            ARows = ARun();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            FMs[AKeyOf].push_back(ms);
+            return ms;
+        };
+        long long windowRows = 0, bareRows = 0;
+        const auto round = [&](int ARound) {
+            if (ARound % 2 == 1) timed(AKey + "/bare", bare, bareRows);
+            const double ms = timed(AKey + "/window", window, windowRows);
+            if (ARound % 2 == 0) timed(AKey + "/bare", bare, bareRows);
+            return ms;
+        };
+        if (AState) {
+            int i = 0;
+            for (auto _ : *AState) AState->SetIterationTime(round(i++) / 1000.0);
+            AState->counters["rows"] = double(windowRows);
+            AState->counters["bare_ms"] = Median(FMs[AKey + "/bare"]);
+        } else {
+            for (int i = 0; i < 5; ++i) round(i);
+        }
+        std::printf("%s: %lld rows, bare %lld rows\n", AKey.c_str(), windowRows, bareRows);
+    }
+    // Each window of the phase timed in turns with its bare statement, as a registered
+    // benchmark (its time the window's search, the bare median a counter).
+    void RegisterPhaseInTurns(int AMonths, const std::vector<TBaseDataViewForm*>& AWindows, TBareClient& ABare) {
+        for (TBaseDataViewForm* w : AWindows) {
+            const std::string name = Key(w, AMonths);
+            benchmark::RegisterBenchmark((name + "/window").c_str(), [this, w, name, &ABare](benchmark::State& s) {
+                MeasureInTurns(name, w, ABare, &s);
+            })->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+        }
+    }
+    void TimePhaseInTurns(int AMonths, const std::vector<TBaseDataViewForm*>& AWindows, TBareClient& ABare) {
+        for (TBaseDataViewForm* w : AWindows) MeasureInTurns(Key(w, AMonths), w, ABare);
+    }
+
     // Per window: the medians of both phases, each window's ratio to its bare statement (bar
     // ABareBar) and the later phase's window over the earlier's (bar AGrowthBar).
     void PrintRatios(const std::vector<TBaseDataViewForm*>& AWindows, int AFewMonths, int AManyMonths,

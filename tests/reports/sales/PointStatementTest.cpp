@@ -70,7 +70,10 @@ TEST_F(PointStatement, ListsPostingsInPostingOrderWithEarnedUsedAndTheStoredBala
     dates->SetDateRangeIndex(drBetween);
     dates->SetdtDateTimeFrom(At(11));
     dates->SetdtDateTimeTo(At(23));
+    // A search sends its statement and nothing else: no count, rights or field list read.
+    const quint64 sent = DM->dmglobal.StatementCount();
     QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
+    EXPECT_EQ(DM->dmglobal.StatementCount() - sent, 1u);
     EXPECT_EQ(Lines(f), QStringList{"K|D1|0|30|32"});
     f->close();
     QApplication::processEvents();
