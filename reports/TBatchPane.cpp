@@ -81,45 +81,58 @@ TBatchPane::~TBatchPane() {
 }
 
 void TBatchPane::DataSource1DataChange() {
-    Query2.Close();
-    TDataSet& lines = FForm.Query1;
     bool found = false;
-    if (DM && lines.Active() && !lines.IsEmpty()) {
-        const QString no = FieldText(lines, QStringLiteral("voucherno"));
-        const int line = FieldText(lines, QStringLiteral("no")).toInt();
-        // The receipt that created the batch is read with it: a lot number alone may name
-        // batches of several receipts.
-        Query2.SQL = QStringLiteral("select kcmx.LotNo,kcmx.VoucherName,batchtrace.Quantity,kcmx.InVoucherNO "
-                                   "from batchtrace,kcmx where batchtrace.id=kcmx.id and "
-                                   "batchtrace.outvoucherno=\"%1\" and batchtrace.VoucherName=\"%2\" and "
-                                   "batchtrace.no=%3")
-                         .arg(EscapeSQLStr(no), EscapeSQLStr(FOutVoucherName))
-                         .arg(line);
-        Query2.Open(DM->dmglobal);
-        // Quantities read as the window's own quantities do.
-        for (int i = 0; i < Query2.FieldCount(); ++i) {
-            tarvik::data::TField& f = Query2.Fields(i);
-            if (f.DataType() == tarvik::data::TFieldType::Float)
-                f.OnGetText = [this](tarvik::data::TField& s, QString& t, bool d) { FForm.FormatFloatText(s, t, d); };
-        }
-        // The totals row does not count as a batch.
-        found = !Query2.IsEmpty();
-        if (found && FTotalRow) AppendTotalRow();
-        if (DBGridBatchList->DataSet() != &Query2 || DBGridBatchList->ColumnCount() != Query2.FieldCount()) {
-            DBGridBatchList->SetDataSet(&Query2);
-            const QStringList shown{QStringLiteral("LotNo"), QStringLiteral("Quantity")};
-            const QStringList titles{GetLangString(QStringLiteral("BatchLotNo")),
-                                     GetLangString(QStringLiteral("BatchQuantity"))};
-            for (int i = 0; i < DBGridBatchList->ColumnCount(); ++i) {
-                TDBGridColumn* c = DBGridBatchList->Columns(i);
-                const qsizetype at = shown.indexOf(c->FieldName(), 0);
-                if (at < 0) c->SetWidth(-1);
-                else c->SetTitleCaption(titles.at(at));
-            }
-        }
+    {
+        // The batch grid hears of the new batches once, when they and their total are in:
+        // closing, opening and appending each would reset it and lay it out again.
+        struct TOneNotice {
+            TDataSet& Batches;
+            explicit TOneNotice(TDataSet& ABatches) : Batches(ABatches) { Batches.DisableControls(); }
+            ~TOneNotice() { Batches.EnableControls(); }
+        } notice(Query2);
+        found = ReadBatches();
     }
     PanelDetail->setVisible(found);
     btnSHBatchList->setEnabled(found);
+}
+
+bool TBatchPane::ReadBatches() {
+    Query2.Close();
+    TDataSet& lines = FForm.Query1;
+    if (!DM || !lines.Active() || lines.IsEmpty()) return false;
+    const QString no = FieldText(lines, QStringLiteral("voucherno"));
+    const int line = FieldText(lines, QStringLiteral("no")).toInt();
+    // The receipt that created the batch is read with it: a lot number alone may name
+    // batches of several receipts.
+    Query2.SQL = QStringLiteral("select kcmx.LotNo,kcmx.VoucherName,batchtrace.Quantity,kcmx.InVoucherNO "
+                               "from batchtrace,kcmx where batchtrace.id=kcmx.id and "
+                               "batchtrace.outvoucherno=\"%1\" and batchtrace.VoucherName=\"%2\" and "
+                               "batchtrace.no=%3")
+                     .arg(EscapeSQLStr(no), EscapeSQLStr(FOutVoucherName))
+                     .arg(line);
+    Query2.Open(DM->dmglobal);
+    // Quantities read as the window's own quantities do.
+    for (int i = 0; i < Query2.FieldCount(); ++i) {
+        tarvik::data::TField& f = Query2.Fields(i);
+        if (f.DataType() == tarvik::data::TFieldType::Float)
+            f.OnGetText = [this](tarvik::data::TField& s, QString& t, bool d) { FForm.FormatFloatText(s, t, d); };
+    }
+    // The totals row does not count as a batch.
+    const bool found = !Query2.IsEmpty();
+    if (found && FTotalRow) AppendTotalRow();
+    if (DBGridBatchList->DataSet() != &Query2 || DBGridBatchList->ColumnCount() != Query2.FieldCount()) {
+        DBGridBatchList->SetDataSet(&Query2);
+        const QStringList shown{QStringLiteral("LotNo"), QStringLiteral("Quantity")};
+        const QStringList titles{GetLangString(QStringLiteral("BatchLotNo")),
+                                 GetLangString(QStringLiteral("BatchQuantity"))};
+        for (int i = 0; i < DBGridBatchList->ColumnCount(); ++i) {
+            TDBGridColumn* c = DBGridBatchList->Columns(i);
+            const qsizetype at = shown.indexOf(c->FieldName(), 0);
+            if (at < 0) c->SetWidth(-1);
+            else c->SetTitleCaption(titles.at(at));
+        }
+    }
+    return found;
 }
 
 void TBatchPane::AppendTotalRow() {

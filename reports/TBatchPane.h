@@ -48,5 +48,7 @@ private:
     bool FTotalRow = false;
     int FObserver = 0;
 
+    // Reads the current line's batches into Query2; whether it drew any.
+    bool ReadBatches();
     void AppendTotalRow();
 };

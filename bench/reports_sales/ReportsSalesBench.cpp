@@ -9,12 +9,14 @@
 // full scan of `xsd`. Last, moving through 1,000 rows of the detail, each move rereading the
 // batches the line drew, against the same batch statement sent bare (bar 2 per move).
 
+#include "bench/support/BenchBareGrid.h"
 #include "bench/support/BenchReportWindows.h"
 #include "bench/support/BenchWorkstation.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/LocalTimeZone.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/controls/TDBGridH.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "platform/data/Field.h"
 #include "platform/mysql/MyConnection.h"
@@ -27,6 +29,7 @@
 #include "tests/support/ServerConnection.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -167,6 +170,22 @@ void TimeBatchMoves(TFrmShowSaleMx* ADetail, tarvik::bench::TBareClient& ABare, 
     std::printf("moving through %zu detail rows (%d with batches): per move painted %.3f ms, unpainted %.3f ms, bare "
                 "batch lookup %.3f ms; ratios %.2f and %.2f (bar 2.0)\n",
                 statements.size() - 1, withBatches, ms, ma, mb, mb > 0 ? ms / mb : 0, mb > 0 ? ma / mb : 0);
+
+    // The floor: a plain table view of the grid's size over as many rows, moved by the Down key
+    // painted and unpainted, with the bare lookup beside it.
+    TDBGridH* grid = ADetail->DBGrid1;
+    int columns = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) ++columns;
+    const int width = columns ? grid->horizontalHeader()->length() / columns : 80;
+    const int moves = int(statements.size() - 1);
+    const double vs = tarvik::bench::BareGridMsPerMove(grid->size(), grid->DefaultRowHeight(), grid->model()->rowCount(),
+                                                       columns, width, moves, true);
+    const double va = tarvik::bench::BareGridMsPerMove(grid->size(), grid->DefaultRowHeight(), grid->model()->rowCount(),
+                                                       columns, width, moves, false);
+    std::printf("a plain table view of the grid's size over %d rows: per Down key painted %.3f ms, unpainted %.3f ms; "
+                "with the bare lookup ratios %.2f and %.2f (the floor)\n",
+                grid->model()->rowCount(), vs, va, mb > 0 ? (vs + mb) / mb : 0, mb > 0 ? (va + mb) / mb : 0);
 }
 
 }  // namespace

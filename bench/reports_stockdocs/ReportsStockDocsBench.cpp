@@ -18,6 +18,7 @@
 // by their primary key's prefix, no full scan of ckd or dhd) and the pane's lookup (batchtrace
 // by its OutVoucherNO key, kcmx by its primary key).
 
+#include "bench/support/BenchBareGrid.h"
 #include "bench/support/BenchReportWindows.h"
 #include "bench/support/BenchWorkstation.h"
 #include "foundation/common/BusinessDateTime.h"
@@ -38,6 +39,7 @@
 #include "tests/support/ServerConnection.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -256,6 +258,18 @@ void TimeMoves(tarvik::mysql::TMyConnection& AConn, TFrmShowCkmx* AForm, tarvik:
     std::printf("per move on one line: bare %.3f ms, the program's query class %.3f ms, the pane's refresh %.3f ms; "
                 "the rest of a move (the grid's own move) about %.3f ms\n",
                 one, query, pane, w - pane);
+
+    // The floor: what a plain table view of the grid's size over as many rows pays per Down key,
+    // and with the bare lookup beside it.
+    int shown = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) ++shown;
+    const double view = tarvik::bench::BareGridMsPerMove(grid->size(), grid->DefaultRowHeight(), grid->model()->rowCount(),
+                                                         shown, shown ? grid->horizontalHeader()->length() / shown : 80,
+                                                         kMoves, false);
+    std::printf("a plain table view of the grid's size over %d rows: %.3f ms per Down key; with the bare lookup %.3f ms "
+                "per move, ratio %.2f (the floor)\n",
+                grid->model()->rowCount(), view, view + b, b > 0 ? (view + b) / b : 0);
 }
 
 // The drawer summary's tree: D1's level (500 departments) expanded with the Right key against

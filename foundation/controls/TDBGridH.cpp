@@ -20,17 +20,19 @@ namespace {
 // title as the header draws it; a column without a title gives its field's name.
 class TTitledModel : public TDataSetModel {
 public:
-    TTitledModel(tarvik::data::TDataSet& ADataSet, const TDBGridH& AGrid) : TDataSetModel(ADataSet), FGrid(AGrid) {}
+    // AColumns: the grid's columns by model column.
+    TTitledModel(tarvik::data::TDataSet& ADataSet, const std::vector<std::unique_ptr<TDBGridColumn>>& AColumns)
+        : TDataSetModel(ADataSet), FColumns(AColumns) {}
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            for (int i = 0; i < FGrid.ColumnCount(); ++i)
-                if (const TDBGridColumn* c = FGrid.Columns(i); c && c->Logical() == section && !c->TitleCaption().isEmpty())
-                    return c->TitleCaption();
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < static_cast<int>(FColumns.size()))
+            if (const TDBGridColumn* c = FColumns[static_cast<size_t>(section)].get(); !c->TitleCaption().isEmpty())
+                return c->TitleCaption();
         return TDataSetModel::headerData(section, orientation, role);
     }
 
 private:
-    const TDBGridH& FGrid;
+    const std::vector<std::unique_ptr<TDBGridColumn>>& FColumns;
 };
 
 } // namespace
@@ -105,7 +107,7 @@ void TDBGridH::SetDataSet(TDataSet* ADataSet) {
     FModel.reset();
     FDataSet = ADataSet;
     if (!ADataSet) return;
-    FModel = std::make_unique<TTitledModel>(*ADataSet, *this);
+    FModel = std::make_unique<TTitledModel>(*ADataSet, FColumns);
     setModel(FModel.get());
     for (int i = 0; i < ADataSet->FieldCount(); ++i)
         FColumns.push_back(std::make_unique<TDBGridColumn>(this, i, ADataSet->Fields(i).FieldName()));

@@ -90,6 +90,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    friend class TDBGridHHeader;
     void SyncCurrentRow(int ARow);
 
     tarvik::data::TDataSet* FDataSet = nullptr;

@@ -1,7 +1,9 @@
 #include "foundation/controls/TDBGridHHeader.h"
 
 #include "foundation/controls/TDBGridH.h"
+#include "platform/data/DataSetModel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -10,14 +12,49 @@ TDBGridHHeader::TDBGridHHeader(TDBGridH* AGrid) : QHeaderView(Qt::Horizontal, AG
     setHighlightSections(false);
 }
 
+// A style sheet may change the title padding under the same style object.
+bool TDBGridHHeader::event(QEvent* e) {
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange || e->type() == QEvent::PolishRequest)
+        FHintValid = false;
+    return QHeaderView::event(e);
+}
+
+TDBGridHHeader::TMeasured TDBGridHHeader::Measured() const {
+    TMeasured m;
+    const QAbstractItemModel* titles = model();
+    const int sections = count();
+    m.Titles.reserve(sections);
+    for (int i = 0; i < sections; ++i) {
+        const QString title = titles ? titles->headerData(i, orientation(), Qt::DisplayRole).toString() : QString();
+        // A hidden section is not measured, but its layers count with the others'.
+        m.Titles << (isSectionHidden(i) ? QStringLiteral("-") : QStringLiteral("+")) + title;
+    }
+    m.Font = font();
+    m.Style = style();
+    m.SubTitle = FGrid->SubTitle();
+    m.SortIndicator = isSortIndicatorShown();
+    return m;
+}
+
 // Stacked titles: as many text lines as the deepest title has layers.
 QSize TDBGridHHeader::sizeHint() const {
+    // Only the grid's own model is known to give nothing but the titles for the header.
+    const bool known = model() && model() == FGrid->FModel.get();
+    TMeasured m;
+    if (known) {
+        m = Measured();
+        if (FHintValid && m == FHintOf) return FHint;
+    }
     QSize s = QHeaderView::sizeHint();
-    if (!FGrid->SubTitle()) return s;
-    int layers = 1;
-    for (int i = 0; i < FGrid->ColumnCount(); ++i) layers = std::max(layers, FGrid->SplitTitle(nullptr, i));
-    const QFontMetrics fm(font());
-    s.setHeight(layers * (fm.height() + 3));
+    if (FGrid->SubTitle()) {
+        int layers = 1;
+        for (int i = 0; i < FGrid->ColumnCount(); ++i) layers = std::max(layers, FGrid->SplitTitle(nullptr, i));
+        const QFontMetrics fm(font());
+        s.setHeight(layers * (fm.height() + 3));
+    }
+    FHintValid = known;
+    FHintOf = std::move(m);
+    FHint = s;
     return s;
 }
 

@@ -121,3 +121,22 @@ TEST_F(DBGrid, APressOnAnotherControlTellsTheGridToCancelItsMode) {
     QTest::mouseClick(&other, Qt::LeftButton);
     EXPECT_EQ(cancels, 1);
 }
+
+// Reopening the data set resets the grid's model: the title row keeps the height of its
+// titles, and a title changed afterwards is measured again.
+TEST_F(DBGrid, TheTitleRowKeepsItsHeightWhenTheDataSetIsReopened) {
+    Titles({"Code", "Qty|In", "Qty|Out", "Memo"});
+    QApplication::processEvents();
+    const int line = QFontMetrics(grid.horizontalHeader()->font()).height() + 3;
+    ASSERT_EQ(grid.horizontalHeader()->height(), 2 * line);
+    ds.Close();
+    std::vector<TDataSet::TRow> rows{{QString("H1"), 1, 2, QString()}};
+    ds.LoadRows(std::move(rows));
+    QApplication::processEvents();
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_EQ(grid.horizontalHeader()->height(), 2 * line);
+    grid.Columns(1)->SetTitleCaption("Qty|In|Good");
+    grid.SetSubTitle(true);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.horizontalHeader()->height(), 3 * line);
+}

@@ -183,6 +183,38 @@ TEST_F(StockOutReports, EachLineShowsTheBatchesItDrewAndABatchOpensTheReceiptTha
     EXPECT_TRUE(pane->PanelDetail->isVisible());
 }
 
+// Each Down key moves the lines' data set to the grid's new row and reads that line's batches
+// once: the batch grid hears of them in one notice, not once for closing, opening and loading.
+TEST_F(StockOutReports, EachDownKeyReadsTheNewLinesBatchesOnceWithTheDataSetOnTheGridsRow) {
+    SeedBatches();
+    TFrmShowCkmx* f = OpenFromMenu<TFrmShowCkmx>("ckmx");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->DataSource1()->RecordCount(), 3);
+    TBatchPane* pane = f->Batches;
+    ClickRow(f, 0);
+    TDBGridH* grid = f->DBGrid1;
+    grid->setFocus();
+    int notices = 0;
+    const int observer = pane->Query2.AddObserver([&](tarvik::data::TDataEvent e, int) {
+        if (e == tarvik::data::TDataEvent::DataSetChange) ++notices;
+    });
+    const auto lineOf = [f] { return f->DataSource1()->FieldByName("No").AsInteger(); };
+    for (int row = 1; row < 3; ++row) {
+        notices = 0;
+        const QString before = pane->Query2.SQL;
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(grid->currentIndex().row(), row);
+        EXPECT_EQ(f->DataSource1()->RecNo(), row + 1);
+        EXPECT_EQ(notices, 1) << row;
+        EXPECT_NE(pane->Query2.SQL, before);
+        EXPECT_TRUE(pane->Query2.SQL.endsWith(QString("batchtrace.no=%1").arg(lineOf()))) << pane->Query2.SQL.toStdString();
+        // Line 2 (the nut) drew none: the pane hides; the others show what they drew.
+        EXPECT_EQ(pane->PanelDetail->isVisibleTo(f), lineOf() != 2) << lineOf();
+        EXPECT_EQ(Batches(f).isEmpty(), lineOf() == 2) << lineOf();
+    }
+    pane->Query2.RemoveObserver(observer);
+}
+
 TEST_F(StockOutReports, TheUsageItemsKeepTheGoodsOfTheirStep) {
     SeedBatches();
     Save("RK013", thisMonth, "A", 5, 5, "W1", "P1");
