@@ -129,7 +129,7 @@ TSummaryMember StockInMember() {
                "InvoiceDate,InvoiceType,InvoiceNO,InvoiceMemo,"
                "Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
                "rkdhz.Memo as VoucherComment "
-               "from rkd,rkdhz where rkd.VoucherNO = rkdhz.VoucherNO and " +
+               q.From("rkd", "rkdhz", "rkd.VoucherNO = rkdhz.VoucherNO") + " where " +
                q.Cond +
                ") as tmprkd "
                "LEFT JOIN person ON tmprkd.StockerNO = person.WorkingNO "
@@ -191,7 +191,7 @@ TSummaryMember StockOutMember() {
                "ckd.Quantity,ckd.Amount, ckd.WarehouseCode, ckd.PositionCode,ckdhz.CustomerNO,"
                "ckdhz.DrawerNO,Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
                "InvoiceDate,InvoiceType,InvoiceNO,InvoiceMemo,ckd.Memo,ckdhz.Memo as VoucherComment "
-               "from ckd,ckdhz where ckd.voucherno=ckdhz.voucherno and " +
+               q.From("ckd", "ckdhz", "ckd.voucherno = ckdhz.voucherno") + " where " +
                q.Cond +
                ") as tmpckd "
                "LEFT JOIN customer ON tmpckd.CustomerNO = customer.CustomerNO "
@@ -262,7 +262,7 @@ TSummaryMember TransferMember() {
                "dhd.SourcePosition, dhd.TargetPosition,Operator,date(OperatDate) as OperatDate,"
                "date(KeepingAccountDate) as KeepingAccountDate,"
                "dhd.Memo,dhdhz.Memo as VoucherComment "
-               "FROM dhd,dhdhz where dhd.VoucherNO = dhdhz.VoucherNO and " +
+               q.From("dhd", "dhdhz", "dhd.VoucherNO = dhdhz.VoucherNO") + " where " +
                q.Cond +
                ") as tmpdhd "
                "INNER JOIN wz ON tmpdhd.PartNumber = wz.PartNumber "

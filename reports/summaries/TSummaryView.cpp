@@ -45,7 +45,9 @@ QString TSummaryView::GetBaseSQLStr() {
     q.SumStr = FSumStr;
     q.DateBy = FDateBy;
     q.Cond = FrameDateTimeSearch1->GetDateBetween(FMember.Report.DateFields);
-    q.DateKey = FMember.Report.DateFields.value(FrameDateTimeSearch1->DateByIndex());
+    // Every date chosen: no key is forced, the optimizer reads the rows in its own order.
+    if (FrameDateTimeSearch1->DateRangeIndex() != drAll)
+        q.DateKey = FMember.Report.DateFields.value(FrameDateTimeSearch1->DateByIndex());
     if (!chkHideOffset->isChecked()) q.Cond += FMember.ReversalCond;
     q.Cond += TReportEngine::WarehouseRightsCondition(FMember.RightsCond);
     return FMember.Statement(q);

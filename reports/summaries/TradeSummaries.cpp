@@ -94,7 +94,7 @@ TSummaryMember RequisitionMember() {
                "FROM (select pr.VoucherNO,date(PRDate) as PRDate,prhz.Applicant,prhz.PrType,"
                "Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
                "pr.NO,pr.PartNumber,pr.Quantity,pr.TimeLimit,pr.SupplierNo,pr.Memo,prhz.Memo as VoucherComment "
-               "from pr,prhz where pr.VoucherNO = prhz.VoucherNO and " +
+               q.From("pr", "prhz", "pr.VoucherNO = prhz.VoucherNO") + " where " +
                q.Cond +
                ") as tmppr "
                "LEFT JOIN person ON tmppr.Applicant = person.WorkingNO LEFT JOIN bm ON person.DepartmentNO = bm.DepartmentNO "
@@ -172,7 +172,7 @@ TSummaryMember PurchaseOrderMember() {
                s2 +
                "po.Quantity,po.DA,po.NoTaxAmount,po.Tax,"
                "po.ActualAmount,po.InQuantity,po.RemainingQuantity,po.Memo,pohz.Memo as VoucherComment "
-               "from purchaseorder as po,purchaseorderhz as pohz where po.VoucherNO = pohz.VoucherNO and " +
+               q.From("purchaseorder as po", "purchaseorderhz as pohz", "po.VoucherNO = pohz.VoucherNO") + " where " +
                q.Cond +
                ") as tmppo "
                "LEFT JOIN person ON tmppo.REPS = person.WorkingNO LEFT JOIN bm ON tmppo.PODepartment = bm.DepartmentNO "
@@ -461,7 +461,7 @@ TSummaryMember ProductionOrderMember() {
                "Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
                "a.NO,a.PartNumber,a.Quantity,a.Amount,a.InQuantity,a.RemainingQuantity,a.TimeLimit,a.Memo,"
                "b.Memo as VoucherComment "
-               "from productionorder a,productionorderhz b where a.VoucherNO = b.VoucherNO and " +
+               q.From("productionorder a", "productionorderhz b", "a.VoucherNO = b.VoucherNO") + " where " +
                q.Cond +
                ") as tmpprod "
                "LEFT JOIN bm ON tmpprod.PRODDept = bm.DepartmentNO "
@@ -510,7 +510,7 @@ TSummaryMember OutRequestMember() {
                "Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
                "a.NO,a.PartNumber,a.Quantity,a.Amount,a.OutQuantity,a.RemainingQuantity,a.TimeLimit,a.Memo,"
                "b.Memo as VoucherComment "
-               "from outreq a,outreqhz b where a.VoucherNO = b.VoucherNO and " +
+               q.From("outreq a", "outreqhz b", "a.VoucherNO = b.VoucherNO") + " where " +
                q.Cond +
                ") as tmpoutreq "
                "LEFT JOIN customer ON tmpoutreq.CustomerNO = customer.CustomerNO "
