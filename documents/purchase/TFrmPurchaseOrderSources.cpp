@@ -300,6 +300,10 @@ TCommandResult TFrmPurchaseOrder_multtaxrate::Action_VendorSplitExecute() {
     for (const ACGDHD& order : orders)
         WriteLog(QStringLiteral("%1   %2").arg(order.CGDHDHZ.VoucherNo, order.CGDHDHZ.SupplierNo), log, false);
     LoadVoucher(whole.CGDHDHZ.VoucherNo);
+    // The grid went from all lines to the first order's: its row layout is settled now, with the
+    // rest of the window, instead of by the view's own timer after the window has been painted,
+    // which painted the grid a second time.
+    sgVoucherDetail->doItemsLayout();
     if (OpenSplitLog()) OpenSplitLog()(log);
     return TCommandResult::Done;
 }
