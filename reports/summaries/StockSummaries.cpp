@@ -128,7 +128,7 @@ TSummaryMember StockInMember() {
                "rkd.PositionCode,rkd.Memo,rkdhz.StockerNO,rkd.Amount,rkd.WarehouseCode,"
                "InvoiceDate,InvoiceType,InvoiceNO,InvoiceMemo,"
                "Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
-               "rkdhz.Memo as VoucherComment "
+               "rkdhz.Memo as VoucherComment " +
                q.From("rkd", "rkdhz", "rkd.VoucherNO = rkdhz.VoucherNO") + " where " +
                q.Cond +
                ") as tmprkd "
@@ -190,7 +190,7 @@ TSummaryMember StockOutMember() {
                "ckd.PartNumber,"
                "ckd.Quantity,ckd.Amount, ckd.WarehouseCode, ckd.PositionCode,ckdhz.CustomerNO,"
                "ckdhz.DrawerNO,Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
-               "InvoiceDate,InvoiceType,InvoiceNO,InvoiceMemo,ckd.Memo,ckdhz.Memo as VoucherComment "
+               "InvoiceDate,InvoiceType,InvoiceNO,InvoiceMemo,ckd.Memo,ckdhz.Memo as VoucherComment " +
                q.From("ckd", "ckdhz", "ckd.voucherno = ckdhz.voucherno") + " where " +
                q.Cond +
                ") as tmpckd "
@@ -261,7 +261,7 @@ TSummaryMember TransferMember() {
                "dhd.Amount, dhd.SourceWarehouse, dhd.TargetWarehouse,"
                "dhd.SourcePosition, dhd.TargetPosition,Operator,date(OperatDate) as OperatDate,"
                "date(KeepingAccountDate) as KeepingAccountDate,"
-               "dhd.Memo,dhdhz.Memo as VoucherComment "
+               "dhd.Memo,dhdhz.Memo as VoucherComment " +
                q.From("dhd", "dhdhz", "dhd.VoucherNO = dhdhz.VoucherNO") + " where " +
                q.Cond +
                ") as tmpdhd "

@@ -93,7 +93,7 @@ TSummaryMember RequisitionMember() {
                "wz.description1,wz.description2,wz.description3,wz.ProducingArea,wz.unit,gfdw.CropName SupplierName "
                "FROM (select pr.VoucherNO,date(PRDate) as PRDate,prhz.Applicant,prhz.PrType,"
                "Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
-               "pr.NO,pr.PartNumber,pr.Quantity,pr.TimeLimit,pr.SupplierNo,pr.Memo,prhz.Memo as VoucherComment "
+               "pr.NO,pr.PartNumber,pr.Quantity,pr.TimeLimit,pr.SupplierNo,pr.Memo,prhz.Memo as VoucherComment " +
                q.From("pr", "prhz", "pr.VoucherNO = prhz.VoucherNO") + " where " +
                q.Cond +
                ") as tmppr "
@@ -171,7 +171,7 @@ TSummaryMember PurchaseOrderMember() {
                "pohz.PODepartment,po.NO,po.PartNumber," +
                s2 +
                "po.Quantity,po.DA,po.NoTaxAmount,po.Tax,"
-               "po.ActualAmount,po.InQuantity,po.RemainingQuantity,po.Memo,pohz.Memo as VoucherComment "
+               "po.ActualAmount,po.InQuantity,po.RemainingQuantity,po.Memo,pohz.Memo as VoucherComment " +
                q.From("purchaseorder as po", "purchaseorderhz as pohz", "po.VoucherNO = pohz.VoucherNO") + " where " +
                q.Cond +
                ") as tmppo "
@@ -460,7 +460,7 @@ TSummaryMember ProductionOrderMember() {
                "FROM (select a.VoucherNO,date(b.OrderDate) as OrderDate,PRODDept,WayOfProduction,"
                "Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
                "a.NO,a.PartNumber,a.Quantity,a.Amount,a.InQuantity,a.RemainingQuantity,a.TimeLimit,a.Memo,"
-               "b.Memo as VoucherComment "
+               "b.Memo as VoucherComment " +
                q.From("productionorder a", "productionorderhz b", "a.VoucherNO = b.VoucherNO") + " where " +
                q.Cond +
                ") as tmpprod "
@@ -509,7 +509,7 @@ TSummaryMember OutRequestMember() {
                "FROM (select a.VoucherNO,date(b.OutReqDate) as OutReqDate,OutReqDept,b.CustomerNO,"
                "Operator,date(OperatDate) as OperatDate,date(KeepingAccountDate) as KeepingAccountDate,"
                "a.NO,a.PartNumber,a.Quantity,a.Amount,a.OutQuantity,a.RemainingQuantity,a.TimeLimit,a.Memo,"
-               "b.Memo as VoucherComment "
+               "b.Memo as VoucherComment " +
                q.From("outreq a", "outreqhz b", "a.VoucherNO = b.VoucherNO") + " where " +
                q.Cond +
                ") as tmpoutreq "
