@@ -28,24 +28,8 @@ constexpr std::size_t kMeasuredFonts = 4;    // fonts whose text widths the grid
 struct TMeasuredText {
     QString Text;
     bool operator==(const TMeasuredText& o) const {
-        if (Text.size() != o.Text.size()) return false;
-        // Cell texts are short: compared eight bytes at a time in place.
-        const char* a = reinterpret_cast<const char*>(Text.constData());
-        const char* b = reinterpret_cast<const char*>(o.Text.constData());
-        std::size_t n = static_cast<std::size_t>(Text.size()) * sizeof(QChar);
-        for (; n >= 8; a += 8, b += 8, n -= 8) {
-            quint64 x, y;
-            std::memcpy(&x, a, 8);
-            std::memcpy(&y, b, 8);
-            if (x != y) return false;
-        }
-        for (; n >= 2; a += 2, b += 2, n -= 2) {
-            quint16 x, y;
-            std::memcpy(&x, a, 2);
-            std::memcpy(&y, b, 2);
-            if (x != y) return false;
-        }
-        return true;
+        return Text.size() == o.Text.size() &&
+               std::memcmp(Text.constData(), o.Text.constData(), static_cast<std::size_t>(Text.size()) * sizeof(QChar)) == 0;
     }
 };
 
