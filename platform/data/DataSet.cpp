@@ -3,6 +3,7 @@
 
 #include "platform/data/CanonicalRows.h"
 #include "platform/data/FieldValue.h"
+#include "platform/data/ParallelChunks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,10 +19,20 @@ quint64 NextRowsSerial() {
     static std::atomic<quint64> serial{0};
     return ++serial;
 }
+
+// Drops every row; the values of a large set (a report's hundred thousand rows) are freed on
+// several threads at once.
+void DropRows(std::vector<TDataSet::TRow>& rows) {
+    const std::size_t width = rows.empty() ? 1 : std::max<std::size_t>(rows.front().size(), 1);
+    RunInChunks(rows.size(), 200000 / width, [&rows](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t r = begin; r < end; ++r) TDataSet::TRow().swap(rows[r]);
+    });
+    rows.clear();
+}
 } // namespace
 
 TDataSet::TDataSet() : m_rowsSerial(NextRowsSerial()) {}
-TDataSet::~TDataSet() = default;
+TDataSet::~TDataSet() { DropRows(m_rows); }
 
 // --- structure
 
@@ -85,7 +96,7 @@ void TDataSet::Open() {
 void TDataSet::Close() {
     const bool wasActive = Active();
     m_state = TDataSetState::Inactive;
-    m_rows.clear();
+    DropRows(m_rows);
     m_rowsSerial = NextRowsSerial();
     m_deleted.clear();
     m_sorted.clear();
@@ -153,7 +164,7 @@ void TDataSet::EmptyDataSet() {
     checkActive();
     if (m_state != TDataSetState::Browse)
         Cancel();
-    m_rows.clear();
+    DropRows(m_rows);
     m_rowsSerial = NextRowsSerial();
     m_deleted.clear();
     m_sorted.clear();

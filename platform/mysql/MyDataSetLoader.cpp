@@ -3,9 +3,11 @@
 #include "platform/data/CanonicalRows.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/FieldValue.h"
+#include "platform/data/ParallelChunks.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -147,22 +149,27 @@ private:
 };
 
 // The rows of the query, each value of the kind its field in `defs` (the query's own fields, see
-// FieldDefsOf) holds.
+// FieldDefsOf) holds. A large result is converted in consecutive chunks of rows on several
+// threads, each chunk with its own shared values: the values are the same either way.
 std::vector<tarvik::data::TDataSet::TRow> RowsOf(const TMyQuery& query,
                                                  const std::vector<tarvik::data::TFieldDef>& defs) {
     const int columns = query.FieldCount();
     const int count = query.RecordCount();
-    std::vector<TColumnValues> values;
-    values.reserve(size_t(columns));
-    for (int c = 0; c < columns; ++c) values.emplace_back(query.Field(c).Kind, defs[size_t(c)]);
     std::vector<tarvik::data::TDataSet::TRow> rows(static_cast<size_t>(count));
-    for (int r = 0; r < count; ++r) {
-        auto& row = rows[size_t(r)];
-        const auto* above = r > 0 ? rows[size_t(r) - 1].data() : nullptr;
-        row.reserve(size_t(columns));
-        for (int c = 0; c < columns; ++c)
-            row.push_back(values[size_t(c)].Of(query.Value(r, c), above ? above + c : nullptr));
-    }
+    const size_t cellsPerChunk = 200000;
+    tarvik::data::RunInChunks(size_t(count), cellsPerChunk / size_t(std::max(columns, 1)),
+                              [&](size_t, size_t begin, size_t end) {
+        std::vector<TColumnValues> values;
+        values.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c) values.emplace_back(query.Field(c).Kind, defs[size_t(c)]);
+        for (size_t r = begin; r < end; ++r) {
+            auto& row = rows[r];
+            const auto* above = r > begin ? rows[r - 1].data() : nullptr;
+            row.reserve(size_t(columns));
+            for (int c = 0; c < columns; ++c)
+                row.push_back(values[size_t(c)].Of(query.Value(int(r), c), above ? above + c : nullptr));
+        }
+    });
     return rows;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/data/DataSet.h"
+#include "platform/data/ParallelChunks.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyDataSetLoader.h"
 #include "platform/mysql/MyError.h"
@@ -9,6 +10,7 @@
 
 using namespace tarvik::mysql;
 using tarvik::data::TDataSet;
+using tarvik::data::TField;
 using tarvik::data::TFieldType;
 using tarvik::mysql::test::ParamsFor;
 using tarvik::test::TestDatabase;
@@ -185,6 +187,47 @@ TEST(MyDataSetLoaderRunsTest, ACellLikeTheOneAboveReadsAsSent) {
                 EXPECT_EQ(got, *want[f]);
                 EXPECT_EQ(got.metaType(), want[f]->metaType());
             }
+        }
+    }
+}
+
+// A result large enough to be converted in several chunks at once: every cell reads as sent,
+// also where a value repeats across the border of two chunks, and the rows keep their order.
+TEST(MyDataSetLoaderChunksTest, ALargeResultReadsEveryCellAsSentInOrder) {
+    TestDatabase db{TestDatabase::Source::Empty};
+    TMyConnection c;
+    c.Open(ParamsFor(db.name()));
+    TMyQuery q{c};
+    const int rows = 120000;
+    q.Open(QStringLiteral("SELECT seq AS ID, concat('P', seq) AS Code, "
+                          "if(seq % 7 = 0, NULL, concat('单位 ', seq div 1000)) AS Unit, "
+                          "cast(seq % 13 / 4 AS decimal(10, 2)) AS Price, "
+                          "if(seq % 5 = 0, NULL, timestamp('2024-05-06') + interval (seq div 20000) hour) AS Posted "
+                          "FROM seq_1_to_%1 ORDER BY seq")
+               .arg(rows));
+    ASSERT_GT(tarvik::data::ChunkCountFor(size_t(rows), 200000 / 5), 1u);
+    TDataSet ds;
+    LoadIntoDataSet(q, ds);
+    ASSERT_EQ(ds.RecordCount(), rows);
+    TField& id = ds.FieldByName(QStringLiteral("ID"));
+    TField& code = ds.FieldByName(QStringLiteral("Code"));
+    TField& unit = ds.FieldByName(QStringLiteral("Unit"));
+    TField& price = ds.FieldByName(QStringLiteral("Price"));
+    TField& posted = ds.FieldByName(QStringLiteral("Posted"));
+    int wrong = 0;
+    for (int r = 0; r < rows && wrong < 5; ++r) {
+        const int seq = r + 1;
+        const TDataSet::TRecordScope at(ds, r);
+        const bool ok =
+            id.Value() == QVariant(qint64(seq)) && code.Value() == QVariant(QStringLiteral("P%1").arg(seq)) &&
+            (seq % 7 == 0 ? !unit.Value().isValid()
+                          : unit.Value() == QVariant(QStringLiteral("单位 %1").arg(seq / 1000))) &&
+            price.Value() == QVariant(double(seq % 13 * 100 / 4) / 100) &&
+            (seq % 5 == 0 ? !posted.Value().isValid()
+                          : posted.Value() == QVariant(QDateTime(QDate(2024, 5, 6), QTime(seq / 20000, 0))));
+        if (!ok) {
+            ++wrong;
+            ADD_FAILURE() << "row " << seq;
         }
     }
 }
