@@ -129,6 +129,10 @@ void TSummaryView::DoSearch() {
         if (f && at < DBGrid1->ColumnCount() && !DBGrid1->Columns(at)->Visible()) hidden << f->Index();
     }
     if (hidden.isEmpty() || ds->IsEmpty()) return;
+    // Blanking is no edit of the operator's: nothing is logged, and the grid hears of it once.
+    const bool logging = ds->LogChanges();
+    ds->SetLogChanges(false);
+    ds->DisableControls();
     ds->First();
     while (!ds->Eof()) {
         ds->Edit();
@@ -137,5 +141,7 @@ void TSummaryView::DoSearch() {
         ds->Next();
     }
     ds->First();
+    ds->EnableControls();
+    ds->SetLogChanges(logging);
     RefreshTotals();
 }

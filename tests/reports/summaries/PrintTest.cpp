@@ -37,6 +37,8 @@ TEST_P(SummaryPrint, EveryViewPrintsItsGroupingRowsAndTotals) {
     for (const Case& c : cases) {
         auto* v = OpenView(*c.member, c.groups, {1});
         ASSERT_NE(v, nullptr);
+        // Blanking the hidden groups is no edit: nothing waits to be written.
+        EXPECT_FALSE(v->DataSource1()->UpdatesPending());
         v->setWindowTitle(v->windowTitle() + "    grouped");
         const QString text = Squeezed(PrintedText(v, out.filePath(v->Section() + ".pdf")));
         SCOPED_TRACE(text.toStdString());
