@@ -32,3 +32,8 @@ create table if not exists `periodclaim` (`AccountSet` varchar(64) NOT NULL DEFA
 create table if not exists `postingturn` (`id` int(11) NOT NULL DEFAULT 1, `Holder` varchar(128) NOT NULL DEFAULT '', `ClaimedAt` datetime DEFAULT NULL, PRIMARY KEY (`id`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 # The cashier terminal of a sales delivery, written by an outside point of sale and filtered by the sales reports.
 alter table `xsdhz` add column if not exists `posno` varchar(20) DEFAULT NULL;
+# The points statement finds the deliveries of a posting month that moved points within the date key itself.
+set @points_key = if(exists(select 1 from information_schema.STATISTICS where TABLE_SCHEMA=database() and TABLE_NAME='xsdhz' and INDEX_NAME='KeepingAccountDate' and COLUMN_NAME='IncPoints'), 'do 0', 'alter table `xsdhz` drop index if exists `KeepingAccountDate`, add index `KeepingAccountDate` (`KeepingAccountDate`,`IncPoints`)');
+prepare points_key from @points_key;
+execute points_key;
+deallocate prepare points_key;

@@ -6,3 +6,4 @@ alter table `wz` rename column `Specification` to `Model`;
 alter table `rkd` drop index `OpenLayers`, drop column `LayerOpen`;
 alter table `pur_in` drop index `OpenLayers`, drop column `LayerOpen`;
 alter table `dhd` drop index `OpenLayers`, drop column `LayerOpen`;
+alter table `xsdhz` drop index `KeepingAccountDate`, add index `KeepingAccountDate` (`KeepingAccountDate`);

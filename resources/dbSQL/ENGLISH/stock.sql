@@ -1177,7 +1177,7 @@ CREATE TABLE `xsdhz` (
   KEY `OffsetedVoucherNO` (`OffsetedVoucherNO`),
   KEY `OperatDate` (`OperatDate`),
   KEY `SaleDate` (`SaleDate`),
-  KEY `KeepingAccountDate` (`KeepingAccountDate`),
+  KEY `KeepingAccountDate` (`KeepingAccountDate`,`IncPoints`),
   KEY `CustomerNo` (`CustomerNo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
