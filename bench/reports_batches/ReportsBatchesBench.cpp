@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
     auto start = Clock::now();
     set.SeedMasterData(conn);
     set.GrowTo(conn, tarvik::test::TReportKind::StockIn, 1);
+    // Purchase receipts too: with the receipts' suppliers the report looks a lot up in both
+    // receipt tables, and only over rows does the plan of that look-up tell anything.
+    set.GrowPurchasesTo(conn, 1);
     conn.ExecSQL(QStringLiteral("update wz set shelflife=365,pickmode=1"));
     const QString yymm = set.LastMonth.toString(QStringLiteral("yyMM"));
     AddBatches(conn, yymm, 0, 1000000);
