@@ -61,17 +61,21 @@ bool IsMonthTable(const QString& ATable) {
     static const QRegularExpression month(QStringLiteral("^\\d{6}$"));
     return month.match(ATable).hasMatch();
 }
+// The row reads its table by the key: a range or a lookup (a rowid filter of a second key
+// beside it, "range|filter", counts by the first).
 bool ByKey(const TPlanRow& R, const char* AKey) {
-    return (R.Type == QLatin1String("ref") || R.Type == QLatin1String("eq_ref") || R.Type == QLatin1String("range") ||
-            R.Type == QLatin1String("ref_or_null")) &&
-           R.Key.compare(QLatin1String(AKey), Qt::CaseInsensitive) == 0;
+    const QString type = R.Type.section(QLatin1Char('|'), 0, 0);
+    return (type == QLatin1String("ref") || type == QLatin1String("eq_ref") || type == QLatin1String("range") ||
+            type == QLatin1String("ref_or_null")) &&
+           R.Key.section(QLatin1Char('|'), 0, 0).compare(QLatin1String(AKey), Qt::CaseInsensitive) == 0;
 }
 
 // What a branch of the union does, read from its text.
 enum class TBranchKind { MonthTable, Correction, Unposted, Order, LastDates, Goods, Opening, History };
 
 TBranchKind KindOf(const QString& ABranch) {
-    if (ABranch.contains(QLatin1String("from `"))) return TBranchKind::MonthTable;
+    static const QRegularExpression month(QStringLiteral("from `\\d{6}`"));
+    if (month.match(ABranch).hasMatch()) return TBranchKind::MonthTable;
     if (ABranch.contains(QLatin1String("from qckc"))) return TBranchKind::Opening;
     if (ABranch.contains(QLatin1String("from wz"))) return TBranchKind::Goods;
     if (ABranch.contains(QLatin1String("RemainingQuantity<>0"))) return TBranchKind::Order;
@@ -137,11 +141,12 @@ QStringList BranchFaults(TBranchKind AKind, const std::vector<TPlanRow>& APlan) 
     case TBranchKind::Correction:
     case TBranchKind::Unposted: CorrectionFaults(APlan, faults); break;
     case TBranchKind::Order:
+        // The order's lines are a, its headers b.
         for (const TPlanRow& r : APlan) {
-            if (kOrderLines.contains(r.Table) && !ByKey(r, "RemainingQuantity"))
-                faults << QStringLiteral("%1 read %2 by %3, not by RemainingQuantity").arg(r.Table, r.Type, r.Key);
-            if (r.Table.endsWith(QLatin1String("hz")) && !ByKey(r, "PRIMARY"))
-                faults << QStringLiteral("%1 read %2, not by its primary key").arg(r.Table, r.Type);
+            if (r.Table == QLatin1String("a") && !ByKey(r, "RemainingQuantity"))
+                faults << QStringLiteral("lines read %1 by %2, not by RemainingQuantity").arg(r.Type, r.Key);
+            if (r.Table == QLatin1String("b") && !ByKey(r, "PRIMARY"))
+                faults << QStringLiteral("headers read %1 by %2, not by their primary key").arg(r.Type, r.Key);
         }
         break;
     case TBranchKind::LastDates:
@@ -207,10 +212,24 @@ void TimeBranches(tarvik::bench::TBareClient& ABare, const char* ALabel, const s
         medians.push_back(tarvik::bench::Median(ms));
         sum += medians.back();
     }
-    std::printf("%s %d months: whole %.1f ms, branches alone %.1f ms\n", ALabel, AMonths, AWhole, sum);
+    std::printf("%s %d months: whole statement bare %.1f ms, its branches alone %.1f ms\n", ALabel, AMonths, AWhole, sum);
     for (size_t i = 0; i < medians.size(); ++i)
         std::printf("  %-52s %10.1f ms %5.1f %%\n", BranchName(AStatement.Branches[int(i)]).toUtf8().constData(), medians[i],
                     sum > 0 ? 100 * medians[i] / sum : 0);
+    std::printf("  the union summed per goods and place, joined to the goods and fetched: the whole less its branches "
+                "%.1f ms\n",
+                AWhole - sum);
+}
+
+// How many of each order kind's lines are still open: the share the RemainingQuantity key
+// leaves to read, against which the server weighs reading every header.
+void PrintOpenLines(tarvik::mysql::TMyConnection& AConn) {
+    for (const QString& t : kOrderLines) {
+        tarvik::mysql::TMyQuery q(AConn);
+        q.Open(QStringLiteral("select count(*),sum(RemainingQuantity<>0) from `%1`").arg(t));
+        const double all = q.Value(0, 0).AsFloat(), open = q.Value(0, 1).AsFloat();
+        std::printf("%s: %.0f lines, %.0f open (%.1f %%)\n", t.toUtf8().constData(), all, open, all > 0 ? 100 * open / all : 0);
+    }
 }
 
 // The plans of every statement the windows send: view 2 on both bases as a whole, view 0's
@@ -221,21 +240,41 @@ void ExplainAll(tarvik::mysql::TMyConnection& AConn, TFrmShowSSKC* AStock, TFrmS
     AStock->FrameDateTimeSearch1->SetDateByIndex(0);
     faulty += ExplainView2(AConn, AStock, "by business date");
     AStock->cboQOHView->setCurrentIndex(0);
+    tarvik::bench::ExplainWindow(AConn, AStock, QStringLiteral("view 0 by business date, whole (its branches below)"));
     faulty += ExplainBranches(AConn, "view 0 by business date", stockmoment::RealtimeStockSQL(AStock->Question()), plans);
     AStock->FrameDateTimeSearch1->SetDateByIndex(1);
     faulty += ExplainBranches(AConn, "view 0 by posting date", stockmoment::RealtimeStockSQL(AStock->Question()), plans);
     AStock->cboQOHView->setCurrentIndex(2);
     faulty += ExplainBranches(AConn, "stock ledger", stockmoment::StockRangeSQL(ALedger->Question()), plans);
     std::printf("plans over %d months: %d of %d not as they should be\n", AMonths, faulty, plans);
+    PrintOpenLines(AConn);
 }
 
-// View 0 and the ledger of the latest month: the windows' searches and their branches.
+// The window's statement run bare (one warm run, then three): its median.
+double TimeBare(tarvik::bench::TBareClient& ABare, const char* ALabel, TBaseDataViewForm* AWindow, int AMonths) {
+    const QByteArray sql = AWindow->BuildSQL().toUtf8();
+    ABare.Run(sql);
+    std::vector<double> ms;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        ABare.Run(sql);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    const double median = tarvik::bench::Median(ms);
+    std::printf("%s %d months: bare statement median %.1f ms\n", ALabel, AMonths, median);
+    return median;
+}
+
+// View 0 and the ledger of the latest month: the windows' searches, their bare statements
+// and their branches.
 void TimeOthers(tarvik::bench::TBareClient& ABare, TFrmShowSSKC* AStock, TFrmShowdiyKCMX* ALedger, int AMonths) {
     AStock->cboQOHView->setCurrentIndex(0);
-    const double view0 = TimeSearch("real-time stock view 0", AStock, AMonths);
+    TimeSearch("real-time stock view 0", AStock, AMonths);
+    const double view0 = TimeBare(ABare, "real-time stock view 0", AStock, AMonths);
     TimeBranches(ABare, "real-time stock view 0", stockmoment::RealtimeStockSQL(AStock->Question()), AMonths, view0);
     AStock->cboQOHView->setCurrentIndex(2);
-    const double ledger = TimeSearch("stock ledger of the latest month", ALedger, AMonths);
+    TimeSearch("stock ledger of the latest month", ALedger, AMonths);
+    const double ledger = TimeBare(ABare, "stock ledger of the latest month", ALedger, AMonths);
     TimeBranches(ABare, "stock ledger of the latest month", stockmoment::StockRangeSQL(ALedger->Question()), AMonths, ledger);
 }
 
