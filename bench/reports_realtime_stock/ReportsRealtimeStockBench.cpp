@@ -194,22 +194,27 @@ int ExplainBranches(tarvik::mysql::TMyConnection& AConn, const char* ALabel, con
     return faulty;
 }
 
-// Each branch run on its own by the bare client (one warm run, then three): its median and
-// its share of the branches' sum.
+// A statement run by the bare client, one warm run, then three: their median.
+double BareMedian(tarvik::bench::TBareClient& ABare, const QString& ASQL) {
+    const QByteArray sql = ASQL.toUtf8();
+    ABare.Run(sql);
+    std::vector<double> ms;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        ABare.Run(sql);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return tarvik::bench::Median(ms);
+}
+
+// Each branch run on its own by the bare client: its median and its share of the branches'
+// sum.
 void TimeBranches(tarvik::bench::TBareClient& ABare, const char* ALabel, const stockmoment::TStockStatement& AStatement,
                   int AMonths, double AWhole) {
     std::vector<double> medians;
     double sum = 0;
     for (const QString& b : AStatement.Branches) {
-        const QByteArray sql = b.toUtf8();
-        ABare.Run(sql);
-        std::vector<double> ms;
-        for (int i = 0; i < 3; ++i) {
-            const auto start = Clock::now();
-            ABare.Run(sql);
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        }
-        medians.push_back(tarvik::bench::Median(ms));
+        medians.push_back(BareMedian(ABare, b));
         sum += medians.back();
     }
     std::printf("%s %d months: whole statement bare %.1f ms, its branches alone %.1f ms\n", ALabel, AMonths, AWhole, sum);
@@ -250,17 +255,9 @@ void ExplainAll(tarvik::mysql::TMyConnection& AConn, TFrmShowSSKC* AStock, TFrmS
     PrintOpenLines(AConn);
 }
 
-// The window's statement run bare (one warm run, then three): its median.
+// The window's statement run bare: its median.
 double TimeBare(tarvik::bench::TBareClient& ABare, const char* ALabel, TBaseDataViewForm* AWindow, int AMonths) {
-    const QByteArray sql = AWindow->BuildSQL().toUtf8();
-    ABare.Run(sql);
-    std::vector<double> ms;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = Clock::now();
-        ABare.Run(sql);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    const double median = tarvik::bench::Median(ms);
+    const double median = BareMedian(ABare, AWindow->BuildSQL());
     std::printf("%s %d months: bare statement median %.1f ms\n", ALabel, AMonths, median);
     return median;
 }
