@@ -1,12 +1,16 @@
 // The real-time stock over the report account set (month tables of 100,000 rows; 1,000,000
 // lines per moving kind over six months: stock-ins, purchase receipts, stock-outs, deliveries
 // and transfers, with purchase orders holding open remainders; then grown to 24 months of
-// equal volume; TARVIK_BENCH_LINES sets fewer lines for a trial): view 2 at a cut-off in the
-// middle of the latest month, from the search to the totals shown, against the same statement run and
-// fetched by the bare client library in the same run; view 0 (open orders and last dates) and
-// the stock ledger of the latest month timed directly, with each branch of their union timed
-// on its own and its share. Prints the medians, the ratios to the bare statement and of 24
-// months to 6, and the plans of the statements, each with whether it reads as it should.
+// equal volume; TARVIK_BENCH_LINES sets fewer lines for a trial). Sales orders, out requests
+// and production orders (with their deliveries, quotations, requisitions and assignments) are
+// seeded for the first six months only, so that view 0's open-order branches read real lines
+// without the set doubling its size. View 2 at a cut-off in the middle of the latest month,
+// from the search to the totals shown, against the same statement run and fetched by the bare
+// client library in the same run; view 0 (open orders and last dates) and the stock ledger of
+// the latest month timed directly, with each branch of their union timed on its own and its
+// share. Prints the medians, the ratios to the bare statement and of 24 months to 6 (as soon
+// as view 2 is measured at 24 months), and the plans of the statements, each with whether it
+// reads as it should.
 
 #include "bench/support/BenchMedians.h"
 #include "bench/support/BenchReportWindows.h"
@@ -38,11 +42,12 @@ using tarvik::test::TReportAccountSet;
 
 double Since(Clock::time_point AStart) { return std::chrono::duration<double>(Clock::now() - AStart).count(); }
 
-// One warm search, then five; prints the median and the rows, and returns the median.
+// One warm search, then three (the statements timed so read the history: tens of seconds
+// each over the full set); prints the median and the rows, and returns the median.
 double TimeSearch(const char* ALabel, TBaseDataViewForm* AWindow, int AMonths) {
     AWindow->DoSearch();
     std::vector<double> ms;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();
         AWindow->DoSearch();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -275,9 +280,9 @@ void TimeOthers(tarvik::bench::TBareClient& ABare, TFrmShowSSKC* AStock, TFrmSho
     TimeBranches(ABare, "stock ledger of the latest month", stockmoment::StockRangeSQL(ALedger->Question()), AMonths, ledger);
 }
 
-// Every moving kind the statements read and every kind of order view 0 waits on, up to
-// AMonths months.
-void Grow(tarvik::mysql::TMyConnection& AConn, TReportAccountSet& ASet, int AMonths) {
+// Every moving kind the statements read up to AMonths months; with AOrders the kinds of order
+// view 0 waits on besides the purchase orders as well.
+void Grow(tarvik::mysql::TMyConnection& AConn, TReportAccountSet& ASet, int AMonths, bool AOrders) {
     const auto timed = [](const char* AWhat, const std::function<void()>& AGrow) {
         const auto start = Clock::now();
         AGrow();
@@ -286,6 +291,7 @@ void Grow(tarvik::mysql::TMyConnection& AConn, TReportAccountSet& ASet, int AMon
     timed("stock-ins", [&] { ASet.GrowTo(AConn, tarvik::test::TReportKind::StockIn, AMonths); });
     timed("purchase orders and receipts", [&] { ASet.GrowPurchasesTo(AConn, AMonths); });
     timed("stock-outs, deliveries and transfers", [&] { ASet.GrowIssuesTo(AConn, AMonths); });
+    if (!AOrders) return;
     timed("sales orders, quotations and deliveries", [&] { ASet.GrowSalesTo(AConn, AMonths); });
     timed("requisitions, production orders, assignments and out requests", [&] { ASet.GrowPlanningTo(AConn, AMonths); });
 }
@@ -310,7 +316,7 @@ int main(int argc, char** argv) {
     const int grown = first * 4;
     auto start = Clock::now();
     set.SeedMasterData(conn);
-    Grow(conn, set, first);
+    Grow(conn, set, first, true);
     AddReportIndexes(conn);
     std::printf("seeded %d months of %d lines per moving kind in %.1f s\n", set.Months, set.LinesPerMonth, Since(start));
 
@@ -335,12 +341,12 @@ int main(int argc, char** argv) {
     TimeOthers(bare, stock, ledger, first);
 
     start = Clock::now();
-    Grow(conn, set, grown);
+    Grow(conn, set, grown, false);
     std::printf("grown to %d months in %.1f s\n", set.Months, Since(start));
     runs.TimePhase(grown, windows, bare);
+    runs.PrintRatios(windows, first, grown, 1.5, 1.2);
     ExplainAll(conn, stock, ledger, grown);
     TimeOthers(bare, stock, ledger, grown);
-    runs.PrintRatios(windows, first, grown, 1.5, 1.2);
     delete stock;
     delete ledger;
     return 0;
