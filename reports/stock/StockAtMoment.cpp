@@ -205,6 +205,7 @@ TStockStatement RealtimeStockSQL(const TStockQuestion& Qn) {
     sql += waiting ? QStringLiteral("sum(WaitProdQty) as WaitProdQty,sum(LockQty) as LockQty,sum(WaitOutQty) as WaitOutQty,"
                                     "sum(WaitInQty) as WaitInQty ")
                    : QStringLiteral("-0.00 as WaitProdQty,-0.00 as LockQty,-0.00 as WaitOutQty,-0.00 as WaitInQty ");
+    S.Branches = parts;
     sql += QStringLiteral("from (") + parts.join(QStringLiteral(" union all ")) +
            QStringLiteral(") as vsskc INNER JOIN wz ON vsskc.PartNumber = wz.PartNumber LEFT JOIN gfdw ON wz.SupplierNo = "
                           "gfdw.SupplierNo where 1=1");
@@ -376,6 +377,7 @@ TStockStatement StockRangeSQL(const TRangeQuestion& Qn) {
            QStringLiteral("/((sum(SaleAmount)+sum(OutStockingAmount))/((sum(diykcmx.FirstAmount)+sum(FinalAmount))/2)) as "
                           "InventoryTurnaroundDays,WarehouseCode,PositionCode,wz.supplierno,wz.I_CATG_ID,gfdw.I_CATG_ID "
                           "I_SUP_CATG,gfdw.cropname,gfdw.owner ");
+    S.Branches = branches;
     sql += QStringLiteral("from (") + branches.join(QStringLiteral("union all ")) +
            QStringLiteral(") as diykcmx inner join wz on diykcmx.partnumber=wz.partnumber left join gfdw on "
                           "wz.supplierno=gfdw.supplierno where ");

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace tarvik::mysql {
 class TMyConnection;
@@ -34,6 +35,8 @@ struct TStockStatement {
     QString BomCondition;
     QString Group;
     QString Having;
+    // The branches of the union the statement sums, in their order, each a statement of its own.
+    QStringList Branches;
     // The whole statement as the list framework joins it.
     QString Full() const;
 };
