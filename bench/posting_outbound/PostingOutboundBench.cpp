@@ -290,15 +290,15 @@ void PrintPlans() {
     const ACKD d = NextStockOut(50, 2);
     InsertDocument(c, d);
     const QString no = Text(d.CKDHZ.VoucherNO);
-    QStringList parts, tuples, openKeys, layerKeys;
+    QStringList parts, openKeys, layerKeys;
     for (const auto& l : d.CKDS) {
         parts << Text(l.PartNumber);
-        tuples << QString("(%1,'A','P0')").arg(Text(l.PartNumber));
         openKeys << QString("(%1,'A','P0',1)").arg(Text(l.PartNumber));
     }
     for (int g = 1; g <= 50; ++g)
         for (int l = 0; l < 2; ++l) layerKeys << QString("('L%1%2%3',1)").arg(g_serial, 4, 10, QChar('0')).arg(g, 4, 10, QChar('0')).arg(l, 3, 10, QChar('0'));
-    QStringList drawn;
+    QStringList drawn, layerJson;
+    for (const QString& k : layerKeys) layerJson << QString("[%1]").arg(k.mid(1, k.size() - 2).replace('\'', '"'));
     for (int i = 0; i < 100; ++i) drawn << QString("[%1,1,\"1.00\",%2]").arg(layerKeys[i].mid(1, 14).replace('\'', '"')).arg(i % 2 ? 0 : 1);
     const QString keep = "set statement in_predicate_conversion_threshold=0 for ";
     const std::pair<const char*, QString> statements[] = {
@@ -315,7 +315,7 @@ void PrintPlans() {
         {"positions' costing methods", keep + "select WarehouseCode,PositionCode,PriceMode from hw force index (PRIMARY) where (WarehouseCode,PositionCode) in (('A','P0'))"},
         {"goods rows shared", "select PartNumber from wz force index (PRIMARY) where PartNumber in (" + parts.join(',') + ") order by PartNumber lock in share mode"},
         {"balance rows, existing ones",
-         keep + "select PartNumber,WarehouseCode,PositionCode from `202405` force index (PRIMARY) where (PartNumber,WarehouseCode,PositionCode) in (" + tuples.join(',') + ")"},
+         keep + "select PartNumber,WarehouseCode,PositionCode from `202405` force index (PRIMARY) where PartNumber in (" + parts.join(',') + ")"},
         {"balance rows locked",
          keep + "select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
              parts.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update"},
@@ -336,8 +336,9 @@ void PrintPlans() {
                                  "and %2.KeepingAccountDate is not null order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO")
                              .arg(T, QString(h), QString(wh), QString(pos), QString(price), openKeys.join(',')));
         PrintPlan(c, QString("%1 layers locked").arg(T),
-                  keep + QString("select VoucherNo,NO,Quantity,QuantityOut,NoGettingPrice from %1 force index (PRIMARY) where (VoucherNo,NO) in (%2) for update")
-                             .arg(T, layerKeys.join(',')));
+                  QString("select straight_join t.VoucherNo,t.NO,t.Quantity,t.QuantityOut,t.NoGettingPrice from json_table('[%2]','$[*]' columns(VoucherNO varchar(255) "
+                          "charset utf8mb3 path '$[0]',NO int path '$[1]')) v join %1 t force index (PRIMARY) on t.VoucherNO=v.VoucherNO and t.NO=v.NO for update")
+                      .arg(T, layerJson.join(',')));
     }
     const std::pair<const char*, QString> writes[] = {
         {"layers drawn",
@@ -370,6 +371,9 @@ void PrintRowsBehindDrawnLayers() {
         c.ExecSQL(QString("insert into rkdhz (VoucherNO,WarehouseInDate,KeepingAccountDate) values ('%1-O','2024-05-10','2024-05-10')").arg(part));
         c.ExecSQL(QString("insert into rkd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount) values ('%1-O',1,'%1','A','P0',5,2,10)").arg(part));
     }
+    // What reading the counters itself adds between two readings is left out.
+    const TServerWork idle0 = ServerWork(c), idle1 = ServerWork(c);
+    const double probe = idle1.RowsRead - idle0.RowsRead;
     const auto rowsRead = [&](const QString& part) {
         c.StartTransaction();
         const TServerWork before = ServerWork(c);
@@ -377,7 +381,7 @@ void PrintRowsBehindDrawnLayers() {
         const TServerWork after = ServerWork(c);
         c.Rollback();
         if (!layer || layer->VoucherNo != part + "-O") std::printf("%s: the open layer was not found\n", qPrintable(part));
-        return after.RowsRead - before.RowsRead;
+        return after.RowsRead - before.RowsRead - probe;
     };
     rowsRead("D0");  // the server reads what it keeps on the tables when it first opens them
     const double behind = rowsRead("D1000"), alone = rowsRead("D0");
