@@ -242,18 +242,34 @@ void TDocumentLayers::ReadReceipts(size_t kind, const QStringList& parts) {
 }
 
 void TDocumentLayers::Lock(size_t kind, const std::vector<std::pair<TKeyLayers*, size_t>>& counts) {
-    QStringList keys;
+    // In the primary key's order, as a read of the key's range would lock them.
+    std::map<std::pair<QString, int>, const TCostLayer*> sorted;
     for (const auto& [key, n] : counts)
         for (size_t i = 0; i < n; ++i) {
             const TCostLayer& l = key->Found[kind][i];
-            keys << QStringLiteral("(%1,%2)").arg(SqlStr(l.VoucherNo), QString::number(l.NO));
+            sorted.emplace(std::make_pair(l.VoucherNo.toUpper(), l.NO), &l);
         }
-    if (keys.isEmpty()) return;
+    if (sorted.empty()) return;
+    const bool basicPlane = std::none_of(sorted.begin(), sorted.end(), [](const auto& e) {
+        return std::any_of(e.second->VoucherNo.begin(), e.second->VoucherNo.end(), [](QChar c) { return c.isSurrogate(); });
+    });
+    QStringList keys;
+    for (const auto& [k, l] : sorted)
+        keys << (basicPlane ? QStringLiteral("[%1,%2]").arg(JsonStr(l->VoucherNo), QString::number(l->NO))
+                            : QStringLiteral("(%1,%2)").arg(SqlStr(l->VoucherNo), QString::number(l->NO)));
     // The layer rows found, locked by their primary key and read again: what they hold now is
-    // what the draws start from.
+    // what the draws start from. The keys go as a list joined to the rows by the primary key,
+    // which the server reads once, where an IN list of pairs costs it time that grows faster
+    // than the list; numbers beyond three-byte UTF-8 keep the IN list.
+    const QString table = QString::fromLatin1(kReceiptKinds[kind].Table);
     TMyQuery locked(m_conn);
-    locked.Open(KeepInLists() + QStringLiteral("select VoucherNo,NO,Quantity,QuantityOut,NoGettingPrice from %1 force index (PRIMARY) where (VoucherNo,NO) in (%2) for update")
-                                   .arg(QString::fromLatin1(kReceiptKinds[kind].Table), keys.join(u',')));
+    if (basicPlane)
+        locked.Open(QStringLiteral("select straight_join t.VoucherNo,t.NO,t.Quantity,t.QuantityOut,t.NoGettingPrice from %1 v join %2 t force index (PRIMARY) "
+                                   "on t.VoucherNO=v.VoucherNO and t.NO=v.NO for update")
+                        .arg(JsonRows(keys, QStringLiteral("VoucherNO varchar(255) charset utf8mb3 path '$[0]',NO int path '$[1]'")), table));
+    else
+        locked.Open(KeepInLists() + QStringLiteral("select VoucherNo,NO,Quantity,QuantityOut,NoGettingPrice from %1 force index (PRIMARY) where (VoucherNo,NO) in (%2) for update")
+                                       .arg(table, keys.join(u',')));
     std::map<QString, int> lockedRow;
     for (int r = 0; r < locked.RecordCount(); ++r)
         lockedRow[LayerRowKey(locked.Value(r, 0).AsString(), locked.Value(r, 1).AsInteger())] = r;

@@ -14,13 +14,23 @@ namespace posting {
 
 namespace {
 
-void TakeLayer(TOutLine& line, const TFifoPassColumns& cols, const TCostLayer& layer, double quantity) {
-    line.Set(QStringLiteral("Quantity"), quantity);
-    line.Set(cols.PriceColumn, layer.UnitPrice);
-    line.Set(cols.AmountColumn, quantity * layer.UnitPrice);
-    line.Set(QStringLiteral("F_VoucherType"), layer.TableName);
-    if (layer.TableName != QStringLiteral("qckc")) line.Set(QStringLiteral("F_VoucherNO"), layer.VoucherNo);
-    line.Set(QStringLiteral("F_NO"), layer.NO);
+// The places of the columns the pass reads and writes, resolved once for the line set.
+struct TPassPlaces {
+    explicit TPassPlaces(const TOutLine& l, const TFifoPassColumns& cols)
+        : Part(l.Place(QStringLiteral("PartNumber"))), No(l.Place(QStringLiteral("NO"))), Quantity(l.Place(QStringLiteral("Quantity"))),
+          Memo(l.Place(QStringLiteral("Memo"))), Price(l.Place(cols.PriceColumn)), Amount(l.Place(cols.AmountColumn)),
+          Wh(l.Place(cols.WarehouseColumn)), Pos(l.Place(cols.PositionColumn)), Right(l.Place(cols.RightColumn)),
+          FType(l.Place(QStringLiteral("F_VoucherType"))), FNo(l.Place(QStringLiteral("F_VoucherNO"))), FLine(l.Place(QStringLiteral("F_NO"))) {}
+    int Part, No, Quantity, Memo, Price, Amount, Wh, Pos, Right, FType, FNo, FLine;
+};
+
+void TakeLayer(TOutLine& line, const TPassPlaces& at, const TCostLayer& layer, double quantity) {
+    line.Set(at.Quantity, quantity);
+    line.Set(at.Price, layer.UnitPrice);
+    line.Set(at.Amount, quantity * layer.UnitPrice);
+    line.Set(at.FType, layer.TableName);
+    if (layer.TableName != QStringLiteral("qckc")) line.Set(at.FNo, layer.VoucherNo);
+    line.Set(at.FLine, layer.NO);
 }
 
 }  // namespace
@@ -31,10 +41,12 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
                  QString& ErrorMessage) {
     auto& conn = ctx.Conn;
     const int qp = ctx.Settings.FormatQtyFloat;
+    if (lines.empty()) return true;
+    const TPassPlaces at(lines.front(), cols);
     // The pieces a split appends take their costing method from the line they come from.
     std::vector<bool> fifo;
     for (const auto& line : lines)
-        fifo.push_back(priceMode(line.Str(cols.WarehouseColumn), line.Str(cols.PositionColumn)) == TPriceMode::pmFIFO);
+        fifo.push_back(priceMode(line.Str(at.Wh), line.Str(at.Pos)) == TPriceMode::pmFIFO);
 
     // The layers of every goods and position are read and locked before the first draw, with
     // a fixed number of statements for the whole document.
@@ -43,25 +55,27 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
         std::vector<TLayerNeed> needs;
         for (size_t i = 0; i < lines.size(); ++i)
             if (fifo[i])
-                needs.push_back({lines[i].Str(QStringLiteral("PartNumber")), lines[i].Str(cols.WarehouseColumn),
-                                 lines[i].Str(cols.PositionColumn), lines[i].Num(QStringLiteral("Quantity"))});
+                needs.push_back({lines[i].Str(at.Part), lines[i].Str(at.Wh), lines[i].Str(at.Pos), lines[i].Num(at.Quantity)});
         if (!needs.empty()) layers.emplace(conn, needs);
     }
     TLayerDraws draws;
+    // The line number a split piece takes next: one above the set's last.
+    int lastNo = lines.back().Int(at.No);
+    const QString splitFrom = GetLangString(QStringLiteral("SplitFrom"));
 
     // Indexes, not references: a split appends to the set.
     for (size_t i = 0; i < lines.size(); ++i) {
-        const QString right = lines[i].Str(cols.RightColumn);
+        const QString right = lines[i].Str(at.Right);
         if (!IsCodeInSQLList(writable, right)) {
             ErrorMessage = FormatLang(QStringLiteral("nowarehouseright"), {right});
             return false;
         }
         if (i >= fifo.size()) fifo.push_back(true);
         if (!fifo[i]) continue;
-        const QString wh = lines[i].Str(cols.WarehouseColumn), pos = lines[i].Str(cols.PositionColumn);
-        const QString part = lines[i].Str(QStringLiteral("PartNumber"));
-        const int no = lines[i].Int(QStringLiteral("NO"));
-        const double quantity = lines[i].Num(QStringLiteral("Quantity"));
+        const QString wh = lines[i].Str(at.Wh), pos = lines[i].Str(at.Pos);
+        const QString part = lines[i].Str(at.Part);
+        const int no = lines[i].Int(at.No);
+        const double quantity = lines[i].Num(at.Quantity);
         if (!offseted.isEmpty()) {
             TFIFOGetPrice info;
             GetFIFOGetPriceInfo(conn, cols.Type, offseted, info, no);
@@ -71,8 +85,8 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
             }
             ReturnToLayer(conn, info, quantity, qp);
             if (cols.ReversalTakesLayerPrice) {
-                lines[i].Set(cols.PriceColumn, info.OVPrice);
-                lines[i].Set(cols.AmountColumn, quantity * info.OVPrice);
+                lines[i].Set(at.Price, info.OVPrice);
+                lines[i].Set(at.Amount, quantity * info.OVPrice);
             }
             continue;
         }
@@ -80,21 +94,21 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
         if (!layer) {
             ErrorMessage = GetLangString(QStringLiteral("FirstNotFount")) + GetLangString(QStringLiteral("NO")) +
                            QStringLiteral(":") + QString::number(no) + QStringLiteral(" ") + part +
-                           QStringLiteral(" ") + lines[i].Str(QStringLiteral("Memo"));
+                           QStringLiteral(" ") + lines[i].Str(at.Memo);
             return false;
         }
         const double free = layer->Free();
         if (!IsLessFloat(qp, free, quantity)) {
-            TakeLayer(lines[i], cols, *layer, quantity);
+            TakeLayer(lines[i], at, *layer, quantity);
             draws.Draw(*layer, quantity, qp);
             continue;
         }
         TOutLine rest = lines[i];
-        TakeLayer(lines[i], cols, *layer, free);
+        TakeLayer(lines[i], at, *layer, free);
         draws.Close(*layer);
-        rest.Set(QStringLiteral("NO"), lines.back().Int(QStringLiteral("NO")) + 1);
-        rest.Set(QStringLiteral("Quantity"), quantity - free);
-        rest.Set(QStringLiteral("Memo"), GetLangString(QStringLiteral("SplitFrom")) + QString::number(no));
+        rest.Set(at.No, ++lastNo);
+        rest.Set(at.Quantity, quantity - free);
+        rest.Set(at.Memo, splitFrom + QString::number(no));
         if (cols.Resized) {
             cols.Resized(lines[i]);
             cols.Resized(rest);

@@ -36,7 +36,7 @@ std::vector<TBalanceRow> LockBalanceRows(tarvik::mysql::TMyConnection& conn, con
     std::vector<TBalanceKey> distinct;
     distinct.reserve(sorted.size());
     for (const auto& [key, k] : sorted) distinct.push_back(*k);
-    CreateMissingBalanceRows(conn, monthTable, distinct, priceDecimals);
+    CreateMissingBalanceRows(conn, monthTable, distinct, priceDecimals, wholeGoods);
     tarvik::mysql::TMyQuery q(conn);
     const QString where = wholeGoods ? QStringLiteral("PartNumber in (%1)").arg(partList.join(u','))
                                      : QStringLiteral("(PartNumber,WarehouseCode,PositionCode) in (%1)").arg(tuples.join(u','));

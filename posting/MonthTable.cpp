@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <map>
 
 using tarvik::mysql::TMyQuery;
 
@@ -97,17 +98,23 @@ void DropEmptyMonthTable(TMyConnection& conn, const QString& T) {
 }
 
 void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, const std::vector<TBalanceKey>& keys,
-                              int priceDecimals) {
+                              int priceDecimals, bool byGoods) {
     if (keys.empty()) return;
     QStringList tuples;
-    for (const auto& k : keys)
-        tuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(k.PartNumber), SqlStr(k.WarehouseCode), SqlStr(k.PositionCode));
-    // A plain read by the primary key takes no lock and reads only the keys' rows; a row another
-    // posting adds meanwhile is caught by IGNORE.
+    if (byGoods) {
+        std::map<QString, QString> parts;  // by the goods code as the database compares it
+        for (const auto& k : keys) parts.emplace(StockKey(k.PartNumber, QString(), QString()), SqlStr(k.PartNumber));
+        for (const auto& [key, part] : parts) tuples << part;
+    } else {
+        for (const auto& k : keys)
+            tuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(k.PartNumber), SqlStr(k.WarehouseCode), SqlStr(k.PositionCode));
+    }
+    // A plain read by the primary key takes no lock and reads only the keys' rows (with
+    // `byGoods`, those of their goods); a row another posting adds meanwhile is caught by IGNORE.
     TMyQuery q(conn);
-    q.Open(KeepInLists() + QStringLiteral("select PartNumber,WarehouseCode,PositionCode from `%1` force index (PRIMARY) "
-                                          "where (PartNumber,WarehouseCode,PositionCode) in (%2)")
-                               .arg(monthTable, tuples.join(u',')));
+    q.Open(KeepInLists() + QStringLiteral("select PartNumber,WarehouseCode,PositionCode from `%1` force index (PRIMARY) where %2 in (%3)")
+                               .arg(monthTable, byGoods ? QStringLiteral("PartNumber") : QStringLiteral("(PartNumber,WarehouseCode,PositionCode)"),
+                                    tuples.join(u',')));
     QSet<QString> present;
     for (int r = 0; r < q.RecordCount(); ++r)
         present.insert(StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));

@@ -37,7 +37,10 @@ struct TBalanceKey {
 // preload finds every row it needs. A unit cost is written at `priceDecimals`. Keys whose row exists are left out of the insert: an
 // INSERT IGNORE over an existing row takes a shared lock on it, and two postings of one goods
 // item each holding that shared lock would deadlock when both ask for the row FOR UPDATE.
+// With `byGoods` the rows present are found by the keys' goods codes alone (every position's
+// row of those goods), for a caller that reads those rows next anyway: the server plans a list
+// of codes far faster than a list of three-column keys.
 void CreateMissingBalanceRows(TMyConnection& conn, const QString& monthTable, const std::vector<TBalanceKey>& keys,
-                              int priceDecimals = 2);
+                              int priceDecimals = 2, bool byGoods = false);
 
 }  // namespace posting

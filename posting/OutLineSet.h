@@ -35,6 +35,9 @@ public:
 
     // The column's place in every line of the set, for reading and writing by place.
     int Column(const QString& column) const { return columns->Find(column); }
+    // The same, the column added to every line of the set when it has none: a hot loop resolves
+    // its names once and then reads and writes by place.
+    int Place(const QString& column) const { return columns->Add(column); }
     QVariant Get(int place) const { return place >= 0 && place < int(values.size()) ? values[place] : QVariant(); }
     QVariant Get(const QString& column) const { return Get(columns->Find(column)); }
     void Set(int place, const QVariant& value) {
@@ -45,6 +48,9 @@ public:
     double Num(const QString& column) const { return Get(column).toDouble(); }
     int Int(const QString& column) const { return Get(column).toInt(); }
     QString Str(const QString& column) const { return Get(column).toString(); }
+    double Num(int place) const { return Get(place).toDouble(); }
+    int Int(int place) const { return Get(place).toInt(); }
+    QString Str(int place) const { return Get(place).toString(); }
     bool IsNull(const QString& column) const { return !Get(column).isValid(); }
 
 private:

@@ -78,6 +78,15 @@ private:
     void CloseOutRequests();
     TPriceMode PriceModeOf(const QString& wh, const QString& pos) { return priceModes.Of(wh, pos); }
     void RecomputeSaleAmounts(TOutLine& line) const;
+    void PlaceColumns();
+
+    // The places of the columns the line pass reads and writes, resolved once for the set.
+    struct TPlaces {
+        int Part = -1, Wh = -1, Pos = -1, No = -1, Quantity = -1, Price = -1, Amount = -1, PlannedPrice = -1,
+            SalePrice = -1, ActualAmount = -1, NoTaxAmount = -1, LowerLimit = -1, LockQOH = -1, PickMode = -1,
+            RemainingQuantity = -1, RemainingUnitPrice = -1, RemainingAmount = -1;
+        std::vector<int> Written;  // per member.LineColumns; -1: the document's number
+    } at;
 
     TPostingContext& ctx;
     TMyConnection& conn;
@@ -187,6 +196,31 @@ void TOutboundRun::RecomputeSaleAmounts(TOutLine& line) const {
     line.Set(QStringLiteral("ActualAmount"), actual);
 }
 
+void TOutboundRun::PlaceColumns() {
+    if (lines.empty()) return;
+    const TOutLine& l = lines.front();
+    at.Part = l.Place(QStringLiteral("PartNumber"));
+    at.Wh = l.Place(QStringLiteral("WarehouseCode"));
+    at.Pos = l.Place(QStringLiteral("PositionCode"));
+    at.No = l.Place(QStringLiteral("NO"));
+    at.Quantity = l.Place(QStringLiteral("Quantity"));
+    at.Price = l.Place(member.PriceColumn);
+    at.Amount = l.Place(member.AmountColumn);
+    at.PlannedPrice = l.Place(QStringLiteral("UnitPrice_wz"));
+    at.SalePrice = l.Place(QStringLiteral("SalePrice"));
+    at.ActualAmount = l.Place(QStringLiteral("ActualAmount"));
+    at.NoTaxAmount = l.Place(QStringLiteral("NoTaxAmount"));
+    at.LowerLimit = l.Place(QStringLiteral("LowerLimit"));
+    at.LockQOH = l.Place(QStringLiteral("lockQOH"));
+    at.PickMode = l.Place(QStringLiteral("PickMode"));
+    at.RemainingQuantity = l.Place(QStringLiteral("RemainingQuantity"));
+    at.RemainingUnitPrice = l.Place(QStringLiteral("RemainingUnitPrice"));
+    at.RemainingAmount = l.Place(QStringLiteral("RemainingAmount"));
+    at.Written.clear();
+    for (const auto& c : member.LineColumns)
+        at.Written.push_back(c.Name.compare(QStringLiteral("VoucherNO"), Qt::CaseInsensitive) == 0 ? -1 : l.Place(c.Name));
+}
+
 bool TOutboundRun::Run() {
     TStockPostingStart start;
     if (!StartStockPosting(ctx, member.Type, voucherNO, businessDate, bInStockTaking, start, ErrorMessage)) return false;
@@ -211,6 +245,7 @@ bool TOutboundRun::Run() {
         amountColumn = bInStockTaking ? QStringLiteral("ProfitAndLossAmount") : QStringLiteral("OutStockingAmount");
     }
     lines = LoadOutLines(conn, member.LinesSql.arg(SqlStr(voucherNO)));
+    PlaceColumns();
     QStringList parts;
     std::vector<std::pair<QString, QString>> positions;
     for (const auto& l : lines) {
@@ -273,60 +308,57 @@ bool TOutboundRun::Run() {
 
 bool TOutboundRun::PostLine(TOutLine& line) {
     const int qp = s.FormatQtyFloat;
-    const QString part = line.Str(QStringLiteral("PartNumber")), wh = line.Str(QStringLiteral("WarehouseCode")),
-                  pos = line.Str(QStringLiteral("PositionCode"));
-    const int no = line.Int(QStringLiteral("NO"));
-    const double quantity = line.Num(QStringLiteral("Quantity"));
+    const QString part = line.Str(at.Part), wh = line.Str(at.Wh), pos = line.Str(at.Pos);
+    const int no = line.Int(at.No);
+    const double quantity = line.Num(at.Quantity);
     const QString key = StockKey(part, wh, pos);
     auto it = balances.find(key);
     if (it == balances.end()) it = balances.insert(key, TBalance{wh, pos, part});
     const double R = it->FinalQuantity, P = it->UnitPrice, A = it->FinalAmount;
 
     const TPriceMode mode = PriceModeOf(wh, pos);
-    const QString& priceCol = member.PriceColumn;
-    const QString& amountCol = member.AmountColumn;
     if (mode == TPriceMode::pmMWA || (member.Sales && mode == TPriceMode::pmWA)) {
-        line.Set(priceCol, P);
-        if (member.Sales || std::fabs(quantity) > 1e-12) line.Set(amountCol, quantity * P);
+        line.Set(at.Price, P);
+        if (member.Sales || std::fabs(quantity) > 1e-12) line.Set(at.Amount, quantity * P);
     } else if (member.Sales && mode == TPriceMode::pmPP) {
-        const double planned = line.Num(QStringLiteral("UnitPrice_wz"));
-        line.Set(priceCol, planned);
-        line.Set(amountCol, quantity * planned);
+        const double planned = line.Num(at.PlannedPrice);
+        line.Set(at.Price, planned);
+        line.Set(at.Amount, quantity * planned);
     }
-    const double cost = line.Num(amountCol);
+    const double cost = line.Num(at.Amount);
     if (member.Sales) {
         if (s.bAutoCusPrice && !points.CustomerNO.isEmpty())
             priceTuples += QStringLiteral("(%1,%2,%3),").arg(SqlStr(points.CustomerNO), SqlStr(part),
-                                                             SqlFloat(line.Num(QStringLiteral("SalePrice")), s.FormatPriceFloat));
-        totalCharged += line.Num(QStringLiteral("ActualAmount"));
+                                                             SqlFloat(line.Num(at.SalePrice), s.FormatPriceFloat));
+        totalCharged += line.Num(at.ActualAmount);
         // Only sales are held against their cost: a reversing line gives back a sale and has
         // nothing to compare.
-        const double noTax = line.Num(QStringLiteral("NoTaxAmount"));
+        const double noTax = line.Num(at.NoTaxAmount);
         if (ctx.User.No_Profit && IsPositiveFloat(qp, quantity) && IsLessFloat(s.FormatAmountFloat, noTax, cost))
             return Refuse(FormatLang(QStringLiteral("KAAbnormalNO-Profit"),
                                      {CR, voucherNO, CR, no, CR, SqlFloat(noTax, s.FormatAmountFloat), CR,
                                       SqlFloat(cost, s.FormatAmountFloat), CR}));
     }
     total += cost;
-    const double Q1 = R - quantity, A1 = A - cost, P1 = line.Num(priceCol);
+    const double Q1 = R - quantity, A1 = A - cost, P1 = line.Num(at.Price);
     it->FinalQuantity = Q1;
     it->FinalAmount = A1;
     it->UnitPrice = P1;
 
     const QString refusal = CheckStockLimits(
-        ctx.User, qp, {wh, pos, part, voucherNO, no, quantity, line.Num(QStringLiteral("LowerLimit"))}, R, Q1);
+        ctx.User, qp, {wh, pos, part, voucherNO, no, quantity, line.Num(at.LowerLimit)}, R, Q1);
     if (!refusal.isEmpty()) return Refuse(refusal);
-    if (line.Int(QStringLiteral("lockQOH")) == 0 && !ReservedStock(line)) return false;
+    if (line.Int(at.LockQOH) == 0 && !ReservedStock(line)) return false;
 
     const double sgn = bInStockTaking ? -1 : 1;
     monthTuples += QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8),")
                        .arg(SqlStr(part), SqlFloat(P1, 8), SqlStr(wh), SqlStr(pos), SqlFloat(sgn * quantity, 8),
                             SqlFloat(sgn * cost, 8), SqlFloat(Q1, 8), SqlFloat(A1, 8));
-    line.Set(QStringLiteral("RemainingQuantity"), Q1);
-    line.Set(QStringLiteral("RemainingUnitPrice"), P1);
-    line.Set(QStringLiteral("RemainingAmount"), A1);
+    line.Set(at.RemainingQuantity, Q1);
+    line.Set(at.RemainingUnitPrice, P1);
+    line.Set(at.RemainingAmount, A1);
 
-    const int pick = line.Int(QStringLiteral("PickMode"));
+    const int pick = line.Int(at.PickMode);
     if (pick != 0 && !offseted.isEmpty()) {
         ReturnBatches(ctx, voucherNO, offseted, no, member.BatchVoucherName);
     } else if (pick != 0) {
@@ -341,7 +373,7 @@ bool TOutboundRun::PostLine(TOutLine& line) {
 // order or request, so each line checks the figure a read of its own would give; split
 // pieces carry their line's part number.
 void TOutboundRun::ReadReservedStock() {
-    if (std::none_of(lines.begin(), lines.end(), [](const TOutLine& l) { return l.Int(QStringLiteral("lockQOH")) == 0; }))
+    if (std::none_of(lines.begin(), lines.end(), [this](const TOutLine& l) { return l.Int(at.LockQOH) == 0; }))
         return;
     TMyQuery q(conn);
     q.Open(QStringLiteral("select d.PartNumber,(select ifnull(sum(RemainingQuantity),0) from %1 WHERE voucherno IN (SELECT voucherno FROM %2 where KeepingAccountDate IS NOT NULL AND lockQOH=1 and TotalRemainingQty>0 AND `offset`=0) AND Partnumber=d.PartNumber AND RemainingQuantity>0) lockQty from %3 d where d.VoucherNO=%4")
@@ -352,7 +384,7 @@ void TOutboundRun::ReadReservedStock() {
 // Stock that posted requests or orders reserve may not be issued for anything else: the
 // goods' balance over every position, after this line, must still cover it.
 bool TOutboundRun::ReservedStock(const TOutLine& line) {
-    const QString part = line.Str(QStringLiteral("PartNumber"));
+    const QString part = line.Str(at.Part);
     const double reserved = reservedByPart.value(part);
     if (reserved <= 0) return true;
     double T = 0;
@@ -366,8 +398,7 @@ bool TOutboundRun::ReservedStock(const TOutLine& line) {
 }
 
 TBatchIssue TOutboundRun::IssueOf(const TOutLine& line) const {
-    return {voucherNO, line.Int(QStringLiteral("NO")), line.Str(QStringLiteral("PartNumber")), line.Str(QStringLiteral("WarehouseCode")),
-            line.Str(QStringLiteral("PositionCode")), line.Num(QStringLiteral("Quantity")), line.Int(QStringLiteral("PickMode"))};
+    return {voucherNO, line.Int(at.No), line.Str(at.Part), line.Str(at.Wh), line.Str(at.Pos), line.Num(at.Quantity), line.Int(at.PickMode)};
 }
 
 // The batches every line of the document draws on are locked together, after the cost
@@ -381,8 +412,10 @@ void TOutboundRun::LockLots() {
 
 void TOutboundRun::AppendLineTuple(const TOutLine& line) {
     QStringList values;
-    for (const auto& c : member.LineColumns) {
-        const QVariant v = c.Name.compare(QStringLiteral("VoucherNO"), Qt::CaseInsensitive) == 0 ? QVariant(voucherNO) : line.Get(c.Name);
+    values.reserve(qsizetype(member.LineColumns.size()));
+    for (size_t i = 0; i < member.LineColumns.size(); ++i) {
+        const TLineColumn& c = member.LineColumns[i];
+        const QVariant v = at.Written[i] < 0 ? QVariant(voucherNO) : line.Get(at.Written[i]);
         switch (c.Kind) {
         case TLineValue::Text: values << SqlText(v); break;
         case TLineValue::Int: values << SqlNumber(v, -1); break;

@@ -14,7 +14,11 @@
 // ratios to both baselines, and the plans of the layer reads.
 
 #include "bench/posting_stockin/PostingBenchSupport.h"
+#include "posting/FifoLayers.h"
 #include "posting/MonthTable.h"
+#include "posting/OutboundPosting.h"
+
+#include <tuple>
 
 using namespace postingbench;
 
@@ -124,10 +128,12 @@ void Floor(const ACKD& d) {
 // lines' goods and positions (known, not blocked, kept by lot) and inserts; the posting finds
 // the current period and shares its row, sees the month table, reads the operator's writeable
 // warehouses, locks the header, reads the unpacking candidates, shares the goods rows, reads
-// which balance rows exist (missing ones are created before the locking read) and locks them,
-// reads the reserved stock, the open layers found through their open-layer key by one plain
-// read (running sums per line: a document's lines name distinct goods) and locked by key, the
-// layers drawn, each line split into one piece per layer, the balances and the header's stamp.
+// the positions' costing methods and which balance rows exist (missing ones are created before
+// the locking read) and locks them, reads the reserved stock, the open layers of every kind
+// (opening stock, stock-ins, purchase receipts, transfers) found through their keys by one
+// plain read (running sums per line: a document's lines name distinct goods) and locked by
+// key, the layers drawn, each line split into one piece per layer, the balances and the
+// header's stamp.
 // A piece k of line i of n takes line number (k-1)*n+i, as the costing pass numbers them when
 // every line draws on the same number of layers.
 void HandWritten(const ACKD& d) {
@@ -152,26 +158,44 @@ void HandWritten(const ACKD& d) {
                 " and (wz.ParentPartNumber<>'' or (select 1 from wz p where p.ParentPartNumber=ckd.PartNumber limit 1) is not null)");
     Send(c, "select ckd.*,wz.UnitPrice,wz.PickMode,wz.LowerLimit from ckd straight_join wz on wz.PartNumber=ckd.PartNumber where ckd.VoucherNO=" + no +
                 " order by wz.PartNumber lock in share mode");
-    Send(c, "select b.PartNumber from ckd straight_join `202405` b on b.PartNumber=ckd.PartNumber and b.WarehouseCode=ckd.WarehouseCode and b.PositionCode=ckd.PositionCode "
+    Send(c, "select hw.PriceMode,b.PartNumber from ckd straight_join hw force index (PRIMARY) on hw.WarehouseCode=ckd.WarehouseCode and hw.PositionCode=ckd.PositionCode "
+            "left join `202405` b on b.PartNumber=ckd.PartNumber and b.WarehouseCode=ckd.WarehouseCode and b.PositionCode=ckd.PositionCode "
             "where ckd.VoucherNO=" + no);
     Send(c, "select b.FinalQuantity from ckd straight_join `202405` b on b.PartNumber=ckd.PartNumber and b.WarehouseCode=ckd.WarehouseCode and b.PositionCode=ckd.PositionCode "
             "where ckd.VoucherNO=" + no + " order by b.PartNumber for update");
     Send(c, "select d.PartNumber,(select ifnull(sum(RemainingQuantity),0) from outreq where voucherno in (select voucherno from outreqhz where KeepingAccountDate is not null "
             "and lockQOH=1 and TotalRemainingQty>0 and `offset`=0) and PartNumber=d.PartNumber and RemainingQuantity>0) from ckd d where d.VoucherNO=" + no);
+    // Every kind of layer the rules draw on, each from the document's lines through its key
+    // (opening stock through the goods and position, receipts through their open-layer key), in
+    // the order they are drawn: opening stock, then by posting date, stock-in before purchase
+    // receipt before transfer, then by number and line.
+    const QString receipt = "select 1,%1,'%2',o.NO,o.Quantity,r.PartNumber,r.VoucherNO,r.NO,%3,h.KeepingAccountDate,r.Quantity-r.QuantityOut "
+                            "from ckd o straight_join %2 r force index (OpenLayers) on r.PartNumber=o.PartNumber and r.%4=o.WarehouseCode and r.%5=o.PositionCode "
+                            "and r.LayerOpen=1 straight_join %6 h force index (PRIMARY) on h.VoucherNO=r.VoucherNO where o.VoucherNO=" + no +
+                            " and h.KeepingAccountDate is not null";
     Send(c, "create temporary table bench_take engine=memory as "
-              "select Line,row_number() over (partition by Line order by KeepingAccountDate,VoucherNO,NO) Piece,PartNumber,VoucherNO,NO,UnitPrice,"
-              "least(Free,Quantity-(Running-Free)) Taken from "
-              "(select o.NO Line,o.Quantity,rkd.PartNumber,rkd.VoucherNO,rkd.NO,rkd.UnitPrice,h.KeepingAccountDate,rkd.Quantity-rkd.QuantityOut Free,"
-              "sum(rkd.Quantity-rkd.QuantityOut) over (partition by o.NO order by h.KeepingAccountDate,rkd.VoucherNO,rkd.NO) Running "
-              "from ckd o straight_join rkd on rkd.PartNumber=o.PartNumber and rkd.WarehouseCode=o.WarehouseCode and rkd.PositionCode=o.PositionCode "
-              "straight_join rkdhz h on h.VoucherNO=rkd.VoucherNO where o.VoucherNO=" + no +
-              " and h.KeepingAccountDate is not null and rkd.LayerOpen=1) l where Running-Free<Quantity");
-    Send(c, "select rkd.QuantityOut from bench_take t straight_join rkd on rkd.VoucherNO=t.VoucherNO and rkd.NO=t.NO for update");
-    Send(c, "update bench_take t straight_join rkd on rkd.VoucherNO=t.VoucherNO and rkd.NO=t.NO set rkd.QuantityOut=rkd.QuantityOut+t.Taken");
+              "select Kind,Line,row_number() over w Piece,PartNumber,VoucherNO,NO,UnitPrice,least(Free,Quantity-(Running-Free)) Taken from "
+              "(select a.*,sum(Free) over w Running from "
+              "(select 0 Ord,0 KindNo,'qckc' Kind,o.NO Line,o.Quantity,q.PartNumber,'' VoucherNO,q.ID NO,q.UnitPrice,cast(null as datetime) D,q.OriginalQuantity-q.QuantityOut Free "
+              "from ckd o straight_join qckc q force index (Stock) on q.PartNumber=o.PartNumber and q.WarehouseCode=o.WarehouseCode and q.PositionCode=o.PositionCode "
+              "where o.VoucherNO=" + no + " and q.OriginalQuantity>q.QuantityOut"
+              " union all " + receipt.arg("0", "rkd", "r.UnitPrice", "WarehouseCode", "PositionCode", "rkdhz") +
+              " union all " + receipt.arg("1", "pur_in", "if(r.Quantity=0,0,r.NoTaxAmount/r.Quantity)", "WarehouseCode", "PositionCode", "pur_inhz") +
+              " union all " + receipt.arg("2", "dhd", "r.UnitPrice", "TargetWarehouse", "TargetPosition", "dhdhz") +
+              ") a window w as (partition by Line order by Ord,D,KindNo,VoucherNO,NO)) l where Running-Free<Quantity "
+              "window w as (partition by Line order by Ord,D,KindNo,VoucherNO,NO)");
+    // The layers taken, locked and drawn by their primary keys, whatever their kind.
+    const QString taken = "bench_take t left join qckc q force index (PRIMARY) on t.Kind='qckc' and q.ID=t.NO "
+                          "left join rkd r force index (PRIMARY) on t.Kind='rkd' and r.VoucherNO=t.VoucherNO and r.NO=t.NO "
+                          "left join pur_in p force index (PRIMARY) on t.Kind='pur_in' and p.VoucherNO=t.VoucherNO and p.NO=t.NO "
+                          "left join dhd d force index (PRIMARY) on t.Kind='dhd' and d.VoucherNO=t.VoucherNO and d.NO=t.NO";
+    Send(c, "select q.QuantityOut,r.QuantityOut,p.QuantityOut,d.QuantityOut from " + taken + " for update");
+    Send(c, "update " + taken + " set q.QuantityOut=q.QuantityOut+t.Taken,r.QuantityOut=r.QuantityOut+t.Taken,"
+              "p.QuantityOut=p.QuantityOut+t.Taken,d.QuantityOut=d.QuantityOut+t.Taken");
     Send(c, QString("insert into ckd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount,Memo,"
                       "F_VoucherType,F_VoucherNO,F_NO,RemainingQuantity,RemainingUnitPrice,RemainingAmount) "
                       "select %1,(t.Piece-1)*%2+t.Line,t.PartNumber,'A','P0',t.Taken,t.UnitPrice,t.Taken*t.UnitPrice,if(t.Piece=1,'bench',concat('%3',(t.Piece-2)*%2+t.Line)),"
-                      "'rkd',t.VoucherNO,t.NO,b.FinalQuantity-sum(t.Taken) over w,t.UnitPrice,b.FinalAmount-sum(t.Taken*t.UnitPrice) over w "
+                      "t.Kind,t.VoucherNO,t.NO,b.FinalQuantity-sum(t.Taken) over w,t.UnitPrice,b.FinalAmount-sum(t.Taken*t.UnitPrice) over w "
                       "from bench_take t straight_join `202405` b on b.PartNumber=t.PartNumber and b.WarehouseCode='A' and b.PositionCode='P0' "
                       "window w as (partition by t.Line order by t.Piece) "
                       "on duplicate key update Quantity=values(Quantity),UnitPrice=values(UnitPrice),Amount=values(Amount),"
@@ -258,39 +282,118 @@ void Run(benchmark::State& state, const char* family, int lines, int layers, con
 CASES(empty)
 CASES(big)
 
-// The plans of the statements that find and lock the document's layers, balance rows and
-// unpacking candidates, in the form the posting sends them, on a document of 50 lines.
+// The plans of every statement the posting sends that reads or writes a table, in the form the
+// posting sends it, on a saved document of 50 lines: each starts from the document's keys (its
+// number, the lines' goods and positions, the layers' and balance rows' primary keys).
 void PrintPlans() {
     TMyConnection& c = Plain();
     const ACKD d = NextStockOut(50, 2);
     InsertDocument(c, d);
     const QString no = Text(d.CKDHZ.VoucherNO);
-    QStringList parts, tuples, openKeys;
+    QStringList parts, openKeys, layerKeys;
     for (const auto& l : d.CKDS) {
         parts << Text(l.PartNumber);
-        tuples << QString("(%1,'A','P0')").arg(Text(l.PartNumber));
         openKeys << QString("(%1,'A','P0',1)").arg(Text(l.PartNumber));
     }
+    for (int g = 1; g <= 50; ++g)
+        for (int l = 0; l < 2; ++l) layerKeys << QString("('L%1%2%3',1)").arg(g_serial, 4, 10, QChar('0')).arg(g, 4, 10, QChar('0')).arg(l, 3, 10, QChar('0'));
+    QStringList drawn, layerJson;
+    for (const QString& k : layerKeys) layerJson << QString("[%1]").arg(k.mid(1, k.size() - 2).replace('\'', '"'));
+    for (int i = 0; i < 100; ++i) drawn << QString("[%1,1,\"1.00\",%2]").arg(layerKeys[i].mid(1, 14).replace('\'', '"')).arg(i % 2 ? 0 : 1);
     const QString keep = "set statement in_predicate_conversion_threshold=0 for ";
-    PrintPlan(c, "stock-in layers (open ones of the document's keys)",
-              keep + "select straight_join rkd.PartNumber,rkd.WarehouseCode,rkd.PositionCode,rkdhz.KeepingAccountDate,rkd.VoucherNo,rkd.NO,rkd.Quantity,"
-                     "rkd.QuantityOut,rkd.UnitPrice from rkd force index (OpenLayers) join rkdhz force index (PRIMARY) on rkdhz.VoucherNo=rkd.VoucherNo "
-                     "where (rkd.PartNumber,rkd.WarehouseCode,rkd.PositionCode,rkd.LayerOpen) in (" + openKeys.join(',') +
-                  ") and rkd.Quantity>rkd.QuantityOut and rkd.NoGettingPrice=0 and rkdhz.KeepingAccountDate is not null "
-                  "order by rkdhz.KeepingAccountDate,rkd.VoucherNo,rkd.NO");
-    PrintPlan(c, "stock-in layers locked",
-              keep + "select VoucherNo,NO,Quantity,QuantityOut,NoGettingPrice from rkd force index (PRIMARY) where (VoucherNo,NO) in (('L00010001000',1),('L00010002000',1)) for update");
-    PrintPlan(c, "balance rows, existing ones",
-              keep + "select PartNumber,WarehouseCode,PositionCode from `202405` force index (PRIMARY) where (PartNumber,WarehouseCode,PositionCode) in (" + tuples.join(',') + ")");
-    PrintPlan(c, "balance rows locked",
-              keep + "select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
-                  parts.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update");
-    PrintPlan(c, "unpacking candidates",
-              "select straight_join ckd.partnumber,wz.ParentPartNumber,wz.PackageQty,ckd.quantity from ckd force index (PRIMARY) join wz force index (PRIMARY) "
-              "on ckd.partnumber=wz.partnumber where ckd.voucherno=" + no + " and ((wz.ParentPartNumber is not null and wz.ParentPartNumber<>\"\") or "
-              "(select 1 from wz c force index (ParentPartNumber) where c.ParentPartNumber=ckd.partnumber limit 1) is not null) order by ckd.NO");
+    const std::pair<const char*, QString> statements[] = {
+        {"document present", "select count(*) from ckdhz where VoucherNO=" + no},
+        {"current period", "select * from pdate order by system_year desc,system_month desc limit 0,1"},
+        {"current period shared", "select * from pdate where system_year=2024 and system_month=5 lock in share mode"},
+        {"operator's warehouses", "select WarehouseCode,`read`*2+`write` as rw from wr where id=1 union all select WarehouseCode,null from kfm where not exists (select 1 from wr where id=1)"},
+        {"header locked", "select KeepingAccountDate,OffsetedVoucherNO from ckdhz where VoucherNO=" + no + " for update"},
+        {"unpacking candidates",
+         "select straight_join ckd.partnumber,wz.ParentPartNumber,wz.PackageQty,ckd.quantity from ckd force index (PRIMARY) join wz force index (PRIMARY) "
+         "on ckd.partnumber=wz.partnumber where ckd.voucherno=" + no + " and ((wz.ParentPartNumber is not null and wz.ParentPartNumber<>\"\") or "
+         "(select 1 from wz c force index (ParentPartNumber) where c.ParentPartNumber=ckd.partnumber limit 1) is not null) order by ckd.NO"},
+        {"lines", QString(posting::StockOutMember().LinesSql).arg(no)},
+        {"positions' costing methods", keep + "select WarehouseCode,PositionCode,PriceMode from hw force index (PRIMARY) where (WarehouseCode,PositionCode) in (('A','P0'))"},
+        {"goods rows shared", "select PartNumber from wz force index (PRIMARY) where PartNumber in (" + parts.join(',') + ") order by PartNumber lock in share mode"},
+        {"balance rows, existing ones",
+         keep + "select PartNumber,WarehouseCode,PositionCode from `202405` force index (PRIMARY) where PartNumber in (" + parts.join(',') + ")"},
+        {"balance rows locked",
+         keep + "select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
+             parts.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update"},
+        {"opening stock", keep + "select ID,PartNumber,WarehouseCode,PositionCode from qckc force index (Stock) where PartNumber in (" + parts.join(',') +
+                              ") and OriginalQuantity>QuantityOut"},
+        {"opening stock locked", keep + "select ID,OriginalQuantity,QuantityOut,UnitPrice,PartNumber,WarehouseCode,PositionCode from qckc force index (PRIMARY) where ID in (1,2) order by ID for update"},
+    };
+    for (const auto& [title, sql] : statements) PrintPlan(c, title, sql);
+    // The receipts of each kind: their open layers through the open-layer key, then the header by its key.
+    for (const auto& [t, h, price, wh, pos] : {std::tuple{"rkd", "rkdhz", "rkd.UnitPrice", "WarehouseCode", "PositionCode"},
+                                               std::tuple{"pur_in", "pur_inhz", "if(pur_in.Quantity=0,0,pur_in.NoTaxAmount/pur_in.Quantity)", "WarehouseCode", "PositionCode"},
+                                               std::tuple{"dhd", "dhdhz", "dhd.UnitPrice", "TargetWarehouse", "TargetPosition"}}) {
+        const QString T = t;
+        PrintPlan(c, QString("%1 layers (open ones of the document's keys)").arg(T),
+                  keep + QString("select straight_join %1.PartNumber,%1.%3,%1.%4,%2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%5 "
+                                 "from %1 force index (OpenLayers) join %2 force index (PRIMARY) on %2.VoucherNo=%1.VoucherNo "
+                                 "where (%1.PartNumber,%1.%3,%1.%4,%1.LayerOpen) in (%6) and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0 "
+                                 "and %2.KeepingAccountDate is not null order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO")
+                             .arg(T, QString(h), QString(wh), QString(pos), QString(price), openKeys.join(',')));
+        PrintPlan(c, QString("%1 layers locked").arg(T),
+                  QString("select straight_join t.VoucherNo,t.NO,t.Quantity,t.QuantityOut,t.NoGettingPrice from json_table('[%2]','$[*]' columns(VoucherNO varchar(255) "
+                          "charset utf8mb3 path '$[0]',NO int path '$[1]')) v join %1 t force index (PRIMARY) on t.VoucherNO=v.VoucherNO and t.NO=v.NO for update")
+                      .arg(T, layerJson.join(',')));
+    }
+    const std::pair<const char*, QString> writes[] = {
+        {"layers drawn",
+         "update json_table('[" + drawn.join(',') + "]','$[*]' columns(VoucherNO varchar(255) charset utf8mb3 path '$[0]',NO int path '$[1]',"
+         "Drawn decimal(48,8) path '$[2]',Closed int path '$[3]')) v straight_join rkd t force index (PRIMARY) on t.VoucherNO=v.VoucherNO and t.NO=v.NO "
+         "set t.QuantityOut=if(v.Closed=1,t.Quantity,t.QuantityOut+v.Drawn)"},
+        {"reserved stock",
+         "select d.PartNumber,(select ifnull(sum(RemainingQuantity),0) from outreq WHERE voucherno IN (SELECT voucherno FROM outreqhz where KeepingAccountDate IS NOT NULL "
+         "AND lockQOH=1 and TotalRemainingQty>0 AND `offset`=0) AND Partnumber=d.PartNumber AND RemainingQuantity>0) lockQty from ckd d where d.VoucherNO=" + no},
+        {"header stamped", "update ckdhz set TotalAmount=1,KAName='bench',KeepingAccountDate='2024-05-15 10:00:00',ServerTimeOfKA=now() where VoucherNO=" + no},
+    };
+    for (const auto& [title, sql] : writes) PrintPlan(c, title, sql);
+    // The lines and the balance rows are written by lists of values on their primary keys
+    // (insert ... on duplicate key update): no read to plan.
+    std::printf("lines written, balances written: by their primary keys from lists of values\n");
+}
+
+// The rows the server reads to find and lock the oldest open layer of a goods item whose one
+// open stock-in stands behind 1,000 stock-ins drawn empty, and of one that has only the open one.
+void PrintRowsBehindDrawnLayers() {
+    TMyConnection& c = Plain();
+    for (const auto& [part, drawn] : {std::pair{"D1000", 1000}, std::pair{"D0", 0}}) {
+        c.ExecSQL(QString("insert into wz (PartNumber,Name) values ('%1','layered')").arg(part));
+        if (drawn > 0) {
+            c.ExecSQL(QString("insert into rkdhz (VoucherNO,WarehouseInDate,KeepingAccountDate) select concat('%1-',seq),'2024-05-01','2024-05-01' + interval seq second "
+                              "from seq_1_to_%2").arg(part).arg(drawn));
+            c.ExecSQL(QString("insert into rkd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount,QuantityOut) "
+                              "select concat('%1-',seq),1,'%1','A','P0',2,1,2,2 from seq_1_to_%2").arg(part).arg(drawn));
+        }
+        c.ExecSQL(QString("insert into rkdhz (VoucherNO,WarehouseInDate,KeepingAccountDate) values ('%1-O','2024-05-10','2024-05-10')").arg(part));
+        c.ExecSQL(QString("insert into rkd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount) values ('%1-O',1,'%1','A','P0',5,2,10)").arg(part));
+    }
+    // What reading the counters itself adds between two readings is left out.
+    const TServerWork idle0 = ServerWork(c), idle1 = ServerWork(c);
+    const double probe = idle1.RowsRead - idle0.RowsRead;
+    const auto rowsRead = [&](const QString& part) {
+        c.StartTransaction();
+        const TServerWork before = ServerWork(c);
+        const auto layer = posting::FindOpenLayer(c, part, "A", "P0");
+        const TServerWork after = ServerWork(c);
+        c.Rollback();
+        if (!layer || layer->VoucherNo != part + "-O") std::printf("%s: the open layer was not found\n", qPrintable(part));
+        return after.RowsRead - before.RowsRead - probe;
+    };
+    rowsRead("D0");  // the server reads what it keeps on the tables when it first opens them
+    const double behind = rowsRead("D1000"), alone = rowsRead("D0");
+    std::printf("rows read finding the open layer behind 1,000 drawn ones: %.0f, with none: %.0f (%s)\n", behind, alone,
+                behind == alone ? "equal" : "DIFFERENT");
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return BenchMain(argc, argv, PopulateAccountSet, CheckSameRows, PrintPlans); }
+int main(int argc, char** argv) {
+    return BenchMain(argc, argv, PopulateAccountSet, CheckSameRows, [] {
+        PrintPlans();
+        PrintRowsBehindDrawnLayers();
+    });
+}
