@@ -238,14 +238,20 @@ public:
             else
                 m_pageDone.wait(lock);
         }
-        lock.unlock();
-        for (auto& file : m_files) {
-            if (!file->Commit()) {
-                m_result.error = file->ErrorString();
-                return m_result;
-            }
-            m_result.files << file->Target();
+        // Every page is written: the files take their names, on every thread, as replacing a
+        // file costs the file system some time of its own.
+        m_committing = true;
+        m_pageFree.notify_all();
+        while (m_committed < m_total) {
+            if (CanCommit())
+                CommitNext(lock);
+            else
+                m_pageDone.wait(lock);
         }
+        if (!m_result.error.isEmpty())
+            return m_result;  // the files not renamed yet go with the exporter
+        for (auto& file : m_files)
+            m_result.files << file->Target();
         m_result.ok = true;
         return m_result;
     }
@@ -259,6 +265,24 @@ private:
 
     // Whether a page is left to draw within the pages a thread may run ahead.
     bool CanTake() const { return !m_stop && m_next < m_total && m_next < m_reported + m_ahead; }
+    bool CanCommit() const { return m_committing && m_nextCommit < m_total && m_result.error.isEmpty(); }
+
+    // Renames the next page's file to its name; called and left with the lock. After a
+    // failure no more are renamed: the ones left are counted as done and removed later.
+    void CommitNext(std::unique_lock<std::mutex>& lock)
+    {
+        ExportFile& file = *m_files[static_cast<size_t>(m_nextCommit++)];
+        lock.unlock();
+        const bool ok = file.Commit();
+        lock.lock();
+        if (!ok && m_result.error.isEmpty()) {
+            m_result.error = file.ErrorString();
+            m_committed += m_total - m_nextCommit;
+            m_nextCommit = m_total;
+        }
+        if (++m_committed == m_total)
+            m_pageDone.notify_one();
+    }
 
     // Draws the next page and writes it into its temporary file; called and left with the lock.
     void WriteNext(std::unique_lock<std::mutex>& lock, Page& page)
@@ -286,10 +310,13 @@ private:
         Page page;
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_pageFree.wait(lock, [this] { return m_stop || CanTake(); });
+            m_pageFree.wait(lock, [this] { return m_stop || CanTake() || CanCommit(); });
             if (m_stop)
                 return;
-            WriteNext(lock, page);
+            if (CanTake())
+                WriteNext(lock, page);
+            else
+                CommitNext(lock);
         }
     }
 
@@ -336,6 +363,9 @@ private:
     std::vector<QString> m_errors;
     std::vector<bool> m_finished;
     int m_reported = 0;
+    bool m_committing = false;  // every page is written: the files take their names
+    int m_nextCommit = 0;
+    int m_committed = 0;        // renamed, or given up after a failure
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };
