@@ -6,6 +6,7 @@
 #include "foundation/common/LocalTimeZone.h"
 #include "platform/export/DbfWriter.h"
 #include "platform/export/DelimitedTextWriter.h"
+#include "platform/export/ExportFile.h"
 #include "platform/export/OdsWriter.h"
 #include "platform/export/TXLSWriter.h"
 #include "platform/export/WorkbookWriter.h"
@@ -252,6 +253,37 @@ void BM_Export(benchmark::State& state, ExportFormat format)
         state.counters["x_render"] = g_median["export_" + Key(format)] / g_median["render"];
 }
 
+// The file system's part of an image export: a file of a page's size (page 1 in the format)
+// written under a temporary name and renamed over the last run's file, once per page, on one
+// thread. No drawing, no encoding.
+void BM_PageFilesAlone(benchmark::State& state, ExportFormat format)
+{
+    const PreparedReport& prepared = TheFixture().Prepared();
+    const QString path = TheFixture().dir.filePath(QStringLiteral("alone.") + ExportFormatExtension(format));
+    QByteArray bytes;
+    {
+        pages::ImageBuffers buffers;
+        QString error;
+        pages::WritePageImage(pages::PageImage(prepared.pages.front(), 96), format, path, error, buffers);
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        bytes = file.readAll();
+    }
+    Measure(state, "files_" + Key(format), [&] {
+        for (size_t p = 0; p < prepared.pages.size(); ++p) {
+            ex::ExportFile target(PageFileName(path, static_cast<int>(p) + 1));
+            QFile file;
+            if (!target.Open(file) || file.write(bytes) != bytes.size() || !file.flush()) {
+                state.SkipWithError("not written");
+                return;
+            }
+            file.close();
+            target.Commit();
+        }
+    });
+    state.counters["file_kb"] = static_cast<double>(bytes.size()) / 1024;
+}
+
 const std::vector<ExportFormat> kDataFormats = {ExportFormat::Xls, ExportFormat::Xlsx, ExportFormat::Xml,
                                                 ExportFormat::Csv, ExportFormat::Ods, ExportFormat::Dbf};
 
@@ -262,6 +294,10 @@ void Register()
     for (ExportFormat format : kDataFormats)
         benchmark::RegisterBenchmark(("WriterAlone/" + Key(format)).c_str(), BM_WriterAlone, format)
             ->Iterations(kQuickPasses)
+            ->Unit(benchmark::kMillisecond);
+    for (ExportFormat format : {ExportFormat::Bmp, ExportFormat::Jpeg, ExportFormat::Tiff, ExportFormat::Gif})
+        benchmark::RegisterBenchmark(("PageFilesAlone/" + Key(format)).c_str(), BM_PageFilesAlone, format)
+            ->Iterations(kPasses)
             ->Unit(benchmark::kMillisecond);
     for (ExportFormat format : ExportFormats())
         if (format != ExportFormat::Mail)
@@ -299,6 +335,11 @@ void Summary()
             otherLimit = 2;
         }
         const bool ok = IsImageFormat(format) ? other <= otherLimit : (t / prepare <= limit && (otherLimit == 0 || other <= otherLimit));
+        if (IsImageFormat(format))
+            std::printf("%-8s %10.1f %10.2f %10.2f %10.1f %10.2f  the page files alone, written and renamed\n",
+                        ("(" + key + ")").c_str(), g_median["files_" + key] * 1000,
+                        g_median["files_" + key] / prepare, g_median["files_" + key] / render,
+                        g_cpu["files_" + key] * 1000, g_cpu["files_" + key] / g_cpu["render"]);
         const std::string limits = IsImageFormat(format)
                                        ? "x_render<=1.5"
                                        : "x_prepare<=" + QString::number(limit).toStdString() +

@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace tarvik::report::pages {
 
@@ -32,12 +34,58 @@ bool Step(const ExportOptions& options, int done, int total, Outcome& outcome)
     return true;
 }
 
-QByteArray Mm(double value) { return QByteArray::number(value, 'f', 2) + "mm"; }
+// Millimetres and points as the page formats write them ("12.50mm"), each value formatted by
+// Qt once: a page repeats its objects' edges and sizes band after band.
+class Numbers {
+public:
+    const QByteArray& Mm(double value) { return Text(value, 2, "mm"); }
+    const QByteArray& Pt(double value) { return Text(value, 1, "pt"); }
 
+private:
+    const QByteArray& Text(double value, int decimals, const char* unit)
+    {
+        auto& cache = m_cache[decimals == 2 ? 0 : 1];
+        QByteArray& text = cache[std::bit_cast<quint64>(value)];  // -0.0 apart from 0.0
+        if (text.isEmpty())
+            text = QByteArray::number(value, 'f', decimals) + unit;
+        return text;
+    }
+
+    std::array<std::unordered_map<quint64, QByteArray>, 2> m_cache;
+};
+
+// The text with <, >, & and " escaped as QString::toHtmlEscaped() does, in UTF-8.
 void AppendEscaped(QByteArray& out, const QString& text)
 {
-    QString escaped = text.toHtmlEscaped();
-    out += escaped.toUtf8();
+    const auto* const begin = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = begin + text.size();
+    const char16_t* run = begin;  // the characters not yet appended
+    bool ascii = true;            // whether the run is ASCII alone
+    const auto flush = [&](const char16_t* at) {
+        if (at == run)
+            return;
+        if (ascii) {
+            const qsizetype from = out.size();
+            out.resize(from + (at - run));
+            char* to = out.data() + from;
+            for (const char16_t* c = run; c < at; ++c)
+                *to++ = static_cast<char>(*c);
+        } else {
+            out += QStringView(run, at - run).toUtf8();
+        }
+    };
+    for (const char16_t* c = begin; c < end; ++c) {
+        const char* entity = *c == u'<' ? "&lt;" : *c == u'>' ? "&gt;" : *c == u'&' ? "&amp;" : *c == u'"' ? "&quot;" : nullptr;
+        if (entity) {
+            flush(c);
+            out += entity;
+            run = c + 1;
+            ascii = true;
+        } else if (*c >= 0x80) {
+            ascii = false;
+        }
+    }
+    flush(end);
 }
 
 // An item alone drawn into an image of its own size (barcodes, slanted lines in HTML and RTF).
@@ -463,23 +511,45 @@ QByteArray Html(const PreparedReport& prepared, const ExportOptions& options, Ou
            ".i { position: absolute; object-fit: contain; }\n.l { position: absolute; border: 0 solid #000000; }\n"
            "</style>\n</head>\n<body>\n";
     PngCache pngs;
+    Numbers numbers;
     const int total = static_cast<int>(prepared.pages.size());
     for (int p = 0; p < total; ++p) {
         const PreparedPage& page = prepared.pages[static_cast<size_t>(p)];
-        out += "<div class=\"page\" id=\"page" + QByteArray::number(p + 1) + "\" style=\"width:" + Mm(page.width) +
-               ";height:" + Mm(page.height) + "\">\n";
+        out += "<div class=\"page\" id=\"page";
+        out += QByteArray::number(p + 1);
+        out += "\" style=\"width:";
+        out += numbers.Mm(page.width);
+        out += ";height:";
+        out += numbers.Mm(page.height);
+        out += "\">\n";
         for (const PreparedItem& item : page.items) {
             const ReportObject& o = item.object;
-            const QByteArray box = "left:" + Mm(o.left) + ";top:" + Mm(o.top) + ";width:" + Mm(o.width) +
-                                   ";height:" + Mm(o.height);
-            const QByteArray border =
-                o.frame ? ";box-sizing:border-box;border:" + Mm(std::max(o.lineWidth, 0.1)) + " solid #000000" : "";
+            const auto appendBox = [&] {
+                out += "left:";
+                out += numbers.Mm(o.left);
+                out += ";top:";
+                out += numbers.Mm(o.top);
+                out += ";width:";
+                out += numbers.Mm(o.width);
+                out += ";height:";
+                out += numbers.Mm(o.height);
+            };
+            const auto appendBorder = [&] {
+                if (!o.frame)
+                    return;
+                out += ";box-sizing:border-box;border:";
+                out += numbers.Mm(std::max(o.lineWidth, 0.1));
+                out += " solid #000000";
+            };
             switch (o.type) {
             case ObjectType::Text: {
-                out += "<div class=\"t" + QByteArray(o.wordWrap ? " w" : "") + "\" style=\"" + box + border +
-                       ";font-family:'";
+                out += o.wordWrap ? "<div class=\"t w\" style=\"" : "<div class=\"t\" style=\"";
+                appendBox();
+                appendBorder();
+                out += ";font-family:'";
                 AppendEscaped(out, o.fontName);
-                out += "';font-size:" + QByteArray::number(o.fontSize, 'f', 1) + "pt";
+                out += "';font-size:";
+                out += numbers.Pt(o.fontSize);
                 if (o.bold)
                     out += ";font-weight:bold";
                 if (o.italic)
@@ -495,9 +565,11 @@ QByteArray Html(const PreparedReport& prepared, const ExportOptions& options, Ou
             }
             case ObjectType::Line:
                 if (IsAxisLine(o)) {
-                    out += "<div class=\"l\" style=\"left:" + Mm(o.left) + ";top:" + Mm(o.top) + ";width:" +
-                           Mm(o.width) + ";height:" + Mm(o.height) + (o.height <= 0.01 ? ";border-top-width:" : ";border-left-width:") +
-                           Mm(std::max(o.lineWidth, 0.1)) + "\"></div>\n";
+                    out += "<div class=\"l\" style=\"";
+                    appendBox();
+                    out += o.height <= 0.01 ? ";border-top-width:" : ";border-left-width:";
+                    out += numbers.Mm(std::max(o.lineWidth, 0.1));
+                    out += "\"></div>\n";
                     break;
                 }
                 [[fallthrough]];
@@ -511,13 +583,20 @@ QByteArray Html(const PreparedReport& prepared, const ExportOptions& options, Ou
                 const QImage image = ImageOf(item);
                 if (image.isNull())
                     break;
-                out += "<img class=\"i\" alt=\"\" style=\"" + box + border + "\" src=\"data:image/png;base64," +
-                       pngs.Png(image).toBase64() + "\"/>\n";
+                out += "<img class=\"i\" alt=\"\" style=\"";
+                appendBox();
+                appendBorder();
+                out += "\" src=\"data:image/png;base64,";
+                out += pngs.Png(image).toBase64();
+                out += "\"/>\n";
                 break;
             }
             case ObjectType::Frame:
-                out += "<div class=\"l\" style=\"" + box + ";box-sizing:border-box;border-width:" +
-                       Mm(std::max(o.lineWidth, 0.1)) + "\"></div>\n";
+                out += "<div class=\"l\" style=\"";
+                appendBox();
+                out += ";box-sizing:border-box;border-width:";
+                out += numbers.Mm(std::max(o.lineWidth, 0.1));
+                out += "\"></div>\n";
                 break;
             case ObjectType::CrossTab:  // prepared as its cells
                 break;
@@ -747,12 +826,28 @@ bool WriteOdt(const PreparedReport& prepared, const QString& file, const ExportO
             else
                 cursor.insertBlock(blockFormat);
             firstBlock = false;
+            // A text after a text of the same format goes in with the tab before it at once:
+            // the tab would take the format of the character before it, which is that format.
+            QString run;  // texts of charFormat not yet inserted, with their tabs between
+            const auto insertRun = [&] {
+                if (!run.isEmpty())
+                    cursor.insertText(run, charFormat);
+                run.clear();
+            };
             for (const PreparedItem* item : bands[b]) {
                 const ReportObject& o = item->object;
+                const bool sameFormat = formatOf && formatOf->fontName == o.fontName &&
+                                        formatOf->fontSize == o.fontSize && formatOf->bold == o.bold &&
+                                        formatOf->italic == o.italic;
+                if (o.type == ObjectType::Text && sameFormat && !run.isEmpty() && !o.text.isEmpty()) {
+                    run += QLatin1Char('\t');
+                    run += QString(o.text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+                    continue;
+                }
+                insertRun();
                 cursor.insertText(QStringLiteral("\t"));
                 if (o.type == ObjectType::Text) {
-                    if (!formatOf || formatOf->fontName != o.fontName || formatOf->fontSize != o.fontSize ||
-                        formatOf->bold != o.bold || formatOf->italic != o.italic) {
+                    if (!sameFormat) {
                         charFormat = QTextCharFormat();
                         charFormat.setFontFamilies({o.fontName});
                         charFormat.setFontPointSize(o.fontSize);
@@ -760,7 +855,7 @@ bool WriteOdt(const PreparedReport& prepared, const QString& file, const ExportO
                         charFormat.setFontItalic(o.italic);
                         formatOf = &o;
                     }
-                    cursor.insertText(QString(o.text).replace(QLatin1Char('\n'), QChar::LineSeparator), charFormat);
+                    run = QString(o.text).replace(QLatin1Char('\n'), QChar::LineSeparator);
                 } else if (o.type == ObjectType::Picture || o.type == ObjectType::Barcode) {
                     const QImage image = ImageOf(*item);
                     if (image.isNull())
@@ -777,6 +872,7 @@ bool WriteOdt(const PreparedReport& prepared, const QString& file, const ExportO
                     cursor.insertImage(format);
                 }
             }
+            insertRun();
         }
         if (!Step(options, p + 1, total, outcome))
             return false;
