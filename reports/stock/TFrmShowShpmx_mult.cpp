@@ -53,6 +53,8 @@ struct TMultBranch {
     bool Opening = false;
 };
 
+// Each document branch reads the range's headers through their posting-date key: over a short
+// history a month is a large share of the headers, and the server would rather read them all.
 std::vector<TMultBranch> MultBranches() {
     const QString noOut = QStringLiteral("-0.00 as OutStockingQuantity,-0.00 as OutStockingUnitPrice,-0.00 as OutStockingAmount,");
     const QString noIn = QStringLiteral("-0.00 as InStockingQuantity,-0.00 as InStockingUnitPrice,-0.00 as InStockingAmount,");
@@ -79,13 +81,13 @@ std::vector<TMultBranch> MultBranches() {
                             "InStockingUnitPrice,pur_in.NoTaxAmount as InStockingAmount,") +
              noOut + remain(QStringLiteral("pur_in"), {}) +
              QStringLiteral("pur_in.WarehouseCode,pur_in.PositionCode,pur_in.Memo,pur_inhz.reps as ByWho,\"pur_in\" as VoucherName "),
-         QStringLiteral("FROM pur_in,pur_inhz where pur_in.VoucherNO=pur_inhz.VoucherNO "), QStringLiteral("pur_in.WarehouseCode")},
+         QStringLiteral("FROM pur_inhz force index (KeepingAccountDate) straight_join pur_in on pur_in.VoucherNO=pur_inhz.VoucherNO where 1=1 "), QStringLiteral("pur_in.WarehouseCode")},
         {QStringLiteral("rkd.partnumber,KeepingAccountDate as HappenTime,rkdhz.ServerTimeOfKA,rkd.VoucherNO,rkd.NO,"
                         "CONCAT(rkdhz.WayOfStock,\" \",rkdhz.Memo) as Description,rkd.Quantity as InStockingQuantity,"
                         "rkd.UnitPrice as InStockingUnitPrice,rkd.Amount as InStockingAmount,") +
              noOut + remain(QStringLiteral("rkd"), {}) +
              QStringLiteral("rkd.WarehouseCode,rkd.PositionCode,rkd.Memo,rkdhz.StockerNO as ByWho,\"IN\" as VoucherName "),
-         QStringLiteral("FROM rkd,rkdhz where rkd.VoucherNO=rkdhz.VoucherNO "), QStringLiteral("rkd.WarehouseCode")},
+         QStringLiteral("FROM rkdhz force index (KeepingAccountDate) straight_join rkd on rkd.VoucherNO=rkdhz.VoucherNO where 1=1 "), QStringLiteral("rkd.WarehouseCode")},
         {QStringLiteral("ckd.partnumber,KeepingAccountDate as HappenTime,ckdhz.ServerTimeOfKA,ckd.VoucherNO,ckd.NO,"
                         "CONCAT(ckdhz.WayOfWarehouseOut,\" \",ckdhz.Memo) as Description,") +
              noIn +
@@ -93,7 +95,7 @@ std::vector<TMultBranch> MultBranches() {
                             "OutStockingAmount,") +
              remain(QStringLiteral("ckd"), {}) +
              QStringLiteral("ckd.WarehouseCode,ckd.PositionCode,ckd.Memo,ckdhz.DrawerNO as ByWho,\"OUT\" as VoucherName "),
-         QStringLiteral("FROM ckd,ckdhz where ckd.VoucherNO=ckdhz.VoucherNO "), QStringLiteral("ckd.WarehouseCode")},
+         QStringLiteral("FROM ckdhz force index (KeepingAccountDate) straight_join ckd on ckd.VoucherNO=ckdhz.VoucherNO where 1=1 "), QStringLiteral("ckd.WarehouseCode")},
         {QStringLiteral("xsd.partnumber,KeepingAccountDate as HappenTime,xsdhz.ServerTimeOfKA,xsd.VoucherNO,xsd.NO,"
                         "CONCAT(xsdhz.WayOfSale,\" \",xsdhz.Memo) as Description,") +
              noIn +
@@ -101,7 +103,7 @@ std::vector<TMultBranch> MultBranches() {
                             "OutStockingAmount,") +
              remain(QStringLiteral("xsd"), {}) +
              QStringLiteral("xsd.WarehouseCode,xsd.PositionCode,xsd.Memo,xsdhz.Saler as ByWho,\"sale\" as VoucherName "),
-         QStringLiteral("FROM xsd,xsdhz where xsd.VoucherNO=xsdhz.VoucherNO "), QStringLiteral("xsd.WarehouseCode")},
+         QStringLiteral("FROM xsdhz force index (KeepingAccountDate) straight_join xsd on xsd.VoucherNO=xsdhz.VoucherNO where 1=1 "), QStringLiteral("xsd.WarehouseCode")},
         {QStringLiteral("dhd.partnumber,KeepingAccountDate as HappenTime,dhdhz.ServerTimeOfKA,dhd.VoucherNO,dhd.NO,"
                         "CONCAT(dhdhz.WayOfTransfer,\" \",dhdhz.Memo) as Description,") +
              noIn +
@@ -110,14 +112,14 @@ std::vector<TMultBranch> MultBranches() {
              remain(QStringLiteral("dhd"), QStringLiteral("Source")) +
              QStringLiteral("dhd.SourceWarehouse as WarehouseCode,dhd.SourcePosition as PositionCode,dhd.Memo,"
                             "dhdhz.TransferistNO as ByWho,\"MOVE\" as VoucherName "),
-         QStringLiteral("FROM dhd,dhdhz where dhd.VoucherNO=dhdhz.VoucherNO "), QStringLiteral("dhd.SourceWarehouse")},
+         QStringLiteral("FROM dhdhz force index (KeepingAccountDate) straight_join dhd on dhd.VoucherNO=dhdhz.VoucherNO where 1=1 "), QStringLiteral("dhd.SourceWarehouse")},
         {QStringLiteral("dhd.partnumber,KeepingAccountDate as HappenTime,dhdhz.ServerTimeOfKA,dhd.VoucherNO,dhd.NO,"
                         "CONCAT(dhdhz.WayOfTransfer,\" \",dhdhz.Memo) as Description,dhd.Quantity as InStockingQuantity,"
                         "dhd.UnitPrice as InStockingUnitPrice,dhd.Amount as InStockingAmount,") +
              noOut + remain(QStringLiteral("dhd"), QStringLiteral("Target")) +
              QStringLiteral("dhd.TargetWarehouse as WarehouseCode,dhd.TargetPosition as PositionCode,dhd.Memo,"
                             "dhdhz.TransferistNO as ByWho,\"MOVE\" as VoucherName "),
-         QStringLiteral("FROM dhd,dhdhz where dhd.VoucherNO=dhdhz.VoucherNO "), QStringLiteral("dhd.TargetWarehouse")}};
+         QStringLiteral("FROM dhdhz force index (KeepingAccountDate) straight_join dhd on dhd.VoucherNO=dhdhz.VoucherNO where 1=1 "), QStringLiteral("dhd.TargetWarehouse")}};
 }
 
 TReportDefinition MultDefinition() {
