@@ -396,14 +396,14 @@ int main(int argc, char** argv) {
     tarvik::bench::TBareClient bare(station.Db->name());
     tarvik::bench::TReportWindowRuns runs;
 
-    // For profiling: TARVIK_BENCH_PROFILE "pane" moves through the lines ten times, "tree"
+    // For profiling: TARVIK_BENCH_PROFILE "pane" moves through the lines three times, "tree"
     // expands the department level 40 times, "details" searches the stock-out and transfer
     // details ten times each; nothing else is run.
     const QByteArray profile = qgetenv("TARVIK_BENCH_PROFILE");
     if (!profile.isEmpty()) {
         if (profile == "pane") {
             ckmx->DoSearch();
-            for (int i = 0; i < 10; ++i) TimeMoves(conn, ckmx, bare, 6);
+            for (int i = 0; i < 3; ++i) TimeMoves(conn, ckmx, bare, 6);
         } else if (profile == "tree") {
             for (int i = 0; i < 40; ++i) TimeTreeLevel(grlyhz, bare);
         } else {
