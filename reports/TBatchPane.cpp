@@ -120,8 +120,12 @@ bool TBatchPane::ReadBatches() {
         // Every line's batches come in the same fields: only the rows are replaced, the fields
         // (and how they read) stay.
         if (Query2.Active() && Query2.FieldDefs() == tarvik::mysql::FieldDefsOf(q)) {
-            Query2.EmptyDataSet();
-            tarvik::mysql::AppendIntoDataSet(q, Query2);
+            // Most lines draw no batches: from none to none nothing changes, and the batch
+            // grid is not told.
+            if (!Query2.IsEmpty() || q.RecordCount() > 0) {
+                Query2.EmptyDataSet();
+                tarvik::mysql::AppendIntoDataSet(q, Query2);
+            }
         } else {
             tarvik::mysql::LoadIntoDataSet(q, Query2);
             // Quantities read as the window's own quantities do.

@@ -195,6 +195,16 @@ void TimeBatchMoves(TFrmShowSaleMx* ADetail, tarvik::bench::TBareClient& ABare, 
     std::printf("a plain table view of the grid's size over %d rows: per Down key painted %.3f ms, unpainted %.3f ms; "
                 "with the bare lookup ratios %.2f and %.2f (the floor)\n",
                 grid->model()->rowCount(), vs, va, mb > 0 ? (vs + mb) / mb : 0, mb > 0 ? (va + mb) / mb : 0);
+    // The same view with the bare lookup of the row moved to after each key, as a window pays
+    // them: one beside the other.
+    const auto lookup = [&](int AMove) { ABare.Run(statements[size_t(AMove) % statements.size()]); };
+    const double bs = tarvik::bench::BareGridMsPerMove(grid->size(), grid->DefaultRowHeight(), grid->model()->rowCount(),
+                                                       columns, width, moves, true, lookup);
+    const double ba = tarvik::bench::BareGridMsPerMove(grid->size(), grid->DefaultRowHeight(), grid->model()->rowCount(),
+                                                       columns, width, moves, false, lookup);
+    std::printf("the plain table view with the bare lookup after each key: per move painted %.3f ms, unpainted %.3f ms; "
+                "ratios %.2f and %.2f to the bare lookup alone (the floor); the window against it %.2f and %.2f\n",
+                bs, ba, mb > 0 ? bs / mb : 0, mb > 0 ? ba / mb : 0, bs > 0 ? ms / bs : 0, ba > 0 ? ma / ba : 0);
 }
 
 }  // namespace
