@@ -10,6 +10,8 @@
 #include "foundation/lists/TBaseDataViewForm.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/mysql/MyDataSetLoader.h"
+#include "platform/mysql/MyQuery.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -97,9 +99,11 @@ void TBatchPane::DataSource1DataChange() {
 }
 
 bool TBatchPane::ReadBatches() {
-    Query2.Close();
     TDataSet& lines = FForm.Query1;
-    if (!DM || !lines.Active() || lines.IsEmpty()) return false;
+    if (!DM || !lines.Active() || lines.IsEmpty()) {
+        Query2.Close();
+        return false;
+    }
     const QString no = FieldText(lines, QStringLiteral("voucherno"));
     const int line = FieldText(lines, QStringLiteral("no")).toInt();
     // The receipt that created the batch is read with it: a lot number alone may name
@@ -110,12 +114,30 @@ bool TBatchPane::ReadBatches() {
                                "batchtrace.no=%3")
                      .arg(EscapeSQLStr(no), EscapeSQLStr(FOutVoucherName))
                      .arg(line);
-    Query2.Open(DM->dmglobal);
-    // Quantities read as the window's own quantities do.
-    for (int i = 0; i < Query2.FieldCount(); ++i) {
-        tarvik::data::TField& f = Query2.Fields(i);
-        if (f.DataType() == tarvik::data::TFieldType::Float)
-            f.OnGetText = [this](tarvik::data::TField& s, QString& t, bool d) { FForm.FormatFloatText(s, t, d); };
+    try {
+        tarvik::mysql::TMyQuery q(DM->dmglobal);
+        q.Open(Query2.SQL);
+        // Every line's batches come in the same fields: only the rows are replaced, the fields
+        // (and how they read) stay.
+        if (Query2.Active() && Query2.FieldDefs() == tarvik::mysql::FieldDefsOf(q)) {
+            // Most lines draw no batches: from none to none nothing changes, and the batch
+            // grid is not told.
+            if (!Query2.IsEmpty() || q.RecordCount() > 0) {
+                Query2.EmptyDataSet();
+                tarvik::mysql::AppendIntoDataSet(q, Query2);
+            }
+        } else {
+            tarvik::mysql::LoadIntoDataSet(q, Query2);
+            // Quantities read as the window's own quantities do.
+            for (int i = 0; i < Query2.FieldCount(); ++i) {
+                tarvik::data::TField& f = Query2.Fields(i);
+                if (f.DataType() == tarvik::data::TFieldType::Float)
+                    f.OnGetText = [this](tarvik::data::TField& s, QString& t, bool d) { FForm.FormatFloatText(s, t, d); };
+            }
+        }
+    } catch (...) {
+        Query2.Close();
+        throw;
     }
     // The totals row does not count as a batch.
     const bool found = !Query2.IsEmpty();

@@ -121,7 +121,9 @@ int ExplainDateBases(tarvik::mysql::TMyConnection& AConn, TBaseDataViewForm* AWi
 // Moving through the detail's first AMoves rows, as the operator does row by row: each move
 // rereads the line's batches and repaints. Against it the pane's statement of the same lines
 // sent bare.
-void TimeBatchMoves(TFrmShowSaleMx* ADetail, tarvik::bench::TBareClient& ABare, int AMoves) {
+// With AUnpaintedOnly the unpainted moves alone are run, twenty times (for profiling).
+void TimeBatchMoves(TFrmShowSaleMx* ADetail, tarvik::bench::TBareClient& ABare, int AMoves,
+                    bool AUnpaintedOnly = false) {
     ADetail->DoSearch();
     tarvik::data::TDataSet& lines = ADetail->Query1;
     std::vector<QByteArray> statements;
@@ -157,6 +159,13 @@ void TimeBatchMoves(TFrmShowSaleMx* ADetail, tarvik::bench::TBareClient& ABare, 
         for (size_t i = 1; i < statements.size(); ++i) ABare.Run(statements[i]);
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / double(statements.size() - 1);
     };
+    if (AUnpaintedOnly) {
+        std::vector<double> alone;
+        for (int i = 0; i < 20; ++i) alone.push_back(window(false));
+        std::printf("moving through %zu detail rows unpainted: %.3f ms per move\n", statements.size() - 1,
+                    tarvik::bench::Median(alone));
+        return;
+    }
     window(true);
     window(false);
     bare();
@@ -186,6 +195,16 @@ void TimeBatchMoves(TFrmShowSaleMx* ADetail, tarvik::bench::TBareClient& ABare, 
     std::printf("a plain table view of the grid's size over %d rows: per Down key painted %.3f ms, unpainted %.3f ms; "
                 "with the bare lookup ratios %.2f and %.2f (the floor)\n",
                 grid->model()->rowCount(), vs, va, mb > 0 ? (vs + mb) / mb : 0, mb > 0 ? (va + mb) / mb : 0);
+    // The same view with the bare lookup of the row moved to after each key, as a window pays
+    // them: one beside the other.
+    const auto lookup = [&](int AMove) { ABare.Run(statements[size_t(AMove) % statements.size()]); };
+    const double bs = tarvik::bench::BareGridMsPerMove(grid->size(), grid->DefaultRowHeight(), grid->model()->rowCount(),
+                                                       columns, width, moves, true, lookup);
+    const double ba = tarvik::bench::BareGridMsPerMove(grid->size(), grid->DefaultRowHeight(), grid->model()->rowCount(),
+                                                       columns, width, moves, false, lookup);
+    std::printf("the plain table view with the bare lookup after each key: per move painted %.3f ms, unpainted %.3f ms; "
+                "ratios %.2f and %.2f to the bare lookup alone (the floor); the window against it %.2f and %.2f\n",
+                bs, ba, mb > 0 ? bs / mb : 0, mb > 0 ? ba / mb : 0, bs > 0 ? ms / bs : 0, ba > 0 ? ma / ba : 0);
 }
 
 }  // namespace
@@ -224,6 +243,14 @@ int main(int argc, char** argv) {
     tarvik::bench::TBareClient bare(station.Db->name());
     tarvik::bench::TReportWindowRuns runs;
 
+    // For profiling: TARVIK_BENCH_PROFILE "moves" moves through the detail's rows three times,
+    // "unpainted" only unpainted (a smaller set through TARVIK_BENCH_LINES); nothing else is run.
+    const QByteArray profile = qgetenv("TARVIK_BENCH_PROFILE");
+    if (profile == "moves" || profile == "unpainted") {
+        for (int i = 0; i < 3; ++i) TimeBatchMoves(detail, bare, 1001, profile == "unpainted");
+        for (TBaseDataViewForm* w : windows) delete w;
+        return 0;
+    }
     runs.RegisterPhase(6, windows, bare);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::ClearRegisteredBenchmarks();

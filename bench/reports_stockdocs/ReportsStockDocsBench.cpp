@@ -270,6 +270,15 @@ void TimeMoves(tarvik::mysql::TMyConnection& AConn, TFrmShowCkmx* AForm, tarvik:
     std::printf("a plain table view of the grid's size over %d rows: %.3f ms per Down key; with the bare lookup %.3f ms "
                 "per move, ratio %.2f (the floor)\n",
                 grid->model()->rowCount(), view, view + b, b > 0 ? (view + b) / b : 0);
+    // The same view with the bare lookup of the move's line after each key, as a window pays
+    // them: one beside the other.
+    const double both = tarvik::bench::BareGridMsPerMove(
+        grid->size(), grid->DefaultRowHeight(), grid->model()->rowCount(), shown,
+        shown ? grid->horizontalHeader()->length() / shown : 80, kMoves, false,
+        [&](int AMove) { ABare.Run(statements[size_t(AMove) % statements.size()]); });
+    std::printf("the plain table view with the bare lookup after each key: %.3f ms per move, ratio %.2f to the bare "
+                "lookup alone (the floor); the window against it %.2f\n",
+                both, b > 0 ? both / b : 0, both > 0 ? w / both : 0);
 }
 
 // The drawer summary's tree: D1's level (500 departments) expanded with the Right key against
@@ -396,14 +405,14 @@ int main(int argc, char** argv) {
     tarvik::bench::TBareClient bare(station.Db->name());
     tarvik::bench::TReportWindowRuns runs;
 
-    // For profiling: TARVIK_BENCH_PROFILE "pane" moves through the lines ten times, "tree"
+    // For profiling: TARVIK_BENCH_PROFILE "pane" moves through the lines three times, "tree"
     // expands the department level 40 times, "details" searches the stock-out and transfer
     // details ten times each; nothing else is run.
     const QByteArray profile = qgetenv("TARVIK_BENCH_PROFILE");
     if (!profile.isEmpty()) {
         if (profile == "pane") {
             ckmx->DoSearch();
-            for (int i = 0; i < 10; ++i) TimeMoves(conn, ckmx, bare, 6);
+            for (int i = 0; i < 3; ++i) TimeMoves(conn, ckmx, bare, 6);
         } else if (profile == "tree") {
             for (int i = 0; i < 40; ++i) TimeTreeLevel(grlyhz, bare);
         } else {

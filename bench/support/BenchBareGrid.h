@@ -3,7 +3,7 @@
 // model of as many rows and columns that knows nothing of data sets, moved down with the Down
 // key. What it costs per key is what any table view pays for the move itself (the selection,
 // the scroll by one row once the current row reaches the bottom); the data grid's own move is
-// measured against it in the same run.
+// measured against it in the same run, and so is the view with the bare lookup after each key.
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "bench/support/BenchMedians.h"
@@ -36,9 +37,12 @@ private:
 
 // Milliseconds per Down key of a plain table view of ASize with ARowHeight over ARows rows and
 // AColumns columns of AColumnWidth, from its first row, the median of five runs of AMoves keys
-// after a warm one. With APainted every move is painted before the next.
+// after a warm one. With APainted every move is painted before the next. With AEach, it is
+// called with the move's number after every key (before the painting) and its time counts with
+// the move's: a lookup sent there pays what it pays beside a view that moves, and the view's
+// scroll (a copy of the viewport's pixels) what it pays beside the lookup.
 inline double BareGridMsPerMove(QSize ASize, int ARowHeight, int ARows, int AColumns, int AColumnWidth, int AMoves,
-                                bool APainted) {
+                                bool APainted, const std::function<void(int)>& AEach = {}) {
     TBareGridModel model(ARows, AColumns);
     QTableView view;
     view.setModel(&model);
@@ -62,6 +66,7 @@ inline double BareGridMsPerMove(QSize ASize, int ARowHeight, int ARows, int ACol
             QApplication::sendEvent(&view, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
             QApplication::sendEvent(&view, &release);
+            if (AEach) AEach(i);
             if (APainted) QApplication::processEvents();
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -13,6 +13,8 @@ CancelModeWatcher::CancelModeWatcher(QWidget* AControl, std::function<void()> AO
 CancelModeWatcher::~CancelModeWatcher() { qApp->removeEventFilter(this); }
 
 bool CancelModeWatcher::eventFilter(QObject* watched, QEvent* event) {
+    // Every event of the program passes here: only focus losses and presses are looked at.
+    if (event->type() != QEvent::FocusOut && event->type() != QEvent::MouseButtonPress) return false;
     if (!watched->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(watched);
     const bool inside = target == FControl || FControl->isAncestorOf(target);

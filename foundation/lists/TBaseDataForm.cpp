@@ -265,8 +265,11 @@ void TBaseDataForm::CreateComponents() {
     DBGrid1->OnTitleClick = [this](int AColumnIndex) { DBGrid1TitleClick(AColumnIndex); };
     DBGrid1->AfterDrawColumnCell = [this](QObject*, QPainter*, const QRect& r, int col, TDBGridColumn*, bool) {
         AutoWidthCell(r, col);
-        SyncTotalsColumns();
     };
+    // The totals row follows the columns as they are painted: once per painting of the cells
+    // or of the titles (see eventFilter), not once per cell.
+    DBGrid1->viewport()->installEventFilter(this);
+    DBGrid1->horizontalHeader()->viewport()->installEventFilter(this);
     connect(DBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { SyncTotalsColumns(); });
 }
 

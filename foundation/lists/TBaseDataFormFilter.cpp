@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -165,7 +166,10 @@ void TBaseDataForm::KeyWordHistoryExit(QComboBox* ABox) {
 }
 
 bool TBaseDataForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == PanelSearchResultDesc) {
+    if (event->type() == QEvent::Paint &&
+        (watched == DBGrid1->viewport() || watched == DBGrid1->horizontalHeader()->viewport())) {
+        SyncTotalsColumns();
+    } else if (watched == PanelSearchResultDesc) {
         if (event->type() == QEvent::MouseButtonRelease) PanelSearchResultDescClick();
         else if (event->type() == QEvent::Enter) SetStripColor(PanelSearchResultDesc, kStripHotColor);
         else if (event->type() == QEvent::Leave) SetStripColor(PanelSearchResultDesc, kStripColor);
