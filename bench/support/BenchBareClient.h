@@ -9,6 +9,7 @@
 #include <mysql.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
 namespace tarvik::bench {
@@ -23,11 +24,16 @@ public:
     // The rows fetched; -1 on an error (printed).
     long long Run(const QByteArray& ASQL) {
         // Growing a set between phases keeps this connection idle for minutes: a lost
-        // connection is opened again once.
-        if (mysql_ping(FMysql) != 0) {
+        // connection is opened again once. Only after such a pause is it asked whether it is
+        // still there, so that a timed statement costs one round trip, as the window's does.
+        if (FIdle.isValid() && FIdle.elapsed() > 5000 && mysql_ping(FMysql) != 0) {
             mysql_close(FMysql);
             Connect();
         }
+        struct TTouch {
+            QElapsedTimer& Idle;
+            ~TTouch() { Idle.start(); }
+        } touch{FIdle};
         if (mysql_real_query(FMysql, ASQL.constData(), ASQL.size()) != 0) {
             std::fprintf(stderr, "bare client: %s\n", mysql_error(FMysql));
             return -1;
@@ -66,6 +72,7 @@ private:
     }
     QString FDatabase;
     MYSQL* FMysql = nullptr;
+    QElapsedTimer FIdle;  // since the last statement
 };
 
 }  // namespace tarvik::bench
