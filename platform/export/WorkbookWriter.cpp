@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace tarvik::exporting {
 
@@ -66,17 +67,32 @@ void WorkbookWriter::WriteText(int row, int column, const QString& text, lxw_for
     if (!Accept(row, column) || text.isEmpty())
         return;
     Measure(column, text);
-    if (worksheet_write_string(m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                               text.toUtf8().constData(), format) != LXW_NO_ERROR)
+    if (worksheet_write_string(m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), Utf8(text),
+                               format) != LXW_NO_ERROR)
         m_failed = true;
+}
+
+const char* WorkbookWriter::Utf8(const QString& text)
+{
+    // The library copies what it is given, so one buffer serves every cell.
+    const qsizetype need = m_encoder.requiredSpace(text.size()) + 1;
+    if (m_utf8.size() < need)
+        m_utf8.resize(std::max<qsizetype>(need, 256));
+    char* end = m_encoder.appendToBuffer(m_utf8.data(), text);
+    *end = '\0';
+    return m_utf8.constData();
 }
 
 void WorkbookWriter::WriteNumber(int row, int column, double value, lxw_format* format)
 {
     if (!Accept(row, column))
         return;
-    if (m_autoWidth)
-        Measure(column, QString::number(value, 'f', 2));
+    if (m_autoWidth && column <= kMaxColumn) {
+        // As wide as the value with two decimals.
+        char digits[320];  // the widest double in fixed notation
+        const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+        Widen(column, written.ec == std::errc() ? double(written.ptr - digits) : 0);
+    }
     if (worksheet_write_number(m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), value, format) !=
         LXW_NO_ERROR)
         m_failed = true;
@@ -99,8 +115,8 @@ void WorkbookWriter::WriteFormula(int row, int column, const QString& formula, l
     if (!Accept(row, column))
         return;
     Measure(column, formula);
-    if (worksheet_write_formula(m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                formula.toUtf8().constData(), format) != LXW_NO_ERROR)
+    if (worksheet_write_formula(m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), Utf8(formula),
+                                format) != LXW_NO_ERROR)
         m_failed = true;
 }
 
@@ -136,11 +152,16 @@ void WorkbookWriter::Measure(int column, const QString& text)
 {
     if (!m_autoWidth || column < 0 || column > kMaxColumn)
         return;
+    qsizetype width = text.size();
+    for (const QChar c : text)
+        width += c.unicode() >= 0x1100 ? 1 : 0;  // wide (CJK) characters take two places
+    Widen(column, double(width));
+}
+
+void WorkbookWriter::Widen(int column, double width)
+{
     if (column >= m_widths.size())
         m_widths.resize(column + 1, 0);
-    double width = 0;
-    for (const QChar c : text)
-        width += c.unicode() >= 0x1100 ? 2 : 1;  // wide (CJK) characters take two places
     if (width > m_widths[column])
         m_widths[column] = width;
 }
@@ -192,8 +213,8 @@ void WorkbookWriter::WriteBoldText(int row, int column, const QString& text)
     if (!Accept(row, column))
         return;
     Measure(column, text);
-    if (worksheet_write_string(m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                               text.toUtf8().constData(), m_bold) != LXW_NO_ERROR)
+    if (worksheet_write_string(m_sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), Utf8(text),
+                               m_bold) != LXW_NO_ERROR)
         m_failed = true;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QStringEncoder>
 #include <QVector>
 
 struct lxw_workbook;
@@ -52,6 +53,9 @@ private:
     bool End() override;
     bool Accept(int row, int column);
     void Measure(int column, const QString& text);
+    void Widen(int column, double width);
+    // `text` in UTF-8, null-terminated, in a buffer kept for the next cell.
+    const char* Utf8(const QString& text);
     void EndSheet();
 
     lxw_workbook* m_workbook = nullptr;
@@ -63,6 +67,8 @@ private:
     QHash<int, lxw_format*> m_columnFormats;
     QVector<double> m_widths;
     QStringList m_sheetNames;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray m_utf8;
 };
 
 } // namespace tarvik::exporting
