@@ -189,13 +189,11 @@ bool WriteBytes(const QString& file, const QByteArray& data, pages::Outcome& out
     return true;
 }
 
-// The pages are drawn and written on several threads at once, the caller's among them, each
-// thread a page at a time into an image and buffers of its own that serve its next page; a
-// thread's page file is complete before the thread takes another page. The pages are taken
-// in order, and no thread runs more than a few pages ahead of the first page not yet
-// written, so a cancel or a failure stops the export soon and leaves few files to remove.
-// Progress and Cancel follow the pages on the caller's thread as their files are complete,
-// in order; the files are renamed to their names only when every page is written.
+// Pages are drawn one after the other on the caller's thread (a thread's first page loads
+// its fonts, and threads drawing at once hold each other up) and written on worker threads,
+// several pages at once; while the workers are all busy the caller writes pages too. The
+// drawn images go round between them, so pages do not allocate images of their own.
+// Progress and Cancel follow the pages as their files are complete, in order.
 class PageImageExport {
 public:
     PageImageExport(const PreparedReport& prepared, ExportFormat format, const QString& path,
@@ -204,8 +202,8 @@ public:
           m_total(static_cast<int>(prepared.pages.size())), m_files(static_cast<size_t>(m_total)),
           m_errors(static_cast<size_t>(m_total)), m_finished(static_cast<size_t>(m_total), false)
     {
-        const int workers = std::clamp(std::min(QThread::idealThreadCount(), m_total) - 1, 0, 7);
-        m_ahead = 3 * (workers + 1);
+        const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 7);
+        m_images = static_cast<size_t>(workers) + 2;
         for (int i = 0; i < workers; ++i)
             m_threads.emplace_back([this] { Work(); });
     }
@@ -216,7 +214,7 @@ public:
             const std::lock_guard lock(m_mutex);
             m_stop = true;
         }
-        m_pageFree.notify_all();
+        m_changed.notify_all();
         for (std::thread& thread : m_threads)
             thread.join();
     }
@@ -226,97 +224,93 @@ public:
 
     ExportResult Run()
     {
-        Page own;  // the caller's image and buffers
         std::unique_lock lock(m_mutex);
+        for (int p = 0; p < m_total; ++p) {
+            QImage image;
+            if (!TakeImage(lock, image))
+                return m_result;  // the temporary files go with the exporter
+            lock.unlock();
+            pages::DrawPageImage(image, m_prepared.pages[static_cast<size_t>(p)], m_options.imageDpi);
+            lock.lock();
+            m_queue.emplace_back(p, std::move(image));
+            m_changed.notify_all();
+        }
         while (m_reported < m_total) {
             if (!Report(lock))
-                return m_result;  // the temporary files go with the exporter
+                return m_result;
             if (m_reported == m_total)
                 break;
-            if (CanTake())
-                WriteNext(lock, own);
+            if (!m_queue.empty())
+                WriteOne(lock, m_buffers);
             else
-                m_pageDone.wait(lock);
+                m_changed.wait(lock);
         }
-        // Every page is written: the files take their names, on every thread, as replacing a
-        // file costs the file system some time of its own.
-        m_committing = true;
-        m_pageFree.notify_all();
-        while (m_committed < m_total) {
-            if (CanCommit())
-                CommitNext(lock);
-            else
-                m_pageDone.wait(lock);
-        }
-        if (!m_result.error.isEmpty())
-            return m_result;  // the files not renamed yet go with the exporter
-        for (auto& file : m_files)
+        lock.unlock();
+        for (auto& file : m_files) {
+            if (!file->Commit()) {
+                m_result.error = file->ErrorString();
+                return m_result;
+            }
             m_result.files << file->Target();
+        }
         m_result.ok = true;
         return m_result;
     }
 
 private:
-    // What a thread draws and writes a page with, kept for its next page.
-    struct Page {
-        QImage image;
-        pages::ImageBuffers buffers;
-    };
-
-    // Whether a page is left to draw within the pages a thread may run ahead.
-    bool CanTake() const { return !m_stop && m_next < m_total && m_next < m_reported + m_ahead; }
-    bool CanCommit() const { return m_committing && m_nextCommit < m_total && m_result.error.isEmpty(); }
-
-    // Renames the next page's file to its name; called and left with the lock. After a
-    // failure no more are renamed: the ones left are counted as done and removed later.
-    void CommitNext(std::unique_lock<std::mutex>& lock)
+    // An image to draw the next page on: a written one, a new one while fewer than the limit
+    // are made, else the caller writes a drawn page or waits. False when the export stops.
+    bool TakeImage(std::unique_lock<std::mutex>& lock, QImage& image)
     {
-        ExportFile& file = *m_files[static_cast<size_t>(m_nextCommit++)];
-        lock.unlock();
-        const bool ok = file.Commit();
-        lock.lock();
-        if (!ok && m_result.error.isEmpty()) {
-            m_result.error = file.ErrorString();
-            m_committed += m_total - m_nextCommit;
-            m_nextCommit = m_total;
+        for (;;) {
+            if (!Report(lock))
+                return false;
+            if (!m_spare.empty()) {
+                image = std::move(m_spare.back());
+                m_spare.pop_back();
+                return true;
+            }
+            if (m_made < m_images) {
+                ++m_made;
+                return true;
+            }
+            if (!m_queue.empty())
+                WriteOne(lock, m_buffers);
+            else
+                m_changed.wait(lock);
         }
-        if (++m_committed == m_total)
-            m_pageDone.notify_one();
     }
 
-    // Draws the next page and writes it into its temporary file; called and left with the lock.
-    void WriteNext(std::unique_lock<std::mutex>& lock, Page& page)
+    // Writes the oldest drawn page into its temporary file; called and left with the lock.
+    void WriteOne(std::unique_lock<std::mutex>& lock, pages::ImageBuffers& buffers)
     {
-        const int p = m_next++;
+        auto [p, image] = std::move(m_queue.front());
+        m_queue.pop_front();
         lock.unlock();
-        pages::DrawPageImage(page.image, m_prepared.pages[static_cast<size_t>(p)], m_options.imageDpi);
         auto file = std::make_unique<ExportFile>(PageFileName(m_path, p + 1));
         QString error;
         if (!file->Create())
             error = file->ErrorString();
         else
-            pages::WritePageImage(page.image, m_format, file->TempPath(), error, page.buffers);
+            pages::WritePageImage(image, m_format, file->TempPath(), error, buffers);
         lock.lock();
-        const auto index = static_cast<size_t>(p);
-        m_files[index] = std::move(file);
-        m_errors[index] = std::move(error);
-        m_finished[index] = true;
-        if (p == m_reported)
-            m_pageDone.notify_one();
+        const auto page = static_cast<size_t>(p);
+        m_files[page] = std::move(file);
+        m_errors[page] = std::move(error);
+        m_finished[page] = true;
+        m_spare.push_back(std::move(image));
+        m_changed.notify_all();
     }
 
     void Work()
     {
-        Page page;
+        pages::ImageBuffers buffers;
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_pageFree.wait(lock, [this] { return m_stop || CanTake() || CanCommit(); });
+            m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
             if (m_stop)
                 return;
-            if (CanTake())
-                WriteNext(lock, page);
-            else
-                CommitNext(lock);
+            WriteOne(lock, buffers);
         }
     }
 
@@ -328,18 +322,15 @@ private:
             const QString& error = m_errors[static_cast<size_t>(m_reported)];
             if (!error.isEmpty()) {
                 m_result.error = error;
-                m_stop = true;
                 return false;
             }
             ++m_reported;
-            m_pageFree.notify_one();  // one more page may be taken
             if (m_options.progress) {
                 lock.unlock();
                 const bool go = m_options.progress(m_reported, m_total);
                 lock.lock();
                 if (!go) {
                     m_result.cancelled = true;
-                    m_stop = true;
                     return false;
                 }
             }
@@ -352,20 +343,19 @@ private:
     const QString m_path;
     const ExportOptions& m_options;
     const int m_total;
-    int m_ahead = 1;  // how many pages past the first unwritten one may be taken
     ExportResult m_result;
+    pages::ImageBuffers m_buffers;  // the caller's
 
     std::mutex m_mutex;
-    std::condition_variable m_pageDone;  // the first page not yet reported is written
-    std::condition_variable m_pageFree;  // a page may be taken, or the export stops
-    int m_next = 0;                      // the next page to take
+    std::condition_variable m_changed;
+    std::deque<std::pair<int, QImage>> m_queue;  // drawn pages waiting to be written
+    std::vector<QImage> m_spare;                 // images written, to be drawn on again
+    size_t m_images = 0;                         // the most images in use
+    size_t m_made = 0;
     std::vector<std::unique_ptr<ExportFile>> m_files;  // by page
     std::vector<QString> m_errors;
     std::vector<bool> m_finished;
     int m_reported = 0;
-    bool m_committing = false;  // every page is written: the files take their names
-    int m_nextCommit = 0;
-    int m_committed = 0;        // renamed, or given up after a failure
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };
