@@ -24,7 +24,7 @@ quint64 NextRowsSerial() {
 // several threads at once.
 void DropRows(std::vector<TDataSet::TRow>& rows) {
     const std::size_t width = rows.empty() ? 1 : std::max<std::size_t>(rows.front().size(), 1);
-    RunInChunks(rows.size(), 200000 / width, [&rows](std::size_t, std::size_t begin, std::size_t end) {
+    RunInChunks(rows.size(), kCellsPerChunk / width, [&rows](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t r = begin; r < end; ++r) TDataSet::TRow().swap(rows[r]);
     });
     rows.clear();

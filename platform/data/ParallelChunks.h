@@ -8,6 +8,10 @@
 
 namespace tarvik::data {
 
+// The cells of a table's rows a thread takes at least: below twice this a result is converted
+// (or freed) on the calling thread alone.
+constexpr std::size_t kCellsPerChunk = 200000;
+
 // The chunks RunInChunks would make of `count` items of which each chunk takes at least
 // `leastPerChunk`: at least 1 (also for no items), at most the machine's threads (up to 8).
 std::size_t ChunkCountFor(std::size_t count, std::size_t leastPerChunk);

@@ -156,8 +156,7 @@ std::vector<tarvik::data::TDataSet::TRow> RowsOf(const TMyQuery& query,
     const int columns = query.FieldCount();
     const int count = query.RecordCount();
     std::vector<tarvik::data::TDataSet::TRow> rows(static_cast<size_t>(count));
-    const size_t cellsPerChunk = 200000;
-    tarvik::data::RunInChunks(size_t(count), cellsPerChunk / size_t(std::max(columns, 1)),
+    tarvik::data::RunInChunks(size_t(count), tarvik::data::kCellsPerChunk / size_t(std::max(columns, 1)),
                               [&](size_t, size_t begin, size_t end) {
         std::vector<TColumnValues> values;
         values.reserve(size_t(columns));

@@ -10,6 +10,7 @@
 #include "masterdata/TFrameWarehouseFilter.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "reports/DatedJoin.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -56,6 +57,12 @@ struct TMultBranch {
 // Each document branch reads the range's headers through their posting-date key: over a short
 // history a month is a large share of the headers, and the server would rather read them all.
 std::vector<TMultBranch> MultBranches() {
+    const auto dated = [](const char* ALines, const char* AHeader) {
+        const QString lines = QLatin1String(ALines), header = QLatin1String(AHeader);
+        return DatedJoin(QStringLiteral("KeepingAccountDate"), lines, header,
+                         QStringLiteral("%1.VoucherNO=%2.VoucherNO").arg(lines, header)) +
+               QStringLiteral(" where 1=1 ");
+    };
     const QString noOut = QStringLiteral("-0.00 as OutStockingQuantity,-0.00 as OutStockingUnitPrice,-0.00 as OutStockingAmount,");
     const QString noIn = QStringLiteral("-0.00 as InStockingQuantity,-0.00 as InStockingUnitPrice,-0.00 as InStockingAmount,");
     const auto remain = [](const QString& t, const QString& side) {
@@ -81,13 +88,13 @@ std::vector<TMultBranch> MultBranches() {
                             "InStockingUnitPrice,pur_in.NoTaxAmount as InStockingAmount,") +
              noOut + remain(QStringLiteral("pur_in"), {}) +
              QStringLiteral("pur_in.WarehouseCode,pur_in.PositionCode,pur_in.Memo,pur_inhz.reps as ByWho,\"pur_in\" as VoucherName "),
-         QStringLiteral("FROM pur_inhz force index (KeepingAccountDate) straight_join pur_in on pur_in.VoucherNO=pur_inhz.VoucherNO where 1=1 "), QStringLiteral("pur_in.WarehouseCode")},
+         dated("pur_in", "pur_inhz"), QStringLiteral("pur_in.WarehouseCode")},
         {QStringLiteral("rkd.partnumber,KeepingAccountDate as HappenTime,rkdhz.ServerTimeOfKA,rkd.VoucherNO,rkd.NO,"
                         "CONCAT(rkdhz.WayOfStock,\" \",rkdhz.Memo) as Description,rkd.Quantity as InStockingQuantity,"
                         "rkd.UnitPrice as InStockingUnitPrice,rkd.Amount as InStockingAmount,") +
              noOut + remain(QStringLiteral("rkd"), {}) +
              QStringLiteral("rkd.WarehouseCode,rkd.PositionCode,rkd.Memo,rkdhz.StockerNO as ByWho,\"IN\" as VoucherName "),
-         QStringLiteral("FROM rkdhz force index (KeepingAccountDate) straight_join rkd on rkd.VoucherNO=rkdhz.VoucherNO where 1=1 "), QStringLiteral("rkd.WarehouseCode")},
+         dated("rkd", "rkdhz"), QStringLiteral("rkd.WarehouseCode")},
         {QStringLiteral("ckd.partnumber,KeepingAccountDate as HappenTime,ckdhz.ServerTimeOfKA,ckd.VoucherNO,ckd.NO,"
                         "CONCAT(ckdhz.WayOfWarehouseOut,\" \",ckdhz.Memo) as Description,") +
              noIn +
@@ -95,7 +102,7 @@ std::vector<TMultBranch> MultBranches() {
                             "OutStockingAmount,") +
              remain(QStringLiteral("ckd"), {}) +
              QStringLiteral("ckd.WarehouseCode,ckd.PositionCode,ckd.Memo,ckdhz.DrawerNO as ByWho,\"OUT\" as VoucherName "),
-         QStringLiteral("FROM ckdhz force index (KeepingAccountDate) straight_join ckd on ckd.VoucherNO=ckdhz.VoucherNO where 1=1 "), QStringLiteral("ckd.WarehouseCode")},
+         dated("ckd", "ckdhz"), QStringLiteral("ckd.WarehouseCode")},
         {QStringLiteral("xsd.partnumber,KeepingAccountDate as HappenTime,xsdhz.ServerTimeOfKA,xsd.VoucherNO,xsd.NO,"
                         "CONCAT(xsdhz.WayOfSale,\" \",xsdhz.Memo) as Description,") +
              noIn +
@@ -103,7 +110,7 @@ std::vector<TMultBranch> MultBranches() {
                             "OutStockingAmount,") +
              remain(QStringLiteral("xsd"), {}) +
              QStringLiteral("xsd.WarehouseCode,xsd.PositionCode,xsd.Memo,xsdhz.Saler as ByWho,\"sale\" as VoucherName "),
-         QStringLiteral("FROM xsdhz force index (KeepingAccountDate) straight_join xsd on xsd.VoucherNO=xsdhz.VoucherNO where 1=1 "), QStringLiteral("xsd.WarehouseCode")},
+         dated("xsd", "xsdhz"), QStringLiteral("xsd.WarehouseCode")},
         {QStringLiteral("dhd.partnumber,KeepingAccountDate as HappenTime,dhdhz.ServerTimeOfKA,dhd.VoucherNO,dhd.NO,"
                         "CONCAT(dhdhz.WayOfTransfer,\" \",dhdhz.Memo) as Description,") +
              noIn +
@@ -112,14 +119,14 @@ std::vector<TMultBranch> MultBranches() {
              remain(QStringLiteral("dhd"), QStringLiteral("Source")) +
              QStringLiteral("dhd.SourceWarehouse as WarehouseCode,dhd.SourcePosition as PositionCode,dhd.Memo,"
                             "dhdhz.TransferistNO as ByWho,\"MOVE\" as VoucherName "),
-         QStringLiteral("FROM dhdhz force index (KeepingAccountDate) straight_join dhd on dhd.VoucherNO=dhdhz.VoucherNO where 1=1 "), QStringLiteral("dhd.SourceWarehouse")},
+         dated("dhd", "dhdhz"), QStringLiteral("dhd.SourceWarehouse")},
         {QStringLiteral("dhd.partnumber,KeepingAccountDate as HappenTime,dhdhz.ServerTimeOfKA,dhd.VoucherNO,dhd.NO,"
                         "CONCAT(dhdhz.WayOfTransfer,\" \",dhdhz.Memo) as Description,dhd.Quantity as InStockingQuantity,"
                         "dhd.UnitPrice as InStockingUnitPrice,dhd.Amount as InStockingAmount,") +
              noOut + remain(QStringLiteral("dhd"), QStringLiteral("Target")) +
              QStringLiteral("dhd.TargetWarehouse as WarehouseCode,dhd.TargetPosition as PositionCode,dhd.Memo,"
                             "dhdhz.TransferistNO as ByWho,\"MOVE\" as VoucherName "),
-         QStringLiteral("FROM dhdhz force index (KeepingAccountDate) straight_join dhd on dhd.VoucherNO=dhdhz.VoucherNO where 1=1 "), QStringLiteral("dhd.TargetWarehouse")}};
+         dated("dhd", "dhdhz"), QStringLiteral("dhd.TargetWarehouse")}};
 }
 
 TReportDefinition MultDefinition() {

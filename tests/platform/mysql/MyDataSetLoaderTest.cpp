@@ -205,7 +205,7 @@ TEST(MyDataSetLoaderChunksTest, ALargeResultReadsEveryCellAsSentInOrder) {
                           "if(seq % 5 = 0, NULL, timestamp('2024-05-06') + interval (seq div 20000) hour) AS Posted "
                           "FROM seq_1_to_%1 ORDER BY seq")
                .arg(rows));
-    ASSERT_GT(tarvik::data::ChunkCountFor(size_t(rows), 200000 / 5), 1u);
+    ASSERT_GT(tarvik::data::ChunkCountFor(size_t(rows), tarvik::data::kCellsPerChunk / 5), 1u);
     TDataSet ds;
     LoadIntoDataSet(q, ds);
     ASSERT_EQ(ds.RecordCount(), rows);
