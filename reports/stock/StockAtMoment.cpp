@@ -3,6 +3,7 @@
 #include "foundation/common/SqlText.h"
 #include "foundation/lists/DateRange.h"
 #include "platform/mysql/MyQuery.h"
+#include "reports/DatedJoin.h"
 
 #include <QStringList>
 
@@ -137,25 +138,32 @@ TStockStatement RealtimeStockSQL(const TStockQuestion& Qn) {
                                         .arg(QLatin1String(k.Kind->BusinessDate), C, E));
         }
         if (Qn.View == 0) {
-            // What is still expected in and out: the open lines of posted orders.
+            // What is still expected in and out: the open lines of posted orders. They are read
+            // by their remaining quantity's key, their headers following by the primary key:
+            // left to itself the server reads every header ever written once the open lines
+            // are a fair share of all.
             struct TOrder {
-                const char* Tables;
+                const char* Lines;
+                const char* Header;
                 int Column;  // 0 WaitProdQty, 1 LockQty, 2 WaitOutQty, 3 WaitInQty
                 bool Locked;
             };
-            const TOrder orders[] = {{"purchaseorder a,purchaseorderhz b", 3, false},
-                                     {"`order` a,orderhz b", 2, false},
-                                     {"`order` a,orderhz b", 1, true},
-                                     {"outreq a,outreqhz b", 1, true},
-                                     {"productionorder a,productionorderhz b", 0, false}};
+            const TOrder orders[] = {{"purchaseorder a", "purchaseorderhz b", 3, false},
+                                     {"`order` a", "orderhz b", 2, false},
+                                     {"`order` a", "orderhz b", 1, true},
+                                     {"outreq a", "outreqhz b", 1, true},
+                                     {"productionorder a", "productionorderhz b", 0, false}};
+            const QString openKey = QStringLiteral("RemainingQuantity");
             for (const TOrder& o : orders) {
                 QString waits[4] = {kZero, kZero, kZero, kZero};
                 waits[o.Column] = QStringLiteral("sum(a.RemainingQuantity)");
                 parts << Branch(QStringLiteral("a.PartNumber"), kZero, kNA, kNA, kNull, kNull, waits[0], waits[1], waits[2],
                                 waits[3]) +
-                             QStringLiteral("from %1 where a.voucherno=b.voucherno and %2a.RemainingQuantity<>0 and "
-                                            "b.offset=0 and b.KeepingAccountDate<=%3 group by PartNumber ")
-                                 .arg(QLatin1String(o.Tables), o.Locked ? QStringLiteral("b.lockQOH=1 and ") : QString(), Q(C));
+                             DatedJoin(openKey, QLatin1String(o.Lines), QLatin1String(o.Header),
+                                       QStringLiteral("a.voucherno=b.voucherno"), {openKey}) +
+                             QStringLiteral(" where %1a.RemainingQuantity<>0 and b.offset=0 and b.KeepingAccountDate<=%2 "
+                                            "group by PartNumber ")
+                                 .arg(o.Locked ? QStringLiteral("b.lockQOH=1 and ") : QString(), Q(C));
             }
             // The latest receipt and issue of each goods item.
             struct TLast {
