@@ -1,10 +1,11 @@
 // The real-time stock over the report account set (month tables of 100,000 rows; 1,000,000
 // lines per moving kind over six months: stock-ins, purchase receipts, stock-outs, deliveries
-// and transfers, with purchase orders holding open remainders; then grown to 24 months of
-// equal volume; TARVIK_BENCH_LINES sets fewer lines for a trial). Sales orders, out requests
-// and production orders (with their deliveries, quotations, requisitions and assignments) are
-// seeded for the first six months only, so that view 0's open-order branches read real lines
-// without the set doubling its size. View 2 at a cut-off in the middle of the latest month,
+// and transfers, with purchase orders; then grown to 24 months of equal volume;
+// TARVIK_BENCH_LINES sets fewer lines for a trial). Sales orders, out requests and production
+// orders (with their deliveries, quotations, requisitions and assignments) are seeded for the
+// first six months only, so that view 0's open-order branches read real lines without the set
+// doubling its size. As in a firm's history, only the orders of the latest two months hold
+// open remainders; the earlier ones are done in full. View 2 at a cut-off in the middle of the latest month,
 // from the search to the totals shown, against the same statement run and fetched by the bare
 // client library in the same run; view 0 (open orders and last dates) and the stock ledger of
 // the latest month timed directly, with each branch of their union timed on its own and its
@@ -308,6 +309,7 @@ int main(int argc, char** argv) {
     TReportAccountSet set;
     set.LinesPerMonth = tarvik::bench::BenchLinesPerSixMonths(6000) / 6;
     set.LastMonth = QDate(today.year(), today.month(), 1);
+    set.OpenMonths = 2;
     BusinessDateTime = QDateTime(set.LastMonth.addDays(27), QTime(18, 0));
 
     tarvik::mysql::TMyConnection conn;

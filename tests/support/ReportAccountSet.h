@@ -30,6 +30,15 @@ struct TReportAccountSet {
     QDate LastMonth;
     int Months = 0;  // months seeded so far
 
+    // With OpenMonths above 0 only the orders of the latest OpenMonths months are left partly
+    // received, delivered, produced or issued as the rules below have it; those of the earlier
+    // months are done in full (purchase and sales orders received and delivered by their
+    // documents, production orders and out requests produced and issued), as in a firm's
+    // history where only recent orders are still open. 0 (the default): every month alike.
+    int OpenMonths = 0;
+    // Whether the orders of month AIndex (counted back from LastMonth) are done in full.
+    bool Settled(int AIndex) const { return OpenMonths > 0 && AIndex >= OpenMonths; }
+
     // Goods, warehouse, positions, suppliers, opening stock and the period rows.
     void SeedMasterData(tarvik::mysql::TMyConnection& AConn) const;
     // Adds earlier months (each of kLinesPerMonth lines of the kind) until the set covers

@@ -20,6 +20,7 @@ QString DocDate(const QDate& AMonth, const QString& ASeq) {
 // its month), as SQL conditions and values.
 struct TPlanningRules {
     QString Seq;
+    bool Settled = false;  // the month's documents are done in full
     QString Unposted() const { return QStringLiteral("%1 mod 50=7").arg(Seq); }
     QString Closed() const { return QStringLiteral("%1 mod 25=4").arg(Seq); }
     // The header columns of posting and closing: Operator, OperatDate, KAName,
@@ -29,8 +30,9 @@ struct TPlanningRules {
             .arg(ADate, Unposted(), Closed());
     }
     // What a line of quantity AQty has had done (produced, stocked in, issued): nothing, about
-    // half or all of it, by the document's number.
+    // half or all of it, by the document's number; all of it in a settled month.
     QString Done(const QString& AQty) const {
+        if (Settled) return AQty;
         return QStringLiteral("case %1 mod 3 when 0 then 0 when 1 then floor(%2/2) else %2 end").arg(Seq, AQty);
     }
 };
@@ -55,8 +57,8 @@ void TReportAccountSet::GrowPlanningTo(tarvik::mysql::TMyConnection& AConn, int 
     for (; PlanningMonths < AMonths; ++PlanningMonths) {
         const QDate month = Month(PlanningMonths);
         const QString yymm = month.toString(QStringLiteral("yyMM"));
-        const TPlanningRules H{QStringLiteral("seq")};
-        const TPlanningRules D{QStringLiteral("d.seq")};
+        const TPlanningRules H{QStringLiteral("seq"), Settled(PlanningMonths)};
+        const TPlanningRules D{QStringLiteral("d.seq"), Settled(PlanningMonths)};
         const QString date = DocDate(month, H.Seq);
         const QString lineDate = DocDate(month, D.Seq);
         const QString part =
@@ -67,7 +69,8 @@ void TReportAccountSet::GrowPlanningTo(tarvik::mysql::TMyConnection& AConn, int 
             return QStringLiteral("concat('%1','%2',lpad(%3,5,'0'))").arg(AKind).arg(yymm, ASeq);
         };
         // A document's header totals over its lines 1..10: 55 in all, what was done.
-        const QString doneTotal = QStringLiteral("case seq mod 3 when 0 then 0 when 1 then 25 else 55 end");
+        const QString doneTotal =
+            H.Settled ? QStringLiteral("55") : QStringLiteral("case seq mod 3 when 0 then 0 when 1 then 25 else 55 end");
 
         // Purchase requisitions.
         AConn.ExecSQL(QStringLiteral("insert into prhz (VoucherNO,PRDate,Applicant,PrType,TotalQuantity,usedate,"

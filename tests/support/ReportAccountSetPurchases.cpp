@@ -19,12 +19,13 @@ QString DocDate(const QDate& AMonth, const QString& ASeq) {
 // its month), as SQL conditions and values.
 struct TPurchaseRules {
     QString Seq;
+    bool Settled = false;  // the month's orders are received in full
     QString Unposted() const { return QStringLiteral("%1 mod 50=7").arg(Seq); }
     QString Reversing() const { return QStringLiteral("%1 mod 100=3").arg(Seq); }
     QString Reversed() const { return QStringLiteral("%1 mod 100=2").arg(Seq); }
     QString Closed() const { return QStringLiteral("%1 mod 25=4").arg(Seq); }
     QString Foreign() const { return QStringLiteral("%1 mod 10=5").arg(Seq); }
-    QString Partly() const { return QStringLiteral("%1 mod 4=1").arg(Seq); }
+    QString Partly() const { return Settled ? QStringLiteral("false") : QStringLiteral("%1 mod 4=1").arg(Seq); }
     QString Supplier() const { return QStringLiteral("if(%1 mod 2=0,'S1','S2')").arg(Seq); }
     // Whether receipt ASeq of the month is drawn from order ASeq: both posted, the receipt
     // neither reversing nor reversed.
@@ -72,8 +73,8 @@ void TReportAccountSet::GrowPurchasesTo(tarvik::mysql::TMyConnection& AConn, int
     for (; PurchaseMonths < AMonths; ++PurchaseMonths) {
         const QDate month = Month(PurchaseMonths);
         const QString yymm = month.toString(QStringLiteral("yyMM"));
-        const TPurchaseRules H{QStringLiteral("seq")};
-        const TPurchaseRules D{QStringLiteral("d.seq")};
+        const TPurchaseRules H{QStringLiteral("seq"), Settled(PurchaseMonths)};
+        const TPurchaseRules D{QStringLiteral("d.seq"), Settled(PurchaseMonths)};
         const QString date = DocDate(month, H.Seq);
         const QString lineDate = DocDate(month, D.Seq);
         const QString part =
@@ -122,7 +123,7 @@ void TReportAccountSet::GrowPurchasesTo(tarvik::mysql::TMyConnection& AConn, int
                 .arg(docs - 1));
         const QString sign = QStringLiteral("if(%1,-1,1)").arg(D.Reversing());
         // The quantity received of the reversed receipt's line, for the reversing one.
-        const TPurchaseRules source{QStringLiteral("if(%1,d.seq-1,d.seq)").arg(D.Reversing())};
+        const TPurchaseRules source{QStringLiteral("if(%1,d.seq-1,d.seq)").arg(D.Reversing()), D.Settled};
         const QString received = QStringLiteral("%1*cast(%2 as signed)").arg(sign, ReceivedQty(source, QStringLiteral("l.seq")));
         AConn.ExecSQL(
             QStringLiteral(

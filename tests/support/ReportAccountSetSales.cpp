@@ -18,11 +18,12 @@ QString SaleDocDate(const QDate& AMonth, const QString& ASeq) {
 // within its month), as SQL conditions and values.
 struct TSaleRules {
     QString Seq;
+    bool Settled = false;  // the month's orders are delivered in full
     QString Unposted() const { return QStringLiteral("%1 mod 50=7").arg(Seq); }
     QString Closed() const { return QStringLiteral("%1 mod 25=4").arg(Seq); }
     QString Reserving() const { return QStringLiteral("%1 mod 20=3").arg(Seq); }
     QString Foreign() const { return QStringLiteral("%1 mod 10=5").arg(Seq); }
-    QString Partly() const { return QStringLiteral("%1 mod 4=1").arg(Seq); }
+    QString Partly() const { return Settled ? QStringLiteral("false") : QStringLiteral("%1 mod 4=1").arg(Seq); }
     QString Points() const { return QStringLiteral("%1 mod 10=3").arg(Seq); }
     QString Customer() const { return QStringLiteral("if(%1 mod 2=0,'K1','K2')").arg(Seq); }
 };
@@ -51,8 +52,8 @@ void TReportAccountSet::GrowSalesTo(tarvik::mysql::TMyConnection& AConn, int AMo
     for (; SaleMonths < AMonths; ++SaleMonths) {
         const QDate month = Month(SaleMonths);
         const QString yymm = month.toString(QStringLiteral("yyMM"));
-        const TSaleRules H{QStringLiteral("seq")};
-        const TSaleRules D{QStringLiteral("d.seq")};
+        const TSaleRules H{QStringLiteral("seq"), Settled(SaleMonths)};
+        const TSaleRules D{QStringLiteral("d.seq"), Settled(SaleMonths)};
         const QString date = SaleDocDate(month, H.Seq);
         const QString part =
             QStringLiteral("concat('G',lpad((%1*%2+l.seq) mod %3,5,'0'))").arg(D.Seq).arg(kLinesPerDocument).arg(kGoods);
