@@ -33,8 +33,10 @@ struct TReportAccountSet {
     // With OpenMonths above 0 only the orders of the latest OpenMonths months are left partly
     // received, delivered, produced or issued as the rules below have it; those of the earlier
     // months are done in full (purchase and sales orders received and delivered by their
-    // documents, production orders and out requests produced and issued), as in a firm's
-    // history where only recent orders are still open. 0 (the default): every month alike.
+    // documents, a purchase order whose receipt was reversed by a later receipt outside the
+    // set; production orders and out requests produced and issued), as in a firm's history
+    // where only recent orders and unposted drafts are still open. 0 (the default): every
+    // month alike.
     int OpenMonths = 0;
     // Whether the orders of month AIndex (counted back from LastMonth) are done in full.
     bool Settled(int AIndex) const { return OpenMonths > 0 && AIndex >= OpenMonths; }

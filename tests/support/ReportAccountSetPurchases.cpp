@@ -94,7 +94,9 @@ void TReportAccountSet::GrowPurchasesTo(tarvik::mysql::TMyConnection& AConn, int
                 .arg(yymm, date, H.Supplier(), H.Foreign(), totals, H.Unposted(), posted, H.Closed())
                 .arg(docs - 1));
         const QString ordered = OrderedQty(QStringLiteral("l.seq"));
-        const QString inQty = QStringLiteral("if(%1,%2,0)").arg(D.Drawn(), ReceivedQty(D, QStringLiteral("l.seq")));
+        // In a settled month a posted order whose receipt was reversed was received by a later one.
+        const QString inQty = D.Settled ? QStringLiteral("if(%1,0,%2)").arg(D.Unposted(), ordered)
+                                        : QStringLiteral("if(%1,%2,0)").arg(D.Drawn(), ReceivedQty(D, QStringLiteral("l.seq")));
         AConn.ExecSQL(
             QStringLiteral(
                 "insert into purchaseorder (VoucherNO,NO,PartNumber,TaxRate,FCNoTaxCostPrice,TaxCostPrice,"
