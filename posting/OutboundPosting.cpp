@@ -284,6 +284,8 @@ bool TOutboundRun::Run() {
         return false;
 
     LockLots();
+    lineTuples.reserve(qsizetype(lines.size()) * 192);
+    monthTuples.reserve(qsizetype(lines.size()) * 96);
     for (auto& line : lines)
         if (!PostLine(line)) return false;
     lots.Write(ctx);

@@ -55,7 +55,11 @@ QString JsonStr(const QString& value) {
 }
 
 QString JsonRows(const QStringList& rows, const QString& columns) {
-    return QStringLiteral("json_table(%1,'$[*]' columns(%2))").arg(SqlStr(u'[' + rows.join(u',') + u']'), columns);
+    const QString json = u'[' + rows.join(u',') + u']';
+    // In single quotes the list goes as it stands unless it holds a quote or a backslash: the
+    // double quotes of its texts need no escape there.
+    const bool plain = !json.contains(u'\'') && !json.contains(u'\\');
+    return QStringLiteral("json_table(%1,'$[*]' columns(%2))").arg(plain ? u'\'' + json + u'\'' : SqlStr(json), columns);
 }
 
 QString StockKey(const QString& part, const QString& wh, const QString& pos) {
