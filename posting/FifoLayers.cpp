@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <iterator>
 
 using tarvik::mysql::EMyError;
@@ -65,17 +64,19 @@ QString CloseAssignment(const QString& table) {
 // The value the server stores for a quantity written at `decimals`.
 double AtDecimals(double value, int decimals) { return SqlFloat(value, decimals).toDouble(); }
 
-QString LayerRowKey(const QString& voucherNo, qint64 no) { return voucherNo.toUpper() + u'\n' + QString::number(no); }
+std::pair<QString, qint64> LayerRowKey(const QString& voucherNo, qint64 no) { return {voucherNo.toUpper(), no}; }
 
 }  // namespace
 
 // ---- draws kept until the end of the costing pass
 
 TLayerDraws::TPending& TLayerDraws::Of(const TCostLayer& layer) {
-    const auto key = std::make_pair(layer.TableName, layer.VoucherNo + QLatin1Char('\n') + QString::number(layer.NO));
-    const auto [it, added] = m_index.try_emplace(key, m_pending.size());
-    if (added) m_pending.push_back({layer.TableName, layer.VoucherNo, layer.NO});
-    return m_pending[it->second];
+    const auto key = std::make_pair(layer.TableName, std::make_pair(layer.VoucherNo, layer.NO));
+    const auto it = m_index.constFind(key);
+    if (it != m_index.constEnd()) return m_pending[*it];
+    m_index.insert(key, m_pending.size());
+    m_pending.push_back({layer.TableName, layer.VoucherNo, layer.NO});
+    return m_pending.back();
 }
 
 void TLayerDraws::Close(TCostLayer& layer) {
@@ -135,30 +136,71 @@ void TLayerDraws::Write(TMyConnection& conn) {
 
 // ---- open layers of every goods and position of a document
 
+namespace {
+
+// Layers taken from the front and added at the back; allocates nothing until the first is
+// added (a document holds seven of these for each of its goods and positions).
+class TLayerQueue {
+public:
+    bool empty() const { return head == items.size(); }
+    size_t size() const { return items.size() - head; }
+    TCostLayer& front() { return items[head]; }
+    const TCostLayer& operator[](size_t i) const { return items[head + i]; }
+    void push_back(TCostLayer layer) { items.push_back(std::move(layer)); }
+    void pop_front() {
+        if (++head == items.size()) {
+            items.clear();
+            head = 0;
+        }
+    }
+    auto begin() const { return items.begin() + std::ptrdiff_t(head); }
+    auto end() const { return items.end(); }
+
+private:
+    std::vector<TCostLayer> items;
+    size_t head = 0;
+};
+
+}  // namespace
+
 struct TDocumentLayers::TKeyLayers {
     QString PartNumber, WarehouseCode, PositionCode;  // as the document names them
     double Need = 0;
     double OpeningFree = 0;
-    std::deque<TCostLayer> Merged;  // opening stock, then the receipts pulled so far
+    TLayerQueue Merged;  // opening stock, then the receipts pulled so far
     // Per receipt kind: found by the plain read and not locked yet, then locked and not merged.
-    std::array<std::deque<TCostLayer>, kKinds> Found, Locked;
+    std::array<TLayerQueue, kKinds> Found, Locked;
 };
 
 TDocumentLayers::~TDocumentLayers() = default;
 
-TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs) : m_conn(conn) {
+TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs, const TLayerSource* source) : m_conn(conn) {
     std::map<QString, QString> parts;  // by the goods code as the database compares it
     for (const TLayerNeed& n : needs) {
-        TKeyLayers& key = m_keys[StockKey(n.PartNumber, n.WarehouseCode, n.PositionCode)];
+        const QString stockKey = StockKey(n.PartNumber, n.WarehouseCode, n.PositionCode);
+        TKeyLayers& key = m_keys[stockKey];
         if (key.PartNumber.isEmpty()) {
             key.PartNumber = n.PartNumber;
             key.WarehouseCode = n.WarehouseCode;
             key.PositionCode = n.PositionCode;
+            m_byKey.insert(stockKey, &key);
         }
         key.Need += n.Quantity;
         parts.emplace(StockKey(n.PartNumber, QString(), QString()), SqlStr(n.PartNumber));
     }
     if (m_keys.empty()) return;
+    if (source) {
+        // Each goods and position once, whatever number of lines name it; keys of lines that
+        // draw no layers are read too and passed over here.
+        m_lines = QStringLiteral("(select distinct PartNumber P,%1 W,%2 S from %3 force index (PRIMARY) where VoucherNO=%4) o")
+                      .arg(source->WarehouseColumn, source->PositionColumn, source->LineTable, SqlStr(source->VoucherNO));
+    } else {
+        QStringList openKeys;
+        openKeys.reserve(qsizetype(m_keys.size()));
+        for (const auto& [k, key] : m_keys)
+            openKeys << QStringLiteral("(%1,%2,%3,1)").arg(SqlStr(key.PartNumber), SqlStr(key.WarehouseCode), SqlStr(key.PositionCode));
+        m_openKeys = openKeys.join(u',');
+    }
     QStringList partList;
     for (const auto& [k, part] : parts) partList << part;
     ReadOpening(partList);
@@ -185,11 +227,16 @@ TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNe
 // The opening stock of the keys, found by a plain read and locked by its key, in key order.
 void TDocumentLayers::ReadOpening(const QStringList& parts) {
     TMyQuery found(m_conn);
-    found.Open(KeepInLists() + QStringLiteral("select ID,PartNumber,WarehouseCode,PositionCode from qckc force index (Stock) where PartNumber in (%1) and OriginalQuantity>QuantityOut")
-                                  .arg(parts.join(u',')));
+    if (!m_lines.isEmpty())
+        found.Open(QStringLiteral("select straight_join qckc.ID,qckc.PartNumber,qckc.WarehouseCode,qckc.PositionCode from %1 join qckc force index (Stock) "
+                                  "on qckc.PartNumber=o.P and qckc.WarehouseCode=o.W and qckc.PositionCode=o.S where qckc.OriginalQuantity>qckc.QuantityOut")
+                       .arg(m_lines));
+    else
+        found.Open(KeepInLists() + QStringLiteral("select ID,PartNumber,WarehouseCode,PositionCode from qckc force index (Stock) where PartNumber in (%1) and OriginalQuantity>QuantityOut")
+                                      .arg(parts.join(u',')));
     QStringList ids;
     for (int r = 0; r < found.RecordCount(); ++r)
-        if (m_keys.count(StockKey(found.Value(r, 1).AsString(), found.Value(r, 2).AsString(), found.Value(r, 3).AsString())))
+        if (Find(StockKey(found.Value(r, 1).AsString(), found.Value(r, 2).AsString(), found.Value(r, 3).AsString())))
             ids << QString::number(found.Value(r, 0).AsInteger());
     if (ids.isEmpty()) return;
     TMyQuery q(m_conn);
@@ -199,9 +246,10 @@ void TDocumentLayers::ReadOpening(const QStringList& parts) {
         const TCostLayer layer{QStringLiteral("qckc"), QString(), int(q.Value(r, 0).AsInteger()), q.Value(r, 1).AsFloat(),
                                q.Value(r, 2).AsFloat(), q.Value(r, 3).AsFloat(), QDateTime()};
         if (!layer.Open()) continue;
-        TKeyLayers& key = m_keys.at(StockKey(q.Value(r, 4).AsString(), q.Value(r, 5).AsString(), q.Value(r, 6).AsString()));
-        key.Merged.push_back(layer);
-        key.OpeningFree += layer.Free();
+        TKeyLayers* key = Find(StockKey(q.Value(r, 4).AsString(), q.Value(r, 5).AsString(), q.Value(r, 6).AsString()));
+        if (!key) continue;
+        key->Merged.push_back(layer);
+        key->OpeningFree += layer.Free();
     }
 }
 
@@ -214,29 +262,41 @@ void TDocumentLayers::ReadReceipts(size_t kind, const QStringList& parts) {
     // and so wait for a posting of one of them that waits for this posting's balance rows. The
     // balance rows this posting holds keep every layer of its keys from moving, and at READ
     // COMMITTED the read sees all that the postings before it committed. The plan is pinned:
-    // from the open layers of the document's keys in the layer table to the header by its key,
-    // never from the headers' posting dates.
-    const QString sql = QStringLiteral("select straight_join %1.PartNumber,%1.%3,%1.%4,%2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%5 "
-                                       "from %1 force index (%6) join %2 force index (PRIMARY) on %2.VoucherNo=%1.VoucherNo "
-                                       "where %7 and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0 and %2.KeepingAccountDate is not null "
-                                       "order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO");
-    QStringList openKeys;
-    for (const auto& [key, layers] : m_keys)
-        openKeys << QStringLiteral("(%1,%2,%3,1)").arg(SqlStr(layers.PartNumber), SqlStr(layers.WarehouseCode), SqlStr(layers.PositionCode));
-    const QString open = QStringLiteral("(%1.PartNumber,%1.%2,%1.%3,%1.%4) in (%5)").arg(t, wh, pos, kOpenColumn, openKeys.join(u','));
+    // from the document's keys (its saved lines by their key, or the list of its keys) to their
+    // open layers in the layer table and the header by its key, never from the headers'
+    // posting dates.
+    const QString columns = QStringLiteral("%1.PartNumber,%1.%2,%1.%3,%4.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%5")
+                                .arg(t, wh, pos, h, QString::fromLatin1(k.UnitPrice));
+    // The header by its key, the posted condition after `where` (a condition of the caller's).
+    const auto rest = [&](const QString& where) {
+        return QStringLiteral("join %2 force index (PRIMARY) on %2.VoucherNo=%1.VoucherNo "
+                              "where %3%1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0 and %2.KeepingAccountDate is not null "
+                              "order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO")
+            .arg(t, h, where);
+    };
+    // From the document's lines: its keys through the given index of the layer table, with the
+    // open ones only when `open` names the index of open layers.
+    const auto fromLines = [&](const QString& index, bool open) {
+        return QStringLiteral("select straight_join %1 from %2 join %3 force index (%4) on %3.PartNumber=o.P and %3.%5=o.W and %3.%6=o.S%7 %8")
+            .arg(columns, m_lines, t, index, wh, pos, open ? QStringLiteral(" and %1.%2=1").arg(t, kOpenColumn) : QString(), rest(QString()));
+    };
+    const auto fromList = [&](const QString& index, const QString& where) {
+        return KeepInLists() + QStringLiteral("select straight_join %1 from %2 force index (%3) %4").arg(columns, t, index, rest(where));
+    };
     TMyQuery q(m_conn);
     try {
-        q.Open(KeepInLists() + sql.arg(t, h, wh, pos, QString::fromLatin1(k.UnitPrice), kOpenIndex, open));
+        q.Open(!m_lines.isEmpty() ? fromLines(kOpenIndex, true)
+                                  : fromList(kOpenIndex, QStringLiteral("(%1.PartNumber,%1.%2,%1.%3,%1.%4) in (%5) and ").arg(t, wh, pos, kOpenColumn, m_openKeys)));
     } catch (const EMyError& e) {
         // An account set the index could not be added to reads every layer of the goods.
         if (e.ErrorCode() != kNoSuchIndex && e.ErrorCode() != kNoSuchColumn) throw;
-        q.Open(KeepInLists() + sql.arg(t, h, wh, pos, QString::fromLatin1(k.UnitPrice), QString::fromLatin1(k.StockIndex),
-                                       QStringLiteral("%1.PartNumber in (%2)").arg(t, parts.join(u','))));
+        q.Open(!m_lines.isEmpty() ? fromLines(QString::fromLatin1(k.StockIndex), false)
+                                  : fromList(QString::fromLatin1(k.StockIndex), QStringLiteral("%1.PartNumber in (%2) and ").arg(t, parts.join(u','))));
     }
     for (int r = 0; r < q.RecordCount(); ++r) {
-        const auto it = m_keys.find(StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));
-        if (it == m_keys.end()) continue;
-        it->second.Found[kind].push_back({t, q.Value(r, 4).AsString(), int(q.Value(r, 5).AsInteger()), q.Value(r, 6).AsFloat(),
+        TKeyLayers* key = Find(StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));
+        if (!key) continue;
+        key->Found[kind].push_back({t, q.Value(r, 4).AsString(), int(q.Value(r, 5).AsInteger()), q.Value(r, 6).AsFloat(),
                                           q.Value(r, 7).AsFloat(), q.Value(r, 8).AsFloat(), q.Value(r, 3).AsDateTime()});
     }
 }
@@ -270,16 +330,17 @@ void TDocumentLayers::Lock(size_t kind, const std::vector<std::pair<TKeyLayers*,
     else
         locked.Open(KeepInLists() + QStringLiteral("select VoucherNo,NO,Quantity,QuantityOut,NoGettingPrice from %1 force index (PRIMARY) where (VoucherNo,NO) in (%2) for update")
                                        .arg(table, keys.join(u',')));
-    std::map<QString, int> lockedRow;
+    QHash<std::pair<QString, qint64>, int> lockedRow;
+    lockedRow.reserve(locked.RecordCount());
     for (int r = 0; r < locked.RecordCount(); ++r)
-        lockedRow[LayerRowKey(locked.Value(r, 0).AsString(), locked.Value(r, 1).AsInteger())] = r;
+        lockedRow.insert(LayerRowKey(locked.Value(r, 0).AsString(), locked.Value(r, 1).AsInteger()), r);
     for (const auto& [key, n] : counts)
         for (size_t i = 0; i < n; ++i) {
             TCostLayer layer = std::move(key->Found[kind].front());
             key->Found[kind].pop_front();
-            const auto it = lockedRow.find(LayerRowKey(layer.VoucherNo, layer.NO));
-            if (it == lockedRow.end()) continue;
-            const int l = it->second;
+            const auto it = lockedRow.constFind(LayerRowKey(layer.VoucherNo, layer.NO));
+            if (it == lockedRow.constEnd()) continue;
+            const int l = *it;
             layer.Quantity = locked.Value(l, 2).AsFloat();
             layer.QuantityOut = locked.Value(l, 3).AsFloat();
             if (!layer.Open() || locked.Value(l, 4).AsInteger() != 0) continue;
@@ -303,9 +364,9 @@ bool TDocumentLayers::PullReceipt(TKeyLayers& key) {
 }
 
 TCostLayer* TDocumentLayers::Front(const QString& part, const QString& wh, const QString& pos) {
-    const auto it = m_keys.find(StockKey(part, wh, pos));
-    if (it == m_keys.end()) return nullptr;
-    TKeyLayers& key = it->second;
+    TKeyLayers* found = Find(StockKey(part, wh, pos));
+    if (!found) return nullptr;
+    TKeyLayers& key = *found;
     for (;;) {
         while (!key.Merged.empty() && !key.Merged.front().Open()) key.Merged.pop_front();
         if (!key.Merged.empty()) return &key.Merged.front();

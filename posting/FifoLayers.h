@@ -12,6 +12,7 @@
 #include "platform/mysql/MyConnection.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -53,7 +54,7 @@ private:
         int Decimals = 0;
     };
     std::vector<TPending> m_pending;                      // in the order first drawn
-    std::map<std::pair<QString, QString>, size_t> m_index;  // (table, number/line) -> pending
+    QHash<std::pair<QString, std::pair<QString, int>>, size_t> m_index;  // (table, (number, line)) -> pending
     TPending& Of(const TCostLayer& layer);
 };
 
@@ -63,16 +64,26 @@ struct TLayerNeed {
     double Quantity = 0;
 };
 
+// The saved lines of the document that the needs come from: the layer reads start from them,
+// by the line table's key, instead of from lists of the needs' keys.
+struct TLayerSource {
+    QString LineTable;        // "ckd", "xsd", "dhd"
+    QString VoucherNO;
+    QString WarehouseColumn;  // where the lines draw
+    QString PositionColumn;
+};
+
 // The open layers of every goods and position of a document, each key's in the order they are
 // drawn: opening stock first, then the receipts merged by posting date (ties: stock-in,
 // purchase receipt, transfer). The statements do not grow with the document: the opening
 // stock is found by one plain read and locked by key with one more; each receipt kind is found
-// by one plain read for every goods of the document (the positions are picked out here) and
+// by one plain read for every goods and position of the document (from its saved lines when
+// a source is given, else from a list of the keys; the keys are picked out here) and
 // locked by primary key with one more, per kind the oldest layers of each key until that kind
 // alone covers the key's quantity. Layers beyond those are locked when a draw reaches them.
 class TDocumentLayers {
 public:
-    TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs);
+    TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs, const TLayerSource* source = nullptr);
     ~TDocumentLayers();
     TDocumentLayers(const TDocumentLayers&) = delete;
     TDocumentLayers& operator=(const TDocumentLayers&) = delete;
@@ -83,6 +94,10 @@ private:
     struct TKeyLayers;
     TMyConnection& m_conn;
     std::map<QString, TKeyLayers> m_keys;  // by StockKey
+    QHash<QString, TKeyLayers*> m_byKey;   // the same, for finding a key's layers
+    QString m_openKeys;                    // "(goods,warehouse,position,1),..." of every key, without a source
+    QString m_lines;                       // the source's distinct keys as a derived table "o" (P,W,S)
+    TKeyLayers* Find(const QString& stockKey) const { return m_byKey.value(stockKey); }
     void ReadOpening(const QStringList& parts);
     void ReadReceipts(size_t kind, const QStringList& parts);
     // Locks the first `count` found layers of kind `kind` of each key, in one statement.

@@ -56,7 +56,10 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
         for (size_t i = 0; i < lines.size(); ++i)
             if (fifo[i])
                 needs.push_back({lines[i].Str(at.Part), lines[i].Str(at.Wh), lines[i].Str(at.Pos), lines[i].Num(at.Quantity)});
-        if (!needs.empty()) layers.emplace(conn, needs);
+        if (!needs.empty()) {
+            const TLayerSource source{GetVoucherTable(cols.Type), cols.VoucherNO, cols.WarehouseColumn, cols.PositionColumn};
+            layers.emplace(conn, needs, cols.VoucherNO.isEmpty() ? nullptr : &source);
+        }
     }
     TLayerDraws draws;
     // The line number a split piece takes next: one above the set's last.
@@ -64,11 +67,15 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
     const QString splitFrom = GetLangString(QStringLiteral("SplitFrom"));
 
     // Indexes, not references: a split appends to the set.
+    std::optional<QString> allowed;  // the last warehouse found writable: lines mostly name one
     for (size_t i = 0; i < lines.size(); ++i) {
         const QString right = lines[i].Str(at.Right);
-        if (!IsCodeInSQLList(writable, right)) {
-            ErrorMessage = FormatLang(QStringLiteral("nowarehouseright"), {right});
-            return false;
+        if (!allowed || *allowed != right) {
+            if (!IsCodeInSQLList(writable, right)) {
+                ErrorMessage = FormatLang(QStringLiteral("nowarehouseright"), {right});
+                return false;
+            }
+            allowed = right;
         }
         if (i >= fifo.size()) fifo.push_back(true);
         if (!fifo[i]) continue;

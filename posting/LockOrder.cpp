@@ -30,8 +30,9 @@ std::vector<TBalanceRow> LockBalanceRows(tarvik::mysql::TMyConnection& conn, con
     if (sorted.empty()) return {};
     QStringList partList, tuples;
     for (const auto& [key, part] : parts) partList << part;
-    for (const auto& [key, k] : sorted)
-        tuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(k->PartNumber), SqlStr(k->WarehouseCode), SqlStr(k->PositionCode));
+    if (!wholeGoods)
+        for (const auto& [key, k] : sorted)
+            tuples << QStringLiteral("(%1,%2,%3)").arg(SqlStr(k->PartNumber), SqlStr(k->WarehouseCode), SqlStr(k->PositionCode));
     // Only the keys without a row are created, found by a plain read by the primary key.
     std::vector<TBalanceKey> distinct;
     distinct.reserve(sorted.size());

@@ -58,12 +58,23 @@ TOutLineSet LoadOutLines(tarvik::mysql::TMyConnection& conn, const QString& sql)
 }
 
 QString SqlText(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return QStringLiteral("NULL");
+    QString out;
+    AppendSqlText(out, value);
+    return out;
+}
+
+void AppendSqlText(QString& out, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        out += QStringLiteral("NULL");
+        return;
+    }
     const QString text = value.toString();
     // A text that reads "null" is stored as the SQL NULL, as the documents have always done;
     // the decision is made on the value, so no other text can turn into SQL.
-    if (text.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0) return QStringLiteral("NULL");
-    return SqlStr(text);
+    if (text.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0)
+        out += QStringLiteral("NULL");
+    else
+        AppendSqlStr(out, text);
 }
 
 QString SqlNumber(const QVariant& value, int decimals) {

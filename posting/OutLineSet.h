@@ -38,22 +38,31 @@ public:
     // The same, the column added to every line of the set when it has none: a hot loop resolves
     // its names once and then reads and writes by place.
     int Place(const QString& column) const { return columns->Add(column); }
-    QVariant Get(int place) const { return place >= 0 && place < int(values.size()) ? values[place] : QVariant(); }
+    QVariant Get(int place) const { return Value(place); }
     QVariant Get(const QString& column) const { return Get(columns->Find(column)); }
-    void Set(int place, const QVariant& value) {
-        if (place >= int(values.size())) values.resize(place + 1);
-        values[place] = value;
+    // The value itself, not a copy; a null one for a place the line has no value at.
+    const QVariant& Value(int place) const {
+        static const QVariant none;
+        return place >= 0 && place < int(values.size()) ? values[size_t(place)] : none;
+    }
+    void Set(int place, QVariant value) {
+        if (place >= int(values.size())) values.resize(size_t(place) + 1);
+        values[size_t(place)] = std::move(value);
     }
     void Set(const QString& column, const QVariant& value) { Set(columns->Add(column), value); }
-    double Num(const QString& column) const { return Get(column).toDouble(); }
-    int Int(const QString& column) const { return Get(column).toInt(); }
-    QString Str(const QString& column) const { return Get(column).toString(); }
-    double Num(int place) const { return Get(place).toDouble(); }
-    int Int(int place) const { return Get(place).toInt(); }
-    QString Str(int place) const { return Get(place).toString(); }
+    double Num(const QString& column) const { return Value(columns->Find(column)).toDouble(); }
+    int Int(const QString& column) const { return Value(columns->Find(column)).toInt(); }
+    QString Str(const QString& column) const { return Text(Value(columns->Find(column))); }
+    double Num(int place) const { return Value(place).toDouble(); }
+    int Int(int place) const { return Value(place).toInt(); }
+    QString Str(int place) const { return Text(Value(place)); }
     bool IsNull(const QString& column) const { return !Get(column).isValid(); }
 
 private:
+    // A text value without a conversion: most values a posting reads as text are texts.
+    static QString Text(const QVariant& v) {
+        return v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
+    }
     std::shared_ptr<TOutLineColumns> columns;
     std::vector<QVariant> values;
 };
@@ -67,6 +76,7 @@ TOutLineSet LoadOutLines(tarvik::mysql::TMyConnection& conn, const QString& sql)
 // reads "null" in any letter case; text escaped in double quotes; numbers with `decimals`
 // (-1: integer).
 QString SqlText(const QVariant& value);
+void AppendSqlText(QString& out, const QVariant& value);
 QString SqlNumber(const QVariant& value, int decimals);
 
 }  // namespace posting

@@ -25,6 +25,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 
 using tarvik::mysql::TMyQuery;
@@ -34,6 +35,18 @@ namespace posting {
 namespace {
 
 const QString CR = QStringLiteral("\r");
+
+// Appends "(a,b,...)," to a list of tuples being built.
+void AppendTuple(QString& tuples, std::initializer_list<QString> values) {
+    tuples += u'(';
+    bool first = true;
+    for (const QString& v : values) {
+        if (!first) tuples += u',';
+        first = false;
+        tuples += v;
+    }
+    tuples += QStringLiteral("),");
+}
 
 struct TBalance {
     QString WarehouseCode, PositionCode, PartNumber;
@@ -107,6 +120,7 @@ private:
     TCustomerPoints points;
     double total = 0, totalCharged = 0;
     QString lineTuples, monthTuples, priceTuples;
+    QString quotedNO;  // the document's number as the line tuples write it
 };
 
 // The customer row is locked before it is read: two deliveries to one customer add their
@@ -137,8 +151,8 @@ bool TOutboundRun::ReadPoints() {
 // have no row yet would hold gap locks and then both wait to insert.
 void TOutboundRun::LockBalances() {
     std::vector<TBalanceKey> keys;
-    for (const auto& l : lines)
-        keys.push_back({l.Str(QStringLiteral("PartNumber")), l.Str(QStringLiteral("WarehouseCode")), l.Str(QStringLiteral("PositionCode"))});
+    keys.reserve(lines.size());
+    for (const auto& l : lines) keys.push_back({l.Str(at.Part), l.Str(at.Wh), l.Str(at.Pos)});
     // Every position's row of the goods: the reserved stock is held against the goods' balance
     // over all positions.
     for (const TBalanceRow& b : LockBalanceRows(conn, monthTable, keys, s.FormatPriceFloat, true))
@@ -248,26 +262,30 @@ bool TOutboundRun::Run() {
     PlaceColumns();
     QStringList parts;
     std::vector<std::pair<QString, QString>> positions;
+    parts.reserve(qsizetype(lines.size()));
+    positions.reserve(lines.size());
     for (const auto& l : lines) {
-        parts << l.Str(QStringLiteral("PartNumber"));
-        positions.emplace_back(l.Str(QStringLiteral("WarehouseCode")), l.Str(QStringLiteral("PositionCode")));
+        parts << l.Str(at.Part);
+        positions.emplace_back(l.Str(at.Wh), l.Str(at.Pos));
     }
     priceModes.Preload(positions);
     // Shared: a split line inserted later names its goods row.
     LockGoodsRows(conn, parts, false);
     LockBalances();
     if (!DrawOnOrders()) return false;
+    ReadReservedStock();
 
     TFifoPassColumns cols{member.Type, QStringLiteral("WarehouseCode"), QStringLiteral("PositionCode"),
                           QStringLiteral("WarehouseCode"), member.PriceColumn, member.AmountColumn,
-                          member.Sales, {}};
+                          member.Sales, {}, voucherNO};
     if (member.Sales) cols.Resized = [this](TOutLine& l) { RecomputeSaleAmounts(l); };
     if (!RunFifoPass(ctx, cols, lines, writable, offseted,
                      [this](const QString& wh, const QString& pos) { return PriceModeOf(wh, pos); }, ErrorMessage))
         return false;
 
-    ReadReservedStock();
     LockLots();
+    lineTuples.reserve(qsizetype(lines.size()) * 192);
+    monthTuples.reserve(qsizetype(lines.size()) * 96);
     for (auto& line : lines)
         if (!PostLine(line)) return false;
     lots.Write(ctx);
@@ -351,9 +369,8 @@ bool TOutboundRun::PostLine(TOutLine& line) {
     if (line.Int(at.LockQOH) == 0 && !ReservedStock(line)) return false;
 
     const double sgn = bInStockTaking ? -1 : 1;
-    monthTuples += QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8),")
-                       .arg(SqlStr(part), SqlFloat(P1, 8), SqlStr(wh), SqlStr(pos), SqlFloat(sgn * quantity, 8),
-                            SqlFloat(sgn * cost, 8), SqlFloat(Q1, 8), SqlFloat(A1, 8));
+    AppendTuple(monthTuples, {SqlStr(part), SqlFloat(P1, 8), SqlStr(wh), SqlStr(pos), SqlFloat(sgn * quantity, 8),
+                              SqlFloat(sgn * cost, 8), SqlFloat(Q1, 8), SqlFloat(A1, 8)});
     line.Set(at.RemainingQuantity, Q1);
     line.Set(at.RemainingUnitPrice, P1);
     line.Set(at.RemainingAmount, A1);
@@ -369,9 +386,9 @@ bool TOutboundRun::PostLine(TOutLine& line) {
 }
 
 // The quantity that posted requests or orders reserve, for the goods of every line, read in
-// one statement once the lines have drawn on their own orders. The line pass changes no
-// order or request, so each line checks the figure a read of its own would give; split
-// pieces carry their line's part number.
+// one statement once the lines have drawn on their own orders. Neither the costing pass nor
+// the line pass changes an order or request, so each line checks the figure a read of its own
+// would give; split pieces carry their line's part number.
 void TOutboundRun::ReadReservedStock() {
     if (std::none_of(lines.begin(), lines.end(), [this](const TOutLine& l) { return l.Int(at.LockQOH) == 0; }))
         return;
@@ -390,10 +407,10 @@ bool TOutboundRun::ReservedStock(const TOutLine& line) {
     double T = 0;
     for (const auto& b : balances)
         if (b.PartNumber.compare(part, Qt::CaseInsensitive) == 0) T += b.FinalQuantity;
-    const double quantity = line.Num(QStringLiteral("Quantity"));
+    const double quantity = line.Num(at.Quantity);
     if (!IsLessFloat(s.FormatQtyFloat, T, reserved)) return true;
     return Refuse(FormatLang(QStringLiteral("lockexceedor"),
-                             {line.Int(QStringLiteral("NO")), part, SqlFloat(T + quantity, s.FormatQtyFloat),
+                             {line.Int(at.No), part, SqlFloat(T + quantity, s.FormatQtyFloat),
                               SqlFloat(reserved, s.FormatQtyFloat), SqlFloat(quantity, s.FormatQtyFloat)}));
 }
 
@@ -411,22 +428,26 @@ void TOutboundRun::LockLots() {
 }
 
 void TOutboundRun::AppendLineTuple(const TOutLine& line) {
-    QStringList values;
-    values.reserve(qsizetype(member.LineColumns.size()));
+    if (quotedNO.isEmpty()) quotedNO = SqlText(QVariant(voucherNO));
+    lineTuples += u'(';
     for (size_t i = 0; i < member.LineColumns.size(); ++i) {
-        const TLineColumn& c = member.LineColumns[i];
-        const QVariant v = at.Written[i] < 0 ? QVariant(voucherNO) : line.Get(at.Written[i]);
-        switch (c.Kind) {
-        case TLineValue::Text: values << SqlText(v); break;
-        case TLineValue::Int: values << SqlNumber(v, -1); break;
-        case TLineValue::Qty: values << SqlNumber(v, s.FormatQtyFloat); break;
-        case TLineValue::Price: values << SqlNumber(v, s.FormatPriceFloat); break;
-        case TLineValue::Amount: values << SqlNumber(v, s.FormatAmountFloat); break;
-        case TLineValue::Rate: values << SqlNumber(v, 6); break;
-        case TLineValue::DR: values << SqlNumber(v, s.FormatDRFloat); break;
+        if (i > 0) lineTuples += u',';
+        if (at.Written[i] < 0) {
+            lineTuples += quotedNO;
+            continue;
+        }
+        const QVariant& v = line.Value(at.Written[i]);
+        switch (member.LineColumns[i].Kind) {
+        case TLineValue::Text: AppendSqlText(lineTuples, v); break;
+        case TLineValue::Int: lineTuples += SqlNumber(v, -1); break;
+        case TLineValue::Qty: lineTuples += SqlNumber(v, s.FormatQtyFloat); break;
+        case TLineValue::Price: lineTuples += SqlNumber(v, s.FormatPriceFloat); break;
+        case TLineValue::Amount: lineTuples += SqlNumber(v, s.FormatAmountFloat); break;
+        case TLineValue::Rate: lineTuples += SqlNumber(v, 6); break;
+        case TLineValue::DR: lineTuples += SqlNumber(v, s.FormatDRFloat); break;
         }
     }
-    lineTuples += u'(' + values.join(u',') + QStringLiteral("),");
+    lineTuples += QStringLiteral("),");
 }
 
 void TOutboundRun::WriteCustomerPrices() {
@@ -450,10 +471,10 @@ void TOutboundRun::EarnPoints() {
 bool TOutboundRun::WithinProductionQuota() {
     std::vector<TQuotaLine> quota;
     quota.reserve(lines.size());
+    const auto column = [this](const char* name) { return lines.empty() ? -1 : lines.front().Column(QString::fromLatin1(name)); };
+    const int order = column("MOVoucherNO"), scrap = column("ScrapRate"), limit = column("SOQuotaLimit");
     for (const auto& l : lines)
-        quota.push_back({l.Int(QStringLiteral("NO")), l.Str(QStringLiteral("PartNumber")), l.Str(QStringLiteral("MOVoucherNO")),
-                         l.Num(QStringLiteral("Quantity")), l.Num(QStringLiteral("ScrapRate")),
-                         l.Int(QStringLiteral("SOQuotaLimit")) == 1});
+        quota.push_back({l.Int(at.No), l.Str(at.Part), l.Str(order), l.Num(at.Quantity), l.Num(scrap), l.Int(limit) == 1});
     return CheckProductionQuota(conn, s.FormatQtyFloat, quota, ErrorMessage);
 }
 

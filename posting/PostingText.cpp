@@ -6,6 +6,7 @@
 #include "foundation/language/Language.h"
 
 #include <QStringList>
+#include <algorithm>
 
 QString FormatLang(const QString& key, const QVariantList& args) {
     return FormatLangText(GetLangString(key), args);
@@ -18,10 +19,29 @@ QString VoucherMsg(const QString& voucherNO, const QString& key) {
 QString SqlFloat(double value, int decimals) { return FormatFloatFixed(value, decimals); }
 
 QString SqlStr(const QString& value) {
-    return QStringLiteral("\"") + EscapeSQLStr(value) + QStringLiteral("\"");
+    QString out;
+    out.reserve(value.size() + 2);
+    AppendSqlStr(out, value);
+    return out;
+}
+
+void AppendSqlStr(QString& out, const QString& value) {
+    // Written straight into the statement: postings quote every code of every line. A text
+    // with nothing to escape comes back from EscapeSQLStr as it is, not copied.
+    out += u'"';
+    out += EscapeSQLStr(value);
+    out += u'"';
 }
 
 QString JsonStr(const QString& value) {
+    if (std::none_of(value.begin(), value.end(), [](QChar c) { return c == u'"' || c == u'\\' || c.unicode() < 0x20; })) {
+        QString out;
+        out.reserve(value.size() + 2);
+        out += u'"';
+        out += value;
+        out += u'"';
+        return out;
+    }
     QString out = QStringLiteral("\"");
     for (const QChar c : value) {
         if (c == u'"' || c == u'\\')
@@ -35,9 +55,28 @@ QString JsonStr(const QString& value) {
 }
 
 QString JsonRows(const QStringList& rows, const QString& columns) {
-    return QStringLiteral("json_table(%1,'$[*]' columns(%2))").arg(SqlStr(u'[' + rows.join(u',') + u']'), columns);
+    const QString json = u'[' + rows.join(u',') + u']';
+    // In single quotes the list goes as it stands unless it holds a quote or a backslash: the
+    // double quotes of its texts need no escape there.
+    const bool plain = !json.contains(u'\'') && !json.contains(u'\\');
+    return QStringLiteral("json_table(%1,'$[*]' columns(%2))").arg(plain ? u'\'' + json + u'\'' : SqlStr(json), columns);
 }
 
 QString StockKey(const QString& part, const QString& wh, const QString& pos) {
-    return QStringList{CodeCompareKey(part), CodeCompareKey(wh), CodeCompareKey(pos)}.join(QChar(0x1f));
+    // As CodeCompareKey of each joined by a unit separator, in one string: the case is folded
+    // character by character, so folding the joined text folds each part alike.
+    const auto trimmed = [](const QString& code) {
+        qsizetype end = code.size();
+        while (end > 0 && code.at(end - 1) == QLatin1Char(' ')) --end;
+        return QStringView(code).left(end);
+    };
+    const QStringView a = trimmed(part), b = trimmed(wh), c = trimmed(pos);
+    QString key;
+    key.reserve(a.size() + b.size() + c.size() + 2);
+    key += a;
+    key += QChar(0x1f);
+    key += b;
+    key += QChar(0x1f);
+    key += c;
+    return std::move(key).toUpper();
 }

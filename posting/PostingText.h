@@ -15,6 +15,8 @@ QString VoucherMsg(const QString& voucherNO, const QString& key);
 QString SqlFloat(double value, int decimals);
 // An escaped string value in double quotes.
 QString SqlStr(const QString& value);
+// The same, appended to a statement being built.
+void AppendSqlStr(QString& out, const QString& value);
 // Goods, warehouse and position as the database compares them (letter case and trailing blanks
 // do not count): the key of a posting's balances, cost layers and batches held in memory, and
 // the order in which it locks them.

@@ -19,9 +19,13 @@ TPriceMode ModeOf(int mode) {
 }  // namespace
 
 TPriceMode TPriceModeCache::Of(const QString& WarehouseCode, const QString& PositionCode) {
+    if (lastMode && WarehouseCode == lastWarehouse && PositionCode == lastPosition) return *lastMode;
     const QString key = CacheKey(WarehouseCode, PositionCode);
     auto it = modes.find(key);
     if (it == modes.end()) it = modes.emplace(key, ReadPriceMode(conn, WarehouseCode, PositionCode)).first;
+    lastWarehouse = WarehouseCode;
+    lastPosition = PositionCode;
+    lastMode = it->second;
     return it->second;
 }
 

@@ -25,6 +25,10 @@ public:
 private:
     tarvik::mysql::TMyConnection& conn;
     std::map<QString, TPriceMode> modes;  // by warehouse and position, letter case folded
+    // The position asked for last, as written: the lines of a document mostly name one. A
+    // method once known does not change within the cache.
+    QString lastWarehouse, lastPosition;
+    std::optional<TPriceMode> lastMode;
 };
 
 }  // namespace posting

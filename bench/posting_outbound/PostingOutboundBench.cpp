@@ -290,17 +290,16 @@ void PrintPlans() {
     const ACKD d = NextStockOut(50, 2);
     InsertDocument(c, d);
     const QString no = Text(d.CKDHZ.VoucherNO);
-    QStringList parts, openKeys, layerKeys;
-    for (const auto& l : d.CKDS) {
-        parts << Text(l.PartNumber);
-        openKeys << QString("(%1,'A','P0',1)").arg(Text(l.PartNumber));
-    }
+    QStringList parts, layerKeys;
+    for (const auto& l : d.CKDS) parts << Text(l.PartNumber);
     for (int g = 1; g <= 50; ++g)
         for (int l = 0; l < 2; ++l) layerKeys << QString("('L%1%2%3',1)").arg(g_serial, 4, 10, QChar('0')).arg(g, 4, 10, QChar('0')).arg(l, 3, 10, QChar('0'));
     QStringList drawn, layerJson;
     for (const QString& k : layerKeys) layerJson << QString("[%1]").arg(k.mid(1, k.size() - 2).replace('\'', '"'));
     for (int i = 0; i < 100; ++i) drawn << QString("[%1,1,\"1.00\",%2]").arg(layerKeys[i].mid(1, 14).replace('\'', '"')).arg(i % 2 ? 0 : 1);
     const QString keep = "set statement in_predicate_conversion_threshold=0 for ";
+    // The document's goods and positions, each once, from its saved lines by their key.
+    const QString lines = "(select distinct PartNumber P,WarehouseCode W,PositionCode S from ckd force index (PRIMARY) where VoucherNO=" + no + ") o";
     const std::pair<const char*, QString> statements[] = {
         {"document present", "select count(*) from ckdhz where VoucherNO=" + no},
         {"current period", "select * from pdate order by system_year desc,system_month desc limit 0,1"},
@@ -319,22 +318,25 @@ void PrintPlans() {
         {"balance rows locked",
          keep + "select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
              parts.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update"},
-        {"opening stock", keep + "select ID,PartNumber,WarehouseCode,PositionCode from qckc force index (Stock) where PartNumber in (" + parts.join(',') +
-                              ") and OriginalQuantity>QuantityOut"},
+        {"opening stock", "select straight_join qckc.ID,qckc.PartNumber,qckc.WarehouseCode,qckc.PositionCode from " + lines +
+                              " join qckc force index (Stock) on qckc.PartNumber=o.P and qckc.WarehouseCode=o.W and qckc.PositionCode=o.S "
+                              "where qckc.OriginalQuantity>qckc.QuantityOut"},
         {"opening stock locked", keep + "select ID,OriginalQuantity,QuantityOut,UnitPrice,PartNumber,WarehouseCode,PositionCode from qckc force index (PRIMARY) where ID in (1,2) order by ID for update"},
     };
     for (const auto& [title, sql] : statements) PrintPlan(c, title, sql);
-    // The receipts of each kind: their open layers through the open-layer key, then the header by its key.
+    // The receipts of each kind: from the document's lines to their open layers through the
+    // open-layer key, then the header by its key.
     for (const auto& [t, h, price, wh, pos] : {std::tuple{"rkd", "rkdhz", "rkd.UnitPrice", "WarehouseCode", "PositionCode"},
                                                std::tuple{"pur_in", "pur_inhz", "if(pur_in.Quantity=0,0,pur_in.NoTaxAmount/pur_in.Quantity)", "WarehouseCode", "PositionCode"},
                                                std::tuple{"dhd", "dhdhz", "dhd.UnitPrice", "TargetWarehouse", "TargetPosition"}}) {
         const QString T = t;
         PrintPlan(c, QString("%1 layers (open ones of the document's keys)").arg(T),
-                  keep + QString("select straight_join %1.PartNumber,%1.%3,%1.%4,%2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%5 "
-                                 "from %1 force index (OpenLayers) join %2 force index (PRIMARY) on %2.VoucherNo=%1.VoucherNo "
-                                 "where (%1.PartNumber,%1.%3,%1.%4,%1.LayerOpen) in (%6) and %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0 "
-                                 "and %2.KeepingAccountDate is not null order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO")
-                             .arg(T, QString(h), QString(wh), QString(pos), QString(price), openKeys.join(',')));
+                  QString("select straight_join %1.PartNumber,%1.%3,%1.%4,%2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%5 "
+                          "from %6 join %1 force index (OpenLayers) on %1.PartNumber=o.P and %1.%3=o.W and %1.%4=o.S and %1.LayerOpen=1 "
+                          "join %2 force index (PRIMARY) on %2.VoucherNo=%1.VoucherNo "
+                          "where %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0 "
+                          "and %2.KeepingAccountDate is not null order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO")
+                      .arg(T, QString(h), QString(wh), QString(pos), QString(price), lines));
         PrintPlan(c, QString("%1 layers locked").arg(T),
                   QString("select straight_join t.VoucherNo,t.NO,t.Quantity,t.QuantityOut,t.NoGettingPrice from json_table('[%2]','$[*]' columns(VoucherNO varchar(255) "
                           "charset utf8mb3 path '$[0]',NO int path '$[1]')) v join %1 t force index (PRIMARY) on t.VoucherNO=v.VoucherNO and t.NO=v.NO for update")

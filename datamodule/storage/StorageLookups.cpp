@@ -14,27 +14,33 @@ QString Quoted(const QString& code) { return QLatin1Char('"') + EscapeSQLStr(cod
 // Goods codes compare without letter case in the database; the cache follows it.
 QString GoodsKey(const QString& code) { return code.toUpper(); }
 
+// The goods columns in the order PrefetchGoods selects them.
+const char* const kGoodsColumns[] = {"PartNumber", "Name", "Specification", "description1", "description2", "description3",
+                                     "Unit", "ProducingArea", "SupplierNO", "PickMode", "QtyDescMode", "CSize", "BSize",
+                                     "GrossWeight", "NetWeight", "block", "encrypt"};
+
 void ReadGoods(const TMyQuery& q, int row, TStorageGoods& g) {
-    const auto text = [&](const char* c) { return q.Value(row, q.FieldByName(QString::fromLatin1(c))).AsString(); };
-    const auto num = [&](const char* c) { return q.Value(row, q.FieldByName(QString::fromLatin1(c))).AsFloat(); };
+    int c = 0;
+    const auto text = [&] { return q.Value(row, c++).AsString(); };
+    const auto num = [&] { return q.Value(row, c++).AsFloat(); };
     RecWZ& w = g.Wz;
-    w.PartNumber = text("PartNumber");
-    w.Name = text("Name");
-    w.Specification = text("Specification");
-    w.description1 = text("description1");
-    w.description2 = text("description2");
-    w.description3 = text("description3");
-    w.sUnit = text("Unit");
-    w.ProducingArea = text("ProducingArea");
-    w.SupplierNO = text("SupplierNO");
-    w.PickMode = static_cast<int>(num("PickMode"));
-    w.QtyDescMode = static_cast<int>(num("QtyDescMode"));
-    w.CSize = num("CSize");
-    w.BSize = num("BSize");
-    w.GrossWeight = num("GrossWeight");
-    w.NetWeight = num("NetWeight");
-    w.Block = num("block") != 0;
-    g.Encrypt = num("encrypt") != 0;
+    w.PartNumber = text();
+    w.Name = text();
+    w.Specification = text();
+    w.description1 = text();
+    w.description2 = text();
+    w.description3 = text();
+    w.sUnit = text();
+    w.ProducingArea = text();
+    w.SupplierNO = text();
+    w.PickMode = static_cast<int>(num());
+    w.QtyDescMode = static_cast<int>(num());
+    w.CSize = num();
+    w.BSize = num();
+    w.GrossWeight = num();
+    w.NetWeight = num();
+    w.Block = num() != 0;
+    g.Encrypt = num() != 0;
 }
 
 } // namespace
@@ -61,14 +67,14 @@ void TStorageLookups::PrefetchGoods(const QStringList& partNumbers) {
     if (wanted.isEmpty())
         return;
     TMyQuery q(m_connection);
-    q.Open(QStringLiteral("select PartNumber,Name,Specification,description1,description2,description3,Unit,"
-                          "ProducingArea,SupplierNO,PickMode,QtyDescMode,CSize,BSize,GrossWeight,NetWeight,"
-                          "block,encrypt from wz where PartNumber in (%1)")
-               .arg(wanted.join(QLatin1Char(','))));
+    QStringList columns;
+    for (const char* c : kGoodsColumns) columns << QString::fromLatin1(c);
+    q.Open(QStringLiteral("select %1 from wz where PartNumber in (%2)").arg(columns.join(QLatin1Char(',')), wanted.join(QLatin1Char(','))));
     for (int r = 0; r < q.RecordCount(); ++r) {
         TStorageGoods g;
         ReadGoods(q, r, g);
-        m_goods.insert(GoodsKey(g.Wz.PartNumber), g);
+        const QString key = GoodsKey(g.Wz.PartNumber);
+        m_goods.insert(key, std::move(g));
     }
 }
 
