@@ -7,13 +7,19 @@
 // column's format and width (SetColumnFormat, or the width from its longest text when
 // AutoWidth is on, as libxlsxwriter fits no column itself) are applied when its sheet ends.
 // Texts are always strings, never formulas: only WriteFormula writes a formula.
+//
+// With SetOverlapped the cells are handed, a batch of them at a time, to a thread of the
+// writer's own that makes the library's calls in their order while the caller prepares the
+// next ones; a few batches wait at most, so memory stays flat. The library is only ever
+// called from one thread at a time: whatever else reaches it (formats, sheets, the end)
+// first waits until every cell handed over is written.
 
 #include "platform/export/SheetWriter.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QStringEncoder>
 #include <QVector>
+#include <memory>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -47,6 +53,8 @@ public:
     void SetColumnFormat(int column, lxw_format* format);
     // Columns as wide as their longest text written (wide characters count twice), at least 8.
     void SetAutoWidth(bool on) { m_autoWidth = on; }
+    // Cells written on a thread of their own from the next Open on.
+    void SetOverlapped(bool on) { m_overlapped = on; }
 
 private:
     bool Begin(int columns) override;
@@ -54,21 +62,24 @@ private:
     bool Accept(int row, int column);
     void Measure(int column, const QString& text);
     void Widen(int column, double width);
-    // `text` in UTF-8, null-terminated, in a buffer kept for the next cell.
-    const char* Utf8(const QString& text);
     void EndSheet();
+    // The cells on their way to the library: gathered in batches, each written when full
+    // (on the writing thread when overlapped), the rest when the library is needed.
+    struct CellQueue;
+    // Writes or waits for every cell gathered, so that the caller may call the library.
+    void Drain();
 
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_bold = nullptr;
     bool m_failed = false;
     bool m_autoWidth = false;
+    bool m_overlapped = false;
+    std::unique_ptr<CellQueue> m_queue;
     QHash<QString, lxw_format*> m_formats;
     QHash<int, lxw_format*> m_columnFormats;
     QVector<double> m_widths;
     QStringList m_sheetNames;
-    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
-    QByteArray m_utf8;
 };
 
 } // namespace tarvik::exporting

@@ -307,6 +307,7 @@ TExportResult WriteGridsToXlsx(TExportSource& ASource, const QString& AFileName,
     const bool data = first.Kind() == TExportGridKind::DataGrid;
     WorkbookWriter writer(data ? QStringLiteral("Sheet1") : first.Name());
     writer.SetAutoWidth(true);
+    writer.SetOverlapped(true);  // the library writes the cells while the grid is read on
     if (!writer.Open(AFileName)) {
         result.Error = writer.ErrorString();
         return result;

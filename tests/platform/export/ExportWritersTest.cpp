@@ -8,6 +8,7 @@
 #include "platform/export/WorkbookWriter.h"
 #include "platform/export/XmlSpreadsheetWriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -273,6 +274,67 @@ TEST_F(Writers, WorkbookCellsReadBackFromTheSheetXml)
         QStringLiteral("v"));
     EXPECT_EQ(cells + numbers, (QStringList{kSampleCells[0], kSampleCells[1], kSampleCells[2], kSampleCells[4],
                                             kSampleCells[3]}));
+}
+
+// Cells handed to the writing thread make the very sheets the direct writer makes: batches of
+// texts (wide, escaped, long ones filling batches by their bytes), numbers, dates and formulas, with a
+// format made and a second sheet begun after cells were handed over. Abandoned half-way, the
+// overlapped writer leaves the file it would replace as it was and nothing beside it.
+TEST_F(Writers, OverlappedWorkbookWritesTheSameSheetsAsTheDirectOne)
+{
+    const auto write = [&](const QString& name, bool overlapped) {
+        WorkbookWriter writer;
+        writer.SetAutoWidth(true);
+        writer.SetOverlapped(overlapped);
+        ASSERT_TRUE(writer.Open(File(name)));
+        writer.WriteBoldText(0, 0, QStringLiteral("Name"));
+        lxw_format* money = writer.CellFormat(false, WorkbookWriter::Align::Right, QStringLiteral("0.00_)"));
+        lxw_format* date = writer.CellFormat(false, WorkbookWriter::Align::Left, QStringLiteral("yyyy-mm-dd;@"));
+        lxw_format* later = nullptr;
+        for (int r = 1; r <= 3000; ++r) {
+            writer.WriteText(r, 0, kChinese + QStringLiteral(" <&> %1").arg(r));
+            writer.WriteNumber(r, 1, r * 1.25, r > 1500 ? later : money);
+            writer.WriteDateTime(r, 2, QDateTime(QDate(2026, 1, 1).addDays(r % 365), QTime(r % 24, 30)), date);
+            if (r % 7 == 0)
+                writer.WriteFormula(r, 3, QStringLiteral("=B%1*2").arg(r + 1));
+            if (r == 1500)
+                later = writer.CellFormat(true, WorkbookWriter::Align::Center, QStringLiteral("0.000"));
+        }
+        for (int r = 3001; r <= 3006; ++r)
+            writer.WriteText(r, 0, kChinese.repeated(10000) + QString::number(r));
+        writer.SetColumnFormat(1, money);
+        ASSERT_TRUE(writer.AddSheet(QStringLiteral("More")));
+        for (int r = 0; r < 2000; ++r) {
+            writer.WriteText(r, 0, QStringLiteral("line %1").arg(r));
+            writer.WriteNumber(r, 1, -r);
+        }
+        ASSERT_TRUE(writer.Finish()) << writer.ErrorString().toStdString();
+    };
+    write(QStringLiteral("direct.xlsx"), false);
+    write(QStringLiteral("overlapped.xlsx"), true);
+    for (const char* entry : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/styles.xml", "xl/workbook.xml"}) {
+        const QByteArray direct = test::ZipEntry(File("direct.xlsx"), QLatin1String(entry));
+        ASSERT_FALSE(direct.isEmpty()) << entry;
+        EXPECT_TRUE(direct == test::ZipEntry(File("overlapped.xlsx"), QLatin1String(entry))) << entry;
+    }
+    const QByteArray sheet = test::ZipEntry(File("overlapped.xlsx"), QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(sheet.count("&lt;&amp;&gt;"), 3000);
+    EXPECT_EQ(sheet.count("<f>"), 3000 / 7);
+    EXPECT_TRUE(sheet.contains(kChinese.repeated(10000).toUtf8() + "3006"));
+
+    QFile old(File("overlapped.xlsx"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("old content");
+    old.close();
+    {
+        WorkbookWriter writer;
+        writer.SetOverlapped(true);
+        ASSERT_TRUE(writer.Open(File("overlapped.xlsx")));
+        for (int r = 0; r < 20000; ++r)
+            writer.WriteText(r, 0, QStringLiteral("row %1").arg(r));
+    }  // destroyed without Finish, as after a cancel
+    EXPECT_EQ(ReadAll(File("overlapped.xlsx")), "old content");
+    EXPECT_EQ(FilesIn(m_dir.path()), (QStringList{QStringLiteral("direct.xlsx"), QStringLiteral("overlapped.xlsx")}));
 }
 
 TEST_F(Writers, OdsPackageAndCells)
