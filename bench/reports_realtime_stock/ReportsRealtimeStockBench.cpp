@@ -340,7 +340,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::ClearRegisteredBenchmarks();
     ExplainAll(conn, stock, ledger, first);
-    TimeOthers(bare, stock, ledger, first);
+    // TARVIK_BENCH_OTHERS=last: view 0 and the ledger timed at 24 months only (they take minutes each).
+    const bool othersFirst = qgetenv("TARVIK_BENCH_OTHERS") != "last";
+    if (othersFirst) TimeOthers(bare, stock, ledger, first);
 
     start = Clock::now();
     Grow(conn, set, grown, false);
