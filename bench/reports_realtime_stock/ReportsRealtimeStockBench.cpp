@@ -7,7 +7,8 @@
 // doubling its size. As in a firm's history, only the orders of the latest two months hold
 // open remainders; the earlier ones are done in full. View 2 at a cut-off in the middle of the latest month,
 // from the search to the totals shown, against the same statement run and fetched by the bare
-// client library in the same run; view 0 (open orders and last dates) and the stock ledger of
+// client library in the same run, the two in turns (so that neither runs on a buffer pool the
+// other has just filled, nor alone pays for the one the growth left); view 0 (open orders and last dates) and the stock ledger of
 // the latest month timed directly, with each branch of their union timed on its own and its
 // share. Prints the medians, the ratios to the bare statement and of 24 months to 6 (as soon
 // as view 2 is measured at 24 months), and the plans of the statements, each with whether it
@@ -336,21 +337,23 @@ int main(int argc, char** argv) {
     const std::vector<TBaseDataViewForm*> windows = {stock};
     tarvik::bench::TReportWindowRuns runs;
 
-    runs.RegisterPhase(first, windows, bare);
+    runs.RegisterPhaseInTurns(first, windows, bare);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::ClearRegisteredBenchmarks();
     ExplainAll(conn, stock, ledger, first);
-    // TARVIK_BENCH_OTHERS=last: view 0 and the ledger timed at 24 months only (they take minutes each).
-    const bool othersFirst = qgetenv("TARVIK_BENCH_OTHERS") != "last";
+    // TARVIK_BENCH_OTHERS=last: view 0 and the ledger timed at 24 months only (they take minutes
+    // each); =none: not timed at all.
+    const QByteArray others = qgetenv("TARVIK_BENCH_OTHERS");
+    const bool othersFirst = others != "last" && others != "none";
     if (othersFirst) TimeOthers(bare, stock, ledger, first);
 
     start = Clock::now();
     Grow(conn, set, grown, false);
     std::printf("grown to %d months in %.1f s\n", set.Months, Since(start));
-    runs.TimePhase(grown, windows, bare);
+    runs.TimePhaseInTurns(grown, windows, bare);
     runs.PrintRatios(windows, first, grown, 1.5, 1.2);
     ExplainAll(conn, stock, ledger, grown);
-    TimeOthers(bare, stock, ledger, grown);
+    if (others != "none") TimeOthers(bare, stock, ledger, grown);
     delete stock;
     delete ledger;
     return 0;
