@@ -65,12 +65,7 @@ QString JsonRows(const QStringList& rows, const QString& columns) {
 QString StockKey(const QString& part, const QString& wh, const QString& pos) {
     // As CodeCompareKey of each joined by a unit separator, in one string: the case is folded
     // character by character, so folding the joined text folds each part alike.
-    const auto trimmed = [](const QString& code) {
-        qsizetype end = code.size();
-        while (end > 0 && code.at(end - 1) == QLatin1Char(' ')) --end;
-        return QStringView(code).left(end);
-    };
-    const QStringView a = trimmed(part), b = trimmed(wh), c = trimmed(pos);
+    const QStringView a = CodeWithoutTrailingBlanks(part), b = CodeWithoutTrailingBlanks(wh), c = CodeWithoutTrailingBlanks(pos);
     QString key;
     key.reserve(a.size() + b.size() + c.size() + 2);
     key += a;

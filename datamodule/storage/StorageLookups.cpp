@@ -14,10 +14,9 @@ QString Quoted(const QString& code) { return QLatin1Char('"') + EscapeSQLStr(cod
 // Goods codes compare without letter case in the database; the cache follows it.
 QString GoodsKey(const QString& code) { return code.toUpper(); }
 
-// The goods columns in the order PrefetchGoods selects them.
-const char* const kGoodsColumns[] = {"PartNumber", "Name", "Specification", "description1", "description2", "description3",
-                                     "Unit", "ProducingArea", "SupplierNO", "PickMode", "QtyDescMode", "CSize", "BSize",
-                                     "GrossWeight", "NetWeight", "block", "encrypt"};
+// The goods columns PrefetchGoods selects, in the order ReadGoods reads them.
+const QLatin1String kGoodsColumns("PartNumber,Name,Specification,description1,description2,description3,Unit,ProducingArea,"
+                                  "SupplierNO,PickMode,QtyDescMode,CSize,BSize,GrossWeight,NetWeight,block,encrypt");
 
 void ReadGoods(const TMyQuery& q, int row, TStorageGoods& g) {
     int c = 0;
@@ -67,9 +66,7 @@ void TStorageLookups::PrefetchGoods(const QStringList& partNumbers) {
     if (wanted.isEmpty())
         return;
     TMyQuery q(m_connection);
-    QStringList columns;
-    for (const char* c : kGoodsColumns) columns << QString::fromLatin1(c);
-    q.Open(QStringLiteral("select %1 from wz where PartNumber in (%2)").arg(columns.join(QLatin1Char(',')), wanted.join(QLatin1Char(','))));
+    q.Open(QStringLiteral("select %1 from wz where PartNumber in (%2)").arg(kGoodsColumns, wanted.join(QLatin1Char(','))));
     for (int r = 0; r < q.RecordCount(); ++r) {
         TStorageGoods g;
         ReadGoods(q, r, g);

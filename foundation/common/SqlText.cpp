@@ -35,11 +35,13 @@ QString StrToHex(const QString& S) {
     return result;
 }
 
-QString CodeCompareKey(const QString& code) {
+QStringView CodeWithoutTrailingBlanks(const QString& code) {
     qsizetype end = code.size();
     while (end > 0 && code.at(end - 1) == QLatin1Char(' ')) --end;
-    return code.left(end).toUpper();
+    return QStringView(code).left(end);
 }
+
+QString CodeCompareKey(const QString& code) { return CodeWithoutTrailingBlanks(code).toString().toUpper(); }
 
 bool IsCodeInSQLList(const QString& list, const QString& code) {
     const QString wanted = CodeCompareKey(code);

@@ -14,6 +14,8 @@ QString EscapeJSONStr(const QString& S);
 QString StrToHex(const QString& S);
 // A code as the database compares codes: letter case and trailing blanks do not count.
 QString CodeCompareKey(const QString& code);
+// The code without its trailing blanks, letter case as it stands.
+QStringView CodeWithoutTrailingBlanks(const QString& code);
 // Whether `code` is one of the codes of `list`, a code list as an "in (...)" holds it (each code
 // escaped by EscapeSQLStr in double quotes, comma-joined; none is ""), compared as the
 // database compares codes. Membership of the set, never a search in the text: the code ","

@@ -52,7 +52,7 @@ struct WorkbookWriter::CellQueue {
         if (overlapped)
             thread = std::thread([this] { Run(); });
     }
-    ~CellQueue() { Stop(true); }
+    ~CellQueue() { Stop(); }
 
     void AddText(Kind kind, lxw_row_t row, lxw_col_t column, lxw_format* format, const QString& text)
     {
@@ -89,15 +89,14 @@ struct WorkbookWriter::CellQueue {
         return !failed;
     }
 
-    // Ends the thread; `abandon`: leaving the cells still waiting unwritten.
-    void Stop(bool abandon)
+    // Ends the thread, leaving the cells still waiting unwritten (Drain first to write them).
+    void Stop()
     {
         if (!thread.joinable())
             return;
         {
             const std::lock_guard lock(mutex);
             stop = true;
-            abandoned = abandon;
         }
         changed.notify_all();
         thread.join();
@@ -151,7 +150,7 @@ private:
         std::unique_lock lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return written < handed || stop; });
-            if (abandoned || written == handed)
+            if (stop)
                 return;
             Batch& batch = batches[written % kBatches];
             lock.unlock();
@@ -195,7 +194,7 @@ private:
     std::thread thread;
     // Batches handed over and written so far; the thread's refusals; the thread is to end.
     quint64 handed = 0, written = 0;
-    bool failed = false, stop = false, abandoned = false;
+    bool failed = false, stop = false;
 };
 
 WorkbookWriter::WorkbookWriter(QString sheetName) : SheetWriter(Output::File, std::move(sheetName)) {}
