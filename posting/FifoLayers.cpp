@@ -161,7 +161,53 @@ private:
     size_t head = 0;
 };
 
+// The keys of a source's saved lines, each once, as a derived table "o" (P,W,S).
+QString SourceKeys(const TLayerSource& source) {
+    return QStringLiteral("(select distinct PartNumber P,%1 W,%2 S from %3 force index (PRIMARY) where VoucherNO=%4) o")
+        .arg(source.WarehouseColumn, source.PositionColumn, source.LineTable, SqlStr(source.VoucherNO));
+}
+
+// The plain read of the open layers of every kind: from the keys of `lines` (a derived table
+// "o") when given, else from `openKeys` ("(goods,warehouse,position,1),...") and `parts`.
+// Through the index of open layers when `open`, else through each table's index of every layer
+// of the goods (an account set the index could not be added to). Rows by kind (0 the opening
+// stock, then the receipt kinds in their order), each kind's in the order of its posting dates.
+QString FoundLayersSql(const QString& lines, const QString& openKeys, const QStringList& parts, bool open) {
+    const QString opening = [&] {
+        const QString columns = QStringLiteral("0 Kind,qckc.PartNumber,qckc.WarehouseCode,qckc.PositionCode,cast(null as datetime) KeepingAccountDate,"
+                                               "'' VoucherNo,qckc.ID NO,qckc.OriginalQuantity,qckc.QuantityOut,qckc.UnitPrice");
+        if (!lines.isEmpty())
+            return QStringLiteral("select straight_join %1 from %2 join qckc force index (Stock) "
+                                  "on qckc.PartNumber=o.P and qckc.WarehouseCode=o.W and qckc.PositionCode=o.S where qckc.OriginalQuantity>qckc.QuantityOut")
+                .arg(columns, lines);
+        return QStringLiteral("select %1 from qckc force index (Stock) where qckc.PartNumber in (%2) and qckc.OriginalQuantity>qckc.QuantityOut")
+            .arg(columns, parts.join(u','));
+    }();
+    const auto receipts = [&](size_t kind) {
+        const auto& k = kReceiptKinds[kind];
+        const QString t = QString::fromLatin1(k.Table), h = QString::fromLatin1(k.Header);
+        const QString wh = QString::fromLatin1(k.Warehouse), pos = QString::fromLatin1(k.Position);
+        const QString index = open ? kOpenIndex : QString::fromLatin1(k.StockIndex);
+        const QString columns = QStringLiteral("%6,%1.PartNumber,%1.%2,%1.%3,%4.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%5")
+                                    .arg(t, wh, pos, h, QString::fromLatin1(k.UnitPrice), QString::number(kind + 1));
+        const QString header = QStringLiteral("join %2 force index (PRIMARY) on %2.VoucherNo=%1.VoucherNo where %3%1.Quantity>%1.QuantityOut "
+                                              "and %1.NoGettingPrice=0 and %2.KeepingAccountDate is not null");
+        if (!lines.isEmpty())
+            return QStringLiteral("select straight_join %1 from %2 join %3 force index (%4) on %3.PartNumber=o.P and %3.%5=o.W and %3.%6=o.S%7 %8")
+                .arg(columns, lines, t, index, wh, pos, open ? QStringLiteral(" and %1.%2=1").arg(t, kOpenColumn) : QString(),
+                     header.arg(t, h, QString()));
+        const QString where = open ? QStringLiteral("(%1.PartNumber,%1.%2,%1.%3,%1.%4) in (%5) and ").arg(t, wh, pos, kOpenColumn, openKeys)
+                                   : QStringLiteral("%1.PartNumber in (%2) and ").arg(t, parts.join(u','));
+        return QStringLiteral("select straight_join %1 from %2 force index (%3) %4").arg(columns, t, index, header.arg(t, h, where));
+    };
+    QString sql = KeepInLists() + u'(' + opening + u')';
+    for (size_t kind = 0; kind < kKinds; ++kind) sql += QStringLiteral(" union all (") + receipts(kind) + u')';
+    return sql + QStringLiteral(" order by Kind,KeepingAccountDate,VoucherNo,NO");
+}
+
 }  // namespace
+
+QString FoundLayersSql(const TLayerSource& source) { return FoundLayersSql(SourceKeys(source), QString(), {}, true); }
 
 struct TDocumentLayers::TKeyLayers {
     QString PartNumber, WarehouseCode, PositionCode;  // as the document names them
@@ -192,8 +238,7 @@ TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNe
     if (source) {
         // Each goods and position once, whatever number of lines name it; keys of lines that
         // draw no layers are read too and passed over here.
-        m_lines = QStringLiteral("(select distinct PartNumber P,%1 W,%2 S from %3 force index (PRIMARY) where VoucherNO=%4) o")
-                      .arg(source->WarehouseColumn, source->PositionColumn, source->LineTable, SqlStr(source->VoucherNO));
+        m_lines = SourceKeys(*source);
     } else {
         QStringList openKeys;
         openKeys.reserve(qsizetype(m_keys.size()));
@@ -203,9 +248,8 @@ TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNe
     }
     QStringList partList;
     for (const auto& [k, part] : parts) partList << part;
-    ReadOpening(partList);
+    LockOpening(ReadFound(partList));
     for (size_t kind = 0; kind < kKinds; ++kind) {
-        ReadReceipts(kind, partList);
         // A merged draw of what the opening stock leaves missing takes from each kind at most
         // the layers until that kind alone covers it.
         std::vector<std::pair<TKeyLayers*, size_t>> counts;
@@ -224,20 +268,42 @@ TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNe
     }
 }
 
-// The opening stock of the keys, found by a plain read and locked by its key, in key order.
-void TDocumentLayers::ReadOpening(const QStringList& parts) {
-    TMyQuery found(m_conn);
-    if (!m_lines.isEmpty())
-        found.Open(QStringLiteral("select straight_join qckc.ID,qckc.PartNumber,qckc.WarehouseCode,qckc.PositionCode from %1 join qckc force index (Stock) "
-                                  "on qckc.PartNumber=o.P and qckc.WarehouseCode=o.W and qckc.PositionCode=o.S where qckc.OriginalQuantity>qckc.QuantityOut")
-                       .arg(m_lines));
-    else
-        found.Open(KeepInLists() + QStringLiteral("select ID,PartNumber,WarehouseCode,PositionCode from qckc force index (Stock) where PartNumber in (%1) and OriginalQuantity>QuantityOut")
-                                      .arg(parts.join(u',')));
-    QStringList ids;
-    for (int r = 0; r < found.RecordCount(); ++r)
-        if (Find(StockKey(found.Value(r, 1).AsString(), found.Value(r, 2).AsString(), found.Value(r, 3).AsString())))
-            ids << QString::number(found.Value(r, 0).AsInteger());
+
+QStringList TDocumentLayers::ReadFound(const QStringList& parts) {
+    // The candidates of every kind by one plain read: a locking read would lock the lines and
+    // headers of every document of the goods, those not yet posted among them, and so wait for
+    // a posting of one of them that waits for this posting's balance rows. The balance rows
+    // this posting holds keep every layer of its keys from moving, and at READ COMMITTED the
+    // read sees all that the postings before it committed. Each branch's plan is pinned: from
+    // the document's keys (its saved lines by their key, or the list of its keys) to their
+    // open layers and the header by its key, never from the headers' posting dates.
+    TMyQuery q(m_conn);
+    try {
+        q.Open(FoundLayersSql(m_lines, m_openKeys, parts, true));
+    } catch (const EMyError& e) {
+        if (e.ErrorCode() != kNoSuchIndex && e.ErrorCode() != kNoSuchColumn) throw;
+        q.Open(FoundLayersSql(m_lines, m_openKeys, parts, false));
+    }
+    std::array<QString, kKinds> tables;
+    for (size_t kind = 0; kind < kKinds; ++kind) tables[kind] = QString::fromLatin1(kReceiptKinds[kind].Table);
+    QStringList openingIds;
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        TKeyLayers* key = Find(StockKey(q.Value(r, 1).AsString(), q.Value(r, 2).AsString(), q.Value(r, 3).AsString()));
+        if (!key) continue;
+        const qint64 kind = q.Value(r, 0).AsInteger();
+        if (kind == 0) {
+            openingIds << QString::number(q.Value(r, 6).AsInteger());
+            continue;
+        }
+        key->Found[size_t(kind - 1)].push_back({tables[size_t(kind - 1)], q.Value(r, 5).AsString(),
+                                                 int(q.Value(r, 6).AsInteger()), q.Value(r, 7).AsFloat(), q.Value(r, 8).AsFloat(),
+                                                 q.Value(r, 9).AsFloat(), q.Value(r, 4).AsDateTime()});
+    }
+    return openingIds;
+}
+
+// The opening stock found, locked by its key in key order and read again.
+void TDocumentLayers::LockOpening(const QStringList& ids) {
     if (ids.isEmpty()) return;
     TMyQuery q(m_conn);
     q.Open(KeepInLists() + QStringLiteral("select ID,OriginalQuantity,QuantityOut,UnitPrice,PartNumber,WarehouseCode,PositionCode from qckc force index (PRIMARY) where ID in (%1) order by ID for update")
@@ -250,54 +316,6 @@ void TDocumentLayers::ReadOpening(const QStringList& parts) {
         if (!key) continue;
         key->Merged.push_back(layer);
         key->OpeningFree += layer.Free();
-    }
-}
-
-void TDocumentLayers::ReadReceipts(size_t kind, const QStringList& parts) {
-    const auto& k = kReceiptKinds[kind];
-    const QString t = QString::fromLatin1(k.Table), h = QString::fromLatin1(k.Header);
-    const QString wh = QString::fromLatin1(k.Warehouse), pos = QString::fromLatin1(k.Position);
-    // The candidates through the posted condition, by a plain read: a locking read would lock
-    // the lines and headers of every document of the goods, those not yet posted among them,
-    // and so wait for a posting of one of them that waits for this posting's balance rows. The
-    // balance rows this posting holds keep every layer of its keys from moving, and at READ
-    // COMMITTED the read sees all that the postings before it committed. The plan is pinned:
-    // from the document's keys (its saved lines by their key, or the list of its keys) to their
-    // open layers in the layer table and the header by its key, never from the headers'
-    // posting dates.
-    const QString columns = QStringLiteral("%1.PartNumber,%1.%2,%1.%3,%4.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%5")
-                                .arg(t, wh, pos, h, QString::fromLatin1(k.UnitPrice));
-    // The header by its key, the posted condition after `where` (a condition of the caller's).
-    const auto rest = [&](const QString& where) {
-        return QStringLiteral("join %2 force index (PRIMARY) on %2.VoucherNo=%1.VoucherNo "
-                              "where %3%1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0 and %2.KeepingAccountDate is not null "
-                              "order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO")
-            .arg(t, h, where);
-    };
-    // From the document's lines: its keys through the given index of the layer table, with the
-    // open ones only when `open` names the index of open layers.
-    const auto fromLines = [&](const QString& index, bool open) {
-        return QStringLiteral("select straight_join %1 from %2 join %3 force index (%4) on %3.PartNumber=o.P and %3.%5=o.W and %3.%6=o.S%7 %8")
-            .arg(columns, m_lines, t, index, wh, pos, open ? QStringLiteral(" and %1.%2=1").arg(t, kOpenColumn) : QString(), rest(QString()));
-    };
-    const auto fromList = [&](const QString& index, const QString& where) {
-        return KeepInLists() + QStringLiteral("select straight_join %1 from %2 force index (%3) %4").arg(columns, t, index, rest(where));
-    };
-    TMyQuery q(m_conn);
-    try {
-        q.Open(!m_lines.isEmpty() ? fromLines(kOpenIndex, true)
-                                  : fromList(kOpenIndex, QStringLiteral("(%1.PartNumber,%1.%2,%1.%3,%1.%4) in (%5) and ").arg(t, wh, pos, kOpenColumn, m_openKeys)));
-    } catch (const EMyError& e) {
-        // An account set the index could not be added to reads every layer of the goods.
-        if (e.ErrorCode() != kNoSuchIndex && e.ErrorCode() != kNoSuchColumn) throw;
-        q.Open(!m_lines.isEmpty() ? fromLines(QString::fromLatin1(k.StockIndex), false)
-                                  : fromList(QString::fromLatin1(k.StockIndex), QStringLiteral("%1.PartNumber in (%2) and ").arg(t, parts.join(u','))));
-    }
-    for (int r = 0; r < q.RecordCount(); ++r) {
-        TKeyLayers* key = Find(StockKey(q.Value(r, 0).AsString(), q.Value(r, 1).AsString(), q.Value(r, 2).AsString()));
-        if (!key) continue;
-        key->Found[kind].push_back({t, q.Value(r, 4).AsString(), int(q.Value(r, 5).AsInteger()), q.Value(r, 6).AsFloat(),
-                                          q.Value(r, 7).AsFloat(), q.Value(r, 8).AsFloat(), q.Value(r, 3).AsDateTime()});
     }
 }
 

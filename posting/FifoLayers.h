@@ -76,11 +76,12 @@ struct TLayerSource {
 // The open layers of every goods and position of a document, each key's in the order they are
 // drawn: opening stock first, then the receipts merged by posting date (ties: stock-in,
 // purchase receipt, transfer). The statements do not grow with the document: the opening
-// stock is found by one plain read and locked by key with one more; each receipt kind is found
-// by one plain read for every goods and position of the document (from its saved lines when
-// a source is given, else from a list of the keys; the keys are picked out here) and
-// locked by primary key with one more, per kind the oldest layers of each key until that kind
-// alone covers the key's quantity. Layers beyond those are locked when a draw reaches them.
+// stock and every receipt kind are found by one plain read for every goods and position of
+// the document (from its saved lines when a source is given, else from a list of the keys; the
+// keys are picked out here); the opening stock is then locked by key with one more statement,
+// and each receipt kind by primary key with one more, per kind the oldest layers of each key
+// until that kind alone covers the key's quantity. Layers beyond those are locked when a draw
+// reaches them.
 class TDocumentLayers {
 public:
     TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs, const TLayerSource* source = nullptr);
@@ -98,12 +99,17 @@ private:
     QString m_openKeys;                    // "(goods,warehouse,position,1),..." of every key, without a source
     QString m_lines;                       // the source's distinct keys as a derived table "o" (P,W,S)
     TKeyLayers* Find(const QString& stockKey) const { return m_byKey.value(stockKey); }
-    void ReadOpening(const QStringList& parts);
-    void ReadReceipts(size_t kind, const QStringList& parts);
+    // Finds the open layers of every kind; gives the ids of the opening stock's rows found.
+    QStringList ReadFound(const QStringList& parts);
+    void LockOpening(const QStringList& ids);
     // Locks the first `count` found layers of kind `kind` of each key, in one statement.
     void Lock(size_t kind, const std::vector<std::pair<TKeyLayers*, size_t>>& counts);
     bool PullReceipt(TKeyLayers& key);
 };
+
+// The plain read that finds the open layers of every kind for the keys of a source's saved
+// lines, as the layers of a document send it.
+QString FoundLayersSql(const TLayerSource& source);
 
 // The oldest open layer of the goods at the position, locked; nullopt when none is open.
 std::optional<TCostLayer> FindOpenLayer(TMyConnection& conn, const QString& partNumber,

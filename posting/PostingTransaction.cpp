@@ -73,7 +73,7 @@ bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QStri
                 // before it and locking reads lock only the rows they return. A server that logs
                 // statements for replication refuses that level for InnoDB; there the posting
                 // keeps the connection's REPEATABLE READ.
-                if (Scalar(conn, QStringLiteral("select @@log_bin=1 and @@binlog_format='STATEMENT'")) != QStringLiteral("1"))
+                if (!conn.LogsStatements())
                     conn.ExecSQL(QStringLiteral("set transaction isolation level read committed"));
                 conn.StartTransaction();
                 if (!run()) {

@@ -4,7 +4,8 @@
 //    (the first emptied, the second drawn in part: every line is split in two);
 //  - "deep": one line drawing across 10 and 1,000 open layers.
 // First on an account set that holds only the documents' own rows, then on one whose month
-// table holds 100,000 balance rows over 1,000,000 posted line rows. In the same run, per case:
+// table holds 100,000 balance rows over 1,000,000 posted line rows. Per case, in turns (each
+// iteration a document for each side, the first side changing from one iteration to the next):
 //  - the floor: header insert, one multi-row line insert, one multi-row balance upsert, commit;
 //  - the minimal hand-written SQL that saves and posts the same document with the reads and
 //    locks the posting rules need (period row, header, unpacking candidates, goods rows shared,
@@ -18,7 +19,6 @@
 #include "posting/MonthTable.h"
 #include "posting/OutboundPosting.h"
 
-#include <tuple>
 
 using namespace postingbench;
 
@@ -256,29 +256,20 @@ bool CheckSameRows() {
     return same;
 }
 
-// `baseline` names the baseline that `write` runs; without one the program saves and posts.
-void Run(benchmark::State& state, const char* family, int lines, int layers, const char* phase, const char* baseline,
-         void (*write)(const ACKD&) = nullptr) {
+// The floor, the hand-written statements and the program's save and post, in turns.
+void Run(benchmark::State& state, int lines, int layers, const char* phase) {
     if (std::string(phase) == "big") PopulateHistory();
-    RunCase<ACKD>(state, Key(family, phase, state), baseline, [&] { return NextStockOut(lines, layers); }, write, Program);
+    RunCaseInTurns<ACKD>(state, [lines, layers] { return NextStockOut(lines, layers); }, Floor, HandWritten, Program);
 }
 
 // fifo: Arg = lines (two layers each); deep: Arg = layers (one line).
-#define CASES(phase)                                                                                                                        \
-    void BM_Fifo_Floor_##phase(benchmark::State& s) { Run(s, "fifo", int(s.range(0)), 2, #phase, "floor", Floor); }                        \
-    void BM_Fifo_HandWritten_##phase(benchmark::State& s) { Run(s, "fifo", int(s.range(0)), 2, #phase, "hand", HandWritten); }           \
-    void BM_Fifo_SaveAndPost_##phase(benchmark::State& s) { Run(s, "fifo", int(s.range(0)), 2, #phase, nullptr); }                        \
-    void BM_Deep_Floor_##phase(benchmark::State& s) { Run(s, "deep", 1, int(s.range(0)), #phase, "floor", Floor); }                        \
-    void BM_Deep_HandWritten_##phase(benchmark::State& s) { Run(s, "deep", 1, int(s.range(0)), #phase, "hand", HandWritten); }           \
-    void BM_Deep_SaveAndPost_##phase(benchmark::State& s) { Run(s, "deep", 1, int(s.range(0)), #phase, nullptr); }                        \
-    BENCHMARK(BM_Fifo_Floor_##phase) FIFO_SIZES;                                                                                          \
-    BENCHMARK(BM_Fifo_HandWritten_##phase) FIFO_SIZES;                                                                                    \
-    BENCHMARK(BM_Fifo_SaveAndPost_##phase) FIFO_SIZES;                                                                                    \
-    BENCHMARK(BM_Deep_Floor_##phase) DEEP_SIZES;                                                                                          \
-    BENCHMARK(BM_Deep_HandWritten_##phase) DEEP_SIZES;                                                                                    \
-    BENCHMARK(BM_Deep_SaveAndPost_##phase) DEEP_SIZES;
-#define FIFO_SIZES ->Arg(1)->Arg(50)->Arg(1000)->Iterations(11)->Unit(benchmark::kMillisecond)->UseRealTime()
-#define DEEP_SIZES ->Arg(10)->Arg(1000)->Iterations(11)->Unit(benchmark::kMillisecond)->UseRealTime()
+#define CASES(phase)                                                                                        \
+    void BM_Fifo_##phase(benchmark::State& s) { Run(s, int(s.range(0)), 2, #phase); }                       \
+    void BM_Deep_##phase(benchmark::State& s) { Run(s, 1, int(s.range(0)), #phase); }                       \
+    BENCHMARK(BM_Fifo_##phase)->Arg(1)->Arg(50)->Iterations(21) TIMED;                                      \
+    BENCHMARK(BM_Fifo_##phase)->Arg(1000)->Iterations(11) TIMED;                                            \
+    BENCHMARK(BM_Deep_##phase)->Arg(10)->Arg(1000)->Iterations(21) TIMED;
+#define TIMED ->Unit(benchmark::kMillisecond)->UseRealTime()
 CASES(empty)
 CASES(big)
 
@@ -298,8 +289,6 @@ void PrintPlans() {
     for (const QString& k : layerKeys) layerJson << QString("[%1]").arg(k.mid(1, k.size() - 2).replace('\'', '"'));
     for (int i = 0; i < 100; ++i) drawn << QString("[%1,1,\"1.00\",%2]").arg(layerKeys[i].mid(1, 14).replace('\'', '"')).arg(i % 2 ? 0 : 1);
     const QString keep = "set statement in_predicate_conversion_threshold=0 for ";
-    // The document's goods and positions, each once, from its saved lines by their key.
-    const QString lines = "(select distinct PartNumber P,WarehouseCode W,PositionCode S from ckd force index (PRIMARY) where VoucherNO=" + no + ") o";
     const std::pair<const char*, QString> statements[] = {
         {"document present", "select count(*) from ckdhz where VoucherNO=" + no},
         {"current period", "select * from pdate order by system_year desc,system_month desc limit 0,1"},
@@ -318,25 +307,14 @@ void PrintPlans() {
         {"balance rows locked",
          keep + "select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
              parts.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update"},
-        {"opening stock", "select straight_join qckc.ID,qckc.PartNumber,qckc.WarehouseCode,qckc.PositionCode from " + lines +
-                              " join qckc force index (Stock) on qckc.PartNumber=o.P and qckc.WarehouseCode=o.W and qckc.PositionCode=o.S "
-                              "where qckc.OriginalQuantity>qckc.QuantityOut"},
+        {"open layers of every kind (opening stock, stock-ins, purchase receipts, transfers)",
+         posting::FoundLayersSql({"ckd", d.CKDHZ.VoucherNO, "WarehouseCode", "PositionCode"})},
         {"opening stock locked", keep + "select ID,OriginalQuantity,QuantityOut,UnitPrice,PartNumber,WarehouseCode,PositionCode from qckc force index (PRIMARY) where ID in (1,2) order by ID for update"},
     };
     for (const auto& [title, sql] : statements) PrintPlan(c, title, sql);
-    // The receipts of each kind: from the document's lines to their open layers through the
-    // open-layer key, then the header by its key.
-    for (const auto& [t, h, price, wh, pos] : {std::tuple{"rkd", "rkdhz", "rkd.UnitPrice", "WarehouseCode", "PositionCode"},
-                                               std::tuple{"pur_in", "pur_inhz", "if(pur_in.Quantity=0,0,pur_in.NoTaxAmount/pur_in.Quantity)", "WarehouseCode", "PositionCode"},
-                                               std::tuple{"dhd", "dhdhz", "dhd.UnitPrice", "TargetWarehouse", "TargetPosition"}}) {
+    // The layers found, locked by their primary keys, per receipt kind.
+    for (const char* t : {"rkd", "pur_in", "dhd"}) {
         const QString T = t;
-        PrintPlan(c, QString("%1 layers (open ones of the document's keys)").arg(T),
-                  QString("select straight_join %1.PartNumber,%1.%3,%1.%4,%2.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%5 "
-                          "from %6 join %1 force index (OpenLayers) on %1.PartNumber=o.P and %1.%3=o.W and %1.%4=o.S and %1.LayerOpen=1 "
-                          "join %2 force index (PRIMARY) on %2.VoucherNo=%1.VoucherNo "
-                          "where %1.Quantity>%1.QuantityOut and %1.NoGettingPrice=0 "
-                          "and %2.KeepingAccountDate is not null order by %2.KeepingAccountDate,%1.VoucherNo,%1.NO")
-                      .arg(T, QString(h), QString(wh), QString(pos), QString(price), lines));
         PrintPlan(c, QString("%1 layers locked").arg(T),
                   QString("select straight_join t.VoucherNo,t.NO,t.Quantity,t.QuantityOut,t.NoGettingPrice from json_table('[%2]','$[*]' columns(VoucherNO varchar(255) "
                           "charset utf8mb3 path '$[0]',NO int path '$[1]')) v join %1 t force index (PRIMARY) on t.VoucherNO=v.VoucherNO and t.NO=v.NO for update")

@@ -27,7 +27,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,49 +176,16 @@ inline std::vector<double>& SaveMs() {
     return v;
 }
 
-// Medians of the baselines by "family/phase/lines", for the ratios of the program's runs.
-inline std::map<std::string, double>& Baselines() {
-    static std::map<std::string, double> m;
-    return m;
-}
-
-inline std::string Key(const char* family, const char* phase, benchmark::State& state) {
-    return std::string(family) + "/" + phase + "/" + std::to_string(state.range(0));
-}
-
-// Times `run` on documents made by `add` (not timed), per iteration; the server's work is
-// counted on `conn`. Reports the median ms per document, statements and rows read per
-// document; a baseline keeps its median under `key`, the program's run prints its ratio to
-// the baselines of the same key.
-inline void Measure(benchmark::State& state, TMyConnection& conn, const std::string& key, const char* baseline,
-                    const std::function<QString()>& add, const std::function<bool(const QString&)>& run) {
-    const TServerWork idle0 = ServerWork(conn), idle1 = ServerWork(conn);
-    TMedians m({idle1.Statements - idle0.Statements, idle1.RowsRead - idle0.RowsRead});
-    SaveMs().clear();
-    for (auto _ : state) {
-        const QString no = add();
-        const TServerWork before = ServerWork(conn);
-        const auto start = Clock::now();
-        const bool ok = run(no);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const TServerWork after = ServerWork(conn);
-        if (!ok) {
-            state.SkipWithError("refused");
-            return;
-        }
-        m.Add(seconds, before, after);
-    }
-    state.counters["ms_median"] = m.MedianMs();
-    state.counters["stmts/doc"] = m.Statements();
-    state.counters["rows_read/doc"] = m.RowsRead();
-    if (!SaveMs().empty()) state.counters["save_ms"] = Median(SaveMs());
-    if (baseline) {
-        Baselines()[std::string(baseline) + "@" + key] = m.MedianMs();
-        return;
-    }
-    for (const char* b : {"floor", "hand"})
-        if (const auto it = Baselines().find(std::string(b) + "@" + key); it != Baselines().end() && it->second > 0)
-            state.counters[std::string("x_") + b] = m.MedianMs() / it->second;
+// Times `run` on `doc` and adds the time and the server's work counted on `conn` to `m`;
+// false when `run` refused.
+template <class Doc>
+bool TimeOne(TMedians& m, TMyConnection& conn, const std::function<bool(const Doc&)>& run, const Doc& doc) {
+    const TServerWork before = ServerWork(conn);
+    const auto start = Clock::now();
+    const bool ok = run(doc);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (ok) m.Add(seconds, before, ServerWork(conn));
+    return ok;
 }
 
 // Prints the plan of `sql` in one line.
@@ -267,21 +233,52 @@ inline TMyConnection& Plain() {
 
 inline QString Text(const QString& s) { return '\'' + s + '\''; }
 
-// Times one case: `add` makes the next document (not timed) and names it; a baseline runs
-// `write` on it, the program's run `program`.
+// Times one case in turns: per iteration the floor, the hand-written statements and the
+// program each save and post a document of their own made by `add` (not timed), the side that
+// goes first changing from one iteration to the next, so that what the server does in the
+// background (pages written out after a bulk load, say) weighs on the three alike. Reports the
+// program's median ms per document with its statements and rows read, the baselines' medians
+// and the program's ratios to them.
 template <class Doc>
-void RunCase(benchmark::State& state, const std::string& key, const char* baseline, const std::function<Doc()>& add,
-             void (*write)(const Doc&), bool (*program)(const Doc&)) {
-    Doc d;
-    TMyConnection& conn = baseline ? Plain() : Station().Conn();
-    Measure(state, conn, key, baseline, [&] {
-        d = add();
-        return QString();
-    }, [&](const QString&) {
-        if (!write) return program(d);
-        write(d);
-        return true;
-    });
+void RunCaseInTurns(benchmark::State& state, const std::function<Doc()>& add, void (*floor)(const Doc&),
+                    void (*hand)(const Doc&), bool (*program)(const Doc&)) {
+    const auto probe = [](TMyConnection& c) {
+        const TServerWork idle0 = ServerWork(c), idle1 = ServerWork(c);
+        return TServerWork{idle1.Statements - idle0.Statements, idle1.RowsRead - idle0.RowsRead};
+    };
+    struct TSide {
+        TMyConnection& Conn;
+        std::function<bool(const Doc&)> Run;
+        TMedians M;
+    };
+    TSide sides[] = {{Plain(), [floor](const Doc& d) { floor(d); return true; }, TMedians(probe(Plain()))},
+                     {Plain(), [hand](const Doc& d) { hand(d); return true; }, TMedians(probe(Plain()))},
+                     {Station().Conn(), program, TMedians(probe(Station().Conn()))}};
+    SaveMs().clear();
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            TSide& side = sides[(turn + k) % 3];
+            const Doc d = add();
+            if (!TimeOne<Doc>(side.M, side.Conn, side.Run, d)) {
+                state.SkipWithError("refused");
+                return;
+            }
+        }
+        ++turn;
+    }
+    const TMedians& f = sides[0].M;
+    const TMedians& h = sides[1].M;
+    const TMedians& p = sides[2].M;
+    state.counters["ms_median"] = p.MedianMs();
+    state.counters["stmts/doc"] = p.Statements();
+    state.counters["rows_read/doc"] = p.RowsRead();
+    if (!SaveMs().empty()) state.counters["save_ms"] = Median(SaveMs());
+    state.counters["floor_ms"] = f.MedianMs();
+    state.counters["hand_ms"] = h.MedianMs();
+    state.counters["hand_stmts"] = h.Statements();
+    if (f.MedianMs() > 0) state.counters["x_floor"] = p.MedianMs() / f.MedianMs();
+    if (h.MedianMs() > 0) state.counters["x_hand"] = p.MedianMs() / h.MedianMs();
 }
 
 // The main of a posting benchmark: the program in English at 2024-05-15 10:00 on a fresh account

@@ -1,7 +1,8 @@
 // Saving and posting a stock-in of 1, 50 and 1,000 lines as the program does it (the data
 // module's storage, then the posting dispatcher), first on an account set that holds only the
 // documents' own balance rows, then on one whose month table holds 100,000 balance rows over
-// 1,000,000 posted line rows. In the same run, per size and account set:
+// 1,000,000 posted line rows. Per size and account set, in turns (each iteration a document
+// for each side, the first side changing from one iteration to the next):
 //  - the floor: header insert, one multi-row line insert, one multi-row balance upsert, commit;
 //  - the minimal hand-written SQL that saves and posts the same document with the reads and
 //    locks the posting rules need (period row, header, goods rows for the cost price, balance
@@ -210,25 +211,18 @@ bool CheckSameRows() {
     return same;
 }
 
-// `baseline` names the baseline that `write` runs; without one the program saves and posts.
-void Run(benchmark::State& state, const char* phase, const char* baseline, void (*write)(const ARKD&) = nullptr) {
+// The floor, the hand-written statements and the program's save and post, in turns.
+void Run(benchmark::State& state, const char* phase) {
     if (std::string(phase) == "big") PopulateHistory();
-    RunCase<ARKD>(state, Key("stockin", phase, state), baseline, [&] { return NextStockIn(int(state.range(0))); }, write, Program);
+    const int lines = int(state.range(0));
+    RunCaseInTurns<ARKD>(state, [lines] { return NextStockIn(lines); }, Floor, HandWritten, Program);
 }
 
-void BM_Floor_Empty(benchmark::State& s) { Run(s, "empty", "floor", Floor); }
-void BM_HandWritten_Empty(benchmark::State& s) { Run(s, "empty", "hand", HandWritten); }
-void BM_SaveAndPost_Empty(benchmark::State& s) { Run(s, "empty", nullptr); }
-void BM_Floor_Big(benchmark::State& s) { Run(s, "big", "floor", Floor); }
-void BM_HandWritten_Big(benchmark::State& s) { Run(s, "big", "hand", HandWritten); }
-void BM_SaveAndPost_Big(benchmark::State& s) { Run(s, "big", nullptr); }
+void BM_SaveAndPost_Empty(benchmark::State& s) { Run(s, "empty"); }
+void BM_SaveAndPost_Big(benchmark::State& s) { Run(s, "big"); }
 
 #define SIZES ->Arg(1)->Arg(50)->Arg(1000)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime()
-BENCHMARK(BM_Floor_Empty) SIZES;
-BENCHMARK(BM_HandWritten_Empty) SIZES;
 BENCHMARK(BM_SaveAndPost_Empty) SIZES;
-BENCHMARK(BM_Floor_Big) SIZES;
-BENCHMARK(BM_HandWritten_Big) SIZES;
 BENCHMARK(BM_SaveAndPost_Big) SIZES;
 
 // The plans of the posting's statements that read or write by the document's keys, in the

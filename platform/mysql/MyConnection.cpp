@@ -150,13 +150,14 @@ void TMyConnection::Open(const TMyConnectionParams& params) {
         // up by name.
         d->Send("SELECT @@innodb_rollback_on_timeout,(SELECT COUNT(*)=2 FROM information_schema.GLOBAL_VARIABLES WHERE "
                 "(VARIABLE_NAME='WSREP_ON' AND VARIABLE_VALUE='ON') OR (VARIABLE_NAME='WSREP_PROVIDER' AND "
-                "VARIABLE_VALUE NOT IN ('','none')))",
+                "VARIABLE_VALUE NOT IN ('','none'))),@@log_bin=1 AND @@binlog_format='STATEMENT'",
                 false);
         MYSQL_RES* res = mysql_store_result(m);
         if (res) {
             MYSQL_ROW row = mysql_fetch_row(res);
             d->rollbackOnTimeout = row && row[0] && QByteArray(row[0]) != "0";
             d->clusterNode = row && row[1] && QByteArray(row[1]) == "1";
+            d->logsStatements = row && row[2] && QByteArray(row[2]) == "1";
             mysql_free_result(res);
         }
     } catch (...) {
@@ -233,6 +234,7 @@ QString TMyConnection::ServerVersion() const {
     return d->mysql ? FromUtf8(mysql_get_server_info(d->mysql)) : QString();
 }
 bool TMyConnection::ClusterNode() const { return d->clusterNode; }
+bool TMyConnection::LogsStatements() const { return d->logsStatements; }
 quint64 TMyConnection::StatementCount() const { return d->statementCount; }
 quint64 TMyConnection::MatchedRows() const { return d->matchedRows; }
 quint64 TMyConnection::SessionId() const { return d->sessionId; }

@@ -67,6 +67,9 @@ public:
     // The server replicates to a Galera cluster (its wsrep switch on, with a provider): locks
     // hold on that node only, and a transaction can be ended at commit by another node's.
     bool ClusterNode() const;
+    // The server writes a binary log of statements (for replication): it refuses READ COMMITTED
+    // for InnoDB writes. Read at connect; the program never changes the session's log format.
+    bool LogsStatements() const;
     // Statements sent for callers (ExecSQL, queries, scripts, dumps); session set-up and
     // transaction control are not counted.
     quint64 StatementCount() const;

@@ -17,6 +17,7 @@ struct TMyConnection::Private {
     bool lost = false;
     bool rollbackOnTimeout = false; // the server's innodb_rollback_on_timeout
     bool clusterNode = false;       // the server replicates to a Galera cluster
+    bool logsStatements = false;    // binary log on, in STATEMENT format
     quint64 affectedRows = 0;
     quint64 lastInsertId = 0;
     quint64 statementCount = 0;

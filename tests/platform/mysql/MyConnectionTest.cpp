@@ -254,4 +254,11 @@ TEST_F(MyConnectionTest, EveryOpenGivesANewSessionId) {
     EXPECT_GT(a.SessionId(), first);
 }
 
+// Read once at connect, for the posting's choice of isolation level.
+TEST_F(MyConnectionTest, KnowsWhetherTheServerLogsStatements) {
+    TMyQuery q(a);
+    q.Open(QStringLiteral("select @@log_bin=1 and @@binlog_format='STATEMENT'"));
+    EXPECT_EQ(a.LogsStatements(), q.Value(0, 0).AsInteger() == 1);
+}
+
 } // namespace
