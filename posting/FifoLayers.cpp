@@ -268,7 +268,6 @@ TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNe
     }
 }
 
-
 QStringList TDocumentLayers::ReadFound(const QStringList& parts) {
     // The candidates of every kind by one plain read: a locking read would lock the lines and
     // headers of every document of the goods, those not yet posted among them, and so wait for

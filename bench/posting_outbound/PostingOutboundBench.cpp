@@ -19,7 +19,6 @@
 #include "posting/MonthTable.h"
 #include "posting/OutboundPosting.h"
 
-
 using namespace postingbench;
 
 namespace {
