@@ -73,8 +73,21 @@ TBatchPane::TBatchPane(TBaseDataViewForm& AForm, const QString& AOutVoucherName,
     connect(DBGridBatchList, &QAbstractItemView::doubleClicked, this, &TBatchPane::DBGridBatchListDblClick);
 
     FObserver = FForm.Query1.AddObserver([this](TDataEvent AEvent, int) {
-        if (AEvent == TDataEvent::Scroll || AEvent == TDataEvent::DataSetChange) DataSource1DataChange();
+        if (AEvent == TDataEvent::DataSetChange) DataSource1DataChange();
+        if (AEvent != TDataEvent::Scroll) return;
+        StartBatches();
+        if (!FPosted) {
+            FPosted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FPosted = false;
+                    FinishBatches();
+                },
+                Qt::QueuedConnection);
+        }
     });
+    connect(FForm.DBGrid1, &TDBGridH::CurrentShown, this, &TBatchPane::FinishBatches);
 }
 
 TBatchPane::~TBatchPane() {
@@ -83,6 +96,32 @@ TBatchPane::~TBatchPane() {
 }
 
 void TBatchPane::DataSource1DataChange() {
+    StartBatches();
+    FinishBatches();
+}
+
+void TBatchPane::StartBatches() {
+    FAhead.reset();  // a move not shown yet: its answer is dropped
+    FWaiting = true;
+    TDataSet& lines = FForm.Query1;
+    if (!DM || !lines.Active() || lines.IsEmpty()) return;
+    const QString no = FieldText(lines, QStringLiteral("voucherno"));
+    const int line = FieldText(lines, QStringLiteral("no")).toInt();
+    // The receipt that created the batch is read with it: a lot number alone may name
+    // batches of several receipts.
+    Query2.SQL = QStringLiteral("select kcmx.LotNo,kcmx.VoucherName,batchtrace.Quantity,kcmx.InVoucherNO "
+                               "from batchtrace,kcmx where batchtrace.id=kcmx.id and "
+                               "batchtrace.outvoucherno=\"%1\" and batchtrace.VoucherName=\"%2\" and "
+                               "batchtrace.no=%3")
+                     .arg(EscapeSQLStr(no), EscapeSQLStr(FOutVoucherName))
+                     .arg(line);
+    FAhead = std::make_unique<tarvik::mysql::TMyQuery>(DM->dmglobal);
+    FAhead->Send(Query2.SQL);
+}
+
+void TBatchPane::FinishBatches() {
+    if (!FWaiting) return;
+    FWaiting = false;
     bool found = false;
     {
         // The batch grid hears of the new batches once, when they and their total are in:
@@ -99,24 +138,14 @@ void TBatchPane::DataSource1DataChange() {
 }
 
 bool TBatchPane::ReadBatches() {
-    TDataSet& lines = FForm.Query1;
-    if (!DM || !lines.Active() || lines.IsEmpty()) {
+    const std::unique_ptr<tarvik::mysql::TMyQuery> answer = std::move(FAhead);
+    if (!answer) {
         Query2.Close();
         return false;
     }
-    const QString no = FieldText(lines, QStringLiteral("voucherno"));
-    const int line = FieldText(lines, QStringLiteral("no")).toInt();
-    // The receipt that created the batch is read with it: a lot number alone may name
-    // batches of several receipts.
-    Query2.SQL = QStringLiteral("select kcmx.LotNo,kcmx.VoucherName,batchtrace.Quantity,kcmx.InVoucherNO "
-                               "from batchtrace,kcmx where batchtrace.id=kcmx.id and "
-                               "batchtrace.outvoucherno=\"%1\" and batchtrace.VoucherName=\"%2\" and "
-                               "batchtrace.no=%3")
-                     .arg(EscapeSQLStr(no), EscapeSQLStr(FOutVoucherName))
-                     .arg(line);
     try {
-        tarvik::mysql::TMyQuery q(DM->dmglobal);
-        q.Open(Query2.SQL);
+        tarvik::mysql::TMyQuery& q = *answer;
+        q.Receive();
         // Every line's batches come in the same fields: only the rows are replaced, the fields
         // (and how they read) stay.
         if (Query2.Active() && Query2.FieldDefs() == tarvik::mysql::FieldDefsOf(q)) {

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QPushButton;
@@ -17,6 +19,10 @@ class QSplitter;
 class QWidget;
 class TBaseDataViewForm;
 class TDBGridH;
+
+namespace tarvik::mysql {
+class TMyQuery;
+}
 
 class TBatchPane : public QObject {
     Q_OBJECT
@@ -38,6 +44,7 @@ public:
     // The batches of the current line: lot, receipt kind, quantity drawn, receipt number.
     TListQuery Query2;
 
+    // Reads the current line's batches and shows them.
     void DataSource1DataChange();
     void btnSHBatchListClick();
     void DBGridBatchListDblClick();
@@ -47,8 +54,16 @@ private:
     QString FOutVoucherName;
     bool FTotalRow = false;
     int FObserver = 0;
+    // A move sends the new line's statement ahead; its answer is read once the lines' grid
+    // has been brought to the line (or at the next turn of the event loop, for a move made
+    // by the program), so that the server answers while the grid scrolls.
+    std::unique_ptr<tarvik::mysql::TMyQuery> FAhead;
+    bool FWaiting = false;  // a move's batches are still to be shown
+    bool FPosted = false;   // the event loop's turn is asked for
 
-    // Reads the current line's batches into Query2; whether it drew any.
+    void StartBatches();
+    void FinishBatches();
+    // Reads the answer into Query2; whether the line drew any batches.
     bool ReadBatches();
     void AppendTotalRow();
 };

@@ -119,8 +119,27 @@ void TDBGridH::SetDataSet(TDataSet* ADataSet) {
     SyncCurrentRow(FModel->currentRow());
 }
 
+void TDBGridH::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The data set moves before the view scrolls to the row, so that what follows its record
+    // (a statement sent ahead for the new line) is answered while the view does its part.
+    if (FModel && current.isValid()) {
+        FMovingDataSet = true;
+        try {
+            FModel->setCurrentRow(current.row());
+        } catch (...) {
+            FMovingDataSet = false;
+            throw;
+        }
+        FMovingDataSet = false;
+    }
+    QTableView::currentChanged(current, previous);
+    emit CurrentShown();
+}
+
 void TDBGridH::SyncCurrentRow(int ARow) {
     if (!FModel || ARow < 0) return;
+    // The record followed the view's own move: the view scrolls to it next.
+    if (FMovingDataSet && ARow == currentIndex().row()) return;
     const int col = currentIndex().isValid() ? currentIndex().column() : 0;
     const QModelIndex i = FModel->index(ARow, col);
     if (i != currentIndex())

@@ -83,7 +83,13 @@ public:
     // Used by the title painter and the cell painter.
     void FireAfterDraw(QPainter* p, const QRect& r, int DataCol, bool Title, bool Selected);
 
+signals:
+    // The current row moved and the view was brought to it: what the move started on the
+    // data set (a statement sent ahead for the new record) can be finished now.
+    void CurrentShown();
+
 protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool event(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
@@ -94,6 +100,7 @@ private:
     void SyncCurrentRow(int ARow);
 
     tarvik::data::TDataSet* FDataSet = nullptr;
+    bool FMovingDataSet = false;  // the data set follows the view's new current row
     std::unique_ptr<tarvik::data::TDataSetModel> FModel;
     std::vector<std::unique_ptr<TDBGridColumn>> FColumns; // by model column
     TDBGridHHeader* FHeader;

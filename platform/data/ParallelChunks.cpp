@@ -8,7 +8,9 @@
 namespace tarvik::data {
 
 std::size_t ChunkCountFor(std::size_t count, std::size_t leastPerChunk) {
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    // Asked once: the C library reads the system's processor files at every call, which a
+    // data set of two rows, emptied and filled at every move of a grid, would pay each time.
+    static const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
     return std::clamp<std::size_t>(count / std::max<std::size_t>(leastPerChunk, 1), 1, threads);
 }
 

@@ -72,11 +72,19 @@ void TMyConnection::Private::Fail(const QByteArray& sql) {
     throw EMyError(int(code), message);
 }
 
-void TMyConnection::Private::Send(const QByteArray& sql, bool counted) {
+void TMyConnection::Private::FinishPending() {
+    if (TMyQuery* q = pending) q->ReadAnswer();  // keeps a failure for the query's Receive
+}
+
+void TMyConnection::Private::SendAhead(const QByteArray& sql, bool counted) {
+    FinishPending();
     CheckUsable();
     if (counted) ++statementCount;
-    if (mysql_real_query(mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
-        Fail(sql);
+    if (mysql_send_query(mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) Fail(sql);
+}
+
+void TMyConnection::Private::ReadReply(const QByteArray& sql, bool counted) {
+    if (mysql_read_query_result(mysql) != 0) Fail(sql);
     affectedRows = mysql_affected_rows(mysql);
     if (counted) {
         lastInsertId = mysql_insert_id(mysql);
@@ -84,7 +92,19 @@ void TMyConnection::Private::Send(const QByteArray& sql, bool counted) {
     }
 }
 
+void TMyConnection::Private::Send(const QByteArray& sql, bool counted) {
+    SendAhead(sql, counted);
+    ReadReply(sql, counted);
+}
+
 void TMyConnection::Private::Disconnect() {
+    if (pending) {
+        try {
+            FinishPending();
+        } catch (...) {
+            // kept for the query that sent it
+        }
+    }
     if (mysql) {
         mysql_close(mysql);
         mysql = nullptr;

@@ -2,8 +2,10 @@
 // Inside of TMyConnection, shared with the query and dump classes of this folder only.
 
 #include "platform/mysql/MyConnection.h"
+#include "platform/mysql/MyQuery.h"
 
 #include <QByteArray>
+#include <exception>
 #include <mysql.h>
 #include <vector>
 
@@ -25,10 +27,19 @@ struct TMyConnection::Private {
     quint64 sessionId = 0;
     std::vector<std::function<void()>> afterCommit;
     std::vector<std::function<void()>> onRollback;
+    // A query sent ahead (TMyQuery::Send) whose result is still on the wire; the next
+    // statement on the connection reads it into that query first.
+    TMyQuery* pending = nullptr;
 
     // Sends one statement. Counted statements are the callers'; set-up and transaction
     // control pass counted=false. Throws EMyError, marking an aborted transaction first.
     void Send(const QByteArray& sql, bool counted = true);
+    // Send in two halves: the statement goes out, and later its reply (not its rows) is read.
+    void SendAhead(const QByteArray& sql, bool counted = true);
+    void ReadReply(const QByteArray& sql, bool counted = true);
+    // Reads the answer of the query sent ahead, if any, into that query; what fails there is
+    // kept for it, not thrown at the statement that came next.
+    void FinishPending();
     void CheckUsable() const;
     [[noreturn]] void Fail(const QByteArray& sql);
     void Disconnect();

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <string_view>
 #include <vector>
 
@@ -182,6 +183,9 @@ struct TMyQuery::Private {
     TMyConnection& connection;
     MYSQL_RES* result = nullptr;
     bool active = false;
+    bool sent = false;              // the answer is still on the wire
+    QByteArray statement;           // what was sent, for the error
+    std::exception_ptr failure;     // what reading the answer threw, for Receive()
     std::vector<TMyField> fields;
     std::vector<MYSQL_ROW> rows;
     std::vector<unsigned long> lengths; // rows × fields
@@ -191,14 +195,32 @@ struct TMyQuery::Private {
         if (result) mysql_free_result(result);
         result = nullptr;
         active = false;
+        failure = nullptr;
         fields.clear();
         rows.clear();
         lengths.clear();
     }
+    void Fetch(MYSQL_RES* res) {
+        result = res;
+        active = true;
+        if (!res) return;
+        const unsigned n = mysql_num_fields(res);
+        const MYSQL_FIELD* f = mysql_fetch_fields(res);
+        fields.reserve(n);
+        for (unsigned i = 0; i < n; ++i) fields.push_back(Describe(f[i]));
+        const auto count = size_t(mysql_num_rows(res));
+        rows.reserve(count);
+        lengths.reserve(count * n);
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            rows.push_back(row);
+            const unsigned long* len = mysql_fetch_lengths(res);
+            lengths.insert(lengths.end(), len, len + n);
+        }
+    }
 };
 
 TMyQuery::TMyQuery(TMyConnection& connection) : d(std::make_unique<Private>(connection)) {}
-TMyQuery::~TMyQuery() { d->Free(); }
+TMyQuery::~TMyQuery() { Close(); }
 
 void TMyQuery::ExecSQL(const QString& sql) {
     Close();
@@ -206,29 +228,48 @@ void TMyQuery::ExecSQL(const QString& sql) {
 }
 
 void TMyQuery::Open(const QString& sql) {
+    Send(sql);
+    Receive();
+}
+
+void TMyQuery::Send(const QString& sql) {
     Close();
     TMyConnection::Private& c = d->connection.Inside();
-    c.Send(sql.toUtf8());
-    MYSQL_RES* res = mysql_store_result(c.mysql);
-    if (!res && mysql_field_count(c.mysql) != 0) c.Fail(sql.toUtf8());
-    d->result = res;
-    d->active = true;
-    if (!res) return;
-    const unsigned n = mysql_num_fields(res);
-    const MYSQL_FIELD* f = mysql_fetch_fields(res);
-    d->fields.reserve(n);
-    for (unsigned i = 0; i < n; ++i) d->fields.push_back(Describe(f[i]));
-    const auto count = size_t(mysql_num_rows(res));
-    d->rows.reserve(count);
-    d->lengths.reserve(count * n);
-    while (MYSQL_ROW row = mysql_fetch_row(res)) {
-        d->rows.push_back(row);
-        const unsigned long* len = mysql_fetch_lengths(res);
-        d->lengths.insert(d->lengths.end(), len, len + n);
+    d->statement = sql.toUtf8();
+    c.SendAhead(d->statement);
+    c.pending = this;
+    d->sent = true;
+}
+
+void TMyQuery::ReadAnswer() {
+    TMyConnection::Private& c = d->connection.Inside();
+    if (c.pending == this) c.pending = nullptr;
+    d->sent = false;
+    try {
+        c.ReadReply(d->statement);
+        MYSQL_RES* res = mysql_store_result(c.mysql);
+        if (!res && mysql_field_count(c.mysql) != 0) c.Fail(d->statement);
+        d->Fetch(res);
+    } catch (...) {
+        d->failure = std::current_exception();
     }
 }
 
-void TMyQuery::Close() { d->Free(); }
+void TMyQuery::Receive() {
+    if (d->sent) ReadAnswer();
+    if (d->failure) {
+        const std::exception_ptr failure = d->failure;
+        d->Free();
+        std::rethrow_exception(failure);
+    }
+}
+
+bool TMyQuery::Waiting() const { return d->sent; }
+
+void TMyQuery::Close() {
+    if (d->sent) ReadAnswer();  // the connection stays in step; the answer is dropped
+    d->Free();
+}
 bool TMyQuery::Active() const { return d->active; }
 int TMyQuery::FieldCount() const { return int(d->fields.size()); }
 

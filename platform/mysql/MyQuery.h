@@ -62,6 +62,12 @@ public:
     // Runs one statement and fetches all its rows; a statement without a result set leaves
     // an open result of no fields and no rows.
     void Open(const QString& sql);
+    // Open in two halves, so that the caller works while the server answers: Send() sends
+    // the statement and returns; Receive() fetches its rows (or throws what Open would). Any
+    // other statement on the connection, and Close(), first read the answer into this query.
+    void Send(const QString& sql);
+    void Receive();
+    bool Waiting() const;  // sent, and the rows not yet read
     void Close();
     bool Active() const;
 
@@ -73,6 +79,10 @@ public:
     TMyValue Value(int row, int column) const;   // throws EMyFieldError when out of range
 
 private:
+    friend class TMyConnection;  // reads the answer of a query sent ahead before its next statement
+    // Reads the answer of this query sent ahead; what fails is kept for Receive().
+    void ReadAnswer();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

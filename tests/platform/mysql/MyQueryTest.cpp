@@ -151,3 +151,49 @@ TEST_F(MyQueryTest, StatementWithoutRowsOpensEmptyAndErrorsPropagate) {
 }
 
 } // namespace
+
+namespace {
+
+// A statement sent ahead: the rows come at Receive(); any other statement on the connection
+// first reads its answer into it; a failure is thrown at its own Receive(), not at the
+// statement that came next; a query closed or destroyed while it waits keeps the connection
+// in step.
+TEST_F(MyQueryTest, AQuerySentAheadAnswersAtReceiveAndNeverPutsTheConnectionOutOfStep) {
+    TMyQuery ahead(c);
+    ahead.Send(QStringLiteral("SELECT name FROM t WHERE id = 1"));
+    EXPECT_TRUE(ahead.Waiting());
+    ahead.Receive();
+    EXPECT_FALSE(ahead.Waiting());
+    ASSERT_EQ(ahead.RecordCount(), 1);
+    EXPECT_EQ(ahead.Value(0, 0).AsString(), QStringLiteral("仓库一号"));
+
+    ahead.Send(QStringLiteral("SELECT id FROM t ORDER BY id"));
+    q.Open(QStringLiteral("SELECT COUNT(*) FROM t"));
+    EXPECT_EQ(q.Value(0, 0).AsInteger(), 2);
+    EXPECT_FALSE(ahead.Waiting());
+    ahead.Receive();
+    ASSERT_EQ(ahead.RecordCount(), 2);
+    EXPECT_EQ(ahead.Value(1, 0).AsInteger(), 2);
+
+    ahead.Send(QStringLiteral("SELEC 1"));
+    c.ExecSQL(QStringLiteral("UPDATE t SET big = 7 WHERE id = 2"));
+    EXPECT_EQ(c.AffectedRows(), 1u);
+    try {
+        ahead.Receive();
+        ADD_FAILURE() << "the failed statement sent ahead reported no error";
+    } catch (const EMyError& e) {
+        EXPECT_EQ(e.ErrorCode(), 1064);
+    }
+    EXPECT_FALSE(ahead.Active());
+
+    ahead.Send(QStringLiteral("SELECT id FROM t"));
+    ahead.Close();
+    {
+        TMyQuery gone(c);
+        gone.Send(QStringLiteral("SELECT id FROM t"));
+    }
+    q.Open(QStringLiteral("SELECT big FROM t WHERE id = 2"));
+    EXPECT_EQ(q.Value(0, 0).AsInteger(), 7);
+}
+
+} // namespace

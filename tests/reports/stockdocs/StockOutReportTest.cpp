@@ -7,6 +7,7 @@
 #include "foundation/controls/TSelectorEdit.h"
 #include "masterdata/TFramePartnerFilter.h"
 #include "documents/framework/VoucherOpener.h"
+#include "platform/mysql/MyQuery.h"
 #include "reports/TBatchPane.h"
 #include "reports/stockdocs/TFrmShowCkhz.h"
 #include "reports/stockdocs/TFrmShowCkmx.h"
@@ -181,6 +182,35 @@ TEST_F(StockOutReports, EachLineShowsTheBatchesItDrewAndABatchOpensTheReceiptTha
     EXPECT_FALSE(pane->PanelDetail->isVisible());
     ClickRow(f, LineRow(f, 1));
     EXPECT_TRUE(pane->PanelDetail->isVisible());
+}
+
+// The pane's statement goes out when the line moves and is answered once the grid shows the
+// line. A move made by the program, not the grid, shows its line's batches at the next turn of
+// the event loop; of two such moves only the last one's are shown; and another statement on
+// the connection while the pane's is out gets its own answer.
+TEST_F(StockOutReports, AMoveByTheProgramShowsItsLinesBatchesAtTheNextTurnOfTheEventLoop) {
+    SeedBatches();
+    TFrmShowCkmx* f = OpenFromMenu<TFrmShowCkmx>("ckmx");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->DataSource1()->RecordCount(), 3);
+    TBatchPane* pane = f->Batches;
+    tarvik::data::TDataSet& lines = *f->DataSource1();
+    ClickRow(f, LineRow(f, 2));
+    ASSERT_TRUE(Batches(f).isEmpty());
+
+    lines.SetRecNo(LineRow(f, 3) + 1);
+    tarvik::mysql::TMyQuery other(DM->dmglobal);
+    other.Open("select 41+1");
+    EXPECT_EQ(other.Value(0, 0).AsInteger(), 42);
+    QApplication::processEvents();
+    EXPECT_EQ(Batches(f), QStringList{"L5|1.00"});
+    EXPECT_TRUE(pane->PanelDetail->isVisibleTo(f));
+
+    lines.SetRecNo(LineRow(f, 2) + 1);
+    lines.SetRecNo(LineRow(f, 1) + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(Batches(f), (QStringList{"L4|2.00", "L5|1.00"}));
+    EXPECT_TRUE(pane->btnSHBatchList->isEnabled());
 }
 
 // Each Down key moves the lines' data set to the grid's new row and reads that line's batches
