@@ -73,7 +73,10 @@ TBatchPane::TBatchPane(TBaseDataViewForm& AForm, const QString& AOutVoucherName,
     connect(DBGridBatchList, &QAbstractItemView::doubleClicked, this, &TBatchPane::DBGridBatchListDblClick);
 
     FObserver = FForm.Query1.AddObserver([this](TDataEvent AEvent, int) {
-        if (AEvent == TDataEvent::DataSetChange) DataSource1DataChange();
+        if (AEvent == TDataEvent::DataSetChange) {
+            DataSource1DataChange();
+            return;
+        }
         if (AEvent != TDataEvent::Scroll) return;
         StartBatches();
         if (!FPosted) {

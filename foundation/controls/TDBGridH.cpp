@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
@@ -123,14 +124,8 @@ void TDBGridH::currentChanged(const QModelIndex& current, const QModelIndex& pre
     // The data set moves before the view scrolls to the row, so that what follows its record
     // (a statement sent ahead for the new line) is answered while the view does its part.
     if (FModel && current.isValid()) {
-        FMovingDataSet = true;
-        try {
-            FModel->setCurrentRow(current.row());
-        } catch (...) {
-            FMovingDataSet = false;
-            throw;
-        }
-        FMovingDataSet = false;
+        const QScopedValueRollback<bool> moving(FMovingDataSet, true);
+        FModel->setCurrentRow(current.row());
     }
     QTableView::currentChanged(current, previous);
     emit CurrentShown();

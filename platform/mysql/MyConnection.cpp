@@ -2,6 +2,7 @@
 
 #include "platform/mysql/MyConnectionPrivate.h"
 #include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
 
 #include <errmsg.h>
 #include <mysqld_error.h>
@@ -73,7 +74,7 @@ void TMyConnection::Private::Fail(const QByteArray& sql) {
 }
 
 void TMyConnection::Private::FinishPending() {
-    if (TMyQuery* q = pending) q->ReadAnswer();  // keeps a failure for the query's Receive
+    if (TMyQuery* q = pending) q->ReadAnswer();  // never throws: a failure is kept for the query's Receive
 }
 
 void TMyConnection::Private::SendAhead(const QByteArray& sql, bool counted) {
@@ -98,13 +99,7 @@ void TMyConnection::Private::Send(const QByteArray& sql, bool counted) {
 }
 
 void TMyConnection::Private::Disconnect() {
-    if (pending) {
-        try {
-            FinishPending();
-        } catch (...) {
-            // kept for the query that sent it
-        }
-    }
+    FinishPending();
     if (mysql) {
         mysql_close(mysql);
         mysql = nullptr;

@@ -2,14 +2,14 @@
 // Inside of TMyConnection, shared with the query and dump classes of this folder only.
 
 #include "platform/mysql/MyConnection.h"
-#include "platform/mysql/MyQuery.h"
 
 #include <QByteArray>
-#include <exception>
 #include <mysql.h>
 #include <vector>
 
 namespace tarvik::mysql {
+
+class TMyQuery;
 
 struct TMyConnection::Private {
     MYSQL* mysql = nullptr;
