@@ -1,6 +1,7 @@
 #include "platform/report/PageExports.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PdfJoin.h"
 #include "platform/report/ReportTable.h"
 
 #include <QBuffer>
@@ -12,13 +13,19 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
+#include <QThread>
 #include <gif_lib.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace tarvik::report::pages {
@@ -154,35 +161,143 @@ QImage PageImage(const PreparedPage& page, double dpi)
 
 // ---- PDF ----------------------------------------------------------------------------------
 
-bool WritePdf(const PreparedReport& prepared, QIODevice& device, const ExportOptions& options, Outcome& outcome)
+namespace {
+
+// The pages [from, to) through Qt's PDF writer into `device`; `pageDone` is told of every page
+// drawn and says whether to go on. False with `error` set when writing failed, or false alone
+// when `pageDone` said to stop.
+bool WritePdfPages(const PreparedReport& prepared, size_t from, size_t to, QIODevice& device,
+                   const std::function<bool()>& pageDone, QString& error)
 {
     QPdfWriter writer(&device);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Tarvik"));
-    if (!prepared.pages.empty())
-        writer.setPageLayout(PageLayoutOf(prepared.pages.front()));
+    if (from < to)
+        writer.setPageLayout(PageLayoutOf(prepared.pages[from]));
     QPainter painter;
     if (!painter.begin(&writer)) {
-        outcome.error = device.errorString();
+        error = device.errorString();
         return false;
     }
-    const int total = static_cast<int>(prepared.pages.size());
-    for (int i = 0; i < total; ++i) {
-        if (i > 0) {
-            writer.setPageLayout(PageLayoutOf(prepared.pages[static_cast<size_t>(i)]));
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) {
+            writer.setPageLayout(PageLayoutOf(prepared.pages[i]));
             writer.newPage();
         }
-        RenderPage(painter, prepared.pages[static_cast<size_t>(i)], writer.resolution());
-        if (!Step(options, i + 1, total, outcome)) {
+        RenderPage(painter, prepared.pages[i], writer.resolution());
+        if (!pageDone()) {
             painter.end();
             return false;
         }
     }
     if (!painter.end()) {
-        outcome.error = device.errorString();
+        error = device.errorString();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+void KeepFreedMemoryForReuse()
+{
+    // Qt's PDF writer takes and frees some megabytes for every page it writes. With glibc's
+    // thresholds still low, each thread's heap gives that back to the system after the page
+    // and takes it again for the next, faulting it in page by page, which costs writers on
+    // several threads more than they write. The thresholds are set to what glibc's own
+    // adjustment comes to at most (32 MB for a block of its own, twice that kept free at a
+    // heap's end), once for the program.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    });
+}
+
+namespace {
+
+// Into how many parts a report of `pages` pages is written at once: one a processor, each of
+// at least a few dozen pages, as every part carries its own fonts and the joining costs.
+size_t PdfPartCount(size_t pages)
+{
+    constexpr size_t kLeastPagesOfAPart = 24;
+    const auto processors = static_cast<size_t>(std::clamp(QThread::idealThreadCount(), 1, 8));
+    return std::clamp<size_t>(pages / kLeastPagesOfAPart, 1, processors);
+}
+
+} // namespace
+
+bool WritePdf(const PreparedReport& prepared, QIODevice& device, const ExportOptions& options, Outcome& outcome)
+{
+    const size_t total = prepared.pages.size();
+    const int pageCount = static_cast<int>(total);
+    const size_t partCount = PdfPartCount(total);
+    if (partCount == 1) {
+        int done = 0;
+        return WritePdfPages(prepared, 0, total, device,
+                             [&] { return Step(options, ++done, pageCount, outcome); }, outcome.error);
+    }
+    KeepFreedMemoryForReuse();
+    // A long report is written in parts of consecutive pages, each on a thread of its own into
+    // memory, and the parts are joined into the file. Progress and Cancel stay on the
+    // caller's thread, which follows the pages drawn.
+    std::vector<QByteArray> parts(partCount);
+    std::vector<QString> errors(partCount);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int drawn = 0;
+    size_t finished = 0;
+    bool stop = false;  // cancelled or failed: the parts stop at their next page
+    std::vector<std::thread> threads;
+    threads.reserve(partCount);
+    for (size_t k = 0; k < partCount; ++k) {
+        threads.emplace_back([&, k] {
+            QBuffer buffer(&parts[k]);
+            buffer.open(QIODevice::WriteOnly);
+            QString error;
+            const bool ok = WritePdfPages(prepared, k * total / partCount, (k + 1) * total / partCount, buffer,
+                                          [&] {
+                                              const std::lock_guard lock(mutex);
+                                              ++drawn;
+                                              changed.notify_one();
+                                              return !stop;
+                                          },
+                                          error);
+            const std::lock_guard lock(mutex);
+            if (!ok && !error.isEmpty()) {
+                errors[k] = error;
+                stop = true;
+            }
+            ++finished;
+            changed.notify_one();
+        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        int reported = 0;
+        while (finished < partCount || (!stop && reported < drawn)) {
+            changed.wait(lock, [&] { return finished == partCount || (!stop && reported < drawn); });
+            if (stop || reported == drawn)
+                continue;
+            reported = drawn;
+            lock.unlock();
+            const bool go = Step(options, reported, pageCount, outcome);
+            lock.lock();
+            if (!go)
+                stop = true;
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    if (outcome.cancelled)
+        return false;
+    for (const QString& error : errors) {
+        if (!error.isEmpty()) {
+            outcome.error = error;
+            return false;
+        }
+    }
+    return JoinPdf(parts, device, outcome.error);
 }
 
 // ---- images -------------------------------------------------------------------------------

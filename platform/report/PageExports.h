@@ -20,6 +20,10 @@ struct Outcome {
     QString error;
 };
 
+// Sets the allocator to keep what the page writers free for their next page (once for the
+// program); called before pages are written on several threads.
+void KeepFreedMemoryForReuse();
+
 bool WritePdf(const PreparedReport& prepared, QIODevice& device, const ExportOptions& options, Outcome& outcome);
 // What writing a page image needs besides the page, kept for the next page (one per thread).
 struct ImageBuffers {

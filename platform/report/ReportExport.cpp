@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -189,11 +188,9 @@ bool WriteBytes(const QString& file, const QByteArray& data, pages::Outcome& out
     return true;
 }
 
-// Pages are drawn one after the other on the caller's thread (a thread's first page loads
-// its fonts, and threads drawing at once hold each other up) and written on worker threads,
-// several pages at once; while the workers are all busy the caller writes pages too. The
-// drawn images go round between them, so pages do not allocate images of their own.
-// Progress and Cancel follow the pages as their files are complete, in order.
+// Pages are drawn and written on worker threads, each taking the next page not yet taken,
+// drawing it into an image of its own and writing its file. Progress and Cancel stay on the
+// caller's thread and follow the pages as their files are complete, in order.
 class PageImageExport {
 public:
     PageImageExport(const PreparedReport& prepared, ExportFormat format, const QString& path,
@@ -202,8 +199,8 @@ public:
           m_total(static_cast<int>(prepared.pages.size())), m_files(static_cast<size_t>(m_total)),
           m_errors(static_cast<size_t>(m_total)), m_finished(static_cast<size_t>(m_total), false)
     {
-        const int workers = std::clamp(QThread::idealThreadCount() - 1, 1, 7);
-        m_images = static_cast<size_t>(workers) + 2;
+        pages::KeepFreedMemoryForReuse();
+        const int workers = std::clamp(std::min(QThread::idealThreadCount(), m_total), 1, 8);
         for (int i = 0; i < workers; ++i)
             m_threads.emplace_back([this] { Work(); });
     }
@@ -214,7 +211,6 @@ public:
             const std::lock_guard lock(m_mutex);
             m_stop = true;
         }
-        m_changed.notify_all();
         for (std::thread& thread : m_threads)
             thread.join();
     }
@@ -224,28 +220,16 @@ public:
 
     ExportResult Run()
     {
-        std::unique_lock lock(m_mutex);
-        for (int p = 0; p < m_total; ++p) {
-            QImage image;
-            if (!TakeImage(lock, image))
-                return m_result;  // the temporary files go with the exporter
-            lock.unlock();
-            pages::DrawPageImage(image, m_prepared.pages[static_cast<size_t>(p)], m_options.imageDpi);
-            lock.lock();
-            m_queue.emplace_back(p, std::move(image));
-            m_changed.notify_all();
+        {
+            std::unique_lock lock(m_mutex);
+            while (m_reported < m_total) {
+                m_changed.wait(lock, [this] { return m_finished[static_cast<size_t>(m_reported)]; });
+                if (!Report(lock)) {
+                    m_stop = true;
+                    return m_result;  // the temporary files go with the exporter
+                }
+            }
         }
-        while (m_reported < m_total) {
-            if (!Report(lock))
-                return m_result;
-            if (m_reported == m_total)
-                break;
-            if (!m_queue.empty())
-                WriteOne(lock, m_buffers);
-            else
-                m_changed.wait(lock);
-        }
-        lock.unlock();
         for (auto& file : m_files) {
             if (!file->Commit()) {
                 m_result.error = file->ErrorString();
@@ -258,59 +242,32 @@ public:
     }
 
 private:
-    // An image to draw the next page on: a written one, a new one while fewer than the limit
-    // are made, else the caller writes a drawn page or waits. False when the export stops.
-    bool TakeImage(std::unique_lock<std::mutex>& lock, QImage& image)
-    {
-        for (;;) {
-            if (!Report(lock))
-                return false;
-            if (!m_spare.empty()) {
-                image = std::move(m_spare.back());
-                m_spare.pop_back();
-                return true;
-            }
-            if (m_made < m_images) {
-                ++m_made;
-                return true;
-            }
-            if (!m_queue.empty())
-                WriteOne(lock, m_buffers);
-            else
-                m_changed.wait(lock);
-        }
-    }
-
-    // Writes the oldest drawn page into its temporary file; called and left with the lock.
-    void WriteOne(std::unique_lock<std::mutex>& lock, pages::ImageBuffers& buffers)
-    {
-        auto [p, image] = std::move(m_queue.front());
-        m_queue.pop_front();
-        lock.unlock();
-        auto file = std::make_unique<ExportFile>(PageFileName(m_path, p + 1));
-        QString error;
-        if (!file->Create())
-            error = file->ErrorString();
-        else
-            pages::WritePageImage(image, m_format, file->TempPath(), error, buffers);
-        lock.lock();
-        const auto page = static_cast<size_t>(p);
-        m_files[page] = std::move(file);
-        m_errors[page] = std::move(error);
-        m_finished[page] = true;
-        m_spare.push_back(std::move(image));
-        m_changed.notify_all();
-    }
-
     void Work()
     {
+        QImage image;
         pages::ImageBuffers buffers;
-        std::unique_lock lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
-            if (m_stop)
-                return;
-            WriteOne(lock, buffers);
+            int p = 0;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_stop || m_next == m_total)
+                    return;
+                p = m_next++;
+            }
+            pages::DrawPageImage(image, m_prepared.pages[static_cast<size_t>(p)], m_options.imageDpi);
+            auto file = std::make_unique<ExportFile>(PageFileName(m_path, p + 1));
+            QString error;
+            if (!file->Create())
+                error = file->ErrorString();
+            else
+                pages::WritePageImage(image, m_format, file->TempPath(), error, buffers);
+            const std::lock_guard lock(m_mutex);
+            const auto page = static_cast<size_t>(p);
+            m_files[page] = std::move(file);
+            m_errors[page] = std::move(error);
+            m_finished[page] = true;
+            if (p == m_reported)
+                m_changed.notify_one();
         }
     }
 
@@ -344,14 +301,10 @@ private:
     const ExportOptions& m_options;
     const int m_total;
     ExportResult m_result;
-    pages::ImageBuffers m_buffers;  // the caller's
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::pair<int, QImage>> m_queue;  // drawn pages waiting to be written
-    std::vector<QImage> m_spare;                 // images written, to be drawn on again
-    size_t m_images = 0;                         // the most images in use
-    size_t m_made = 0;
+    int m_next = 0;  // the first page no worker has taken
     std::vector<std::unique_ptr<ExportFile>> m_files;  // by page
     std::vector<QString> m_errors;
     std::vector<bool> m_finished;

@@ -5,8 +5,11 @@
 #include "tests/platform/export/ExportTestSupport.h"
 
 #include "platform/export/CodePage.h"
+#include "platform/report/PageExports.h"
+#include "platform/report/PdfJoin.h"
 #include "platform/report/Report.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gif_lib.h>
@@ -499,6 +503,72 @@ TEST_F(Export, PageImagesMatchQtsOwnBmpWriterAndOneAnother)
         for (const char* other : {"r.jpg", "r.tif"})
             EXPECT_EQ(QImage(PageFileName(Out(QString::fromLatin1(other)), page)).size(), indexed.size()) << other;
     }
+}
+
+// A long report's pages are written on several threads: the PDF comes in parts joined into
+// one document and the images page by page. Every page is there, in its place, and the
+// progress goes forward to the last page.
+TEST_F(Export, LongReportKeepsItsPagesInOrderWithProgressToTheEnd)
+{
+    auto report = MakeReport(600);
+    const auto prepared = report->PrepareReport();
+    ASSERT_TRUE(prepared.has_value());
+    const int total = static_cast<int>(prepared->pages.size());
+    ASSERT_GT(total, 96);  // several parts however many processors
+    for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Bmp}) {
+        SCOPED_TRACE(ExportFormatExtension(format).toStdString());
+        std::vector<int> done;
+        ExportOptions options;
+        options.progress = [&](int pages, int of) {
+            EXPECT_EQ(of, total);
+            done.push_back(pages);
+            return true;
+        };
+        const QString path = Out(QStringLiteral("long.") + ExportFormatExtension(format));
+        const ExportResult result = WritePreparedReport(*prepared, format, path, options);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        ASSERT_FALSE(done.empty());
+        EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+        EXPECT_EQ(done.back(), total);
+        if (format == ExportFormat::Pdf) {
+            const QStringList pages = test::PdfPages(path);
+            ASSERT_EQ(pages.size(), total);
+            for (int p = 0; p < total; ++p) {
+                EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1").arg(p + 1))) << p;
+                const int first = p == 0 ? 1 : 6 * p;  // the first line of page p + 1 (five on the first)
+                EXPECT_TRUE(pages[p].contains(NameOf(first))) << p;
+            }
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {path});
+            ASSERT_TRUE(info.waitForFinished());
+            const QString fields = QString::fromUtf8(info.readAllStandardOutput());
+            EXPECT_TRUE(fields.contains(QRegularExpression(QStringLiteral("Creator:\\s+Tarvik")))) << fields.toStdString();
+            EXPECT_TRUE(fields.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(total)))) << fields.toStdString();
+        } else {
+            ASSERT_EQ(result.files.size(), total);
+            // Pages drawn on the workers are the pages drawn here, each in its own file.
+            pages::ImageBuffers buffers;
+            for (int p : {0, total / 2, total - 1}) {
+                const QString here = Out(QStringLiteral("here.bmp"));
+                QString error;
+                ASSERT_TRUE(pages::WritePageImage(pages::PageImage(prepared->pages[static_cast<size_t>(p)], 96),
+                                                  ExportFormat::Bmp, here, error, buffers));
+                EXPECT_TRUE(ReadAll(PageFileName(path, p + 1)) == ReadAll(here)) << p;
+            }
+        }
+    }
+}
+
+// A part that is no PDF fails the joining with the reader's reason, and nothing is written.
+TEST_F(Export, JoiningAPartThatIsNoPdfFailsWithItsReason)
+{
+    QByteArray joined;
+    QBuffer device(&joined);
+    device.open(QIODevice::WriteOnly);
+    QString error;
+    EXPECT_FALSE(pages::JoinPdf({QByteArray("%PDF-1.4\nnot a document")}, device, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(joined.isEmpty());
 }
 
 TEST_F(Export, UnwritableFolderReportsFailureAndWritesNothing)
