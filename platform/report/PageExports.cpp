@@ -7,14 +7,16 @@
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QThread>
+#include <cstdio>  // before libjpeg's header, which needs FILE
 #include <gif_lib.h>
+#include <jpeglib.h>
+#include <tiffio.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -22,6 +24,8 @@
 #include <bit>
 #include <cmath>
 #include <condition_variable>
+#include <cerrno>
+#include <csetjmp>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -407,6 +411,16 @@ void Indexed(const QImage& source, QImage& indexed)
     }
 }
 
+bool WriteFileBytes(const QString& file, const QByteArray& bytes, QString& error)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush()) {
+        error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
 // BMP of an image of 256 colours as Qt's own writer makes it (file and information header,
 // the colour table, the rows from the bottom up, each padded to four bytes), built in one
 // buffer and written at once.
@@ -455,111 +469,330 @@ bool WriteBmp(const QImage& image, const QString& file, QByteArray& buffer, QStr
         std::memset(out + width, 0, static_cast<size_t>(rowBytes - width));
         out += rowBytes;
     }
-    QFile bmp(file);
-    if (!bmp.open(QIODevice::WriteOnly | QIODevice::Truncate) || bmp.write(buffer) != buffer.size() || !bmp.flush()) {
-        error = bmp.errorString();
+    return WriteFileBytes(file, buffer, error);
+}
+
+// libjpeg's errors end the compression through a jump back to where it began.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+[[noreturn]] void JpegFailed(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1);
+}
+
+// libjpeg's output into a byte array, which grows as it fills.
+struct JpegBytes {
+    jpeg_destination_mgr manager;
+    QByteArray* bytes;
+};
+
+void JpegStart(j_compress_ptr info)
+{
+    auto* out = reinterpret_cast<JpegBytes*>(info->dest);
+    out->bytes->resize(std::max<qsizetype>(out->bytes->size(), 1 << 16));
+    out->manager.next_output_byte = reinterpret_cast<JOCTET*>(out->bytes->data());
+    out->manager.free_in_buffer = static_cast<size_t>(out->bytes->size());
+}
+
+boolean JpegGrow(j_compress_ptr info)
+{
+    auto* out = reinterpret_cast<JpegBytes*>(info->dest);
+    const qsizetype full = out->bytes->size();
+    out->bytes->resize(full * 2);
+    out->manager.next_output_byte = reinterpret_cast<JOCTET*>(out->bytes->data() + full);
+    out->manager.free_in_buffer = static_cast<size_t>(full);
+    return TRUE;
+}
+
+void JpegEnd(j_compress_ptr info)
+{
+    auto* out = reinterpret_cast<JpegBytes*>(info->dest);
+    out->bytes->resize(out->bytes->size() - static_cast<qsizetype>(out->manager.free_in_buffer));
+}
+
+// The page as Qt's JPEG writer makes it at quality 90 (baseline, no optimised tables, the
+// density in dots an inch), but fed libjpeg the image's own 32-bit pixels instead of
+// repacking every row into three bytes a pixel first. False with `error` set on failure.
+bool JpegOf(const QImage& image, QByteArray& bytes, QString& error)
+{
+    jpeg_compress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JpegFailed;
+    JpegBytes out{};
+    out.bytes = &bytes;
+    if (setjmp(errors.back)) {
+        char message[JMSG_LENGTH_MAX];
+        (*info.err->format_message)(reinterpret_cast<j_common_ptr>(&info), message);
+        error = QString::fromLocal8Bit(message);
+        jpeg_destroy_compress(&info);
         return false;
     }
+    jpeg_create_compress(&info);
+    out.manager.init_destination = JpegStart;
+    out.manager.empty_output_buffer = JpegGrow;
+    out.manager.term_destination = JpegEnd;
+    info.dest = &out.manager;
+    info.image_width = static_cast<JDIMENSION>(image.width());
+    info.image_height = static_cast<JDIMENSION>(image.height());
+    info.input_components = 4;
+    info.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_set_defaults(&info);
+    info.density_unit = 1;
+    info.X_density = static_cast<UINT16>(std::lround(image.dotsPerMeterX() * 0.0254));
+    info.Y_density = static_cast<UINT16>(std::lround(image.dotsPerMeterY() * 0.0254));
+    jpeg_set_quality(&info, 90, TRUE);
+    info.optimize_coding = FALSE;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto* row = const_cast<JSAMPLE*>(image.constScanLine(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
     return true;
 }
 
-// The LZW codes of an image of 256 colours in GIF's data sub-blocks, made the way giflib's
-// own compressor makes them (a clear code first, codes widened when the table passes a power
-// of two, a clear code when it is full), but faster on a page, which is mostly long runs of
-// paper: a string of paper alone finds its longer string by its length, every other string
-// in a table indexed by prefix code and pixel instead of a hash. The buffers are kept for the
-// next page; their entries are valid for one generation of the table.
-void GifCodes(const QImage& image, uchar paper, ImageBuffers& buffers)
+// Where the run of `paper` from `x` on ends in a line: the first other pixel, or `width`.
+int PaperEnd(const uchar* line, int x, int width, uchar paper)
 {
-    constexpr quint32 kClear = 256, kEnd = 257, kFirst = 258, kMaxCode = 4095;
-    std::vector<quint32>& table = buffers.gifTable;
-    std::vector<quint32>& paperRuns = buffers.gifPaperRuns;  // by length: the code of that many paper pixels
-    quint32& generation = buffers.gifGeneration;
-    if (table.size() != 4096u * 256u) {
-        table.assign(4096u * 256u, 0);
-        paperRuns.assign(kMaxCode + 2, 0);
+    const quint64 paperWord = 0x0101010101010101ull * paper;
+    for (; x + 8 <= width; x += 8) {
+        quint64 word;
+        std::memcpy(&word, line + x, 8);
+        if (const quint64 other = word ^ paperWord)
+            return x + std::countr_zero(other) / 8;
+    }
+    while (x < width && line[x] == paper)
+        ++x;
+    return x;
+}
+
+// The LZW strings of an image of 256 colours, matched the same way for GIF and TIFF, which
+// write the codes apart. A page is mostly long runs of paper. The strings of paper alone
+// that the table knows are those of every length up to the longest (each is added as its
+// shorter string is written), so a run of paper is taken whole: it costs a code for every
+// string it fills, not a step for every pixel. Every other string is found in a small hash
+// table that stays in the processor's cache while several pages are written at once; its
+// entries are valid for one generation of the table.
+//
+// `coder` writes the codes: Begin() before the first, EndString(prefix) when the prefix's
+// string with the next pixel is not in the table (it writes the prefix and answers the code
+// of the new string, or 0 when it cleared the table instead), End(prefix) after the last.
+template <class Coder>
+void LzwCodes(const QImage& image, uchar paper, ImageBuffers& buffers, Coder& coder)
+{
+    constexpr int kHashBits = 13;  // twice the codes a table holds
+    constexpr quint32 kHashMask = (1u << kHashBits) - 1;
+    using LzwString = ImageBuffers::LzwString;
+    std::vector<LzwString>& strings = buffers.lzwStrings;
+    std::vector<quint32>& paperRuns = buffers.lzwPaperRuns;  // by length up to paperKnown: its code
+    quint16& generation = buffers.lzwGeneration;
+    if (strings.size() != (1u << kHashBits)) {
+        strings.assign(1u << kHashBits, LzwString{});
+        paperRuns.assign(4097, 0);
         generation = 0;
     }
-    const auto nextGeneration = [&] {
-        if (++generation >= (1u << 20)) {  // the stamp would overflow: start the tables afresh
-            std::fill(table.begin(), table.end(), 0u);
-            std::fill(paperRuns.begin(), paperRuns.end(), 0u);
+    quint32 paperKnown = 1;  // the longest string of paper alone in the table
+    paperRuns[1] = paper;
+    const auto forget = [&] {
+        if (++generation == 0) {  // the stamp went round: start the table afresh
+            std::fill(strings.begin(), strings.end(), LzwString{});
             generation = 1;
         }
+        paperKnown = 1;
     };
-    nextGeneration();
-    QByteArray& blocks = buffers.file;
-    blocks.clear();
-    char block[256];
-    int used = 0;
-    quint64 bitBuffer = 0;
-    int bitCount = 0;
-    quint32 running = kFirst, bits = 9, limit = 512;
-    const auto put = [&] {
-        block[1 + used++] = static_cast<char>(bitBuffer & 0xff);
-        bitBuffer >>= 8;
-        bitCount -= 8;
-        if (used == 255) {
-            block[0] = static_cast<char>(used);
-            blocks.append(block, used + 1);
-            used = 0;
-        }
-    };
-    const auto output = [&](quint32 code) {
-        bitBuffer |= static_cast<quint64>(code) << bitCount;
-        bitCount += static_cast<int>(bits);
-        while (bitCount >= 8)
-            put();
-        if (running >= limit && code <= kMaxCode)
-            limit = 1u << ++bits;
-    };
-    output(kClear);
+    forget();
+    coder.Begin();
     const int width = image.width(), height = image.height();
     quint32 prefix = image.constScanLine(0)[0];
     quint32 paperLength = prefix == paper ? 1 : 0;  // the prefix is this many paper pixels (0: it is not paper alone)
     for (int y = 0; y < height; ++y) {
         const uchar* line = image.constScanLine(y);
-        for (int x = y == 0 ? 1 : 0; x < width; ++x) {
+        int x = y == 0 ? 1 : 0;
+        while (x < width) {
             const quint32 pixel = line[x];
-            quint32* entry;
-            if (paperLength > 0 && pixel == paper)
-                entry = &paperRuns[paperLength + 1];
-            else
-                entry = &table[(prefix << 8) | pixel];
-            if ((*entry >> 12) == generation) {
-                prefix = *entry & 0xfff;
-                paperLength = paperLength > 0 && pixel == paper ? paperLength + 1 : 0;
+            if (paperLength > 0 && pixel == paper) {
+                const int end = PaperEnd(line, x, width, paper);
+                auto more = static_cast<quint32>(end - x);
+                x = end;
+                while (paperLength + more > paperKnown) {
+                    more -= paperKnown - paperLength;  // the longest string known, then one pixel more
+                    if (const quint32 code = coder.EndString(paperRuns[paperKnown]))
+                        paperRuns[++paperKnown] = code;
+                    else
+                        forget();
+                    paperLength = 1;
+                    --more;
+                }
+                paperLength += more;
+                prefix = paperRuns[paperLength];
                 continue;
             }
-            output(prefix);
-            if (running >= kMaxCode) {
-                output(kClear);
-                running = kFirst;
-                bits = 9;
-                limit = 512;
-                nextGeneration();
-            } else {
-                *entry = (generation << 12) | running++;
+            ++x;
+            const quint32 key = (prefix << 8) | pixel;
+            quint32 slot = (key * 0x9E3779B1u) >> (32 - kHashBits);
+            LzwString* entry = &strings[slot];
+            while (entry->generation == generation && entry->key != key) {
+                slot = (slot + 1) & kHashMask;
+                entry = &strings[slot];
             }
+            if (entry->generation == generation) {
+                prefix = entry->code;
+                paperLength = 0;
+                continue;
+            }
+            if (const quint32 code = coder.EndString(prefix))
+                *entry = LzwString{key, static_cast<quint16>(code), generation};
+            else
+                forget();
             prefix = pixel;
             paperLength = pixel == paper ? 1 : 0;
         }
     }
-    output(prefix);
-    output(kEnd);
-    while (bitCount > 0)
-        put();
-    if (used > 0) {
-        block[0] = static_cast<char>(used);
-        blocks.append(block, used + 1);
-    }
+    coder.End(prefix);
 }
 
-// The file through giflib: screen, colour table and image descriptions, the codes above in
-// their sub-blocks, the terminator.
+constexpr quint32 kLzwClear = 256, kLzwEnd = 257, kLzwFirst = 258;
+
+// GIF's codes as giflib's own compressor writes them: least significant bit first, widened
+// when the table passes a power of two, a clear code when it is full, in data sub-blocks.
+class GifCoder {
+public:
+    explicit GifCoder(QByteArray& blocks) : m_blocks(blocks) { m_blocks.clear(); }
+
+    void Begin() { Write(kLzwClear); }
+
+    quint32 EndString(quint32 prefix)
+    {
+        Write(prefix);
+        if (m_running >= kMaxCode) {
+            Write(kLzwClear);
+            m_running = kLzwFirst;
+            m_bits = 9;
+            m_limit = 512;
+            return 0;
+        }
+        return m_running++;
+    }
+
+    void End(quint32 prefix)
+    {
+        Write(prefix);
+        Write(kLzwEnd);
+        while (m_bitCount > 0)
+            Put();
+        if (m_used > 0) {
+            m_block[0] = static_cast<char>(m_used);
+            m_blocks.append(m_block, m_used + 1);
+        }
+    }
+
+private:
+    static constexpr quint32 kMaxCode = 4095;
+
+    void Write(quint32 code)
+    {
+        m_bitBuffer |= static_cast<quint64>(code) << m_bitCount;
+        m_bitCount += static_cast<int>(m_bits);
+        while (m_bitCount >= 8)
+            Put();
+        if (m_running >= m_limit && code <= kMaxCode)
+            m_limit = 1u << ++m_bits;
+    }
+
+    void Put()
+    {
+        m_block[1 + m_used++] = static_cast<char>(m_bitBuffer & 0xff);
+        m_bitBuffer >>= 8;
+        m_bitCount -= 8;
+        if (m_used == 255) {
+            m_block[0] = static_cast<char>(m_used);
+            m_blocks.append(m_block, m_used + 1);
+            m_used = 0;
+        }
+    }
+
+    QByteArray& m_blocks;
+    char m_block[256];
+    int m_used = 0;
+    quint64 m_bitBuffer = 0;
+    int m_bitCount = 0;
+    quint32 m_running = kLzwFirst, m_bits = 9, m_limit = 512;
+};
+
+// TIFF's codes as libtiff's compressor writes them: most significant bit first, widened one
+// code before the table passes a power of two (as TIFF's readers expect), a clear code when
+// the table reaches 4094.
+class TiffCoder {
+public:
+    explicit TiffCoder(QByteArray& bytes) : m_bytes(bytes) { m_bytes.clear(); }
+
+    void Begin() { Write(kLzwClear); }
+
+    quint32 EndString(quint32 prefix)
+    {
+        Write(prefix);
+        if (!Added()) {
+            Write(kLzwClear);
+            m_next = kLzwFirst;
+            m_bits = 9;
+            m_maxCode = 511;
+            return 0;
+        }
+        return m_next - 1;
+    }
+
+    void End(quint32 prefix)
+    {
+        Write(prefix);
+        if (!Added()) {
+            Write(kLzwClear);
+            m_bits = 9;
+        }
+        Write(kLzwEnd);
+        if (m_bitCount > 0)
+            m_bytes.append(static_cast<char>((m_bitBuffer << (8 - m_bitCount)) & 0xff));
+    }
+
+private:
+    // Takes the next code for a new string; false when that fills the table.
+    bool Added()
+    {
+        if (++m_next == 4094)
+            return false;
+        if (m_next > m_maxCode)
+            m_maxCode = (1u << ++m_bits) - 1;
+        return true;
+    }
+
+    void Write(quint32 code)
+    {
+        m_bitBuffer = (m_bitBuffer << m_bits) | code;
+        m_bitCount += static_cast<int>(m_bits);
+        while (m_bitCount >= 8) {
+            m_bitCount -= 8;
+            m_bytes.append(static_cast<char>((m_bitBuffer >> m_bitCount) & 0xff));
+        }
+    }
+
+    QByteArray& m_bytes;
+    quint64 m_bitBuffer = 0;
+    int m_bitCount = 0;
+    quint32 m_next = kLzwFirst, m_bits = 9, m_maxCode = 511;
+};
+
+uchar PaperIndex() { return Palette().Index(qRgb(255, 255, 255)); }
+
+// The file through giflib: screen, colour table and image descriptions, the codes in their
+// sub-blocks, the terminator.
 bool WriteGif(const QImage& image, const QString& file, ImageBuffers& buffers, QString& error)
 {
-    GifCodes(image, Palette().Index(qRgb(255, 255, 255)), buffers);
+    GifCoder coder(buffers.file);
+    LzwCodes(image, PaperIndex(), buffers, coder);
     const GifPalette& palette = Palette();
     int status = 0;
     GifFileType* gif = EGifOpenFileName(QFile::encodeName(file).constData(), false, &status);
@@ -585,6 +818,54 @@ bool WriteGif(const QImage& image, const QString& file, ImageBuffers& buffers, Q
     return ok;
 }
 
+// The page as a TIFF of 256 colours through libtiff, with the tags Qt's TIFF writer gives
+// such an image, and its pixels as one strip of LZW codes made above.
+bool WriteTiff(const QImage& image, const QString& file, ImageBuffers& buffers, QString& error)
+{
+    TiffCoder coder(buffers.file);
+    LzwCodes(image, PaperIndex(), buffers, coder);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = out.errorString();
+        return false;
+    }
+    // libtiff writes through the file's descriptor, which stays the file's to close.
+    TIFF* tiff = TIFFFdOpen(out.handle(), QFile::encodeName(file).constData(), "w");
+    if (!tiff) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    const auto width = static_cast<quint32>(image.width()), height = static_cast<quint32>(image.height());
+    std::array<quint16, 256> red{}, green{}, blue{};
+    const QList<QRgb> colors = image.colorTable();
+    for (qsizetype i = 0; i < colors.size() && i < 256; ++i) {
+        red[static_cast<size_t>(i)] = static_cast<quint16>(qRed(colors[i]) * 257);
+        green[static_cast<size_t>(i)] = static_cast<quint16>(qGreen(colors[i]) * 257);
+        blue[static_cast<size_t>(i)] = static_cast<quint16>(qBlue(colors[i]) * 257);
+    }
+    const auto dpi = [](int dotsPerMeter) { return static_cast<float>(dotsPerMeter ? dotsPerMeter * 0.0254 : 96.0); };
+    const bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width) && TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height) &&
+                    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE) &&
+                    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+                    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1) &&
+                    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+                    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH) &&
+                    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, dpi(image.dotsPerMeterX())) &&
+                    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, dpi(image.dotsPerMeterY())) &&
+                    TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data()) &&
+                    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height) &&
+                    TIFFWriteRawStrip(tiff, 0, buffers.file.data(), buffers.file.size()) == buffers.file.size() &&
+                    TIFFFlush(tiff);
+    if (!ok)
+        error = qt_error_string(errno);
+    TIFFCleanup(tiff);
+    if (ok && !out.flush()) {
+        error = out.errorString();
+        return false;
+    }
+    return ok;
+}
+
 } // namespace
 
 bool WritePageImage(const QImage& drawn, ExportFormat format, const QString& file, QString& error,
@@ -598,17 +879,11 @@ bool WritePageImage(const QImage& drawn, ExportFormat format, const QString& fil
         return WriteGif(image, file, buffers, error);
     if (format == ExportFormat::Bmp)
         return WriteBmp(image, file, buffers.file, error);
-    const char* name = format == ExportFormat::Bmp ? "BMP" : format == ExportFormat::Jpeg ? "JPEG" : "TIFF";
-    QImageWriter writer(file, name);
-    if (format == ExportFormat::Jpeg)
-        writer.setQuality(90);
-    if (format == ExportFormat::Tiff)
-        writer.setCompression(1);  // LZW
-    if (!writer.write(image)) {
-        error = writer.errorString();
-        return false;
+    if (format == ExportFormat::Jpeg) {
+        const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+        return JpegOf(rgb, buffers.file, error) && WriteFileBytes(file, buffers.file, error);
     }
-    return true;
+    return WriteTiff(image, file, buffers, error);
 }
 
 // ---- HTML ---------------------------------------------------------------------------------

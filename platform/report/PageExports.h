@@ -28,10 +28,18 @@ bool WritePdf(const PreparedReport& prepared, QIODevice& device, const ExportOpt
 // What writing a page image needs besides the page, kept for the next page (one per thread).
 struct ImageBuffers {
     QImage indexed;   // the page in 256 colours
-    QByteArray file;  // a file (or a GIF's codes) built in memory
-    std::vector<quint32> gifTable;  // the GIF compressor's strings
-    std::vector<quint32> gifPaperRuns;
-    quint32 gifGeneration = 0;
+    QByteArray file;  // a file (or its compressed pixels) built in memory
+    // The LZW compressor's strings (GIF and TIFF): a hash of (prefix code, pixel) to code,
+    // whose entries count for one generation of the table, and the codes of runs of paper
+    // by their length.
+    struct LzwString {
+        quint32 key = 0;
+        quint16 code = 0;
+        quint16 generation = 0;
+    };
+    std::vector<LzwString> lzwStrings;
+    std::vector<quint32> lzwPaperRuns;
+    quint16 lzwGeneration = 0;
 };
 // A drawn page as an image file in `format` (BMP, JPEG, TIFF, GIF); safe on any thread.
 bool WritePageImage(const QImage& drawn, ExportFormat format, const QString& file, QString& error,

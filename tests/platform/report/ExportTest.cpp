@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -500,8 +501,27 @@ TEST_F(Export, PageImagesMatchQtsOwnBmpWriterAndOneAnother)
         ASSERT_EQ(EGifCloseFile(file, &status), GIF_OK);
         EXPECT_TRUE(ReadAll(PageFileName(Out(QStringLiteral("r.gif")), page)) == ReadAll(Out(QStringLiteral("giflib.gif"))))
             << "page " << page;
-        for (const char* other : {"r.jpg", "r.tif"})
-            EXPECT_EQ(QImage(PageFileName(Out(QString::fromLatin1(other)), page)).size(), indexed.size()) << other;
+        EXPECT_EQ(QImage(PageFileName(Out(QStringLiteral("r.jpg")), page)).size(), indexed.size());
+        // The TIFF reads back through libtiff with the page's pixels, colours and resolution,
+        // and is compressed as well as the file Qt's own LZW writer makes of the page.
+        const QImage tiff(PageFileName(Out(QStringLiteral("r.tif")), page));
+        ASSERT_EQ(tiff.format(), QImage::Format_Indexed8);
+        EXPECT_EQ(tiff.colorTable(), indexed.colorTable());
+        EXPECT_EQ(tiff.dotsPerMeterX(), indexed.dotsPerMeterX());
+        for (int y = 0; y < indexed.height(); ++y)
+            ASSERT_EQ(std::memcmp(tiff.constScanLine(y), indexed.constScanLine(y), static_cast<size_t>(indexed.width())), 0)
+                << "row " << y;
+        const QString qtTiff = Out(QStringLiteral("qt.tif"));
+        QImageWriter lzw(qtTiff, "TIFF");
+        lzw.setCompression(1);
+        ASSERT_TRUE(lzw.write(indexed));
+        EXPECT_LE(ReadAll(PageFileName(Out(QStringLiteral("r.tif")), page)).size(), ReadAll(qtTiff).size() * 11 / 10);
+        // The JPEG is the file Qt's own writer makes of the page at quality 90.
+        const QString qtJpeg = Out(QStringLiteral("qt.jpg"));
+        QImageWriter jpeg(qtJpeg, "JPEG");
+        jpeg.setQuality(90);
+        ASSERT_TRUE(jpeg.write(pages::PageImage(prepared->pages[static_cast<size_t>(page - 1)], 96)));
+        EXPECT_TRUE(ReadAll(PageFileName(Out(QStringLiteral("r.jpg")), page)) == ReadAll(qtJpeg)) << "page " << page;
     }
 }
 
@@ -515,7 +535,7 @@ TEST_F(Export, LongReportKeepsItsPagesInOrderWithProgressToTheEnd)
     ASSERT_TRUE(prepared.has_value());
     const int total = static_cast<int>(prepared->pages.size());
     ASSERT_GT(total, 96);  // several parts however many processors
-    for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Bmp}) {
+    for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Bmp, ExportFormat::Tiff, ExportFormat::Gif}) {
         SCOPED_TRACE(ExportFormatExtension(format).toStdString());
         std::vector<int> done;
         ExportOptions options;
@@ -546,14 +566,20 @@ TEST_F(Export, LongReportKeepsItsPagesInOrderWithProgressToTheEnd)
             EXPECT_TRUE(fields.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(total)))) << fields.toStdString();
         } else {
             ASSERT_EQ(result.files.size(), total);
-            // Pages drawn on the workers are the pages drawn here, each in its own file.
+            // Pages drawn on the workers are the pages drawn here, each in its own file; the
+            // compressed formats read back with the same pixels.
             pages::ImageBuffers buffers;
             for (int p : {0, total / 2, total - 1}) {
                 const QString here = Out(QStringLiteral("here.bmp"));
                 QString error;
                 ASSERT_TRUE(pages::WritePageImage(pages::PageImage(prepared->pages[static_cast<size_t>(p)], 96),
                                                   ExportFormat::Bmp, here, error, buffers));
-                EXPECT_TRUE(ReadAll(PageFileName(path, p + 1)) == ReadAll(here)) << p;
+                const QString written = PageFileName(path, p + 1);
+                if (format == ExportFormat::Bmp)
+                    EXPECT_TRUE(ReadAll(written) == ReadAll(here)) << p;
+                else
+                    EXPECT_EQ(QImage(written).convertToFormat(QImage::Format_RGB32),
+                              QImage(here).convertToFormat(QImage::Format_RGB32)) << p;
             }
         }
     }
