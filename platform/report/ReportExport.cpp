@@ -109,40 +109,66 @@ std::unique_ptr<exporting::SheetWriter> SheetWriterFor(ExportFormat format, int 
     }
 }
 
+// The table's rows go to the writer as they are read from the pages, after one pass that
+// finds the columns and the header row the writer needs first.
 ExportResult WriteTable(const PreparedReport& prepared, ExportFormat format, const QString& path,
                         const ExportOptions& options)
 {
     ExportResult result;
-    const ReportTable table = TableOfPages(prepared);
+    int total = 0, columns = 0, columnHeaderRow = -1, pageHeaderRow = -1;
+    QStringList columnHeader, pageHeader;
+    ForEachTableRow(prepared, [&](const std::vector<const PreparedItem*>& cells, BandType type) {
+        const auto texts = [&cells] {
+            QStringList row;
+            for (const PreparedItem* item : cells)
+                row << item->object.text;
+            return row;
+        };
+        if (type == BandType::ColumnHeader && columnHeaderRow < 0) {
+            columnHeaderRow = total;
+            columnHeader = texts();
+        }
+        if (type == BandType::PageHeader && pageHeaderRow < 0) {
+            pageHeaderRow = total;
+            pageHeader = texts();
+        }
+        columns = std::max(columns, static_cast<int>(cells.size()));
+        ++total;
+        return true;
+    });
+    const int headerRow = columnHeaderRow >= 0 ? columnHeaderRow : pageHeaderRow;
     auto writer = SheetWriterFor(format, options.codePage);
     const bool dbf = format == ExportFormat::Dbf;
     // Text formats hold a number as the text it already is.
     const bool numbers = format != ExportFormat::Dbf && format != ExportFormat::Csv;
-    if (!writer->Open(path, table.columns)) {
+    if (!writer->Open(path, columns)) {
         result.error = writer->ErrorString();
         return result;
     }
-    if (dbf && table.headerRow >= 0)
-        static_cast<exporting::DbfWriter&>(*writer).SetFieldNames(table.rows[static_cast<size_t>(table.headerRow)]);
-    const int total = static_cast<int>(table.rows.size());
-    int row = 0;
-    for (int r = 0; r < total; ++r) {
-        if (dbf && r == table.headerRow)
-            continue;
-        const QStringList& cells = table.rows[static_cast<size_t>(r)];
-        for (int c = 0; c < cells.size(); ++c) {
-            if (cells[c].isEmpty())
+    if (dbf && headerRow >= 0)
+        static_cast<exporting::DbfWriter&>(*writer).SetFieldNames(columnHeaderRow >= 0 ? columnHeader : pageHeader);
+    int r = 0, row = 0;
+    const bool written = ForEachTableRow(prepared, [&](const std::vector<const PreparedItem*>& cells, BandType) {
+        if (dbf && r == headerRow) {
+            ++r;
+            return true;
+        }
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            const QString& text = cells[static_cast<size_t>(c)]->object.text;
+            if (text.isEmpty())
                 continue;
-            if (numbers && IsPlainNumber(cells[c]))
-                writer->WriteNumber(row, c, cells[c].toDouble());
+            if (numbers && IsPlainNumber(text))
+                writer->WriteNumber(row, c, text.toDouble());
             else
-                writer->WriteText(row, c, cells[c]);
+                writer->WriteText(row, c, text);
         }
         ++row;
-        if ((r % 256 == 255 || r + 1 == total) && options.progress && !options.progress(r + 1, total)) {
-            result.cancelled = true;
-            return result;  // the writer goes without Finish: nothing is left on disk
-        }
+        ++r;
+        return !((r % 256 == 0 || r == total) && options.progress && !options.progress(r, total));
+    });
+    if (!written) {
+        result.cancelled = true;
+        return result;  // the writer goes without Finish: nothing is left on disk
     }
     if (!writer->Finish()) {
         result.error = writer->ErrorString();

@@ -14,27 +14,28 @@ bool LeftToRight(const PreparedItem* a, const PreparedItem* b)
 }
 
 // Calls `take` with the items of each printed band of the page in turn, sorted by their
-// left edge; one buffer serves every band.
+// left edge; one buffer serves every band. Stops when `take` returns false, and says so.
 template <class Take>
-void ForEachBand(const PreparedPage& page, bool textsOnly, Take take)
+bool ForEachBand(const PreparedPage& page, bool textsOnly, Take take)
 {
     std::vector<const PreparedItem*> band;
     const auto flush = [&] {
         if (band.empty())
-            return;
+            return true;
         if (!std::is_sorted(band.begin(), band.end(), LeftToRight))
             std::stable_sort(band.begin(), band.end(), LeftToRight);
-        take(band);
+        const bool go = take(band);
         band.clear();
+        return go;
     };
     for (const PreparedItem& item : page.items) {
         if (textsOnly && item.object.type != ObjectType::Text)
             continue;
-        if (!band.empty() && (item.band != band.front()->band || item.band < 0))
-            flush();
+        if (!band.empty() && (item.band != band.front()->band || item.band < 0) && !flush())
+            return false;
         band.push_back(&item);
     }
-    flush();
+    return flush();
 }
 
 } // namespace
@@ -42,33 +43,47 @@ void ForEachBand(const PreparedPage& page, bool textsOnly, Take take)
 std::vector<std::vector<const PreparedItem*>> BandsOfPage(const PreparedPage& page, bool textsOnly)
 {
     std::vector<std::vector<const PreparedItem*>> bands;
-    ForEachBand(page, textsOnly, [&bands](const std::vector<const PreparedItem*>& band) { bands.push_back(band); });
+    ForEachBand(page, textsOnly, [&bands](const std::vector<const PreparedItem*>& band) {
+        bands.push_back(band);
+        return true;
+    });
     return bands;
+}
+
+bool ForEachTableRow(const PreparedReport& prepared, const TableRowVisitor& take)
+{
+    const size_t last = prepared.pages.empty() ? 0 : prepared.pages.size() - 1;
+    for (size_t p = 0; p < prepared.pages.size(); ++p) {
+        const bool go = ForEachBand(prepared.pages[p], true, [&](const std::vector<const PreparedItem*>& band) {
+            const BandType type = band.front()->bandType;
+            const bool repeated = type == BandType::PageHeader || type == BandType::ColumnHeader;
+            if ((repeated && p > 0) || (type == BandType::PageFooter && p != last))
+                return true;
+            return take(band, type);
+        });
+        if (!go)
+            return false;
+    }
+    return true;
 }
 
 ReportTable TableOfPages(const PreparedReport& prepared)
 {
     ReportTable table;
     int columnHeaderRow = -1, pageHeaderRow = -1;
-    const size_t last = prepared.pages.empty() ? 0 : prepared.pages.size() - 1;
-    for (size_t p = 0; p < prepared.pages.size(); ++p) {
-        ForEachBand(prepared.pages[p], true, [&](const std::vector<const PreparedItem*>& band) {
-            const BandType type = band.front()->bandType;
-            const bool repeated = type == BandType::PageHeader || type == BandType::ColumnHeader;
-            if ((repeated && p > 0) || (type == BandType::PageFooter && p != last))
-                return;
-            QStringList row;
-            row.reserve(static_cast<qsizetype>(band.size()));
-            for (const PreparedItem* item : band)
-                row << item->object.text;
-            if (type == BandType::ColumnHeader && columnHeaderRow < 0)
-                columnHeaderRow = static_cast<int>(table.rows.size());
-            if (type == BandType::PageHeader && pageHeaderRow < 0)
-                pageHeaderRow = static_cast<int>(table.rows.size());
-            table.columns = std::max(table.columns, static_cast<int>(row.size()));
-            table.rows.push_back(std::move(row));
-        });
-    }
+    ForEachTableRow(prepared, [&](const std::vector<const PreparedItem*>& cells, BandType type) {
+        QStringList row;
+        row.reserve(static_cast<qsizetype>(cells.size()));
+        for (const PreparedItem* item : cells)
+            row << item->object.text;
+        if (type == BandType::ColumnHeader && columnHeaderRow < 0)
+            columnHeaderRow = static_cast<int>(table.rows.size());
+        if (type == BandType::PageHeader && pageHeaderRow < 0)
+            pageHeaderRow = static_cast<int>(table.rows.size());
+        table.columns = std::max(table.columns, static_cast<int>(row.size()));
+        table.rows.push_back(std::move(row));
+        return true;
+    });
     table.headerRow = columnHeaderRow >= 0 ? columnHeaderRow : pageHeaderRow;
     return table;
 }

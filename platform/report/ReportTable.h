@@ -7,6 +7,7 @@
 #include "platform/report/PreparedReport.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace tarvik::report {
@@ -18,6 +19,11 @@ struct ReportTable {
 };
 
 ReportTable TableOfPages(const PreparedReport& prepared);
+
+// The same rows one after the other without building the table: `take` gets each row's text
+// objects in the order of their left edge, and returns false to stop. False when it stopped.
+using TableRowVisitor = std::function<bool(const std::vector<const PreparedItem*>& cells, BandType type)>;
+bool ForEachTableRow(const PreparedReport& prepared, const TableRowVisitor& take);
 
 // The bands of one page in printing order, each with its items sorted by their left edge
 // (then their top); `textsOnly` leaves out everything but text objects.
