@@ -724,9 +724,10 @@ private:
     quint32 m_running = kLzwFirst, m_bits = 9, m_limit = 512;
 };
 
-// TIFF's codes as libtiff's compressor writes them: most significant bit first, widened one
-// code before the table passes a power of two (as TIFF's readers expect), a clear code when
-// the table reaches 4094.
+// TIFF's LZW codes as its readers take them: most significant bit first, widened one code
+// before the table passes a power of two, a clear code when the table reaches 4094, as
+// libtiff's compressor writes them (which also clears early when its ratio falls; this one
+// clears only when the table is full, and comes out a little smaller on a page).
 class TiffCoder {
 public:
     explicit TiffCoder(QByteArray& bytes) : m_bytes(bytes) { m_bytes.clear(); }
@@ -818,8 +819,8 @@ bool WriteGif(const QImage& image, const QString& file, ImageBuffers& buffers, Q
     return ok;
 }
 
-// The page as a TIFF of 256 colours through libtiff, with the tags Qt's TIFF writer gives
-// such an image, and its pixels as one strip of LZW codes made above.
+// The page as a TIFF of 256 colours through libtiff, with the tags of a palette image (size,
+// colours, resolution, LZW) and its pixels as one strip of the codes made above.
 bool WriteTiff(const QImage& image, const QString& file, ImageBuffers& buffers, QString& error)
 {
     TiffCoder coder(buffers.file);
