@@ -16,15 +16,15 @@
 #include <cstdio>  // before libjpeg's header, which needs FILE
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <tiffio.h>
 #include <malloc.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
-#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <functional>
@@ -205,10 +205,10 @@ bool WritePdfPages(const PreparedReport& prepared, size_t from, size_t to, QIODe
 
 void KeepFreedMemoryForReuse()
 {
-    // Qt's PDF writer takes and frees some megabytes for every page it writes. With glibc's
-    // thresholds still low, each thread's heap gives that back to the system after the page
-    // and takes it again for the next, faulting it in page by page, which costs writers on
-    // several threads more than they write. The thresholds are set to what glibc's own
+    // The page writers take and free megabytes for every page (Qt's PDF writer some ten for
+    // each). With glibc's thresholds still low, each thread's heap gives that back to the
+    // system after the page and takes it again for the next, faulting it in page by page,
+    // which costs writers on several threads more than they write. The thresholds are set to what glibc's own
     // adjustment comes to at most (32 MB for a block of its own, twice that kept free at a
     // heap's end), once for the program.
     static std::once_flag once;
