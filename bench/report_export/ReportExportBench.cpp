@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kLines = 10000;
 constexpr int kPasses = 3;
-constexpr int kQuickPasses = 7;  // the data formats take milliseconds: more passes steady their medians
+constexpr int kQuickPasses = 15;  // the data formats take milliseconds: more passes steady their medians
 
 // A4 with a header, a footer and 6 mm lines: about 43 lines and so some 230 pages.
 const QByteArray kTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -143,10 +143,12 @@ void Measure(benchmark::State& state, const std::string& name, Body body)
         state.counters["x_prepare"] = median / g_median["prepare"];
 }
 
-void BM_Prepare(benchmark::State& state)
+// The preparation the exports are set against: the program's first ones, whose memory the
+// system gives it page by page as they fill it (most of their time on this machine).
+void BM_Prepare(benchmark::State& state, const char* name)
 {
     Fixture& f = TheFixture();
-    Measure(state, "prepare", [&] {
+    Measure(state, name, [&] {
         auto prepared = f.report.PrepareReport();
         benchmark::DoNotOptimize(prepared);
         f.prepared = std::move(prepared);
@@ -289,32 +291,45 @@ const std::vector<ExportFormat> kDataFormats = {ExportFormat::Xls, ExportFormat:
 
 void Register()
 {
-    benchmark::RegisterBenchmark("Prepare", BM_Prepare)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Prepare", BM_Prepare, "prepare")->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+    // The same preparation again, on memory the earlier ones gave back to the program: what
+    // a later preparation costs. Printed beside the first for every format.
+    benchmark::RegisterBenchmark("PrepareAgain", BM_Prepare, "prepare_again")
+        ->Iterations(kPasses)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RenderPagesToImages", BM_RenderImages)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
     for (ExportFormat format : kDataFormats)
         benchmark::RegisterBenchmark(("WriterAlone/" + Key(format)).c_str(), BM_WriterAlone, format)
             ->Iterations(kQuickPasses)
             ->Unit(benchmark::kMillisecond);
+    // The formats of one file each first, the page images last: the hundreds of megabytes the
+    // image files put on the disk are written back while later files are replaced, which
+    // would weigh on the few milliseconds of the data formats.
+    const auto registerExport = [](ExportFormat format) {
+        const bool quick = std::find(kDataFormats.begin(), kDataFormats.end(), format) != kDataFormats.end() ||
+                           format == ExportFormat::SimpleText;
+        benchmark::RegisterBenchmark(("Export/" + Key(format)).c_str(), BM_Export, format)
+            ->Iterations(quick ? kQuickPasses : kPasses)
+            ->Unit(benchmark::kMillisecond);
+    };
+    for (ExportFormat format : ExportFormats())
+        if (format != ExportFormat::Mail && !IsImageFormat(format))
+            registerExport(format);
     for (ExportFormat format : {ExportFormat::Bmp, ExportFormat::Jpeg, ExportFormat::Tiff, ExportFormat::Gif})
         benchmark::RegisterBenchmark(("PageFilesAlone/" + Key(format)).c_str(), BM_PageFilesAlone, format)
             ->Iterations(kPasses)
             ->Unit(benchmark::kMillisecond);
     for (ExportFormat format : ExportFormats())
-        if (format != ExportFormat::Mail)
-            benchmark::RegisterBenchmark(("Export/" + Key(format)).c_str(), BM_Export, format)
-                ->Iterations(std::find(kDataFormats.begin(), kDataFormats.end(), format) != kDataFormats.end() ||
-                                     format == ExportFormat::SimpleText
-                                 ? kQuickPasses
-                                 : kPasses)
-                ->Unit(benchmark::kMillisecond);
+        if (IsImageFormat(format))
+            registerExport(format);
 }
 
 // The limits the exports are held to, printed with the figures.
 void Summary()
 {
-    const double prepare = g_median["prepare"], render = g_median["render"];
-    std::printf("\n%-8s %10s %10s %10s %10s %10s  limits\n", "format", "ms", "x_prepare", "x_other", "cpu_ms",
-                "cpu_x");
+    const double prepare = g_median["prepare"], again = g_median["prepare_again"], render = g_median["render"];
+    std::printf("\n%-8s %10s %10s %10s %10s %10s %10s  limits\n", "format", "ms", "x_prepare", "x_again", "x_other",
+                "cpu_ms", "cpu_x");
     for (ExportFormat format : ExportFormats()) {
         if (format == ExportFormat::Mail)
             continue;
@@ -336,9 +351,10 @@ void Summary()
         }
         const bool ok = IsImageFormat(format) ? other <= otherLimit : (t / prepare <= limit && (otherLimit == 0 || other <= otherLimit));
         if (IsImageFormat(format))
-            std::printf("%-8s %10.1f %10.2f %10.2f %10.1f %10.2f  the page files alone, written and renamed\n",
+            std::printf("%-8s %10.1f %10.2f %10.2f %10.2f %10.1f %10.2f  the page files alone, written and renamed\n",
                         ("(" + key + ")").c_str(), g_median["files_" + key] * 1000,
-                        g_median["files_" + key] / prepare, g_median["files_" + key] / render,
+                        g_median["files_" + key] / prepare, g_median["files_" + key] / again,
+                        g_median["files_" + key] / render,
                         g_cpu["files_" + key] * 1000, g_cpu["files_" + key] / g_cpu["render"]);
         const std::string limits = IsImageFormat(format)
                                        ? "x_render<=1.5"
@@ -348,12 +364,13 @@ void Summary()
         // others' to the preparation.
         const double cpu = g_cpu["export_" + key];
         const double cpuRatio = cpu / (IsImageFormat(format) ? g_cpu["render"] : g_cpu["prepare"]);
-        std::printf("%-8s %10.1f %10.2f %10.2f %10.1f %10.2f  %s %s\n", key.c_str(), t * 1000, t / prepare, other,
-                    cpu * 1000, cpuRatio, limits.c_str(), ok ? "ok" : "OVER");
+        std::printf("%-8s %10.1f %10.2f %10.2f %10.2f %10.1f %10.2f  %s %s\n", key.c_str(), t * 1000, t / prepare,
+                    t / again, other, cpu * 1000, cpuRatio, limits.c_str(), ok ? "ok" : "OVER");
     }
-    std::printf("prepare %.1f ms (cpu %.1f ms), %zu pages; drawing the pages into images %.1f ms (cpu %.1f ms)\n",
-                prepare * 1000, g_cpu["prepare"] * 1000, TheFixture().Prepared().pages.size(), render * 1000,
-                g_cpu["render"] * 1000);
+    std::printf("prepare %.1f ms (cpu %.1f ms), again %.1f ms, %zu pages; drawing the pages into images %.1f ms "
+                "(cpu %.1f ms)\n",
+                prepare * 1000, g_cpu["prepare"] * 1000, again * 1000, TheFixture().Prepared().pages.size(),
+                render * 1000, g_cpu["render"] * 1000);
 }
 
 } // namespace
