@@ -218,13 +218,26 @@ void KeepFreedMemoryForReuse()
     });
 }
 
+bool DrawnOnTheMainThreadOnly(const PreparedReport& prepared)
+{
+    for (const PreparedPage& page : prepared.pages)
+        for (const PreparedItem& item : page.items)
+            if (item.object.type == ObjectType::Chart)
+                return true;
+    return false;
+}
+
 namespace {
 
-// Into how many parts a report of `pages` pages is written at once: one a processor, each of
-// at least a few dozen pages, as every part carries its own fonts and the joining costs.
-size_t PdfPartCount(size_t pages)
+// Into how many parts a report is written at once: one a processor, each of at least a few
+// dozen pages, as every part carries its own fonts and the joining costs; one for pages
+// that are drawn on the main thread only.
+size_t PdfPartCount(const PreparedReport& prepared)
 {
     constexpr size_t kLeastPagesOfAPart = 24;
+    const size_t pages = prepared.pages.size();
+    if (pages < 2 * kLeastPagesOfAPart || DrawnOnTheMainThreadOnly(prepared))
+        return 1;
     const auto processors = static_cast<size_t>(std::clamp(QThread::idealThreadCount(), 1, 8));
     return std::clamp<size_t>(pages / kLeastPagesOfAPart, 1, processors);
 }
@@ -235,7 +248,7 @@ bool WritePdf(const PreparedReport& prepared, QIODevice& device, const ExportOpt
 {
     const size_t total = prepared.pages.size();
     const int pageCount = static_cast<int>(total);
-    const size_t partCount = PdfPartCount(total);
+    const size_t partCount = PdfPartCount(prepared);
     if (partCount == 1) {
         int done = 0;
         return WritePdfPages(prepared, 0, total, device,

@@ -20,6 +20,10 @@ struct Outcome {
     QString error;
 };
 
+// Whether the pages must be drawn on the program's main thread: charts are laid out by Qt's
+// graphics scene, whose widgets take their style from the application.
+bool DrawnOnTheMainThreadOnly(const PreparedReport& prepared);
+
 // Sets the allocator to keep what the page writers free for their next page (once for the
 // program); called before pages are written on several threads.
 void KeepFreedMemoryForReuse();

@@ -216,7 +216,8 @@ bool WriteBytes(const QString& file, const QByteArray& data, pages::Outcome& out
 
 // Pages are drawn and written on worker threads, each taking the next page not yet taken,
 // drawing it into an image of its own and writing its file. Progress and Cancel stay on the
-// caller's thread and follow the pages as their files are complete, in order.
+// caller's thread and follow the pages as their files are complete, in order. Pages that
+// are drawn on the main thread only are drawn and written there, one after the other.
 class PageImageExport {
 public:
     PageImageExport(const PreparedReport& prepared, ExportFormat format, const QString& path,
@@ -225,6 +226,8 @@ public:
           m_total(static_cast<int>(prepared.pages.size())), m_files(static_cast<size_t>(m_total)),
           m_errors(static_cast<size_t>(m_total)), m_finished(static_cast<size_t>(m_total), false)
     {
+        if (pages::DrawnOnTheMainThreadOnly(prepared))
+            return;
         pages::KeepFreedMemoryForReuse();
         const int workers = std::clamp(std::min(QThread::idealThreadCount(), m_total), 1, 8);
         for (int i = 0; i < workers; ++i)
@@ -249,6 +252,11 @@ public:
         {
             std::unique_lock lock(m_mutex);
             while (m_reported < m_total) {
+                if (m_threads.empty()) {
+                    lock.unlock();
+                    WritePage(m_next++, m_image, m_buffers);
+                    lock.lock();
+                }
                 m_changed.wait(lock, [this] { return m_finished[static_cast<size_t>(m_reported)]; });
                 if (!Report(lock)) {
                     m_stop = true;
@@ -280,21 +288,27 @@ private:
                     return;
                 p = m_next++;
             }
-            pages::DrawPageImage(image, m_prepared.pages[static_cast<size_t>(p)], m_options.imageDpi);
-            auto file = std::make_unique<ExportFile>(PageFileName(m_path, p + 1));
-            QString error;
-            if (!file->Create())
-                error = file->ErrorString();
-            else
-                pages::WritePageImage(image, m_format, file->TempPath(), error, buffers);
-            const std::lock_guard lock(m_mutex);
-            const auto page = static_cast<size_t>(p);
-            m_files[page] = std::move(file);
-            m_errors[page] = std::move(error);
-            m_finished[page] = true;
-            if (p == m_reported)
-                m_changed.notify_one();
+            WritePage(p, image, buffers);
         }
+    }
+
+    // Draws page `p` and writes its file; called without the lock.
+    void WritePage(int p, QImage& image, pages::ImageBuffers& buffers)
+    {
+        pages::DrawPageImage(image, m_prepared.pages[static_cast<size_t>(p)], m_options.imageDpi);
+        auto file = std::make_unique<ExportFile>(PageFileName(m_path, p + 1));
+        QString error;
+        if (!file->Create())
+            error = file->ErrorString();
+        else
+            pages::WritePageImage(image, m_format, file->TempPath(), error, buffers);
+        const std::lock_guard lock(m_mutex);
+        const auto page = static_cast<size_t>(p);
+        m_files[page] = std::move(file);
+        m_errors[page] = std::move(error);
+        m_finished[page] = true;
+        if (p == m_reported)
+            m_changed.notify_one();
     }
 
     // Reports the pages written since, in order; false when one failed or the operator
@@ -327,6 +341,8 @@ private:
     const ExportOptions& m_options;
     const int m_total;
     ExportResult m_result;
+    QImage m_image;                 // the caller's, when it draws the pages itself
+    pages::ImageBuffers m_buffers;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

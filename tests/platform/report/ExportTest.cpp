@@ -535,6 +535,7 @@ TEST_F(Export, LongReportKeepsItsPagesInOrderWithProgressToTheEnd)
     ASSERT_TRUE(prepared.has_value());
     const int total = static_cast<int>(prepared->pages.size());
     ASSERT_GT(total, 96);  // several parts however many processors
+    EXPECT_FALSE(pages::DrawnOnTheMainThreadOnly(*prepared));
     for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Bmp, ExportFormat::Tiff, ExportFormat::Gif}) {
         SCOPED_TRACE(ExportFormatExtension(format).toStdString());
         std::vector<int> done;

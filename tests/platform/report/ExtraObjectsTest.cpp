@@ -1,11 +1,14 @@
 #include "ReportTestSupport.h"
 
+#include "platform/report/PageExports.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportExport.h"
 #include "platform/report/ReportObjects.h"
 #include "platform/report/ReportTable.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -369,6 +372,44 @@ TEST_F(ExtraObjects, ChartOverTheMasterDataSetLeavesItOnItsRecord)
                 EXPECT_EQ(item.categories, (QStringList{"Item01", "Item02", "Item03"}));
         }
     EXPECT_EQ(names, (QStringList{"Item01", "Item02", "Item03"}));
+}
+
+// Charts are laid out by Qt's graphics scene and drawn on the main thread only: a report
+// long enough to be written on several threads goes to PDF and to page images there, every
+// page in its place.
+TEST_F(ExtraObjects, LongReportWithAChartOnEveryPageExportsEveryPage)
+{
+    RowsDataSet lines(QStringLiteral("Lines"), test::NumberedLines(50));
+    Report report;
+    Load(report, R"(<Band type="MasterData" height="45" dataSet="Lines">
+    <Text width="60" height="8">[&lt;Lines."Name"&gt;]</Text>
+    <Chart top="10" width="60" height="30" dataSet="Lines" categoryExpression="&lt;Lines.&quot;Name&quot;&gt;" valueExpressions="&lt;Lines.&quot;Quantity&quot;&gt;"/>
+  </Band>
+)",
+         {&lines});
+    const auto prepared = report.PrepareReport();
+    ASSERT_TRUE(prepared);
+    const auto total = static_cast<qsizetype>(prepared->pages.size());
+    ASSERT_GE(total, 48);
+    EXPECT_TRUE(pages::DrawnOnTheMainThreadOnly(*prepared));
+    const ExportOptions options;
+    const QString pdf = File(QStringLiteral("charts.pdf"));
+    ASSERT_TRUE(WritePreparedReport(*prepared, ExportFormat::Pdf, pdf, options).ok);
+    const QStringList pdfPages = test::PdfPages(pdf);
+    ASSERT_EQ(pdfPages.size(), total);
+    EXPECT_TRUE(pdfPages.back().contains(QStringLiteral("Item50")));
+    const QString bmp = File(QStringLiteral("charts.bmp"));
+    const ExportResult images = WritePreparedReport(*prepared, ExportFormat::Bmp, bmp, options);
+    ASSERT_TRUE(images.ok) << images.error.toStdString();
+    ASSERT_EQ(images.files.size(), total);
+    pages::ImageBuffers buffers;
+    QString error;
+    const QString here = File(QStringLiteral("here.bmp"));
+    ASSERT_TRUE(pages::WritePageImage(pages::PageImage(prepared->pages.back(), 96), ExportFormat::Bmp, here, error,
+                                      buffers));
+    QFile exported(PageFileName(bmp, static_cast<int>(total))), drawnHere(here);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly) && drawnHere.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exported.readAll() == drawnHere.readAll());
 }
 
 TEST_F(ExtraObjects, BarChartBarsStandInTheRatioOfTheirValues)
