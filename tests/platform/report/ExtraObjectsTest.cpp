@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace tarvik::report {
 namespace {
@@ -27,6 +28,21 @@ protected:
     QString File(const QString& name) const { return m_dir.filePath(name); }
 
     // Loads the template with the page and band around `objects` and adds the data sets.
+    // The pages of `count` numbered lines, each with its name and under it a chart over all
+    // the lines, on a page of its own.
+    std::optional<PreparedReport> PrepareChartUnderEveryLine(int count)
+    {
+        RowsDataSet lines(QStringLiteral("Lines"), test::NumberedLines(count));
+        Report report;
+        Load(report, R"(<Band type="MasterData" height="45" dataSet="Lines">
+    <Text width="60" height="8">[&lt;Lines."Name"&gt;]</Text>
+    <Chart top="10" width="60" height="30" dataSet="Lines" categoryExpression="&lt;Lines.&quot;Name&quot;&gt;" valueExpressions="&lt;Lines.&quot;Quantity&quot;&gt;"/>
+  </Band>
+)",
+             {&lines});
+        return report.PrepareReport();
+    }
+
     void Load(Report& report, const QByteArray& bands, const std::vector<ReportDataSet*>& dataSets = {})
     {
         WriteText(File(QStringLiteral("t.fr3")),
@@ -353,15 +369,7 @@ TEST_F(ExtraObjects, AnExpressionErrorInACrossTabNamesTheExpression)
 
 TEST_F(ExtraObjects, ChartOverTheMasterDataSetLeavesItOnItsRecord)
 {
-    RowsDataSet lines(QStringLiteral("Lines"), test::NumberedLines(3));
-    Report report;
-    Load(report, R"(<Band type="MasterData" height="45" dataSet="Lines">
-    <Text width="60" height="8">[&lt;Lines."Name"&gt;]</Text>
-    <Chart top="10" width="60" height="30" dataSet="Lines" categoryExpression="&lt;Lines.&quot;Name&quot;&gt;" valueExpressions="&lt;Lines.&quot;Quantity&quot;&gt;"/>
-  </Band>
-)",
-         {&lines});
-    const auto prepared = report.PrepareReport();
+    const auto prepared = PrepareChartUnderEveryLine(3);
     ASSERT_TRUE(prepared);
     QStringList names;
     for (const PreparedPage& page : prepared->pages)
@@ -379,15 +387,7 @@ TEST_F(ExtraObjects, ChartOverTheMasterDataSetLeavesItOnItsRecord)
 // page in its place.
 TEST_F(ExtraObjects, LongReportWithAChartOnEveryPageExportsEveryPage)
 {
-    RowsDataSet lines(QStringLiteral("Lines"), test::NumberedLines(50));
-    Report report;
-    Load(report, R"(<Band type="MasterData" height="45" dataSet="Lines">
-    <Text width="60" height="8">[&lt;Lines."Name"&gt;]</Text>
-    <Chart top="10" width="60" height="30" dataSet="Lines" categoryExpression="&lt;Lines.&quot;Name&quot;&gt;" valueExpressions="&lt;Lines.&quot;Quantity&quot;&gt;"/>
-  </Band>
-)",
-         {&lines});
-    const auto prepared = report.PrepareReport();
+    const auto prepared = PrepareChartUnderEveryLine(50);
     ASSERT_TRUE(prepared);
     const auto total = static_cast<qsizetype>(prepared->pages.size());
     ASSERT_GE(total, 48);
