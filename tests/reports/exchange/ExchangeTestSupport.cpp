@@ -3,6 +3,10 @@
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
 
+#include "tests/support/TempProgramDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 namespace tarvik::exchange::test {
@@ -89,6 +93,14 @@ TExportResult WriteCsv(const QList<QWidget*>& AGrids, const QString& AFile) {
 }
 
 void SetInterfaceLanguage(const QString& AName) {
+    // Test binaries run side by side: switching the language in the folder next to them would
+    // switch it under every other test reading its texts there at that moment. A test without a
+    // folder of its own gets one for the whole process.
+    const QString shared = QDir::cleanPath(QCoreApplication::applicationDirPath()) + QLatin1Char('/');
+    if (QDir::cleanPath(GetExePath()) + QLatin1Char('/') == shared) {
+        static const tarvik::test::TempProgramDir own(QString(), true);
+        SetExePath(own.path());
+    }
     QFile ini(GetExePath() + QStringLiteral("Lang/Lang.ini"));
     if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
         ini.write(QStringLiteral("[Default]\r\nLanguage=%1\r\n").arg(AName).toUtf8());

@@ -44,7 +44,8 @@ TExportResult WriteXlsx(const QList<QWidget*>& AGrids, const QString& AFile, TIm
                         std::vector<TRefillRoutine> ARefills = {});
 TExportResult WriteCsv(const QList<QWidget*>& AGrids, const QString& AFile);
 
-// The interface language of the program folder (Lang/Lang.ini), with the texts reloaded.
+// The interface language of the program folder (Lang/Lang.ini), with the texts reloaded. When
+// the test has set no program folder of its own, the process is given one first.
 void SetInterfaceLanguage(const QString& AName);
 
 } // namespace tarvik::exchange::test
