@@ -143,6 +143,16 @@ bool IsAxisLine(const ReportObject& o) { return o.width <= 0.01 || o.height <= 0
 
 } // namespace
 
+bool WriteFileBytes(const QString& file, const QByteArray& bytes, QString& error)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush()) {
+        error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
 void DrawPageImage(QImage& image, const PreparedPage& page, double dpi)
 {
     const QSize size(std::max(1, static_cast<int>(std::lround(page.width / 25.4 * dpi))),
@@ -422,16 +432,6 @@ void Indexed(const QImage& source, QImage& indexed)
             line[x++] = lastIndex;
         }
     }
-}
-
-bool WriteFileBytes(const QString& file, const QByteArray& bytes, QString& error)
-{
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush()) {
-        error = out.errorString();
-        return false;
-    }
-    return true;
 }
 
 // BMP of an image of 256 colours as Qt's own writer makes it (file and information header,

@@ -53,6 +53,9 @@ QByteArray Rtf(const PreparedReport& prepared, const ExportOptions& options, Out
 QByteArray SimpleText(const PreparedReport& prepared, const ExportOptions& options, Outcome& outcome);
 bool WriteOdt(const PreparedReport& prepared, const QString& file, const ExportOptions& options, Outcome& outcome);
 
+// Writes `bytes` as the whole of `file`; false with `error` set when that failed.
+bool WriteFileBytes(const QString& file, const QByteArray& bytes, QString& error);
+
 // A page drawn into an image at `dpi`, white behind.
 QImage PageImage(const PreparedPage& page, double dpi);
 // The same into `image`, which is reused when it has the page's size already.

@@ -115,41 +115,20 @@ ExportResult WriteTable(const PreparedReport& prepared, ExportFormat format, con
                         const ExportOptions& options)
 {
     ExportResult result;
-    int total = 0, columns = 0, columnHeaderRow = -1, pageHeaderRow = -1;
-    QStringList columnHeader, pageHeader;
-    ForEachTableRow(prepared, [&](const std::vector<const PreparedItem*>& cells, BandType type) {
-        const auto texts = [&cells] {
-            QStringList row;
-            for (const PreparedItem* item : cells)
-                row << item->object.text;
-            return row;
-        };
-        if (type == BandType::ColumnHeader && columnHeaderRow < 0) {
-            columnHeaderRow = total;
-            columnHeader = texts();
-        }
-        if (type == BandType::PageHeader && pageHeaderRow < 0) {
-            pageHeaderRow = total;
-            pageHeader = texts();
-        }
-        columns = std::max(columns, static_cast<int>(cells.size()));
-        ++total;
-        return true;
-    });
-    const int headerRow = columnHeaderRow >= 0 ? columnHeaderRow : pageHeaderRow;
+    const TableShape shape = ShapeOfTable(prepared);
     auto writer = SheetWriterFor(format, options.codePage);
     const bool dbf = format == ExportFormat::Dbf;
     // Text formats hold a number as the text it already is.
     const bool numbers = format != ExportFormat::Dbf && format != ExportFormat::Csv;
-    if (!writer->Open(path, columns)) {
+    if (!writer->Open(path, shape.columns)) {
         result.error = writer->ErrorString();
         return result;
     }
-    if (dbf && headerRow >= 0)
-        static_cast<exporting::DbfWriter&>(*writer).SetFieldNames(columnHeaderRow >= 0 ? columnHeader : pageHeader);
+    if (dbf && shape.headerRow >= 0)
+        static_cast<exporting::DbfWriter&>(*writer).SetFieldNames(shape.header);
     int r = 0, row = 0;
     const bool written = ForEachTableRow(prepared, [&](const std::vector<const PreparedItem*>& cells, BandType) {
-        if (dbf && r == headerRow) {
+        if (dbf && r == shape.headerRow) {
             ++r;
             return true;
         }
@@ -164,7 +143,7 @@ ExportResult WriteTable(const PreparedReport& prepared, ExportFormat format, con
         }
         ++row;
         ++r;
-        return !((r % 256 == 0 || r == total) && options.progress && !options.progress(r, total));
+        return !((r % 256 == 0 || r == shape.rows) && options.progress && !options.progress(r, shape.rows));
     });
     if (!written) {
         result.cancelled = true;
@@ -202,16 +181,6 @@ ExportResult WriteOneFile(const QString& path, Write write)
     result.ok = true;
     result.files << path;
     return result;
-}
-
-bool WriteBytes(const QString& file, const QByteArray& data, pages::Outcome& outcome)
-{
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size() || !out.flush()) {
-        outcome.error = out.errorString();
-        return false;
-    }
-    return true;
 }
 
 // Pages are drawn and written on worker threads, each taking the next page not yet taken,
@@ -435,7 +404,7 @@ ExportResult WritePreparedReport(const PreparedReport& prepared, ExportFormat fo
             const QByteArray data = format == ExportFormat::Html  ? pages::Html(prepared, options, outcome)
                                     : format == ExportFormat::Rtf ? pages::Rtf(prepared, options, outcome)
                                                                   : pages::SimpleText(prepared, options, outcome);
-            return !outcome.cancelled && WriteBytes(file, data, outcome);
+            return !outcome.cancelled && pages::WriteFileBytes(file, data, outcome.error);
         });
     case ExportFormat::Pdf:
     case ExportFormat::Mail:

@@ -38,6 +38,15 @@ bool ForEachBand(const PreparedPage& page, bool textsOnly, Take take)
     return flush();
 }
 
+QStringList TextsOf(const std::vector<const PreparedItem*>& cells)
+{
+    QStringList row;
+    row.reserve(static_cast<qsizetype>(cells.size()));
+    for (const PreparedItem* item : cells)
+        row << item->object.text;
+    return row;
+}
+
 } // namespace
 
 std::vector<std::vector<const PreparedItem*>> BandsOfPage(const PreparedPage& page, bool textsOnly)
@@ -67,24 +76,42 @@ bool ForEachTableRow(const PreparedReport& prepared, const TableRowVisitor& take
     return true;
 }
 
-ReportTable TableOfPages(const PreparedReport& prepared)
+TableShape ShapeOfTable(const PreparedReport& prepared)
 {
-    ReportTable table;
-    int columnHeaderRow = -1, pageHeaderRow = -1;
+    TableShape shape;
+    int pageHeaderRow = -1;
+    QStringList pageHeader;
     ForEachTableRow(prepared, [&](const std::vector<const PreparedItem*>& cells, BandType type) {
-        QStringList row;
-        row.reserve(static_cast<qsizetype>(cells.size()));
-        for (const PreparedItem* item : cells)
-            row << item->object.text;
-        if (type == BandType::ColumnHeader && columnHeaderRow < 0)
-            columnHeaderRow = static_cast<int>(table.rows.size());
-        if (type == BandType::PageHeader && pageHeaderRow < 0)
-            pageHeaderRow = static_cast<int>(table.rows.size());
-        table.columns = std::max(table.columns, static_cast<int>(row.size()));
-        table.rows.push_back(std::move(row));
+        if (type == BandType::ColumnHeader && shape.headerRow < 0) {
+            shape.headerRow = shape.rows;
+            shape.header = TextsOf(cells);
+        }
+        if (type == BandType::PageHeader && pageHeaderRow < 0) {
+            pageHeaderRow = shape.rows;
+            pageHeader = TextsOf(cells);
+        }
+        shape.columns = std::max(shape.columns, static_cast<int>(cells.size()));
+        ++shape.rows;
         return true;
     });
-    table.headerRow = columnHeaderRow >= 0 ? columnHeaderRow : pageHeaderRow;
+    if (shape.headerRow < 0) {
+        shape.headerRow = pageHeaderRow;
+        shape.header = pageHeader;
+    }
+    return shape;
+}
+
+ReportTable TableOfPages(const PreparedReport& prepared)
+{
+    const TableShape shape = ShapeOfTable(prepared);
+    ReportTable table;
+    table.columns = shape.columns;
+    table.headerRow = shape.headerRow;
+    table.rows.reserve(static_cast<size_t>(shape.rows));
+    ForEachTableRow(prepared, [&table](const std::vector<const PreparedItem*>& cells, BandType) {
+        table.rows.push_back(TextsOf(cells));
+        return true;
+    });
     return table;
 }
 

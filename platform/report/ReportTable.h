@@ -20,6 +20,16 @@ struct ReportTable {
 
 ReportTable TableOfPages(const PreparedReport& prepared);
 
+// What a writer needs before the rows: how many, the most cells of a row, and the row that
+// names the columns with its texts (column header, else page header; -1 and none without).
+struct TableShape {
+    int rows = 0;
+    int columns = 0;
+    int headerRow = -1;
+    QStringList header;
+};
+TableShape ShapeOfTable(const PreparedReport& prepared);
+
 // The same rows one after the other without building the table: `take` gets each row's text
 // objects in the order of their left edge, and returns false to stop. False when it stopped.
 using TableRowVisitor = std::function<bool(const std::vector<const PreparedItem*>& cells, BandType type)>;
