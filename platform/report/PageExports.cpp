@@ -218,9 +218,9 @@ void KeepFreedMemoryForReuse()
     // The page writers take and free megabytes for every page (Qt's PDF writer some ten for
     // each). With glibc's thresholds still low, each thread's heap gives that back to the
     // system after the page and takes it again for the next, faulting it in page by page,
-    // which costs writers on several threads more than they write. The thresholds are set to what glibc's own
-    // adjustment comes to at most (32 MB for a block of its own, twice that kept free at a
-    // heap's end), once for the program.
+    // which costs writers on several threads more than they write. The thresholds are set to
+    // what glibc's own adjustment comes to at most (32 MB for a block of its own, twice that
+    // kept free at a heap's end), once for the program.
     static std::once_flag once;
     std::call_once(once, [] {
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
