@@ -5,7 +5,6 @@
 #include "platform/report/Values.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace tarvik::report {
@@ -26,12 +25,15 @@ namespace {
 using Node = Expression::Node;
 using NodePtr = std::shared_ptr<const Node>;
 
+// A token is a stretch of the source: its text is taken only when the parser needs it, so
+// splitting a long source costs no copies and no allocations per token.
 struct Token {
     enum class Kind { Number, String, Name, Field, Symbol, End };
     Kind kind = Kind::End;
-    QString text;
-    QString dataSet;  // fields
-    QVariant number;
+    int begin = 0;  // the token as written; a field's name, a text's content between the quotes
+    int length = 0;
+    int dataSetBegin = 0;  // fields
+    int dataSetLength = 0;
 };
 
 class SyntaxError : public std::runtime_error {
@@ -39,12 +41,74 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Letters, digits and the underscore of the ASCII range: names, numbers and plain fields are
+// written in these alone.
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+           || c == QLatin1Char('_');
+}
+bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool IsWordChar(QChar c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
+
+// Each scanner reads from `i` onwards, never past the token it finds; all return the end of
+// the token, or -1 when there is none at `i`.
+int SkipWhile(const QString& s, int i, bool (*accept)(QChar))
+{
+    while (i < s.size() && accept(s[i]))
+        ++i;
+    return i;
+}
+
+// <DataSet."Field">: a data-set name without < > . " and a field name without ".
+int ScanQuotedField(const QString& s, int i, Token& t)
+{
+    int j = i + 1;
+    while (j < s.size() && !QStringView(u"<>.\"").contains(s[j]))
+        ++j;
+    if (j == i + 1 || j + 1 >= s.size() || s[j] != QLatin1Char('.') || s[j + 1] != QLatin1Char('"'))
+        return -1;
+    const int field = j + 2;
+    const int close = s.indexOf(QLatin1Char('"'), field);
+    if (close < 0 || close + 1 >= s.size() || s[close + 1] != QLatin1Char('>'))
+        return -1;
+    t = {Token::Kind::Field, field, close - field, i + 1, j - (i + 1)};
+    return close + 2;
+}
+
+// <DataSet.Field>: a data-set name of letters, digits, underscores and spaces, a field name.
+int ScanPlainField(const QString& s, int i, Token& t)
+{
+    if (i + 1 >= s.size() || !IsAsciiLetter(s[i + 1]))
+        return -1;
+    const int dot = SkipWhile(s, i + 2, [](QChar c) { return IsWordChar(c) || c == QLatin1Char(' '); });
+    if (dot + 1 >= s.size() || s[dot] != QLatin1Char('.') || !IsAsciiLetter(s[dot + 1]))
+        return -1;
+    const int close = SkipWhile(s, dot + 2, IsWordChar);
+    if (close >= s.size() || s[close] != QLatin1Char('>'))
+        return -1;
+    t = {Token::Kind::Field, dot + 1, close - (dot + 1), i + 1, dot - (i + 1)};
+    return close + 1;
+}
+
+// Digits, an optional fraction (a point and digits) and an optional exponent.
+int ScanNumber(const QString& s, int i)
+{
+    int j = SkipWhile(s, i, IsAsciiDigit);
+    if (j + 1 < s.size() && s[j] == QLatin1Char('.') && IsAsciiDigit(s[j + 1]))
+        j = SkipWhile(s, j + 1, IsAsciiDigit);
+    if (j < s.size() && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+        int k = j + 1;
+        if (k < s.size() && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-')))
+            ++k;
+        if (k < s.size() && IsAsciiDigit(s[k]))
+            j = SkipWhile(s, k, IsAsciiDigit);
+    }
+    return j;
+}
+
 std::vector<Token> Tokenize(const QString& s)
 {
-    static const QRegularExpression quotedField(QStringLiteral(R"re(\G<([^<>."]+)\."([^"]*)">)re"));
-    static const QRegularExpression plainField(QStringLiteral(R"(\G<([A-Za-z_][\w ]*)\.([A-Za-z_]\w*)>)"));
-    static const QRegularExpression number(QStringLiteral(R"(\G\d+(\.\d+)?([eE][+-]?\d+)?)"));
-    static const QRegularExpression name(QStringLiteral(R"(\G[A-Za-z_]\w*)"));
     std::vector<Token> out;
     int i = 0;
     while (i < s.size()) {
@@ -53,52 +117,62 @@ std::vector<Token> Tokenize(const QString& s)
             ++i;
             continue;
         }
-        QRegularExpressionMatch m;
-        if (c == QLatin1Char('<') && ((m = quotedField.match(s, i)).hasMatch() || (m = plainField.match(s, i)).hasMatch())) {
-            out.push_back({Token::Kind::Field, m.captured(2), m.captured(1).trimmed(), {}});
-            i += static_cast<int>(m.capturedLength());
-        } else if ((m = number.match(s, i)).hasMatch()) {
-            const QString t = m.captured();
-            QVariant v = t.contains(QRegularExpression(QStringLiteral("[.eE]"))) ? QVariant(t.toDouble())
-                                                                                  : QVariant(t.toLongLong());
-            out.push_back({Token::Kind::Number, t, {}, v});
-            i += static_cast<int>(t.size());
-        } else if ((m = name.match(s, i)).hasMatch()) {
-            out.push_back({Token::Kind::Name, m.captured(), {}, {}});
-            i += static_cast<int>(m.capturedLength());
+        Token t;
+        int end = -1;
+        if (c == QLatin1Char('<') && ((end = ScanQuotedField(s, i, t)) >= 0 || (end = ScanPlainField(s, i, t)) >= 0)) {
+            out.push_back(t);
+        } else if (IsAsciiDigit(c)) {
+            end = ScanNumber(s, i);
+            out.push_back({Token::Kind::Number, i, end - i});
+        } else if (IsAsciiLetter(c)) {
+            end = SkipWhile(s, i + 1, IsWordChar);
+            out.push_back({Token::Kind::Name, i, end - i});
         } else if (c == QLatin1Char('\'')) {
-            QString text;
+            // Two quotes stand for one inside a text; the content is unquoted when it is used.
             int j = i + 1;
             for (;; ++j) {
                 if (j >= s.size())
                     throw SyntaxError("unterminated text");
                 if (s[j] == QLatin1Char('\'')) {
                     if (j + 1 < s.size() && s[j + 1] == QLatin1Char('\'')) {
-                        text += QLatin1Char('\'');
                         ++j;
                         continue;
                     }
                     break;
                 }
-                text += s[j];
             }
-            out.push_back({Token::Kind::String, text, {}, {}});
-            i = j + 1;
+            out.push_back({Token::Kind::String, i + 1, j - (i + 1)});
+            end = j + 1;
         } else {
-            const QString two = s.mid(i, 2);
+            const QStringView two = QStringView(s).mid(i, 2);
             if (two == QLatin1String("<>") || two == QLatin1String("<=") || two == QLatin1String(">=")) {
-                out.push_back({Token::Kind::Symbol, two, {}, {}});
-                i += 2;
-            } else if (QStringLiteral("+-*/=<>(),").contains(c)) {
-                out.push_back({Token::Kind::Symbol, QString(c), {}, {}});
-                ++i;
+                out.push_back({Token::Kind::Symbol, i, 2});
+                end = i + 2;
+            } else if (QStringView(u"+-*/=<>(),").contains(c)) {
+                out.push_back({Token::Kind::Symbol, i, 1});
+                end = i + 1;
             } else {
                 throw SyntaxError(QStringLiteral("unexpected character '%1'").arg(c).toStdString());
             }
         }
+        i = end;
     }
-    out.push_back({});
+    out.push_back({Token::Kind::End, static_cast<int>(s.size()), 0});
     return out;
+}
+
+// The token's text: as written, a field's name, a text's content with its doubled quotes
+// made single; empty at the end.
+QString TokenText(const QString& s, const Token& t)
+{
+    const QString written = s.mid(t.begin, t.length);
+    return t.kind == Token::Kind::String ? QString(written).replace(QLatin1String("''"), QLatin1String("'")) : written;
+}
+
+QVariant NumberValue(const QString& text)
+{
+    const bool real = text.contains(QLatin1Char('.')) || text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+    return real ? QVariant(text.toDouble()) : QVariant(text.toLongLong());
 }
 
 // The deepest nesting an expression may have, in parentheses, calls, "not" and signs as in
@@ -116,13 +190,13 @@ SyntaxError TooDeep()
 
 class Parser {
 public:
-    explicit Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+    explicit Parser(const QString& source) : m_source(source), m_tokens(Tokenize(source)) {}
 
     NodePtr ParseAll()
     {
         NodePtr root = Or();
         if (Peek().kind != Token::Kind::End)
-            throw SyntaxError(QStringLiteral("unexpected '%1'").arg(Peek().text).toStdString());
+            throw SyntaxError(QStringLiteral("unexpected '%1'").arg(TextOf(Peek())).toStdString());
         return root;
     }
 
@@ -145,10 +219,12 @@ private:
     };
 
     const Token& Peek() const { return m_tokens[m_pos]; }
-    bool IsSymbol(const char* s) const { return Peek().kind == Token::Kind::Symbol && Peek().text == QLatin1String(s); }
+    QStringView Written(const Token& t) const { return QStringView(m_source).mid(t.begin, t.length); }
+    QString TextOf(const Token& t) const { return TokenText(m_source, t); }
+    bool IsSymbol(const char* s) const { return Peek().kind == Token::Kind::Symbol && Written(Peek()) == QLatin1String(s); }
     bool IsWord(const char* w) const
     {
-        return Peek().kind == Token::Kind::Name && Peek().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return Peek().kind == Token::Kind::Name && Written(Peek()).compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
     void Expect(const char* s)
     {
@@ -219,7 +295,7 @@ private:
     {
         NodePtr left = Multiplicative();
         while (IsSymbol("+") || IsSymbol("-")) {
-            const QString op = m_tokens[m_pos++].text;
+            const QString op = TextOf(m_tokens[m_pos++]);
             left = Make(Node::Kind::Binary, op, {left, Multiplicative()});
         }
         return left;
@@ -228,7 +304,7 @@ private:
     {
         NodePtr left = Unary();
         while (IsSymbol("*") || IsSymbol("/") || IsWord("div") || IsWord("mod")) {
-            const QString op = m_tokens[m_pos++].text.toLower();
+            const QString op = TextOf(m_tokens[m_pos++]).toLower();
             left = Make(Node::Kind::Binary, op, {left, Unary()});
         }
         return left;
@@ -237,7 +313,7 @@ private:
     {
         if (IsSymbol("-") || IsSymbol("+")) {
             const Level level(m_depth);
-            const QString op = m_tokens[m_pos++].text;
+            const QString op = TextOf(m_tokens[m_pos++]);
             return Make(Node::Kind::Unary, op, {Unary()});
         }
         return Primary();
@@ -246,24 +322,24 @@ private:
     {
         const Token t = Peek();
         switch (t.kind) {
-        case Token::Kind::Number: ++m_pos; return Make(Node::Kind::Literal, {}, {}, t.number);
-        case Token::Kind::String: ++m_pos; return Make(Node::Kind::Literal, {}, {}, t.text);
+        case Token::Kind::Number: ++m_pos; return Make(Node::Kind::Literal, {}, {}, NumberValue(TextOf(t)));
+        case Token::Kind::String: ++m_pos; return Make(Node::Kind::Literal, {}, {}, TextOf(t));
         case Token::Kind::Field: {
             ++m_pos;
             auto n = std::make_shared<Node>();
             n->kind = Node::Kind::Field;
-            n->name = t.text;
-            n->dataSet = t.dataSet;
+            n->name = TextOf(t);
+            n->dataSet = m_source.mid(t.dataSetBegin, t.dataSetLength).trimmed();
             return n;
         }
         case Token::Kind::Name: {
             ++m_pos;
-            if (t.text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            if (Written(t).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
                 return Make(Node::Kind::Literal, {}, {}, true);
-            if (t.text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            if (Written(t).compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
                 return Make(Node::Kind::Literal, {}, {}, false);
             if (!IsSymbol("("))
-                return Make(Node::Kind::Variable, t.text, {});
+                return Make(Node::Kind::Variable, TextOf(t), {});
             ++m_pos;
             std::vector<NodePtr> args;
             if (!IsSymbol(")")) {
@@ -274,10 +350,10 @@ private:
                 }
             }
             Expect(")");
-            return MakeCall(t.text, std::move(args));
+            return MakeCall(TextOf(t), std::move(args));
         }
         case Token::Kind::Symbol:
-            if (t.text == QLatin1String("(")) {
+            if (Written(t) == QLatin1String("(")) {
                 ++m_pos;
                 NodePtr inner = Or();
                 Expect(")");
@@ -286,7 +362,7 @@ private:
             break;
         case Token::Kind::End: throw SyntaxError("unexpected end");
         }
-        throw SyntaxError(QStringLiteral("unexpected '%1'").arg(t.text).toStdString());
+        throw SyntaxError(QStringLiteral("unexpected '%1'").arg(TextOf(t)).toStdString());
     }
 
     // SUM, AVG, MIN, MAX (argument, optional band name) and COUNT (optional band name) are
@@ -307,6 +383,7 @@ private:
         return Measured(std::move(n));
     }
 
+    const QString& m_source;
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
     int m_depth = 0;
@@ -460,7 +537,7 @@ Expression Expression::Parse(const QString& source, QString& errorMessage)
     Expression e;
     e.m_source = source;
     try {
-        e.m_root = Parser(Tokenize(source)).ParseAll();
+        e.m_root = Parser(source).ParseAll();
         errorMessage.clear();
     } catch (const SyntaxError& error) {
         errorMessage = Text(QStringLiteral("ReportExpressionError"), QStringLiteral("Error in expression \"%1\": %2"))
@@ -502,11 +579,16 @@ TextTemplate TextTemplate::Parse(const QString& text, QString& errorMessage)
     TextTemplate t;
     errorMessage.clear();
     QString literal;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('[')) {
-            literal += text[i];
-            continue;
+    int i = 0;
+    while (i < text.size()) {
+        // The literal text up to the next expression is taken whole.
+        const int open = text.indexOf(QLatin1Char('['), i);
+        if (open < 0) {
+            literal += QStringView(text).mid(i);
+            break;
         }
+        literal += QStringView(text).mid(i, open - i);
+        i = open;
         int depth = 1;
         QChar quote;
         int j = i + 1;
@@ -535,7 +617,7 @@ TextTemplate TextTemplate::Parse(const QString& text, QString& errorMessage)
         if (!errorMessage.isEmpty())
             return {};
         t.m_parts.push_back(std::move(part));
-        i = j - 1;
+        i = j;
     }
     if (!literal.isEmpty())
         t.m_parts.push_back({literal, {}});
