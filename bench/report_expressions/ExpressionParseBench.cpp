@@ -9,7 +9,7 @@
 #include <QString>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -44,8 +44,8 @@ const std::vector<Input>& DeepInputs()
     return inputs;
 }
 
-// The text of an invoice's bands, repeated up to `bytes` (UTF-16 code units x 2).
-QString OrdinaryTemplate(int bytes)
+// The text of an invoice's bands, repeated up to `length` characters.
+QString OrdinaryTemplate(int length)
 {
     const QString band = QStringLiteral(
         "Invoice No. [<Head.\"BillNo\">]   Date [FormatDateTime('yyyy-mm-dd', <Head.\"BillDate\">)]\n"
@@ -56,18 +56,17 @@ QString OrdinaryTemplate(int bytes)
         "discount [(<Head.\"Discount\"> - 1) * -100 div 1] %  [not (Page = 1) and (TotalPages >= 2 or False)]\n"
         "Received in good order; the buyer signs below. 货物已验收，请签字确认。\n");
     QString text;
-    const int chars = bytes / 2;
-    text.reserve(chars + band.size());
-    while (text.size() < chars)
+    text.reserve(length + band.size());
+    while (text.size() < length)
         text += band;
-    return text.left(chars);
+    return text.left(length);
 }
 
 const std::vector<Input>& TemplateInputs()
 {
     static const std::vector<Input> inputs = {
-        {"template_100KB", OrdinaryTemplate(100 * 1024)},
-        {"template_1MB", OrdinaryTemplate(1024 * 1024)},
+        {"template_100KB", OrdinaryTemplate(100'000)},
+        {"template_1MB", OrdinaryTemplate(1'000'000)},
     };
     return inputs;
 }
@@ -80,22 +79,34 @@ double Median(std::vector<double> v)
 
 std::map<std::string, double> g_medianMs;
 
-double MegabytesOf(const QString& s) { return s.size() * 2.0 / (1024.0 * 1024.0); }
+// A megabyte of text: a million characters, as many bytes as a template file of mostly
+// Latin text holds.
+double MegabytesOf(const QString& s) { return static_cast<double>(s.size()) / 1e6; }
 
-// Times each run; counts the median per input and per megabyte.
-template <typename Parse>
-void Measure(benchmark::State& state, const char* kind, const std::vector<Input>& inputs, Parse parse)
+// The processor time of this thread: a parse the machine's other work interrupts is not
+// counted as longer.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Times each parse, not the freeing of what it built; counts the median per input and per
+// megabyte.
+template <typename Parse, typename Check>
+void Measure(benchmark::State& state, const char* kind, const std::vector<Input>& inputs, Parse parse, Check check)
 {
     const size_t index = static_cast<size_t>(state.range(0));
     const Input& input = inputs[index];
     std::vector<double> ms;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = parse(input.source);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double start = ThreadSeconds();
+        const auto parsed = parse(input.source);
+        const double seconds = ThreadSeconds() - start;
         state.SetIterationTime(seconds);
         ms.push_back(seconds * 1000.0);
-        if (!ok) {
+        if (!check(parsed)) {
             state.SkipWithError("unexpected result of parsing");
             return;
         }
@@ -111,30 +122,58 @@ bool RefusedAsTooDeep(const QString& error)
     return error.endsWith(QLatin1String("nested more than 256 levels deep"));
 }
 
+// The deep inputs as the text of a report object.
+const std::vector<Input>& DeepTemplates()
+{
+    static const std::vector<Input> inputs = [] {
+        std::vector<Input> out;
+        for (const Input& deep : DeepInputs())
+            out.push_back({deep.name, QStringLiteral("Total: [") + deep.source + QStringLiteral("] end")});
+        return out;
+    }();
+    return inputs;
+}
+
+template <typename Parsed>
+struct WithError {
+    Parsed parsed;
+    QString error;
+};
+
 void BM_ExpressionRefused(benchmark::State& state)
 {
-    Measure(state, "ExpressionRefused", DeepInputs(), [](const QString& source) {
-        QString error;
-        return !Expression::Parse(source, error).IsValid() && RefusedAsTooDeep(error);
-    });
+    Measure(
+        state, "ExpressionRefused", DeepInputs(),
+        [](const QString& source) {
+            WithError<Expression> r;
+            r.parsed = Expression::Parse(source, r.error);
+            return r;
+        },
+        [](const WithError<Expression>& r) { return !r.parsed.IsValid() && RefusedAsTooDeep(r.error); });
 }
 
 void BM_TemplateRefused(benchmark::State& state)
 {
-    Measure(state, "TemplateRefused", DeepInputs(), [](const QString& source) {
-        QString error;
-        TextTemplate::Parse(QStringLiteral("Total: [") + source + QStringLiteral("] end"), error);
-        return RefusedAsTooDeep(error);
-    });
+    Measure(
+        state, "TemplateRefused", DeepTemplates(),
+        [](const QString& source) {
+            WithError<TextTemplate> r;
+            r.parsed = TextTemplate::Parse(source, r.error);
+            return r;
+        },
+        [](const WithError<TextTemplate>& r) { return RefusedAsTooDeep(r.error); });
 }
 
 void BM_TemplateParsed(benchmark::State& state)
 {
-    Measure(state, "TemplateParsed", TemplateInputs(), [](const QString& source) {
-        QString error;
-        const TextTemplate t = TextTemplate::Parse(source, error);
-        return error.isEmpty() && t.HasExpressions();
-    });
+    Measure(
+        state, "TemplateParsed", TemplateInputs(),
+        [](const QString& source) {
+            WithError<TextTemplate> r;
+            r.parsed = TextTemplate::Parse(source, r.error);
+            return r;
+        },
+        [](const WithError<TextTemplate>& r) { return r.error.isEmpty() && r.parsed.HasExpressions(); });
 }
 
 void Names(benchmark::internal::Benchmark* b, const std::vector<Input>& inputs)
@@ -168,11 +207,20 @@ int main(int argc, char** argv)
         }
     };
     row("ExpressionRefused", DeepInputs());
-    row("TemplateRefused", DeepInputs());
+    row("TemplateRefused", DeepTemplates());
     row("TemplateParsed", TemplateInputs());
-    const auto small = g_medianMs.find("TemplateParsed0");
-    const auto large = g_medianMs.find("TemplateParsed1");
-    if (small != g_medianMs.end() && large != g_medianMs.end() && small->second > 0)
-        std::printf("template text, 1 MB / 100 KB: %.2f (linear: about 10.24)\n", large->second / small->second);
+
+    // The ratio: both sizes parsed in turn, so that both see the same load of the machine.
+    std::vector<double> small, large;
+    for (int round = 0; round < 21; ++round)
+        for (size_t i = 0; i < 2; ++i) {
+            QString error;
+            const double start = ThreadSeconds();
+            const TextTemplate parsed = TextTemplate::Parse(TemplateInputs()[i].source, error);
+            (i == 0 ? small : large).push_back((ThreadSeconds() - start) * 1000.0);
+        }
+    std::printf("template text, 1 MB / 100 KB (medians of 21 alternating runs): %.3f ms / %.3f ms = %.2f "
+                "(linear: 10)\n",
+                Median(large), Median(small), Median(large) / Median(small));
     return 0;
 }

@@ -51,14 +51,15 @@ bool IsAsciiLetter(QChar c)
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool IsWordChar(QChar c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
 
-// Each scanner reads from `i` onwards, never past the token it finds; all return the end of
-// the token, or -1 when there is none at `i`.
+// The end of the characters from `i` on that `accept` takes.
 int SkipWhile(const QString& s, int i, bool (*accept)(QChar))
 {
     while (i < s.size() && accept(s[i]))
         ++i;
     return i;
 }
+
+// The scanners of a token at `i` return where it ends, or -1 when there is none there.
 
 // <DataSet."Field">: a data-set name without < > . " and a field name without ".
 int ScanQuotedField(const QString& s, int i, Token& t)
@@ -107,32 +108,46 @@ int ScanNumber(const QString& s, int i)
     return j;
 }
 
-std::vector<Token> Tokenize(const QString& s)
-{
-    std::vector<Token> out;
-    int i = 0;
-    while (i < s.size()) {
-        const QChar c = s[i];
-        if (c.isSpace()) {
+// A fault of the characters themselves (one that belongs to no token, a text left open): an
+// expression holding one is refused for it, even when its tokens are out of order before it.
+class LexicalError : public SyntaxError {
+public:
+    using SyntaxError::SyntaxError;
+};
+
+// Splits the source token by token as the parser asks for them: no list of tokens as long
+// as the source is built, and a too deep expression is refused where the parser stands.
+class Lexer {
+public:
+    explicit Lexer(const QString& source) : m_source(source) {}
+
+    Token Next()
+    {
+        const QString& s = m_source;
+        int& i = m_pos;
+        while (i < s.size() && s[i].isSpace())
             ++i;
-            continue;
+        if (i >= s.size())
+            return {Token::Kind::End, static_cast<int>(s.size()), 0};
+        const QChar c = s[i];
+        if (c == QLatin1Char('<')) {
+            Token field;
+            int end = ScanQuotedField(s, i, field);
+            if (end < 0)
+                end = ScanPlainField(s, i, field);
+            if (end >= 0)
+                return Emit(field, end);
         }
-        Token t;
-        int end = -1;
-        if (c == QLatin1Char('<') && ((end = ScanQuotedField(s, i, t)) >= 0 || (end = ScanPlainField(s, i, t)) >= 0)) {
-            out.push_back(t);
-        } else if (IsAsciiDigit(c)) {
-            end = ScanNumber(s, i);
-            out.push_back({Token::Kind::Number, i, end - i});
-        } else if (IsAsciiLetter(c)) {
-            end = SkipWhile(s, i + 1, IsWordChar);
-            out.push_back({Token::Kind::Name, i, end - i});
-        } else if (c == QLatin1Char('\'')) {
+        if (IsAsciiDigit(c))
+            return Emit({Token::Kind::Number, i, ScanNumber(s, i) - i});
+        if (IsAsciiLetter(c))
+            return Emit({Token::Kind::Name, i, SkipWhile(s, i + 1, IsWordChar) - i});
+        if (c == QLatin1Char('\'')) {
             // Two quotes stand for one inside a text; the content is unquoted when it is used.
             int j = i + 1;
             for (;; ++j) {
                 if (j >= s.size())
-                    throw SyntaxError("unterminated text");
+                    throw LexicalError("unterminated text");
                 if (s[j] == QLatin1Char('\'')) {
                     if (j + 1 < s.size() && s[j + 1] == QLatin1Char('\'')) {
                         ++j;
@@ -141,35 +156,39 @@ std::vector<Token> Tokenize(const QString& s)
                     break;
                 }
             }
-            out.push_back({Token::Kind::String, i + 1, j - (i + 1)});
-            end = j + 1;
-        } else {
-            const QStringView two = QStringView(s).mid(i, 2);
-            if (two == QLatin1String("<>") || two == QLatin1String("<=") || two == QLatin1String(">=")) {
-                out.push_back({Token::Kind::Symbol, i, 2});
-                end = i + 2;
-            } else if (QStringView(u"+-*/=<>(),").contains(c)) {
-                out.push_back({Token::Kind::Symbol, i, 1});
-                end = i + 1;
-            } else {
-                throw SyntaxError(QStringLiteral("unexpected character '%1'").arg(c).toStdString());
-            }
+            return Emit({Token::Kind::String, i + 1, j - (i + 1)}, j + 1);
         }
-        i = end;
+        const QStringView two = QStringView(s).mid(i, 2);
+        if (two == QLatin1String("<>") || two == QLatin1String("<=") || two == QLatin1String(">="))
+            return Emit({Token::Kind::Symbol, i, 2});
+        if (QStringView(u"+-*/=<>(),").contains(c))
+            return Emit({Token::Kind::Symbol, i, 1});
+        throw LexicalError(QStringLiteral("unexpected character '%1'").arg(c).toStdString());
     }
-    out.push_back({Token::Kind::End, static_cast<int>(s.size()), 0});
-    return out;
-}
+
+private:
+    // The token found; the next one is looked for from `end`, by default the token's own end.
+    Token Emit(const Token& t, int end = -1)
+    {
+        m_pos = end >= 0 ? end : t.begin + t.length;
+        return t;
+    }
+
+    const QString& m_source;
+    int m_pos = 0;
+};
 
 // The token's text: as written, a field's name, a text's content with its doubled quotes
 // made single; empty at the end.
 QString TokenText(const QString& s, const Token& t)
 {
-    const QString written = s.mid(t.begin, t.length);
-    return t.kind == Token::Kind::String ? QString(written).replace(QLatin1String("''"), QLatin1String("'")) : written;
+    QString text = s.mid(t.begin, t.length);
+    if (t.kind == Token::Kind::String && text.contains(QLatin1Char('\'')))
+        text.replace(QLatin1String("''"), QLatin1String("'"));
+    return text;
 }
 
-QVariant NumberValue(const QString& text)
+QVariant NumberValue(QStringView text)
 {
     const bool real = text.contains(QLatin1Char('.')) || text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
     return real ? QVariant(text.toDouble()) : QVariant(text.toLongLong());
@@ -190,14 +209,24 @@ SyntaxError TooDeep()
 
 class Parser {
 public:
-    explicit Parser(const QString& source) : m_source(source), m_tokens(Tokenize(source)) {}
+    explicit Parser(const QString& source) : m_source(source), m_lexer(source), m_current(m_lexer.Next()) {}
 
     NodePtr ParseAll()
     {
-        NodePtr root = Or();
-        if (Peek().kind != Token::Kind::End)
-            throw SyntaxError(QStringLiteral("unexpected '%1'").arg(TextOf(Peek())).toStdString());
-        return root;
+        try {
+            NodePtr root = Or();
+            if (Peek().kind != Token::Kind::End)
+                throw SyntaxError(QStringLiteral("unexpected '%1'").arg(TextOf(Peek())).toStdString());
+            return root;
+        } catch (const LexicalError&) {
+            throw;
+        } catch (const SyntaxError&) {
+            // A fault of the characters is the one reported, wherever it stands: the rest is
+            // only split into tokens (raising that fault), never parsed.
+            while (m_lexer.Next().kind != Token::Kind::End) {
+            }
+            throw;
+        }
     }
 
 private:
@@ -218,10 +247,32 @@ private:
         int& m_depth;
     };
 
-    const Token& Peek() const { return m_tokens[m_pos]; }
+    const Token& Peek() const { return m_current; }
+    void Advance() { m_current = m_lexer.Next(); }
+    Token Take()
+    {
+        const Token t = m_current;
+        Advance();
+        return t;
+    }
     QStringView Written(const Token& t) const { return QStringView(m_source).mid(t.begin, t.length); }
     QString TextOf(const Token& t) const { return TokenText(m_source, t); }
-    bool IsSymbol(const char* s) const { return Peek().kind == Token::Kind::Symbol && Written(Peek()) == QLatin1String(s); }
+    // The operator's name in lower case; the arithmetic ones are kept once, so that the nodes
+    // of a long chain share their names.
+    QString TakeOperator()
+    {
+        static const QString names[] = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                        QStringLiteral("/"), QStringLiteral("div"), QStringLiteral("mod")};
+        const QStringView written = Written(Take());
+        for (const QString& name : names)
+            if (written.compare(name, Qt::CaseInsensitive) == 0)
+                return name;
+        return written.toString().toLower();
+    }
+    bool IsSymbol(const char* s) const
+    {
+        return Peek().kind == Token::Kind::Symbol && Written(Peek()) == QLatin1String(s);
+    }
     bool IsWord(const char* w) const
     {
         return Peek().kind == Token::Kind::Name && Written(Peek()).compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
@@ -230,7 +281,7 @@ private:
     {
         if (!IsSymbol(s))
             throw SyntaxError(QStringLiteral("'%1' expected").arg(QLatin1String(s)).toStdString());
-        ++m_pos;
+        Advance();
     }
 
     // The node's height, from those of its arguments; a tree deeper than the limit is refused.
@@ -258,7 +309,7 @@ private:
         const Level level(m_depth);
         NodePtr left = And();
         while (IsWord("or")) {
-            ++m_pos;
+            Advance();
             left = Make(Node::Kind::Binary, QStringLiteral("or"), {left, And()});
         }
         return left;
@@ -267,7 +318,7 @@ private:
     {
         NodePtr left = Not();
         while (IsWord("and")) {
-            ++m_pos;
+            Advance();
             left = Make(Node::Kind::Binary, QStringLiteral("and"), {left, Not()});
         }
         return left;
@@ -276,7 +327,7 @@ private:
     {
         if (IsWord("not")) {
             const Level level(m_depth);
-            ++m_pos;
+            Advance();
             return Make(Node::Kind::Unary, QStringLiteral("not"), {Not()});
         }
         return Comparison();
@@ -286,7 +337,7 @@ private:
         NodePtr left = Additive();
         for (const char* op : {"=", "<>", "<", ">", "<=", ">="})
             if (IsSymbol(op)) {
-                ++m_pos;
+                Advance();
                 return Make(Node::Kind::Binary, QLatin1String(op), {left, Additive()});
             }
         return left;
@@ -295,7 +346,7 @@ private:
     {
         NodePtr left = Multiplicative();
         while (IsSymbol("+") || IsSymbol("-")) {
-            const QString op = TextOf(m_tokens[m_pos++]);
+            const QString op = TakeOperator();
             left = Make(Node::Kind::Binary, op, {left, Multiplicative()});
         }
         return left;
@@ -304,7 +355,7 @@ private:
     {
         NodePtr left = Unary();
         while (IsSymbol("*") || IsSymbol("/") || IsWord("div") || IsWord("mod")) {
-            const QString op = TextOf(m_tokens[m_pos++]).toLower();
+            const QString op = TakeOperator();
             left = Make(Node::Kind::Binary, op, {left, Unary()});
         }
         return left;
@@ -313,7 +364,7 @@ private:
     {
         if (IsSymbol("-") || IsSymbol("+")) {
             const Level level(m_depth);
-            const QString op = TextOf(m_tokens[m_pos++]);
+            const QString op = TakeOperator();
             return Make(Node::Kind::Unary, op, {Unary()});
         }
         return Primary();
@@ -322,10 +373,10 @@ private:
     {
         const Token t = Peek();
         switch (t.kind) {
-        case Token::Kind::Number: ++m_pos; return Make(Node::Kind::Literal, {}, {}, NumberValue(TextOf(t)));
-        case Token::Kind::String: ++m_pos; return Make(Node::Kind::Literal, {}, {}, TextOf(t));
+        case Token::Kind::Number: Advance(); return Make(Node::Kind::Literal, {}, {}, NumberValue(Written(t)));
+        case Token::Kind::String: Advance(); return Make(Node::Kind::Literal, {}, {}, TextOf(t));
         case Token::Kind::Field: {
-            ++m_pos;
+            Advance();
             auto n = std::make_shared<Node>();
             n->kind = Node::Kind::Field;
             n->name = TextOf(t);
@@ -333,19 +384,19 @@ private:
             return n;
         }
         case Token::Kind::Name: {
-            ++m_pos;
+            Advance();
             if (Written(t).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
                 return Make(Node::Kind::Literal, {}, {}, true);
             if (Written(t).compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
                 return Make(Node::Kind::Literal, {}, {}, false);
             if (!IsSymbol("("))
                 return Make(Node::Kind::Variable, TextOf(t), {});
-            ++m_pos;
+            Advance();
             std::vector<NodePtr> args;
             if (!IsSymbol(")")) {
                 args.push_back(Or());
                 while (IsSymbol(",")) {
-                    ++m_pos;
+                    Advance();
                     args.push_back(Or());
                 }
             }
@@ -354,7 +405,7 @@ private:
         }
         case Token::Kind::Symbol:
             if (Written(t) == QLatin1String("(")) {
-                ++m_pos;
+                Advance();
                 NodePtr inner = Or();
                 Expect(")");
                 return inner;
@@ -384,8 +435,8 @@ private:
     }
 
     const QString& m_source;
-    std::vector<Token> m_tokens;
-    size_t m_pos = 0;
+    Lexer m_lexer;
+    Token m_current;
     int m_depth = 0;
 };
 
