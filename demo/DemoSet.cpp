@@ -59,6 +59,7 @@ public:
         m_wayMove = Text("dhfs", "WayOfWarehouseTransfer");
         m_waySale = Text("xsfs", "WayOfSale");
         using S = std::vector<TLine>;
+        // Orders and requests come before the documents drawn from them.
         return Requisition("PR-0001", {{"M004", 20, 0}, {"M006", 50, 0}}, err) &&
                Requisition("PR-0002", {{"P007", 40, 0}}, err) &&
                PurchaseOrder("PO-0001", "S001", {{"M001", 20, 45.2}, {"M004", 10, 62.15}}, err) &&
@@ -66,12 +67,18 @@ public:
                Receipt("PI-0001", "S001", "PO-0001",
                        S{{"M001", 20, 45.2, "01", "001", {}, {}, 1}, {"M004", 10, 62.15, "01", "001", {}, {}, 2}}, err) &&
                Receipt("PI-0002", "S003", "PO-0002", S{{"P004", 60, 3.955, "01", "002", {}, {}, 1}}, err) &&
-               StockIn("IN-0001", S{{"F001", 5, 166, "02", "001"}}, err) &&
-               StockIn("IN-0002", S{{"F004", 4, 95, "02", "001"}, {"F003", 6, 70, "02", "001"}}, err) &&
+               ProductionOrder("MO-0001", {{"F001", 10, 160}}, err) &&
+               ProductionOrder("MO-0002", {{"F004", 5, 95}, {"F003", 6, 70}}, err) &&
+               JobAssignment("JA-0001", "MO-0001", {{"F001", 5, 160, {}, {}, {}, {}, 1}}, "E3", err) &&
+               JobAssignment("JA-0002", "MO-0002", {{"F004", 4, 95, {}, {}, {}, {}, 1}}, "E4", err) &&
+               StockIn("IN-0001", "MO-0001", S{{"F001", 5, 166, "02", "001", {}, {}, 1}}, err) &&
+               StockIn("IN-0002", "MO-0002",
+                       S{{"F004", 4, 95, "02", "001", {}, {}, 1}, {"F003", 6, 70, "02", "001", {}, {}, 2}}, err) &&
                OutRequest("OR-0001", S{{"M002", 10, 12}, {"P004", 20, 3.5}}, err) &&
-               OutRequest("OR-0002", S{{"M003", 5, 35}}, err) &&
-               StockOut("OUT-0001", S{{"M002", 10, 12, "01", "001"}, {"P004", 20, 3.5, "01", "002"}}, err) &&
-               StockOut("OUT-0002", S{{"M003", 5, 35, "01", "001"}}, err) &&
+               OutRequest("OR-0002", S{{"M003", 8, 35}}, err) &&
+               StockOut("OUT-0001", "OR-0001",
+                        S{{"M002", 10, 12, "01", "001", {}, {}, 1}, {"P004", 20, 3.5, "01", "002", {}, {}, 2}}, err) &&
+               StockOut("OUT-0002", "OR-0002", S{{"M003", 5, 35, "01", "001", {}, {}, 1}}, err) &&
                Transfer("TR-0001", S{{"F002", 10, 45, "02", "001", "02", "002"}}, err) &&
                Transfer("TR-0002", S{{"P001", 500, 0.2, "03", "001", "01", "002"}}, err) &&
                Quotation("QT-0001", "C001", {{"F001", 2, 260}}, err) &&
@@ -80,11 +87,7 @@ public:
                SalesOrder("SO-0002", "C002", {{"F006", 5, 50}}, err) &&
                Delivery("SD-0001", "C001", "SO-0001",
                         S{{"F001", 3, 260, "02", "001", {}, {}, 1}, {"F002", 5, 75, "02", "001", {}, {}, 2}}, err) &&
-               Delivery("SD-0002", "C003", {}, S{{"F006", 4, 50, "02", "002"}}, err) &&
-               ProductionOrder("MO-0001", {{"F001", 10, 160}}, err) &&
-               ProductionOrder("MO-0002", {{"F004", 5, 95}}, err) &&
-               JobAssignment("JA-0001", {{"F001", 5, 160}}, "E3", err) &&
-               JobAssignment("JA-0002", {{"F004", 4, 95}}, "E4", err);
+               Delivery("SD-0002", "C003", {}, S{{"F006", 4, 50, "02", "002"}}, err);
     }
 
 private:
@@ -205,7 +208,8 @@ private:
         return m_st.SaveCGRKD(d, true, err) && Post(vtCGRKD, no, err);
     }
 
-    bool StockIn(const QString& no, const std::vector<TLine>& lines, QString& err) {
+    // Goods finished on the production order `order` (line by line).
+    bool StockIn(const QString& no, const QString& order, const std::vector<TLine>& lines, QString& err) {
         ARKD d;
         auto& h = d.RKDHZ;
         h.VoucherNO = no;
@@ -218,6 +222,8 @@ private:
             RecRKD r;
             r.VoucherNO = no;
             r.NO = ++n;
+            r.MO_VoucherNo = order;
+            r.MO_NO = l.FromLine;
             r.PartNumber = l.Part;
             r.UnitPrice = r.RemainingUnitPrice = l.Price;
             r.Quantity = r.RemainingQuantity = l.Qty;
@@ -256,7 +262,8 @@ private:
         return m_st.SaveCKSQD(d, true, err) && Post(vtCKSQD, no, err);
     }
 
-    bool StockOut(const QString& no, const std::vector<TLine>& lines, QString& err) {
+    // Goods issued on the out request `request` (line by line).
+    bool StockOut(const QString& no, const QString& request, const std::vector<TLine>& lines, QString& err) {
         ACKD d;
         auto& h = d.CKDHZ;
         h.VoucherNO = no;
@@ -269,6 +276,8 @@ private:
             RecCKD r;
             r.VoucherNO = no;
             r.No = ++n;
+            r.OR_VoucherNo = request;
+            r.OR_NO = l.FromLine;
             r.PartNumber = l.Part;
             r.UnitPrice = l.Price;
             r.Quantity = l.Qty;
@@ -443,7 +452,9 @@ private:
         return m_st.SaveSCDHD(d, true, err) && Post(vtSCDHD, no, err);
     }
 
-    bool JobAssignment(const QString& no, const std::vector<TLine>& lines, const QString& worker, QString& err) {
+    // Work of `worker` on the production order `order` (line by line).
+    bool JobAssignment(const QString& no, const QString& order, const std::vector<TLine>& lines, const QString& worker,
+                       QString& err) {
         ASCPGD d;
         auto& h = d.SCPGDHZ;
         h.VoucherNo = no;
@@ -455,6 +466,8 @@ private:
             RecSCPGD r;
             r.VoucherNo = no;
             r.No = ++n;
+            r.MO_VoucherNo = order;
+            r.MO_NO = l.FromLine;
             r.PartNumber = l.Part;
             r.UnitPrice = l.Price;
             r.Quantity = l.Qty;

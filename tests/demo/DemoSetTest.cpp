@@ -83,10 +83,17 @@ TEST_P(DemoSetTest, FillsANewAccountSetWithMasterDataAndPostedDocuments) {
     EXPECT_EQ(Value("select concat(round(FinalQuantity,2),'|',round(FinalAmount,2)) from `202405` "
                     "where PartNumber='F001' and WarehouseCode='02' and PositionCode='001'"),
               "12.00|1944.00");
-    // The order drawn from keeps what was not delivered.
-    EXPECT_EQ(Value("select concat(round(TotalOutQty,2),'|',round(TotalRemainingQty,2)) from orderhz "
-                    "where VoucherNO='SO-0001'"),
-              "8.00|5.00");
+    // The orders and requests drawn from keep what was not received, produced or issued.
+    const std::vector<std::pair<QString, QString>> drawn = {
+        {"select concat(round(TotalOutQty,2),'|',round(TotalRemainingQty,2)) from orderhz where VoucherNO='SO-0001'",
+         "8.00|5.00"},
+        {"select concat(round(TotalInQty,2),'|',round(TotalRemainingQty,2)) from purchaseorderhz where VoucherNO='PO-0002'",
+         "60.00|90.00"},
+        {"select concat(round(TotalInQty,2),'|',round(TotalRemainingQty,2)) from productionorderhz where VoucherNO='MO-0001'",
+         "5.00|5.00"},
+        {"select concat(round(TotalOutQty,2),'|',round(TotalRemainingQty,2)) from outreqhz where VoucherNO='OR-0002'",
+         "5.00|3.00"}};
+    for (const auto& [sql, figures] : drawn) EXPECT_EQ(Value(sql), figures) << sql.toStdString();
 }
 
 TEST_P(DemoSetTest, IsRefusedOnASetThatHoldsGoods) {
