@@ -4,6 +4,7 @@
 #include "datamodule/LoadDBSettings.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "foundation/common/BusinessDateTime.h"
+#include "foundation/common/Rounding.h"
 #include "foundation/language/Language.h"
 #include "posting/AccountOpening.h"
 #include "posting/CurrentPostingContext.h"
@@ -11,7 +12,6 @@
 #include "posting/PostingText.h"
 
 #include <QFile>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kTaxRate = 0.13;
 
-double Round2(double v) { return std::round(v * 100) / 100; }
+double Round2(double v) { return RoundHalfAway(v, 2); }
 
 // One goods line as the demo describes it; the kinds take what they need.
 struct TLine {
@@ -30,7 +30,7 @@ struct TLine {
     double Price;            // cost or sales price; with tax where the kind has a tax rate
     QString Wh = {}, Pos = {};
     QString ToWh = {}, ToPos = {};  // the target of a transfer line
-    int FromLine = 0;        // the order line a receipt or delivery draws from
+    int FromLine = 0;        // the line of the order or request the line draws from
 };
 
 // Price without tax and the amounts of a taxed line: the operator enters the price with tax.
