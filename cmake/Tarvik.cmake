@@ -23,11 +23,14 @@ function(tarvik_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# tarvik_test(<name> [WIDGETS] LABELS ... DEPS ... [SOURCES ...] [ENVIRONMENT ...])
+# tarvik_test(<name> [WIDGETS] LABELS ... DEPS ... [SOURCES ...] [ENVIRONMENT ...] [SLOW ...])
 # One GoogleTest binary per folder under tests/, from every .cpp in the current folder.
 # WIDGETS gives the binary a QApplication (window tests); otherwise a QCoreApplication.
+# SLOW names cases ("Suite.Case" regular expressions, matched whole) that need a large data
+# set: they get the label `slow` besides the folder's, so that `scripts/test -LE slow` leaves
+# them out of a developer's run while a full run (.ci/run) keeps them.
 function(tarvik_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "LABELS;DEPS;SOURCES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LABELS;DEPS;SOURCES;ENVIRONMENT;SLOW" ${ARGN})
   if(ARG_SOURCES)
     set(_src ${ARG_SOURCES})
   else()
@@ -45,23 +48,28 @@ function(tarvik_test name)
     set(_main tarvik_test_main_core)
   endif()
   target_link_libraries(test_${name} PRIVATE tarvik_test_support ${_main} GTest::gtest ${ARG_DEPS})
-  tarvik_add_case_tests(${name} test_${name} LABELS ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT})
+  tarvik_add_case_tests(${name} test_${name} LABELS ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT}
+    SLOW ${ARG_SLOW})
 endfunction()
 
-# tarvik_add_case_tests(<name> <target> LABELS ... [ENVIRONMENT ...])
+# tarvik_add_case_tests(<name> <target> LABELS ... [ENVIRONMENT ...] [SLOW ...])
 # Registers every GoogleTest case of <target> as a ctest test "<name>/<Suite>.<Case>" with the
-# given labels, listed from the binary when ctest starts (cmake/TarvikTestCases.cmake).
+# given labels, listed from the binary when ctest starts (cmake/TarvikTestCases.cmake); the
+# cases that SLOW matches also get the label `slow`.
 function(tarvik_add_case_tests name target)
-  cmake_parse_arguments(ARG "" "" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LABELS;ENVIRONMENT;SLOW" ${ARGN})
   set(_env "TARVIK_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "TARVIK_RESOURCE_DIR=${CMAKE_BINARY_DIR}/bin" ${ARG_ENVIRONMENT})
   string(REPLACE ";" "|" _env "${_env}")
   string(REPLACE ";" "|" _labels "${ARG_LABELS}")
+  string(REPLACE ";" "|" _slow "${ARG_SLOW}")
   set(_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
   file(GENERATE OUTPUT ${_include} CONTENT
 "set(TARVIK_NAME [==[${name}]==])
 set(TARVIK_BINARY [==[$<TARGET_FILE:${target}>]==])
 set(TARVIK_LABELS [==[${_labels}]==])
 set(TARVIK_ENVIRONMENT [==[${_env}]==])
+set(TARVIK_SLOW [==[${_slow}]==])
+set(TARVIK_INCLUDE_FILE [==[${_include}]==])
 set(TARVIK_CASES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_cases.cmake]==])
 include([==[${TARVIK_CMAKE_DIR}/TarvikTestCases.cmake]==])
 ")

@@ -3,8 +3,10 @@
 # binary over the cores and one case can be run alone (`ctest -R 'storage/SaveRKD\.'`).
 #
 # Input variables: TARVIK_NAME (folder test name, the prefix of every case), TARVIK_BINARY,
-# TARVIK_LABELS, TARVIK_ENVIRONMENT (lists separated by '|'), TARVIK_CASES_FILE (the
-# generated registrations, reused while the binary is older than it).
+# TARVIK_LABELS, TARVIK_ENVIRONMENT, TARVIK_SLOW (lists separated by '|'; TARVIK_SLOW holds
+# "Suite.Case" regular expressions of the cases that also get the label `slow`),
+# TARVIK_CASES_FILE (the generated registrations, reused while the binary and TARVIK_INCLUDE_FILE,
+# the file that sets these variables, are older than it).
 #
 # Each case runs in a process of its own: the test databases are named after the process, so
 # cases of one binary never share a database. A binary that is missing (not built) or cannot
@@ -12,6 +14,7 @@
 
 string(REPLACE "|" ";" _labels "${TARVIK_LABELS}")
 string(REPLACE "|" ";" _env "${TARVIK_ENVIRONMENT}")
+string(REPLACE "|" ";" _slow "${TARVIK_SLOW}")
 
 # A quoted argument of the generated file; ';' stays a list separator (labels, environment).
 function(_tarvik_quote out value)
@@ -21,8 +24,8 @@ function(_tarvik_quote out value)
   set(${out} "\"${value}\"" PARENT_SCOPE)
 endfunction()
 
-function(_tarvik_properties out)
-  _tarvik_quote(l "${_labels}")
+function(_tarvik_properties out labels)
+  _tarvik_quote(l "${labels}")
   _tarvik_quote(e "${_env}")
   set(${out} "PROPERTIES LABELS ${l} TIMEOUT 900 ENVIRONMENT ${e} SKIP_REGULAR_EXPRESSION \"\\\\[  SKIPPED \\\\]\""
       PARENT_SCOPE)
@@ -38,7 +41,8 @@ if(NOT EXISTS "${TARVIK_BINARY}")
   return()
 endif()
 
-if(EXISTS "${TARVIK_CASES_FILE}" AND NOT "${TARVIK_BINARY}" IS_NEWER_THAN "${TARVIK_CASES_FILE}")
+if(EXISTS "${TARVIK_CASES_FILE}" AND NOT "${TARVIK_BINARY}" IS_NEWER_THAN "${TARVIK_CASES_FILE}"
+   AND NOT "${TARVIK_INCLUDE_FILE}" IS_NEWER_THAN "${TARVIK_CASES_FILE}")
   include("${TARVIK_CASES_FILE}")
   return()
 endif()
@@ -51,7 +55,9 @@ if(NOT _rc EQUAL 0)
   return()
 endif()
 
-_tarvik_properties(props)
+_tarvik_properties(props "${_labels}")
+set(_slow_labels ${_labels} slow)
+_tarvik_properties(slow_props "${_slow_labels}")
 _tarvik_quote(bin "${TARVIK_BINARY}")
 set(_script "")
 set(_suite "")
@@ -66,9 +72,15 @@ foreach(line IN LISTS _lines)
     if(_case MATCHES "(^|[./])DISABLED_")
       continue()
     endif()
+    set(_case_props "${props}")
+    foreach(pattern IN LISTS _slow)
+      if(_case MATCHES "^(${pattern})$")
+        set(_case_props "${slow_props}")
+      endif()
+    endforeach()
     _tarvik_quote(qname "${TARVIK_NAME}/${_case}")
     _tarvik_quote(qfilter "--gtest_filter=${_case}")
-    string(APPEND _script "add_test(${qname} ${bin} ${qfilter})\nset_tests_properties(${qname} ${props})\n")
+    string(APPEND _script "add_test(${qname} ${bin} ${qfilter})\nset_tests_properties(${qname} ${_case_props})\n")
   endif()
 endforeach()
 file(WRITE "${TARVIK_CASES_FILE}" "${_script}")
