@@ -1,5 +1,8 @@
 #include "datamodule/DM.h"
 
+#include "datamodule/PlacesChanged.h"
+#include "datamodule/UnfilteredRead.h"
+
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/SqlText.h"
@@ -170,6 +173,7 @@ void TDM::LoadDataSet(TClientDataSet& DataSet, const QString& ASQL, const QStrin
                       const QStringList& IndexNames, const QStringList& IndexFields, bool bRefresh,
                       const QString& ACacheName, TRowHandler OnRow, TLoadHandler OnLoad) {
     if (!bRefresh && DataSet.Active()) return;
+    TUnfilteredRead whole(DataSet);
 
     const QString stockIni = StockIniFileName();
     const QString accountKey = StrToHex(DatabaseSettings.DatabaseName);
@@ -277,11 +281,13 @@ QString MasterStatement(const QString& table) { return "select *,\"\" _name from
 void TDM::LoadWarehouse(bool bRefresh) {
     LoadDataSet(WarehouseCDataSet, MasterStatement("kfm"), "WarehouseCode", {"WarehouseCode"}, {"WarehouseCode"},
                 bRefresh, "kfm", &TDM::OnParseWarehouseRecord, &TDM::OnWarehouseLoad);
+    if (bRefresh) PlacesChanged();
 }
 
 void TDM::LoadPosition(bool bRefresh) {
     LoadDataSet(PositionCDataSet, MasterStatement("hw"), QString(), {"WarehouseCode", "PositionCode"},
                 {"WarehouseCode", "PositionCode"}, bRefresh, "hw", &TDM::OnParsePositionRecord, &TDM::OnPositionLoad);
+    if (bRefresh) PlacesChanged();
 }
 
 void TDM::LoadCustomer(bool bRefresh) {

@@ -1,5 +1,6 @@
 #include "datamodule/DM.h"
 
+#include "datamodule/UnfilteredRead.h"
 #include "foundation/common/SqlText.h"
 
 namespace {
@@ -14,6 +15,7 @@ bool Allows(const THashMap& cache, const QString& code, bool write) {
 
 QString CodeList(TDM::TClientDataSet& dataSet, const QString& codeField, const std::function<bool(const QString&)>& passes) {
     QString list;
+    TUnfilteredRead whole(dataSet);
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
         const QString code = dataSet.FieldByName(codeField).AsString();
         if (passes(code)) list += "\"" + EscapeSQLStr(code) + "\",";

@@ -2,6 +2,7 @@
 
 #include "datamodule/DMSqlValue.h"
 #include "datamodule/DMValidators.h"
+#include "datamodule/UnfilteredRead.h"
 
 #include <functional>
 
@@ -68,6 +69,7 @@ namespace {
 // The titles of the rows a test accepts, in the data set's order.
 void Titles(TDM::TClientDataSet& dataSet, QStringList& list, const std::function<bool(TDM::TClientDataSet&)>& accept) {
     list.clear();
+    TUnfilteredRead whole(dataSet);
     auto& title = dataSet.FieldByName("_name");
     for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
         if (!accept || accept(dataSet)) list << title.AsString();

@@ -1,6 +1,7 @@
 #include "datamodule/DMValidators.h"
 
 #include "datamodule/DMSqlValue.h"
+#include "datamodule/UnfilteredRead.h"
 #include "foundation/common/FloatText.h"
 #include "platform/mysql/MyDataSetLoader.h"
 
@@ -33,6 +34,7 @@ bool FillOnMiss(TDM& dm, const TMissFill& fill) {
         (dm.*fill.OnRow)(row);
         return true;
     }
+    TUnfilteredRead whole(dataSet);
     tarvik::mysql::AppendIntoDataSet(query, dataSet);
     QVariantList key;
     for (const QString& field : fill.KeyFields.split(';'))

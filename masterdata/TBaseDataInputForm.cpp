@@ -145,6 +145,9 @@ void TBaseDataInputForm::btnLockClick() {
         return;
     }
     SetGridReadOnly(!btnLock->isChecked());
+    // The operator's choice is what leaving the grid restores: the lock opened while the grid
+    // has the focus stays open when the focus moves on.
+    FOldDBGridReadOnly = GridReadOnly();
     LoadGlyph(btnLock, btnLock->isChecked() ? QStringLiteral("Unlock") : QStringLiteral("Lock"));
 }
 

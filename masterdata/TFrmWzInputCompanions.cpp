@@ -178,9 +178,12 @@ void TFrmWzInput::CreateCompanionPages() {
 
     // Opening stock.
     TabSheetInv->OnCellLeft = [this](int c, int r, const QString& old) { InvCellLeft(c, r, old); };
+    // Both lists are read when they drop down: a warehouse or position saved meanwhile on this
+    // workstation is offered at once.
     sgInv->OnPicklistDropdown = [this](QObject*, int c, int r, QStringList& list) {
-        if (c != 1 || !DM) return;
-        GetPositionList(*DM, list, CodeOfTitle(sgInv->Cells(0, r)));
+        if (!DM) return;
+        if (c == 0) GetWarehouseList(*DM, list, TFilter::fFilter);
+        else if (c == 1) GetPositionList(*DM, list, CodeOfTitle(sgInv->Cells(0, r)));
     };
     sgInv->OnPickListSelect = [this](QObject*) {
         const int r = sgInv->Row();

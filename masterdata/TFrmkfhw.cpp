@@ -1,6 +1,7 @@
 #include "masterdata/TFrmkfhw.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/PlacesChanged.h"
 #include "datamodule/RecUSER.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
@@ -176,6 +177,7 @@ void TFrmkfhw::NewWarehouseExecute() {
             QTreeWidgetItem* node = AddWarehouseNode(ws.FieldByName(QStringLiteral("WarehouseCode")).AsString(),
                                                      ws.FieldByName(QStringLiteral("WarehouseName")).AsString());
             TreeView1->setCurrentItem(node);
+            PlacesChanged();
         } catch (const std::exception& e) {
             if (ws.State() != tarvik::data::TDataSetState::Browse) ws.Cancel();
             ShowError(this, e);
@@ -218,6 +220,7 @@ void TFrmkfhw::EditWarehouseExecute() {
         const QString code = ws.FieldByName(QStringLiteral("WarehouseCode")).AsString();
         node->setText(0, WarehouseCaption(code, ws.FieldByName(QStringLiteral("WarehouseName")).AsString()));
         node->setData(0, Qt::UserRole, code);
+        PlacesChanged();
     } catch (const std::exception& e) {
         if (ws.State() != tarvik::data::TDataSetState::Browse) ws.Cancel();
         ShowError(this, e);
@@ -246,6 +249,7 @@ void TFrmkfhw::DelWarehouseExecute() {
         DM->WCache.Remove(code.toUpper());
         DM->WCache.Remove(code.toUpper() + "_BLOCK");
         delete node;
+        PlacesChanged();
     } catch (const std::exception& e) {
         ShowError(this, e);
     }
@@ -291,7 +295,10 @@ bool TFrmkfhw::Action_NewExecute() {
                 ps.Cancel();
                 return true;
             }
-            if (PostRecord(QStringLiteral("hw"))) DM->OnParsePositionRecord(DM->PositionCDataSet);
+            if (PostRecord(QStringLiteral("hw"))) {
+                DM->OnParsePositionRecord(DM->PositionCDataSet);
+                PlacesChanged();
+            }
         } catch (const std::exception& e) {
             if (ps.State() != tarvik::data::TDataSetState::Browse) ps.Cancel();
             ShowError(this, e);
@@ -318,6 +325,7 @@ bool TFrmkfhw::Action_EditExecute() {
             return false;
         RemovePositionKeys(warehouse, oldCode);
         DM->OnParsePositionRecord(DM->PositionCDataSet);
+        PlacesChanged();
         return true;
     } catch (const std::exception& e) {
         if (ps.State() != tarvik::data::TDataSetState::Browse) ps.Cancel();
@@ -346,6 +354,7 @@ bool TFrmkfhw::Action_DeleteExecute() {
                         code))
             return false;
         RemovePositionKeys(warehouse, code);
+        PlacesChanged();
         return true;
     } catch (const std::exception& e) {
         CancelPendingDelete();

@@ -4,6 +4,7 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValidators.h"
 #include "datamodule/IsAdministrator.h"
+#include "datamodule/PlacesChanged.h"
 #include "datamodule/RecUSER.h"
 #include "documents/periods/PeriodRowWriters.h"
 #include "documents/periods/TDataCellEditing.h"
@@ -34,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 using tarvik::data::TDataSetState;
@@ -157,8 +159,11 @@ TFrmFirst::TFrmFirst(QWidget* parent) : TBaseDataFLInputForm(parent) {
     Query1.BeforeInsert = [this](TDataSet& ds) {
         if (!FAppending) Query1BeforeInsert(ds);
     };
-    // The totals follow every row written into the query.
-    Query1.AfterPost = [this](TDataSet&) { RefreshTotals(); };
+    // The totals follow every row entered, and the row is written once its entry is done.
+    Query1.AfterPost = [this](TDataSet&) {
+        RefreshTotals();
+        QueueSave();
+    };
     Query1.AfterDelete = [this](TDataSet&) { RefreshTotals(); };
     Query1.OnApplyUpdates = [this](TDataSet& ds, const std::vector<tarvik::data::TUpdateRecord>& changes) {
         if (!DM) throw tarvik::data::EDataSetError(QStringLiteral("No connection"));
@@ -166,10 +171,14 @@ TFrmFirst::TFrmFirst(QWidget* parent) : TBaseDataFLInputForm(parent) {
         periods::ApplyOpeningStock(DM->dmglobal, ds, pending,
                                    [](const QString& code) { return DM->IsWarehouseWriteable(code); });
     };
+    // The lock says what it does; the operator's choice holds until he changes it.
+    connect(btnLock, &QToolButton::clicked, this, [this] { ShowLockHint(); });
+    FPlacesListener = ListenToPlaces([this] { FollowPlaces(); });
     FormCreate();
 }
 
 TFrmFirst::~TFrmFirst() {
+    StopListeningToPlaces(FPlacesListener);
     // The grid's helpers ask this list; they go before it does.
     delete ProductionDateEditor;
     ProductionDateEditor = nullptr;
@@ -201,23 +210,53 @@ QString TFrmFirst::GetBaseSQLStr() {
 
 void TFrmFirst::FormShow() {
     // The lock starts locked and toggles: an empty list entered before it was shown must not
-    // count as a grid without input.
+    // count as a grid without input. Shown again (back from behind another window), the lock
+    // stays as the operator left it.
+    const bool wasOpen = FShownOnce && btnLock->isChecked();
+    const TTreeChoice chosen = CurrentChoice();
     SetGridReadOnly(false);
+    FShowing = true;
     TBaseDataFLInputForm::FormShow();
+    if (FShownOnce) Choose(chosen);
+    FShowing = false;
     btnLock->show();
+    FShownOnce = true;
     MenuItem_ItemProperty->setText(GetLangString(QStringLiteral("ItemProperty")));
     try {
         CheckBooksOpened();
     } catch (const std::exception& e) {
         ShowError(this, e);
     }
-    if (!FBooksOpened) TimerAutoSave->start();
+    if (!FBooksOpened) {
+        TimerAutoSave->start();
+        SetLocked(!wasOpen);
+    }
     ActionDeleteAllUpdate();
+}
+
+void TFrmFirst::SetLocked(bool ALocked) {
+    // Through the lock's own click, so that leaving the grid keeps the new state.
+    if (!FBooksOpened && btnLock->isChecked() == ALocked) btnLock->click();
+    FollowLock();
+    ShowLockHint();
+}
+
+void TFrmFirst::FollowLock() {
+    // While the window shows, the base decides the lock from the grid as created.
+    if (FBooksOpened || FShowing) return;
+    const bool locked = !btnLock->isChecked();
+    if (GridReadOnly() != locked) SetGridReadOnly(locked);
+}
+
+void TFrmFirst::ShowLockHint() {
+    btnLock->setToolTip(GetLangString(btnLock->isChecked() ? QStringLiteral("FirstGridUnlocked")
+                                                           : QStringLiteral("FirstGridLocked")));
 }
 
 void TFrmFirst::LanguageChanged(QObject* Sender) {
     TBaseDataFLInputForm::LanguageChanged(Sender);
     MenuItem_ItemProperty->setText(GetLangString(QStringLiteral("ItemProperty")));
+    ShowLockHint();
 }
 
 void TFrmFirst::SetBooksOpened() {
@@ -260,6 +299,30 @@ void TFrmFirst::RefreshTree() {
     root->setExpanded(true);
     if (firstWarehouse) firstWarehouse->setExpanded(true);
     TreeView1->setCurrentItem(firstPosition ? firstPosition : firstWarehouse ? firstWarehouse : root);
+}
+
+void TFrmFirst::FollowPlaces() {
+    if (!FShownOnce) return;  // the tree is built when the window shows
+    const TTreeChoice chosen = CurrentChoice();
+    RefreshTree();
+    Choose(chosen);
+}
+
+TFrmFirst::TTreeChoice TFrmFirst::CurrentChoice() const {
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    return {node && !node->parent(), node && node->parent() ? CatgNodeId(node) : QString()};
+}
+
+// The node chosen before the tree was built again, when it is still there.
+void TFrmFirst::Choose(const TTreeChoice& AChoice) {
+    if (AChoice.Root) TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+    if (AChoice.Key.isEmpty()) return;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        if ((*it)->parent() && CatgNodeId(*it) == AChoice.Key) {
+            if ((*it)->parent()->parent()) (*it)->parent()->setExpanded(true);
+            TreeView1->setCurrentItem(*it);
+            return;
+        }
 }
 
 QString TFrmFirst::SelectedWarehouse() const {
@@ -311,6 +374,21 @@ void TFrmFirst::DoSearch() {
 void TFrmFirst::DoFilter() {
     TBaseDataFLInputForm::DoFilter();
     RefreshTotals();
+    FollowLock();
+}
+
+void TFrmFirst::Action_RefreshExecute() {
+    // Refresh reads the warehouses and positions again as well, another workstation's among
+    // them; the tree follows.
+    if (DM) {
+        try {
+            DM->LoadWarehouse(true);
+            DM->LoadPosition(true);
+        } catch (const std::exception& e) {
+            ShowError(this, e);
+        }
+    }
+    TBaseDataFLInputForm::Action_RefreshExecute();
 }
 
 void TFrmFirst::RefreshTotals() {
@@ -383,6 +461,15 @@ bool TFrmFirst::eventFilter(QObject* watched, QEvent* event) {
         if (!to || !DBGrid1->isAncestorOf(to)) QTimer::singleShot(0, this, [this] { SavePending(); });
     }
     return TBaseDataFLInputForm::eventFilter(watched, event);
+}
+
+void TFrmFirst::QueueSave() {
+    if (FSaveQueued || FSaving || FAppending || FBooksOpened) return;
+    FSaveQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FSaveQueued = false;
+        SavePending();
+    });
 }
 
 bool TFrmFirst::SavePending() {
@@ -488,7 +575,10 @@ bool TFrmFirst::Action_NewExecute() {
         if (Query1.State() != TDataSetState::Browse) Query1.Cancel();
         ShowError(this, e);
     }
+    const bool added = Query1.UpdatesPending();
     SavePending();
+    // Goods were added to be entered: the grid opens for them.
+    if (added) SetLocked(false);
     DBGrid1->viewport()->update();
     return true;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Opening stock: the stock on hand before the books are opened, entered per warehouse
 // position into qckc (goods, unit cost, quantity, amount, batch number and production date).
-// The tree holds our company, the warehouses the operator may read and their positions;
-// goods are added at a position through the goods picker at their cost price. What is typed
-// stays pending in the query and is written when the grid is left and every minute, in one
-// transaction that first checks that the books are still unopened (another workstation may
-// have opened them), else the pending rows are dropped and the list turns read-only, as it
-// is from the start once the books are opened. Rows are written only in warehouses the
-// operator may write into.
+// The tree holds our company, the warehouses the operator may read and their positions, and
+// follows at once what the warehouse window saves; goods are added at a position through the
+// goods picker at their cost price. The grid takes input behind its lock: once the operator
+// opened it (or added goods) it stays open while he enters, until he closes it. A row is
+// written as soon as it is entered, and what is still pending when the grid is left and every
+// minute, in one transaction that first checks that the books are still unopened (another
+// workstation may have opened them), else the pending rows are dropped and the list turns
+// read-only, as it is from the start once the books are opened. Rows are written only in
+// warehouses the operator may write into.
 
 #include "masterdata/TBaseDataFLInputForm.h"
 
@@ -61,6 +63,7 @@ public:
     void FormShow() override;
     void LanguageChanged(QObject* Sender) override;
 
+    void Action_RefreshExecute() override;
     bool Action_NewExecute() override;
     bool Action_DeleteExecute() override;
     bool Action_ImportExecute() override;
@@ -78,8 +81,28 @@ private:
     bool RefuseUnwritable(const QString& AWarehouseCode);
     void SetBooksOpened();
     bool RowWritable(int ARow) const;
+    // Opens or closes the grid for input, the lock's glyph and hint following.
+    void SetLocked(bool ALocked);
+    // The grid takes input exactly when the lock is open: rows that arrive while the grid has
+    // the focus (New, a refresh, a save that reads the rows again) find it as the operator left it.
+    void FollowLock();
+    void ShowLockHint();
+    // Rebuilds the tree after warehouses or positions changed, keeping the chosen node.
+    void FollowPlaces();
+    struct TTreeChoice {
+        bool Root = false;
+        QString Key;  // the node's warehouse code, or warehouse code "," position code
+    };
+    TTreeChoice CurrentChoice() const;
+    void Choose(const TTreeChoice& AChoice);
+    // Writes the rows the operator just entered once the current event is done.
+    void QueueSave();
 
     bool FBooksOpened = false;
     bool FSaving = false;
     bool FAppending = false;
+    bool FSaveQueued = false;
+    bool FShownOnce = false;
+    bool FShowing = false;
+    int FPlacesListener = 0;
 };

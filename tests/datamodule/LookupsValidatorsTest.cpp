@@ -91,6 +91,35 @@ TEST_F(LookupsValidators, PositionMissFetchesThePair) {
     EXPECT_EQ(GetPositionTitl(*dm, "W1", "P09"), "P09 - Bin");
 }
 
+// A window shows the shared position set filtered to one warehouse (as the warehouse window
+// does): the lists, a reload's caches and a code fetched on a miss still see every position,
+// and the window's filter holds again afterwards.
+TEST_F(LookupsValidators, AFilteredPositionSetHidesNothingFromTheLookups) {
+    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W5','New');"
+            "insert into hw (WarehouseCode,PositionCode,PositionName) values ('W5','N1','Bay')");
+    dm->LoadPosition(false);
+    auto& positions = dm->PositionCDataSet;
+    positions.OnFilterRecord = [](tarvik::data::TDataSet& ds, bool& accept) {
+        accept = ds.FieldByName("WarehouseCode").AsString() == "W5";
+    };
+    positions.SetFiltered(true);
+    ASSERT_EQ(positions.RecordCount(), 1);
+    QStringList list;
+    GetPositionList(*dm, list, "W1");
+    EXPECT_EQ(list, (QStringList{"P01 - Shelf", "P02 - Floor"}));
+    // The reload a refresh of that window runs, then a position another workstation added.
+    dm->LoadPosition(true);
+    EXPECT_EQ(dm->PCache.Get("W1/P01").toString(), "Shelf");
+    EXPECT_EQ(dm->PCache.Get("W5/N1").toString(), "Bay");
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P07','Rack')");
+    EXPECT_TRUE(IsPositionExists(*dm, "W1", "P07"));
+    EXPECT_TRUE(IsPositionExists(*dm, "W1", "P01"));
+    EXPECT_TRUE(positions.Filtered());
+    EXPECT_EQ(positions.RecordCount(), 1);
+    positions.SetFiltered(false);
+    positions.OnFilterRecord = nullptr;
+}
+
 TEST_F(LookupsValidators, EmptyCodesAreNotFoundWithoutQuery) {
     dm->LoadWz(false);
     dm->LoadSupplier(false);

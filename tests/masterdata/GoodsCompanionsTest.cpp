@@ -24,9 +24,11 @@
 #include "foundation/language/Language.h"
 #include "masterdata/CodeTables.h"
 #include "masterdata/TFrmWzInput.h"
+#include "masterdata/TFrmkfhw.h"
 #include "masterdata/TFrmwz.h"
 #include "masterdata/TGoodsCompanionPage.h"
 #include "platform/data/Field.h"
+#include "tests/support/PlacesThroughWindows.h"
 #include "tests/support/ServerConnection.h"
 #include "tests/support/WindowShot.h"
 
@@ -437,6 +439,38 @@ TEST_F(OpeningStock, BooksOpenedMeanwhileRefuseTheSave) {
     ASSERT_TRUE(WaitFor([&] { return boxes.size() == 1; }));
     EXPECT_EQ(boxes[0], GetLangString("InvBooksOpened"));
     EXPECT_EQ(Scalar("select cast(OriginalQuantity as double) from qckc"), "1");
+}
+
+// A warehouse and a position the operator has just added in the warehouse window are offered
+// on the page and take opening stock at once, without a restart, also while the warehouse
+// window shows another part of the position set.
+TEST_F(OpeningStock, PlacesAddedInThisSessionTakeOpeningStockAtOnce) {
+    TFrmkfhw* places = shelltest::OpenWindowFromMenu<TFrmkfhw>("jczlsz", "kfwf");
+    ASSERT_NE(places, nullptr);
+    shelltest::AddPlaces(places, "W5", "New store", {{"N1", "Bay"}});
+    // The warehouse window stays open on its root, which shows no position, and is refreshed:
+    // its own filter on the shared position set hides nothing from the rest of the program.
+    QTreeWidget* tree = places->TreeView1;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());
+    QTest::mouseClick(places->btnRefresh, Qt::LeftButton);
+    QApplication::processEvents();
+    QStringList offered;
+    shelltest::MessageAnswerer answers;
+    EditItem("O1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetInv);
+        TImpStringgrid* g = d->sgInv;
+        offered = g->Columns()->Items(0)->PickList();
+        Type(g, 0, 1, "W5 - New store");
+        Type(g, 1, 1, "N1 - Bay");
+        Type(g, 4, 1, "6");
+        ClickCell(g, 0, 1);
+        ClickOK(d);
+        if (d->isVisible()) QTest::mouseClick(d->BitBtn2, Qt::LeftButton);  // refused: nothing to keep
+    });
+    EXPECT_TRUE(offered.contains("W5 - New store")) << offered.join('|').toStdString();
+    EXPECT_TRUE(answers.Texts.isEmpty()) << answers.Texts.join('|').toStdString();
+    EXPECT_EQ(Scalar("select concat(WarehouseCode,'/',PositionCode,'|',cast(OriginalQuantity as double)) from qckc"),
+              "W5/N1|6");
 }
 
 // Two workstations save the same page of one item at once: the second waits for the first

@@ -1,15 +1,19 @@
 // The opening stock as the operator reaches it from the basic-data menu: goods added at a
-// position through the picker, amount and price following each other, what is pending written
-// when the grid is left, every minute and before the books are opened, and nothing written
-// once another workstation opened them or where the operator may only read.
+// position through the picker, amount and price following each other, each row written as it
+// is entered, what is pending written when the grid is left, every minute and before the
+// books are opened, and nothing written once another workstation opened them or where the
+// operator may only read; the grid's lock held as the operator left it, and the tree
+// following the warehouses and positions saved in the warehouse window.
 
 #include "PeriodWindowFixture.h"
+#include "tests/support/PlacesThroughWindows.h"
 
 #include "documents/periods/PeriodRowWriters.h"
 #include "documents/periods/TFrmFirst.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/controls/TGridDateEditor.h"
 #include "foundation/lists/TCategorySidePanel.h"
+#include "masterdata/TFrmkfhw.h"
 #include "posting/forms/TFrmOpenAccount.h"
 
 #include <QDateEdit>
@@ -141,7 +145,8 @@ TEST_F(OpeningStock, AmountAndPriceFollowEachOther) {
     EXPECT_DOUBLE_EQ(Value(form->DBGrid1, row, "OriginalAmount").toDouble(), 7);
 }
 
-TEST_F(OpeningStock, LeavingTheGridAndTheTimerWriteThePendingRows) {
+// Each row is written as soon as it is entered, the grid keeping the focus.
+TEST_F(OpeningStock, AnEnteredRowIsWrittenAtOnce) {
     TFrmFirst* form = Open();
     ASSERT_NE(form, nullptr);
     picked = {"G1"};
@@ -150,20 +155,105 @@ TEST_F(OpeningStock, LeavingTheGridAndTheTimerWriteThePendingRows) {
     int row = RowOf(form->DBGrid1, "G1");
     TypeInCell(form->DBGrid1, row, "OriginalQuantity", "10");
     EXPECT_EQ(Shown(form->DBGrid1, row, "OriginalAmount"), "50.00");
-    EXPECT_EQ(Scalar("select round(OriginalQuantity,2) from qckc"), "0.00");
-    LeaveGrid(form);
     EXPECT_TRUE(WaitFor([&] { return Scalar("select round(OriginalQuantity,2) from qckc") == "10.00"; }, 5000));
+    EXPECT_TRUE(form->DBGrid1->hasFocus());
     EXPECT_EQ(Scalar("select round(OriginalAmount,2) from qckc"), "50.00");
     EXPECT_EQ(form->StatusPanel0->text(), FormatLangText(GetLangString("totalqty"), {2, 10.0}));
     EXPECT_EQ(form->StatusPanel1->text(), FormatLangText(GetLangString("totalamount"), {2, 50.0}));
-
     row = RowOf(form->DBGrid1, "G1");
     TypeInCell(form->DBGrid1, row, "lotNO", "L-7");
-    // The automatic save runs every minute; the test shortens the wait.
+    EXPECT_TRUE(WaitFor([&] { return Scalar("select LotNO from qckc") == "L-7"; }, 5000));
+
+    // What a refused write leaves pending is tried again every minute and when the grid is left.
     EXPECT_TRUE(form->TimerAutoSave->isActive());
     EXPECT_EQ(form->TimerAutoSave->interval(), 60000);
-    form->TimerAutoSave->start(50);
-    EXPECT_TRUE(WaitFor([&] { return Scalar("select LotNO from qckc") == "L-7"; }, 5000));
+    EXPECT_FALSE(form->Query1.UpdatesPending());
+}
+
+// The grid's lock: locked when the window opens, its hint saying so. Goods added open it, and
+// it stays open across the writes, leaving the grid and coming back, until the operator locks
+// it; opened while the grid has the focus, it stays open when the focus moves on.
+TEST_F(OpeningStock, TheGridStaysOpenForEntryUntilTheOperatorLocksIt) {
+    TFrmFirst* form = OpenWindow<TFrmFirst>("jczlsz", "first");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->GridReadOnly());
+    EXPECT_EQ(form->btnLock->toolTip(), GetLangString("FirstGridLocked"));
+    EXPECT_TRUE(form->btnLock->toolTip().startsWith(QString::fromUtf8("表格已锁定")));
+    Choose(form, "W1", "P3");
+    // The operator clicks into the empty grid first, then adds goods.
+    QApplication::setActiveWindow(form->window());
+    QTest::mouseClick(form->DBGrid1->viewport(), Qt::LeftButton);
+    picked = {"G1", "G2"};
+    EXPECT_TRUE(New(form).isEmpty());
+    EXPECT_FALSE(form->GridReadOnly());
+    EXPECT_EQ(form->btnLock->toolTip(), GetLangString("FirstGridUnlocked"));
+    TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "G1"), "OriginalQuantity", "3");
+    EXPECT_TRUE(WaitFor([&] { return Scalar("select round(OriginalQuantity,2) from qckc where PartNumber='G1'") == "3.00"; }, 5000));
+    TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "G2"), "OriginalQuantity", "4");
+    EXPECT_TRUE(WaitFor([&] { return Scalar("select round(OriginalQuantity,2) from qckc where PartNumber='G2'") == "4.00"; }, 5000));
+    LeaveGrid(form);
+    TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "G2"), "UnitPrice", "2");
+    EXPECT_TRUE(WaitFor([&] { return Scalar("select round(OriginalAmount,2) from qckc where PartNumber='G2'") == "8.00"; }, 5000));
+
+    // Locked by the operator, the grid takes no typing.
+    QTest::mouseClick(form->btnLock, Qt::LeftButton);
+    EXPECT_TRUE(form->GridReadOnly());
+    EXPECT_EQ(form->btnLock->toolTip(), GetLangString("FirstGridLocked"));
+    const int row = RowOf(form->DBGrid1, "G1");
+    const int column = form->DBGrid1->DataSet()->FieldByName("OriginalQuantity").Index();
+    form->DBGrid1->setFocus();
+    form->DBGrid1->setCurrentIndex(form->DBGrid1->model()->index(row, column));
+    QTest::keyClick(form->DBGrid1, '9');
+    QLineEdit* editor = form->DBGrid1->findChild<QLineEdit*>("CellEdit");
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    // Opened again while the grid has the focus, it stays open once the focus leaves.
+    ASSERT_TRUE(form->DBGrid1->hasFocus());
+    QTest::mouseClick(form->btnLock, Qt::LeftButton);
+    LeaveGrid(form);
+    EXPECT_FALSE(form->GridReadOnly());
+    TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "G1"), "OriginalQuantity", "5");
+    EXPECT_TRUE(WaitFor([&] { return Scalar("select round(OriginalQuantity,2) from qckc where PartNumber='G1'") == "5.00"; }, 5000));
+}
+
+// A warehouse and positions added in the warehouse window while the opening stock is open show
+// in its tree at once, the chosen node kept, and take opening stock; a position another
+// workstation added shows after a refresh.
+TEST_F(OpeningStock, PlacesSavedInTheWarehouseWindowShowInTheTreeAndTakeStockAtOnce) {
+    TFrmFirst* form = Open();
+    ASSERT_NE(form, nullptr);
+    Choose(form, "W1", "P3");
+    TFrmkfhw* places = OpenWindow<TFrmkfhw>("jczlsz", "kfwf");
+    ASSERT_NE(places, nullptr);
+    shelltest::AddPlaces(places, "W5", "New store", {{"N1", "Bay"}, {"N2", "Dock"}});
+    // Back to the opening stock through its menu entry.
+    ClickMenuItem("jczlsz", "first");
+    ASSERT_TRUE(WaitFor([&] {
+        QMdiSubWindow* active = FrmMain->MdiArea->activeSubWindow();
+        return active && active->widget() == form;
+    }));
+    EXPECT_EQ(form->SelectedWarehouse(), "W1");
+    EXPECT_EQ(form->SelectedPosition(), "P3");
+    QTreeWidgetItem* store = Node(form, "W5");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->text(0), "W5 - New store");
+    ASSERT_EQ(store->childCount(), 2);
+    EXPECT_EQ(store->child(1)->text(0), "N2 - Dock");
+    Choose(form, "W5", "N2");
+    picked = {"G2"};
+    EXPECT_TRUE(New(form).isEmpty());
+    TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "G2"), "OriginalQuantity", "6");
+    EXPECT_TRUE(WaitFor([&] {
+        return Scalar("select concat(WarehouseCode,'/',PositionCode,'=',round(OriginalQuantity,2)) from qckc") ==
+               "W5/N2=6.00";
+    }, 5000));
+
+    // Another workstation's position: the refresh reads it, the chosen node kept.
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName,PriceMode) values ('W5','N3','Yard',3)");
+    EXPECT_EQ(Node(form, "N3"), nullptr);
+    QTest::mouseClick(form->btnRefresh, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return Node(form, "N3") != nullptr; }, 5000));
+    EXPECT_EQ(form->SelectedPosition(), "N2");
+    EXPECT_EQ(form->Query1.RecordCount(), 1);
 }
 
 TEST_F(OpeningStock, OpeningTheBooksWritesThePendingRowFirstAndLeavesTheListReadOnly) {
@@ -173,7 +263,7 @@ TEST_F(OpeningStock, OpeningTheBooksWritesThePendingRowFirstAndLeavesTheListRead
     Choose(form, "W1", "P1");
     New(form);
     TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "G1"), "OriginalQuantity", "10");
-    ASSERT_TRUE(form->Query1.UpdatesPending());
+    // An entered row is written at once; what may still be pending is written before opening.
     {
         MessageAnswerer yes(QMessageBox::Yes);
         bool opened = false;
@@ -229,11 +319,9 @@ TEST_F(OpeningStock, BooksOpenedElsewhereRefuseThePendingRowAndLeaveQckcUnchange
     TFrmFirst* form = Open();
     ASSERT_NE(form, nullptr);
     Choose(form, "W1", "P1");
-    TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "G1"), "OriginalQuantity", "8");
-    ASSERT_TRUE(form->Query1.UpdatesPending());
     OpenBooks();
     MessageAnswerer ok;
-    LeaveGrid(form);
+    TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "G1"), "OriginalQuantity", "8");
     ASSERT_TRUE(WaitFor([&] { return !ok.Texts.isEmpty(); }, 5000));
     EXPECT_EQ(ok.Texts.first(), GetLangString("MakedBill"));
     EXPECT_TRUE(form->BooksOpened());
@@ -289,6 +377,23 @@ TEST_F(OpeningStock, TheProductionDateIsChosenInTheControlLaidOverItsCell) {
     date->setDate(QDate(2024, 3, 9));
     LeaveGrid(form);
     EXPECT_TRUE(WaitFor([&] { return Scalar("select date(ProductionDate) from qckc") == "2024-03-09"; }, 5000));
+}
+
+} // namespace
+
+namespace {
+
+class OpeningStockEnglish : public periodwin::PeriodWindowTest {
+protected:
+    void SetUp() override { SetUpInLanguage("ENGLISH"); }
+};
+
+TEST_F(OpeningStockEnglish, TheLockSaysWhatItDoes) {
+    TFrmFirst* form = OpenWindow<TFrmFirst>("jczlsz", "first");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->btnLock->toolTip().startsWith("The grid is locked")) << form->btnLock->toolTip().toStdString();
+    QTest::mouseClick(form->btnLock, Qt::LeftButton);
+    EXPECT_TRUE(form->btnLock->toolTip().startsWith("The grid is unlocked")) << form->btnLock->toolTip().toStdString();
 }
 
 } // namespace
