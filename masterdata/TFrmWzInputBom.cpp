@@ -206,7 +206,7 @@ void TFrmWzInput::GetBomList(const QString& APartNumber) {
     RenumberBOMRows();
     if (n > 0) {
         const int i = PageControl1->indexOf(TabSheetBOM);
-        PageControl1->setTabText(i, QStringLiteral("%1(%2)").arg(PageControl1->tabText(i)).arg(n));
+        PageControl1->setTabText(i, QStringLiteral("%1(%2)").arg(PageControl1->tabText(i), QString::number(n)));
     }
 }
 

@@ -276,7 +276,7 @@ void TFrmWzInput::LoadCompanionPages() {
 static void ShowCount(QTabWidget* ATabs, TGoodsCompanionPage* APage, int ACount) {
     if (ACount <= 0) return;
     const int i = ATabs->indexOf(APage);
-    ATabs->setTabText(i, QStringLiteral("%1(%2)").arg(ATabs->tabText(i)).arg(ACount));
+    ATabs->setTabText(i, QStringLiteral("%1(%2)").arg(ATabs->tabText(i), QString::number(ACount)));
 }
 
 // --- units ----------------------------------------------------------------------------------
@@ -343,11 +343,8 @@ bool TFrmWzInput::SaveUOMList() {
             u.TransRate = CellNumber(sgUOMTrans, 2, r);
             FSavedUnits.push_back(u);
             return QStringLiteral("(%1,%2,%3,%4,%5,%6)")
-                .arg(Quote(FNewPartNumber))
-                .arg(u.ID)
-                .arg(u.MainUOM)
-                .arg(u.MainDescUOM)
-                .arg(Quote(u.UOMDescribe), SqlNumber(u.TransRate, 6));
+                .arg(Quote(FNewPartNumber), QString::number(u.ID), QString::number(u.MainUOM),
+                     QString::number(u.MainDescUOM), Quote(u.UOMDescribe), SqlNumber(u.TransRate, 6));
         });
     FUOMSaved = ok;
     return ok;

@@ -404,7 +404,8 @@ bool TFrmwz::SaveGoods(TFrmWzInput& ADialog, bool AInserting, const QString& AOl
         const int stored = int(DM->GetRecCount(QStringLiteral("attachments"),
                                                QStringLiteral("PartNumber=%1").arg(Quoted(newPart))));
         if (stored != f->AsInteger()) {
-            DM->ExecSQL(QStringLiteral("update wz set hasAtch=%1 where PartNumber=%2").arg(stored).arg(Quoted(newPart)),
+            DM->ExecSQL(QStringLiteral("update wz set hasAtch=%1 where PartNumber=%2")
+                            .arg(QString::number(stored), Quoted(newPart)),
                         false);
             ds.Edit();
             f->SetAsInteger(stored);

@@ -245,7 +245,7 @@ private:
     QString JoinCondition(const QString& ADerived, int AFirst) const {
         QStringList parts;
         for (int i = 0; i < CondColumns.size(); ++i)
-            parts << QStringLiteral("t.%1=%2.c%3").arg(CondColumns[i], ADerived).arg(AFirst + i);
+            parts << QStringLiteral("t.%1=%2.c%3").arg(CondColumns[i], ADerived, QString::number(AFirst + i));
         return parts.join(QStringLiteral(" and "));
     }
 
@@ -289,7 +289,7 @@ private:
             }
             QStringList sets;
             for (int i = 0; i < SetColumns.size(); ++i)
-                sets << QStringLiteral("t.%1=v.c%2").arg(SetColumns[i]).arg(CondColumns.size() + i);
+                sets << QStringLiteral("t.%1=v.c%2").arg(SetColumns[i], QString::number(CondColumns.size() + i));
             query.ExecSQL(QStringLiteral("update %1 t join (%2) v on %3 set %4")
                               .arg(Name(Plan.Table), derived, JoinCondition(QStringLiteral("v"), 0),
                                    sets.join(QLatin1Char(','))));
