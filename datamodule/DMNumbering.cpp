@@ -5,7 +5,7 @@
 #include "foundation/common/ConvertError.h"
 #include "foundation/common/IniRoutines.h"
 #include "foundation/common/LocalSettings.h"
-#include "foundation/common/SqlLike.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/common/SqlText.h"
 
 #include <limits>

@@ -1,7 +1,7 @@
 #include "masterdata/TFramePartnerFilter.h"
 
 #include "datamodule/DMCategory.h"
-#include "foundation/common/SqlLike.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "masterdata/SelectorPickers.h"

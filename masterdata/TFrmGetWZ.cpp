@@ -8,7 +8,7 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/DiscountRate.h"
 #include "foundation/common/LocalSettings.h"
-#include "foundation/common/SqlLike.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridH.h"
@@ -61,8 +61,6 @@ QWidget* SwitchGoodsCache(QWidget* AOwner) {
     if (GoodsListOpen()) bAutoCompletePartNumber = false;
     return AOwner;
 }
-
-QString Quoted(const QString& AText) { return QStringLiteral("\"%1\"").arg(EscapeSQLStr(AText)); }
 
 struct TPaneColumn {
     const char* Field;
@@ -321,7 +319,7 @@ QString TFrmGetWZ::PurchaseSQL(const QString& APartNumber, const QString& ASuppl
     // Goods bought from several suppliers show each receipt's own supplier; otherwise every
     // receipt shows the goods' supplier.
     const bool several = itemssuppliers != 0;
-    const QString a = several ? QString() : QStringLiteral(",%1 as SupplierNo ").arg(Quoted(ASupplierNO));
+    const QString a = several ? QString() : QStringLiteral(",%1 as SupplierNo ").arg(QuotedSQLStr(ASupplierNO));
     const QString b = several ? QStringLiteral("pur_inhz.supplierno,") : QString();
     return QStringLiteral("SELECT tmppur_in.*,\"\" CropName ") + a +
            QStringLiteral("FROM (select pur_inhz.WarehouseInDate,pur_in.TaxRate,pur_in.TaxCostPrice,pur_in.NoTaxCostPrice,"

@@ -119,11 +119,11 @@ TFrmSearch::~TFrmSearch() {
         const QString row = QString::number(r + 1);
         const int f = fields[r]->currentIndex();
         ini.WriteInteger(FSection, QStringLiteral("F%1Index").arg(row), f);
-        ini.WriteInteger(FSection, QStringLiteral("O%1IndexOfField%2").arg(QString::number(row), QString::number(f)),
+        ini.WriteInteger(FSection, QStringLiteral("O%1IndexOfField%2").arg(row, QString::number(f)),
                          ops[r]->currentIndex());
         QStringList words;
         for (int i = 0; i < exprs[r]->count(); ++i) words << exprs[r]->itemText(i);
-        ini.WriteString(FSection, QStringLiteral("Words%1IndexOfField%2").arg(QString::number(row), QString::number(f)),
+        ini.WriteString(FSection, QStringLiteral("Words%1IndexOfField%2").arg(row, QString::number(f)),
                         ToCommaText(words));
     }
     ini.UpdateFile();

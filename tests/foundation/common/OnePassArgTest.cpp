@@ -73,11 +73,17 @@ QList<int> ChainedArgLines(const QString& source) {
     const QString code = CodeOnly(source);
     const QString arg = QStringLiteral(".arg(");
     QList<int> lines;
+    int line = 1;
+    qsizetype counted = 0;  // line breaks are counted up to here
     qsizetype i = code.indexOf(arg);
     while (i >= 0) {
         qsizetype j = GroupEnd(code, i + arg.size());
         while (j < code.size() && code[j].isSpace()) ++j;
-        if (code.mid(j, arg.size()) == arg) lines << int(code.left(i).count(u'\n')) + 1;
+        if (QStringView(code).mid(j, arg.size()) == arg) {
+            for (; counted < i; ++counted)
+                if (code[counted] == u'\n') ++line;
+            lines << line;
+        }
         i = code.indexOf(arg, i + arg.size());
     }
     return lines;
@@ -89,11 +95,11 @@ TEST(OnePassArg, TheCheckFindsChainsAcrossLinesAndNotInLiteralsOrComments) {
         QList<int> Lines;
     };
     const Case cases[] = {
-        {R"(q = QString("update t set a=%1 where b=%2").arg(x).arg(y);)", {1}},
+        {R"x(q = QString("update t set a=%1 where b=%2").arg(x).arg(y);)x", {1}},
         {"q = QString(\"%1 %2 %3\")\n    .arg(a, b)\n    .arg(c)\n    .arg(d);", {2, 3}},
-        {R"(q = QString("%1 %2").arg(a, QString::number(f(1).size())); r = g(".arg(x).arg(y)");)", {}},
+        {R"x(q = QString("%1 %2").arg(a, QString::number(f(1).size())); r = g(".arg(x).arg(y)");)x", {}},
         {"// .arg(x).arg(y) in a comment\n/* .arg(a)\n.arg(b) */ q = QString(\"%1\").arg(R\"(.arg(1).arg(2))\");", {}},
-        {R"(a = QString("%1").arg(x); b = y.arg(z);)", {}},
+        {R"x(a = QString("%1").arg(x); b = y.arg(z);)x", {}},
         {"c = '\"'; q = QString(\"%1%2\").arg(ch).arg(n);", {1}},
     };
     for (const Case& c : cases) EXPECT_EQ(ChainedArgLines(QString::fromUtf8(c.Source)), c.Lines) << c.Source;

@@ -1,6 +1,8 @@
-#include "foundation/common/SqlLike.h"
+#include "foundation/common/SqlValue.h"
 
 #include "foundation/common/SqlText.h"
+
+QString QuotedSQLStr(const QString& S) { return QLatin1Char('"') + EscapeSQLStr(S) + QLatin1Char('"'); }
 
 QString EscapeSQLLike(const QString& S) {
     QString pattern = S;
