@@ -5,6 +5,7 @@
 #include "foundation/common/ConvertError.h"
 #include "foundation/common/IniRoutines.h"
 #include "foundation/common/LocalSettings.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/common/SqlText.h"
 
 #include <limits>
@@ -28,14 +29,6 @@ QString KindCode(TVoucherType type) {
     case vtSCPGD: return "SCPGD";
     default: return QString();
     }
-}
-
-// A typed prefix as a LIKE pattern's literal beginning: its own "%" and "_" match only
-// themselves.
-QString LikePrefix(const QString& head) {
-    QString pattern = head;
-    pattern.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return EscapeSQLStr(pattern);
 }
 
 } // namespace
@@ -80,15 +73,16 @@ QStringList TDM::GetNewNOs(const QString& ATableName, const QString& AFieldName,
     const int headLen = static_cast<int>(AHead.toUcs4().size());
     QString sql;
     if (ASNLen > 0 && !AHead.isEmpty())
-        sql = QString("select max(cast(substr(%1,%2,%3) as unsigned)) from %4 where %1 like \"%5%\" and char_length(trim(%1))=%6")
-                  .arg(AFieldName, QString::number(headLen + 1), QString::number(ASNLen), ATableName, LikePrefix(AHead),
-                       QString::number(ASNLen + headLen));
+        sql = QString("select max(cast(substr(%1,%2,%3) as unsigned)) from %4 where %1 like \"%5%\" and "
+                      "char_length(trim(%1))=%6")
+                  .arg(AFieldName, QString::number(headLen + 1), QString::number(ASNLen), ATableName,
+                       EscapeSQLLike(AHead), QString::number(ASNLen + headLen));
     else if (ASNLen > 0)
         sql = QString("select max(cast(left(%1,%2) as unsigned)) from %3 where char_length(trim(%1))=%2")
                   .arg(AFieldName, QString::number(ASNLen), ATableName);
     else if (!AHead.isEmpty())
         sql = QString("select max(cast(substr(%1,%2) as unsigned)) from %3 where %1 like \"%4%\"")
-                  .arg(AFieldName, QString::number(headLen + 1), ATableName, LikePrefix(AHead));
+                  .arg(AFieldName, QString::number(headLen + 1), ATableName, EscapeSQLLike(AHead));
     else
         sql = QString("select max(cast(%1 as unsigned)) from %2").arg(AFieldName, ATableName);
     tarvik::mysql::TMyQuery query(dmglobal);
@@ -144,8 +138,7 @@ QString TDM::GetVoucherNOByRecordNO(int ARecordNO, TVoucherType AVoucherType) {
     // The number breaks ties of one second, so first/prior/next/last never skip or repeat.
     tarvik::mysql::TMyQuery query(dmglobal);
     query.Open(QString("select VoucherNO from %1 order by OperatDate, VoucherNO limit %2,1")
-                   .arg(GetVoucherHzTable(AVoucherType))
-                   .arg(ARecordNO));
+                   .arg(GetVoucherHzTable(AVoucherType), QString::number(ARecordNO)));
     return query.RecordCount() ? query.Value(0, 0).AsString() : QString();
 }
 
@@ -170,8 +163,8 @@ TVoucherPlaceRead ReadVoucherPlace(TDM& dm, TVoucherType AVoucherType, TPlaceDir
     tarvik::mysql::TMyQuery query(dm.dmglobal);
     query.Open(QString("select VoucherNO,OperatDate from %1%2 order by %3 limit %4,2")
                    .arg(GetVoucherHzTable(AVoucherType), where,
-                        forward ? "OperatDate,VoucherNO" : "OperatDate desc,VoucherNO desc")
-                   .arg(qMax(ASkip, 0)));
+                        forward ? "OperatDate,VoucherNO" : "OperatDate desc,VoucherNO desc",
+                        QString::number(qMax(ASkip, 0))));
     TVoucherPlaceRead read;
     if (query.RecordCount() == 0) return read;
     read.Found = TVoucherPlace{query.Value(0, 0).AsString(), query.Value(0, 1).AsString(), query.Value(0, 1).IsNull()};

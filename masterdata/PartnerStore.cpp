@@ -3,13 +3,12 @@
 #include "datamodule/files/HttpFileRoutines.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/common/WriteLog.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyQuery.h"
 
 namespace {
-
-QString Quoted(const QString& AText) { return "\"" + EscapeSQLStr(AText) + "\""; }
 
 QStringList Column(TDM& ADM, const QString& ASQL) {
     tarvik::mysql::TMyQuery query(ADM.dmglobal);
@@ -25,7 +24,7 @@ QString PartnerUsageKey(TDM& ADM, const TPartnerFamily& AFamily, const QString& 
     for (const TPartnerUsage& usage : AFamily.Usage) {
         // One indexed probe per table: whether any row names the partner, not how many.
         const QString sql = QString("select 1 from %1 where %2=%3 limit 1")
-                                .arg(usage.Table, AFamily.KeyField, Quoted(ANumber));
+                                .arg(usage.Table, AFamily.KeyField, QuotedSQLStr(ANumber));
         if (!Column(ADM, sql).isEmpty()) return usage.LangKey;
     }
     return QString();
@@ -37,14 +36,14 @@ QString PartnerInUseText(const QString& AUsageKey) {
 
 QStringList PartnerFileURLs(TDM& ADM, const TPartnerFamily& AFamily, const QString& ANumber) {
     QStringList urls = Column(ADM, QString("select FileURL from %1 where %2=%3")
-                                       .arg(AFamily.AttachTable, AFamily.KeyField, Quoted(ANumber)));
+                                       .arg(AFamily.AttachTable, AFamily.KeyField, QuotedSQLStr(ANumber)));
     urls.removeAll(QString());
     return urls;
 }
 
 QString PartnerCompanionsDeleteSQL(const TPartnerFamily& AFamily, const QString& ANumber) {
     return QString("delete from %1 where %3=%4;delete from %2 where %3=%4")
-        .arg(AFamily.ContactTable, AFamily.AttachTable, AFamily.KeyField, Quoted(ANumber));
+        .arg(AFamily.ContactTable, AFamily.AttachTable, AFamily.KeyField, QuotedSQLStr(ANumber));
 }
 
 void DeleteServiceFiles(const QStringList& AFileURLs) {
@@ -64,14 +63,14 @@ const QStringList& ContactColumns() {
 }
 
 QString ContactListSQL(const TPartnerFamily& AFamily, const QString& ANumber, const QList<QStringList>& ARows) {
-    QString sql = QString("delete from %1 where %2=%3").arg(AFamily.ContactTable, AFamily.KeyField, Quoted(ANumber));
+    QString sql = QString("delete from %1 where %2=%3").arg(AFamily.ContactTable, AFamily.KeyField, QuotedSQLStr(ANumber));
     QStringList groups;
     for (const QStringList& row : ARows) {
         bool empty = true;
         for (const QString& cell : row) empty = empty && cell.trimmed().isEmpty();
         if (empty) continue;
-        QStringList values{Quoted(ANumber)};
-        for (int c = 0; c < ContactColumns().size(); ++c) values << Quoted(row.value(c));
+        QStringList values{QuotedSQLStr(ANumber)};
+        for (int c = 0; c < ContactColumns().size(); ++c) values << QuotedSQLStr(row.value(c));
         groups << "(" + values.join(',') + ")";
     }
     if (groups.isEmpty()) return sql;
@@ -83,7 +82,7 @@ QString ContactListSQL(const TPartnerFamily& AFamily, const QString& ANumber, co
 bool DeleteRegionPartners(TDM& ADM, const TPartnerFamily& AFamily, const QString& ACatgId, QStringList& AFileURLs,
                           QString& AError) {
     const QString ofRegion =
-        QString("select %1 from %2 where I_CATG_ID=%3").arg(AFamily.KeyField, AFamily.Table, Quoted(ACatgId));
+        QString("select %1 from %2 where I_CATG_ID=%3").arg(AFamily.KeyField, AFamily.Table, QuotedSQLStr(ACatgId));
     try {
         for (const TPartnerUsage& usage : AFamily.Usage) {
             const QStringList used = Column(ADM, QString("select %1 from %2 where %1 in (%3) limit 1")
@@ -104,7 +103,7 @@ bool DeleteRegionPartners(TDM& ADM, const TPartnerFamily& AFamily, const QString
     const QString sql = QString("delete from %1 where %3 in (%4);delete from %2 where %3 in (%4);"
                                 "delete from %5 where I_CATG_ID=%6")
                             .arg(AFamily.ContactTable, AFamily.AttachTable, AFamily.KeyField, ofRegion, AFamily.Table,
-                                 Quoted(ACatgId));
+                                 QuotedSQLStr(ACatgId));
     return ADM.ExecSQL(sql, AError, false);
 }
 
@@ -114,7 +113,7 @@ void AddPartnerUsageIndexes(TDM& ADM) {
             const QStringList leading = Column(
                 ADM, QString("select count(*) from information_schema.STATISTICS where TABLE_SCHEMA=database() and "
                              "TABLE_NAME=%1 and COLUMN_NAME=%2 and SEQ_IN_INDEX=1")
-                         .arg(Quoted(usage.Table), Quoted(family->KeyField)));
+                         .arg(QuotedSQLStr(usage.Table), QuotedSQLStr(family->KeyField)));
             if (leading.value(0) != QLatin1String("0")) continue;
             // Two workstations connecting together: the second finds it there.
             tarvik::mysql::TMyQuery query(ADM.dmglobal);

@@ -1,6 +1,7 @@
 #include "masterdata/TFramePartnerFilter.h"
 
 #include "datamodule/DMCategory.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "masterdata/SelectorPickers.h"
@@ -16,14 +17,6 @@ const TPartnerFilterDesc kSupplier{"TFrameSupplierFilter", "lbSupplier", "edtGfd
                                    "gfdw_catg"};
 const TPartnerFilterDesc kCustomer{"TFrameCustomerFilter", "lbCustoer", "edtCustomer", TSelectorMember::Customer,
                                    "cust_catg"};
-
-// A path as the literal beginning of a LIKE pattern: its "%", "_" and "\" match only
-// themselves.
-QString LikePrefixOf(const QString& APath) {
-    QString pattern = APath;
-    pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return EscapeSQLStr(pattern);
-}
 
 constexpr const char* kRootCatg = "1";
 
@@ -75,7 +68,7 @@ QString TFramePartnerFilter::CategoryCondition(const QString& AID) const {
     const TCatg* catg = cache ? getCatg(*cache, AID) : nullptr;
     const QString path = catg ? catg->FPath : QString();
     return FRegionalField + " in (select I_CATG_ID from " + QLatin1String(FDesc.CatgTable) +
-           " where C_CATG_PATH like \"" + LikePrefixOf(path) + "%\")";
+           " where C_CATG_PATH like \"" + EscapeSQLLike(path) + "%\")";
 }
 
 void TFramePartnerFilter::btnMoreCatgClick() {

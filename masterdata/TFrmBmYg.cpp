@@ -4,6 +4,7 @@
 #include "datamodule/RecUSER.h"
 #include "datamodule/files/HttpFileRoutines.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/common/WriteLog.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/forms/CheckRight.h"
@@ -37,8 +38,6 @@ void Inform(QWidget* parent, const QString& AText) {
 void ShowError(QWidget* parent, const std::exception& e) {
     MessageBox(parent, DM ? DM->ShowDbError(e) : QString::fromUtf8(e.what()), TMsgCaption::Error, TMsgIcon::Error);
 }
-
-QString Quoted(const QString& AText) { return "\"" + EscapeSQLStr(AText) + "\""; }
 
 QString DeptCaption(const QString& ANO, const QString& AName) { return "[" + ANO + "]" + AName; }
 
@@ -240,7 +239,7 @@ void TFrmBmYg::NewSubDepExecute() {
     try {
         // The database decides, not the grid: the keyword may hide the employees.
         if (node->parent() &&
-            CountRows(QStringLiteral("person"), "DepartmentNO=" + Quoted(node->data(0, kDeptRole).toString())) > 0) {
+            CountRows(QStringLiteral("person"), "DepartmentNO=" + QuotedSQLStr(node->data(0, kDeptRole).toString())) > 0) {
             Inform(this, GetLangString(QStringLiteral("moveygfirst")));
             return;
         }
@@ -312,7 +311,7 @@ void TFrmBmYg::EditDepExecute() {
             }
             if (newNO != oldNO &&
                 !DM->ExecSQL(QStringLiteral("update bm set DepartmentPNO=%1 where DepartmentPNO=%2")
-                                 .arg(Quoted(newNO), Quoted(oldNO)),
+                                 .arg(QuotedSQLStr(newNO), QuotedSQLStr(oldNO)),
                              true)) {
                 ds.Cancel();
                 return;
@@ -358,12 +357,12 @@ void TFrmBmYg::DelDepExecute() {
         if (MessageBox(this, GetLangString(QStringLiteral("SureDelete")), TMsgCaption::Information, TMsgIcon::Question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
-        if (CountRows(QStringLiteral("bm"), "DepartmentPNO=" + Quoted(number)) > 0) {
+        if (CountRows(QStringLiteral("bm"), "DepartmentPNO=" + QuotedSQLStr(number)) > 0) {
             Inform(this, GetLangString(QStringLiteral("HasChildClass")));
             return;
         }
         // Counted in the database: the keyword or a filter may hide employees in the grid.
-        if (CountRows(QStringLiteral("person"), "DepartmentNO=" + Quoted(number)) > 0) {
+        if (CountRows(QStringLiteral("person"), "DepartmentNO=" + QuotedSQLStr(number)) > 0) {
             Inform(this, GetLangString(QStringLiteral("delygfirst")));
             return;
         }
@@ -459,11 +458,11 @@ bool TFrmBmYg::Action_DeleteExecute() {
     QStringList files;
     try {
         tarvik::mysql::TMyQuery query(DM->dmglobal);
-        query.Open("select FileURL from attachments_person where WorkingNO=" + Quoted(number));
+        query.Open("select FileURL from attachments_person where WorkingNO=" + QuotedSQLStr(number));
         for (int r = 0; r < query.RecordCount(); ++r) files << query.Value(r, 0).AsString();
         // The attachments go with the row: a number proposed again must not inherit them.
         TTransaction transaction(DM->dmglobal);
-        if (!DM->ExecSQL("delete from attachments_person where WorkingNO=" + Quoted(number), true)) {
+        if (!DM->ExecSQL("delete from attachments_person where WorkingNO=" + QuotedSQLStr(number), true)) {
             CancelPendingDelete();
             return false;
         }

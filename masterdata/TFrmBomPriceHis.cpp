@@ -5,6 +5,7 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/FormatFloatN.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/common/VoucherType.h"
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
@@ -23,8 +24,6 @@ using tarvik::mysql::TMyQuery;
 namespace {
 
 const QString kMasked = QStringLiteral("*****");
-
-QString Quoted(const QString& AText) { return QStringLiteral("\"%1\"").arg(EscapeSQLStr(AText)); }
 
 TImpStringgrid* ReadOnlyGrid(QWidget* AParent, int ACols, const QString& ATitlesKey, const QVector<int>& AButtons,
                              const QVector<TAlignment>& AAlignments) {
@@ -103,7 +102,7 @@ QString TFrmBomPriceHis::HistorySQL(const QString& APartNumber) {
     return QStringLiteral("select po.voucherno,pohz.KeepingAccountDate,po.partnumber,po.UnitPrice from productionorder "
                           "po join productionorderhz pohz on po.voucherno=pohz.voucherno and po.partnumber=%1 and "
                           "po.UnitPrice<>0")
-        .arg(Quoted(APartNumber));
+        .arg(QuotedSQLStr(APartNumber));
 }
 
 void TFrmBomPriceHis::Open(const QString& APartNumber) {
@@ -163,7 +162,7 @@ QString TFrmBomPriceHisDtl::MakeUpSQL(const QString& AVoucherNO, const QString& 
     return QStringLiteral("select mobomcost.*,wz.name,wz.Specification from mobomcost join wz on "
                           "mobomcost.partnumberlist=wz.partnumber and mobomcost.voucherno=%1 and "
                           "mobomcost.partnumber=%2 order by no")
-        .arg(Quoted(AVoucherNO), Quoted(APartNumber));
+        .arg(QuotedSQLStr(AVoucherNO), QuotedSQLStr(APartNumber));
 }
 
 void TFrmBomPriceHisDtl::Open(const QString& AVoucherNO, const QString& APartNumber) {

@@ -8,6 +8,7 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/DiscountRate.h"
 #include "foundation/common/LocalSettings.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridH.h"
@@ -59,15 +60,6 @@ QWidget* SwitchGoodsCache(QWidget* AOwner) {
     gFoundAutoComplete = bAutoCompletePartNumber;
     if (GoodsListOpen()) bAutoCompletePartNumber = false;
     return AOwner;
-}
-
-QString Quoted(const QString& AText) { return QStringLiteral("\"%1\"").arg(EscapeSQLStr(AText)); }
-
-// A keyword as the literal inside a LIKE pattern: its "%", "_" and "\" match only themselves.
-QString LikeLiteral(const QString& AKeyword) {
-    QString pattern = AKeyword;
-    pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return EscapeSQLStr(pattern);
 }
 
 struct TPaneColumn {
@@ -327,7 +319,7 @@ QString TFrmGetWZ::PurchaseSQL(const QString& APartNumber, const QString& ASuppl
     // Goods bought from several suppliers show each receipt's own supplier; otherwise every
     // receipt shows the goods' supplier.
     const bool several = itemssuppliers != 0;
-    const QString a = several ? QString() : QStringLiteral(",%1 as SupplierNo ").arg(Quoted(ASupplierNO));
+    const QString a = several ? QString() : QStringLiteral(",%1 as SupplierNo ").arg(QuotedSQLStr(ASupplierNO));
     const QString b = several ? QStringLiteral("pur_inhz.supplierno,") : QString();
     return QStringLiteral("SELECT tmppur_in.*,\"\" CropName ") + a +
            QStringLiteral("FROM (select pur_inhz.WarehouseInDate,pur_in.TaxRate,pur_in.TaxCostPrice,pur_in.NoTaxCostPrice,"
@@ -393,8 +385,9 @@ void TFrmGetWZ::ShowPaneColumns(TDBGridH* AGrid, const QString& AGridName) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         TDBGridColumn* column = AGrid->ToColumn(QLatin1String(columns[i].Field));
         if (!column) continue;
-        column->SetTitleCaption(ReadLangString(Section(), QStringLiteral("%1.Columns[%2].Title.Caption").arg(AGridName).arg(i),
-                                               QString::fromUtf8(columns[i].Title)));
+        column->SetTitleCaption(
+            ReadLangString(Section(), QStringLiteral("%1.Columns[%2].Title.Caption").arg(AGridName, QString::number(i)),
+                           QString::fromUtf8(columns[i].Title)));
         column->SetIndex(position++);
         shown.insert(column);
     }
@@ -460,7 +453,7 @@ void TFrmGetWZ::HookPane(TListQuery& AQuery) {
 QStringList PartNumbersMatching(const QString& AKeyword, int ALimit) {
     QStringList parts;
     if (!DM || AKeyword.isEmpty()) return parts;
-    const QString k = QStringLiteral("like \"%%1%\"").arg(LikeLiteral(AKeyword));
+    const QString k = QStringLiteral("like \"%%1%\"").arg(EscapeSQLLike(AKeyword));
     QString texts = QStringLiteral("(wz.Name %1) or (wz.Specification %1) or (wz.description1 %1) or "
                                    "(wz.description2 %1) or (wz.description3 %1) or (wz.PYCode %1)")
                         .arg(k);
@@ -468,8 +461,7 @@ QStringList PartNumbersMatching(const QString& AKeyword, int ALimit) {
     if (CurrentUser.HideEncryptGoods != 0) texts = QStringLiteral("(ifnull(wz.encrypt,0)=0 and (%1))").arg(texts);
     const auto rows = DM->DataFrom(QStringLiteral("select wz.PartNumber from wz LEFT JOIN gfdw ON wz.SupplierNo = "
                                                   "gfdw.SupplierNo where (wz.PartNumber %1) or %2 limit %3")
-                                       .arg(k, texts)
-                                       .arg(ALimit));
+                                       .arg(k, texts, QString::number(ALimit)));
     for (rows->First(); !rows->Eof(); rows->Next()) parts << rows->Fields(0).AsString();
     return parts;
 }

@@ -193,9 +193,7 @@ bool TFrmImportImages::ImportFile(const QString& AFileName, bool AUploadField, b
             if (!address.isEmpty()) {
                 if (!DM->ExecSQL(QStringLiteral("update wz set photograph=null,photograph_md5=null,photograph_url=\"%1\","
                                                 "photograph_size=%2 where %3")
-                                     .arg(EscapeSQLStr(address))
-                                     .arg(size)
-                                     .arg(where),
+                                     .arg(EscapeSQLStr(address), QString::number(size), where),
                                  false)) {
                     DeleteServiceFile(address);
                     return true;
@@ -212,9 +210,7 @@ bool TFrmImportImages::ImportFile(const QString& AFileName, bool AUploadField, b
         // Without an address from the service the picture goes into the row, whatever its size.
         if (!DM->ExecSQL(QStringLiteral("update wz set photograph=0x%1,photograph_md5=md5(photograph),"
                                         "photograph_url=null,photograph_size=%2 where %3")
-                             .arg(QString::fromLatin1(bytes.toHex()))
-                             .arg(size)
-                             .arg(where),
+                             .arg(QString::fromLatin1(bytes.toHex()), QString::number(size), where),
                          false))
             return true;
         const QVariant digest = DM->GetFieldValue(QStringLiteral("wz"), QStringLiteral("photograph_md5"), where);

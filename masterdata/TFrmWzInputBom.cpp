@@ -16,6 +16,7 @@
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/Rounding.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/language/Language.h"
@@ -60,8 +61,6 @@ const TCompanionPageDesc kBomPage{
     "bom.Reserved4,bom.Reserved5,bom.Reserved6,bom.Reserved7,bom.Reserved8,bom.Reserved9 from bom,wz "
     "where bom.PartNumberList=wz.partnumber and bom.partnumber=\"%1\" order by NO",
     {0, 1, 0, 0, 0, 0, 0, 0, 1}, {kQuantity}, {{kQuantity, &FormatQtyFloat}}};
-
-QString Quote(const QString& AText) { return QStringLiteral("\"%1\"").arg(EscapeSQLStr(AText)); }
 
 void Error(QWidget* AParent, const QString& AText) { MessageBox(AParent, AText, TMsgCaption::Error, TMsgIcon::Error); }
 
@@ -206,7 +205,7 @@ void TFrmWzInput::GetBomList(const QString& APartNumber) {
     RenumberBOMRows();
     if (n > 0) {
         const int i = PageControl1->indexOf(TabSheetBOM);
-        PageControl1->setTabText(i, QStringLiteral("%1(%2)").arg(PageControl1->tabText(i)).arg(n));
+        PageControl1->setTabText(i, QStringLiteral("%1(%2)").arg(PageControl1->tabText(i), QString::number(n)));
     }
 }
 
@@ -385,15 +384,15 @@ bool TFrmWzInput::SaveBomList() {
         const QString part = sgBOM->Cells(kComponent, r).trimmed();
         const double qty = CellNumber(sgBOM, kQuantity, r);
         FSavedBomLines << part + QStringLiteral(" = ") + FormatFloatFixed(qty, FormatQtyFloat);
-        QStringList values{sgBOM->Cells(0, r), Quote(FNewPartNumber), Quote(part), SqlNumber(qty, FormatQtyFloat),
+        QStringList values{sgBOM->Cells(0, r), QuotedSQLStr(FNewPartNumber), QuotedSQLStr(part), SqlNumber(qty, FormatQtyFloat),
                            SqlNumber(CellNumber(sgBOM, kCostPrice, r), FormatPriceFloat),
                            SqlNumber(CellNumber(sgBOM, kCostAmount, r), FormatAmountFloat),
                            SqlNumber(CellNumber(sgBOM, kCostRate, r), FormatAmountFloat),
                            SqlNumber(CellNumber(sgBOM, kProcessPrice, r), FormatPriceFloat),
                            SqlNumber(CellNumber(sgBOM, kProcessAmount, r), FormatAmountFloat),
                            SqlNumber(CellNumber(sgBOM, kProcessRate, r), FormatAmountFloat),
-                           Quote(sgBOM->Cells(kMemo, r))};
-        for (int i = 0; i < 10; ++i) values << Quote(sgBOM->Cells(kReserved + i, r));
+                           QuotedSQLStr(sgBOM->Cells(kMemo, r))};
+        for (int i = 0; i < 10; ++i) values << QuotedSQLStr(sgBOM->Cells(kReserved + i, r));
         return QStringLiteral("(") + values.join(QLatin1Char(',')) + QStringLiteral(")");
     });
     return FBomSaved;
@@ -461,7 +460,7 @@ void TFrmWzInput::ShowBOMWhereUsed() {
     TreeViewBOMRela->clear();
     if (FSavePartNumber.isEmpty() || !DM) return;
     TMyQuery q(DM->dmglobal);
-    q.Open(QStringLiteral("select distinct partnumber from bom where partnumberlist=%1").arg(Quote(FSavePartNumber)));
+    q.Open(QStringLiteral("select distinct partnumber from bom where partnumberlist=%1").arg(QuotedSQLStr(FSavePartNumber)));
     auto* root = new QTreeWidgetItem(TreeViewBOMRela);
     root->setText(0, FormatLangText(GetLangString(QStringLiteral("dep")), {q.RecordCount()}));
     const auto node = [](const QString& APart, const QString& AName, const QString& ASpec, const QString& A1,

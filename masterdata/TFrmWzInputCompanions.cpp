@@ -17,6 +17,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/Rounding.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TRadioGroup.h"
@@ -94,7 +95,6 @@ QString SqlDate(const QString& ACell) {
     const QString t = ACell.trimmed();
     return t.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("\"%1\"").arg(EscapeSQLStr(t));
 }
-QString Quote(const QString& AText) { return QStringLiteral("\"%1\"").arg(EscapeSQLStr(AText)); }
 
 void Error(QWidget* AParent, const QString& AText) {
     MessageBox(AParent, AText, TMsgCaption::Error, TMsgIcon::Error);
@@ -279,7 +279,7 @@ void TFrmWzInput::LoadCompanionPages() {
 static void ShowCount(QTabWidget* ATabs, TGoodsCompanionPage* APage, int ACount) {
     if (ACount <= 0) return;
     const int i = ATabs->indexOf(APage);
-    ATabs->setTabText(i, QStringLiteral("%1(%2)").arg(ATabs->tabText(i)).arg(ACount));
+    ATabs->setTabText(i, QStringLiteral("%1(%2)").arg(ATabs->tabText(i), QString::number(ACount)));
 }
 
 // --- units ----------------------------------------------------------------------------------
@@ -326,7 +326,7 @@ bool TFrmWzInput::SaveUOMList() {
     FSavedUnits.clear();
     FUOMSaved = false;
     if (TabSheetMUOM->AllRowsEmpty()) {
-        if (!DM->ExecSQL(QStringLiteral("update wz set qtydescmode=-1 where PartNumber=%1").arg(Quote(FNewPartNumber)),
+        if (!DM->ExecSQL(QStringLiteral("update wz set qtydescmode=-1 where PartNumber=%1").arg(QuotedSQLStr(FNewPartNumber)),
                          true))
             return false;
         if (!TabSheetMUOM->Write(FNewPartNumber, QString(), {})) return false;
@@ -346,11 +346,8 @@ bool TFrmWzInput::SaveUOMList() {
             u.TransRate = CellNumber(sgUOMTrans, 2, r);
             FSavedUnits.push_back(u);
             return QStringLiteral("(%1,%2,%3,%4,%5,%6)")
-                .arg(Quote(FNewPartNumber))
-                .arg(u.ID)
-                .arg(u.MainUOM)
-                .arg(u.MainDescUOM)
-                .arg(Quote(u.UOMDescribe), SqlNumber(u.TransRate, 6));
+                .arg(QuotedSQLStr(FNewPartNumber), QString::number(u.ID), QString::number(u.MainUOM),
+                     QString::number(u.MainDescUOM), QuotedSQLStr(u.UOMDescribe), SqlNumber(u.TransRate, 6));
         });
     FUOMSaved = ok;
     return ok;
@@ -428,11 +425,11 @@ bool TFrmWzInput::SaveCus_wzList() {
         [this](int r) {
             const QString dr = sgCus_wz->Cells(4, r).trimmed();
             return QStringLiteral("(%1,%2,%3,%4,%5,%6)")
-                .arg(Quote(FNewPartNumber), Quote(sgCus_wz->Cells(0, r).trimmed()),
+                .arg(QuotedSQLStr(FNewPartNumber), QuotedSQLStr(sgCus_wz->Cells(0, r).trimmed()),
                      SqlNumber(CellNumber(sgCus_wz, 2, r), FormatPriceFloat),
                      SqlNumber(CellNumber(sgCus_wz, 3, r), FormatPriceFloat),
                      SqlNumber(dr.isEmpty() ? 0 : ConvertDiscountRate(CellNumber(sgCus_wz, 4, r)), FormatDRFloat),
-                     Quote(sgCus_wz->Cells(5, r)));
+                     QuotedSQLStr(sgCus_wz->Cells(5, r)));
         });
 }
 
@@ -499,7 +496,7 @@ bool TFrmWzInput::SaveWayOfSalePriceList() {
         QStringLiteral("insert into xsfs_wz (PartNumber,WayOfSale,FCSalePrice,SalePrice,ProfitRate) values "),
         [this](int r) {
             return QStringLiteral("(%1,%2,%3,%4,%5)")
-                .arg(Quote(FNewPartNumber), Quote(sgxsfs_wz->Cells(0, r).trimmed()),
+                .arg(QuotedSQLStr(FNewPartNumber), QuotedSQLStr(sgxsfs_wz->Cells(0, r).trimmed()),
                      SqlNumber(CellNumber(sgxsfs_wz, 1, r), FormatPriceFloat),
                      SqlNumber(CellNumber(sgxsfs_wz, 2, r), FormatPriceFloat),
                      SqlNumber(CellNumber(sgxsfs_wz, 3, r), 6));
@@ -557,7 +554,7 @@ bool TFrmWzInput::CanSaveInvList() {
         const int line = r - TabSheetInv->FirstRow() + 1;
         if (!DM || !IsPositionExists(*DM, w, p))
             return refuse(FormatLangText(GetLangString(QStringLiteral("WarehouseNotExists")), {line}));
-        if (!writableCodes.contains(Quote(w)))
+        if (!writableCodes.contains(QuotedSQLStr(w)))
             return refuse(FormatLangText(GetLangString(QStringLiteral("nowarehouseright")), {w}));
         if (IsWarehouseBlocked(*DM, w))
             return refuse(FormatLangText(GetLangString(QStringLiteral("warehouseblocked")), {w}));
@@ -578,8 +575,8 @@ bool TFrmWzInput::SaveInvList() {
                        "UnitPrice,OriginalAmount) values "),
         [this](int r) {
             return QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8)")
-                .arg(Quote(FNewPartNumber), Quote(CodeOfTitle(sgInv->Cells(0, r))),
-                     Quote(CodeOfTitle(sgInv->Cells(1, r))), Quote(sgInv->Cells(2, r).trimmed()),
+                .arg(QuotedSQLStr(FNewPartNumber), QuotedSQLStr(CodeOfTitle(sgInv->Cells(0, r))),
+                     QuotedSQLStr(CodeOfTitle(sgInv->Cells(1, r))), QuotedSQLStr(sgInv->Cells(2, r).trimmed()),
                      SqlDate(sgInv->Cells(3, r)), SqlNumber(CellNumber(sgInv, 4, r), FormatQtyFloat),
                      SqlNumber(CellNumber(sgInv, 5, r), FormatPriceFloat), SqlNumber(CellNumber(sgInv, 6, r), 6));
         });
@@ -638,10 +635,10 @@ bool TFrmWzInput::SavePromotionList(TGoodsCompanionPage* APage, bool ASale) {
                                                 "promotionfrom,promotionend,promotiontype) values ");
     return APage->Write(FNewPartNumber, head, [this, g, ASale](int r) {
         return QStringLiteral("(%1,%2,%3,%4,%5,%6%7,%8,%9)")
-            .arg(Quote(FNewPartNumber), SqlNumber(CellNumber(g, 0, r), FormatQtyFloat),
+            .arg(QuotedSQLStr(FNewPartNumber), SqlNumber(CellNumber(g, 0, r), FormatQtyFloat),
                  SqlNumber(CellNumber(g, 1, r), FormatPriceFloat), SqlNumber(CellNumber(g, 2, r), FormatPriceFloat),
                  SqlNumber(ConvertDiscountRate(CellNumber(g, 3, r)), 6), ASale ? QString() : QStringLiteral("0,"),
-                 SqlDate(g->Cells(4, r)), SqlDate(g->Cells(5, r)), Quote(g->Cells(6, r).trimmed()));
+                 SqlDate(g->Cells(4, r)), SqlDate(g->Cells(5, r)), QuotedSQLStr(g->Cells(6, r).trimmed()));
     });
 }
 

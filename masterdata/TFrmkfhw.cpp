@@ -5,6 +5,7 @@
 #include "datamodule/RecUSER.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/forms/CheckRight.h"
@@ -37,8 +38,6 @@ void ShowError(QWidget* parent, const std::exception& e) {
 }
 
 QString WarehouseCaption(const QString& ACode, const QString& AName) { return "[" + ACode + "]" + AName; }
-
-QString Quoted(const QString& AText) { return "\"" + EscapeSQLStr(AText) + "\""; }
 
 } // namespace
 
@@ -237,7 +236,7 @@ void TFrmkfhw::DelWarehouseExecute() {
     try {
         // The database decides, not the grid: the keyword or a filter may hide positions that
         // would be left without their warehouse.
-        if (CountRows(QStringLiteral("hw"), "WarehouseCode=" + Quoted(code)) > 0) {
+        if (CountRows(QStringLiteral("hw"), "WarehouseCode=" + QuotedSQLStr(code)) > 0) {
             Inform(this, GetLangString(QStringLiteral("delhwfirst")));
             return;
         }

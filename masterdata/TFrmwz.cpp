@@ -8,6 +8,7 @@
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/forms/CheckRight.h"
@@ -40,8 +41,6 @@ using tarvik::ui::TMsgIcon;
 namespace {
 
 const QString kSection = QStringLiteral("FrmWzInput");
-
-QString Quoted(const QString& AText) { return QStringLiteral("\"%1\"").arg(EscapeSQLStr(AText)); }
 
 // The refusal to delete goods in use, naming the kind of record that uses them.
 QString InUseText(const QString& AKind) {
@@ -355,7 +354,7 @@ bool TFrmwz::Action_ImportExecute() {
 
 void TFrmwz::RenamePartNumber(const QString& AOld, const QString& ANew) {
     auto& c = DM->dmglobal;
-    const QString o = Quoted(AOld), n = Quoted(ANew);
+    const QString o = QuotedSQLStr(AOld), n = QuotedSQLStr(ANew);
     for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
              {"bom", "PartNumber"},     {"bom", "PartNumberList"},         {"uomtrans", "PartNumber"},
              {"cus_wz", "PartNumber"},  {"xsfs_wz", "PartNumber"},         {"promotion_wz", "PartNumber"},
@@ -402,9 +401,10 @@ bool TFrmwz::SaveGoods(TFrmWzInput& ADialog, bool AInserting, const QString& AOl
         if (s.AfterCommit) s.Run();
     if (TField* f = ds.FindField(QStringLiteral("hasAtch")); f && !steps.empty()) {
         const int stored = int(DM->GetRecCount(QStringLiteral("attachments"),
-                                               QStringLiteral("PartNumber=%1").arg(Quoted(newPart))));
+                                               QStringLiteral("PartNumber=%1").arg(QuotedSQLStr(newPart))));
         if (stored != f->AsInteger()) {
-            DM->ExecSQL(QStringLiteral("update wz set hasAtch=%1 where PartNumber=%2").arg(stored).arg(Quoted(newPart)),
+            DM->ExecSQL(QStringLiteral("update wz set hasAtch=%1 where PartNumber=%2")
+                            .arg(QString::number(stored), QuotedSQLStr(newPart)),
                         false);
             ds.Edit();
             f->SetAsInteger(stored);
@@ -451,11 +451,11 @@ const std::vector<std::pair<QString, QString>>& TFrmwz::UsageTables() {
 }
 
 QString TFrmwz::FirstUsage(const QString& APartNumber) {
-    const QString cond = QStringLiteral("PartNumber=%1").arg(Quoted(APartNumber));
+    const QString cond = QStringLiteral("PartNumber=%1").arg(QuotedSQLStr(APartNumber));
     for (const auto& [table, kind] : UsageTables())
         if (DM->GetRecCount(table, cond) > 0) return kind;
     // A component of other bills of materials: deleting it would drop it from them.
-    if (DM->GetRecCount(QStringLiteral("bom"), QStringLiteral("PartNumberList=%1").arg(Quoted(APartNumber))) > 0)
+    if (DM->GetRecCount(QStringLiteral("bom"), QStringLiteral("PartNumberList=%1").arg(QuotedSQLStr(APartNumber))) > 0)
         return QStringLiteral("bomcomponent");
     return {};
 }
@@ -480,7 +480,7 @@ bool TFrmwz::Action_DeleteExecute() {
     auto& conn = DM->dmglobal;
     QStringList files;
     try {
-        const QString k = Quoted(code);
+        const QString k = QuotedSQLStr(code);
         if (auto urls = DM->DataFrom(QStringLiteral("select FileURL from attachments where PartNumber=%1").arg(k)))
             for (urls->First(); !urls->Eof(); urls->Next()) files << urls->FieldByName("FileURL").AsString();
         files << ds->FieldByName("photograph_url").AsString();
@@ -515,7 +515,7 @@ void TFrmwz::RecordMovedToCategory() {
 }
 
 bool TFrmwz::DeleteCategoryRecords(const QString& AId, QStringList& AFiles, QString& AError) {
-    const QString ofCatg = QStringLiteral("select PartNumber from wz where I_CATG_ID=%1").arg(Quoted(AId));
+    const QString ofCatg = QStringLiteral("select PartNumber from wz where I_CATG_ID=%1").arg(QuotedSQLStr(AId));
     QStringList parts;
     try {
         // Every goods item of the category passes the checks of a single deletion; the first
@@ -537,7 +537,7 @@ bool TFrmwz::DeleteCategoryRecords(const QString& AId, QStringList& AFiles, QStr
         const auto rows = DM->DataFrom(QStringLiteral("select PartNumber,photograph_url from wz where I_CATG_ID=%1 "
                                                       "union all select PartNumber,FileURL from attachments where "
                                                       "PartNumber in (%2)")
-                                           .arg(Quoted(AId), ofCatg));
+                                           .arg(QuotedSQLStr(AId), ofCatg));
         for (rows->First(); !rows->Eof(); rows->Next()) {
             parts << rows->Fields(0).AsString();
             if (!rows->Fields(1).AsString().isEmpty()) AFiles << rows->Fields(1).AsString();
@@ -548,7 +548,7 @@ bool TFrmwz::DeleteCategoryRecords(const QString& AId, QStringList& AFiles, QStr
     }
     // The companions first, while the goods still say which rows are theirs.
     if (!DM->ExecSQL(CompanionsDeleteStatements(" in (" + ofCatg + ")").join(';') +
-                         QStringLiteral(";delete from wz where I_CATG_ID=%1").arg(Quoted(AId)),
+                         QStringLiteral(";delete from wz where I_CATG_ID=%1").arg(QuotedSQLStr(AId)),
                      AError, false))
         return false;
     for (const QString& part : parts) DM->WzCache.Remove(part.toUpper());

@@ -79,7 +79,8 @@ bool OpenUnderLock(TMyConnection& conn, int AYear, int AMonth, QString& ErrorMes
         }
         conn.ExecSQL(QStringLiteral("update qckc set QuantityOut=0"));
         FillFromOpeningStock(conn, T, D);
-        conn.ExecSQL(QStringLiteral("insert into pdate (System_Year,System_Month) values (%1,%2)").arg(AYear).arg(AMonth));
+        conn.ExecSQL(QStringLiteral("insert into pdate (System_Year,System_Month) values (%1,%2)")
+                         .arg(QString::number(AYear), QString::number(AMonth)));
         conn.ExecSQL(QStringLiteral("update qckc set datetime=\"%1\",ServerTimeOfKA=now(),QuantityOut=0,NoGettingPrice=0").arg(D));
         conn.Commit();
         return true;

@@ -45,11 +45,13 @@ std::vector<TMovedLot> MovedLots(TMyConnection& conn, const QString& reversalNO,
 // day, named after the transfer. Locked, oldest row first.
 std::vector<std::pair<int, double>> MovedRows(TMyConnection& conn, const TMovedLot& lot) {
     TMyQuery q(conn);
-    q.Open(QStringLiteral("select m.id,m.Quantity from kcmx m,kcmx k where k.id=%1 and m.VoucherName=\"Move\" and m.InVoucherNO=%2 "
-                          "and m.LotNO<=>k.LotNO and m.StockingDate<=>date(k.StockingDate) and m.PartNumber=%3 "
-                          "and m.WarehouseCode=%4 and m.PositionCode=%5 order by m.id for update")
-               .arg(lot.SourceID)
-               .arg(SqlStr(lot.TransferNO), SqlStr(lot.PartNumber), SqlStr(lot.Warehouse), SqlStr(lot.Position)));
+    q.Open(
+        QStringLiteral(
+            "select m.id,m.Quantity from kcmx m,kcmx k where k.id=%1 and m.VoucherName=\"Move\" and m.InVoucherNO=%2 "
+            "and m.LotNO<=>k.LotNO and m.StockingDate<=>date(k.StockingDate) and m.PartNumber=%3 "
+            "and m.WarehouseCode=%4 and m.PositionCode=%5 order by m.id for update")
+            .arg(QString::number(lot.SourceID), SqlStr(lot.TransferNO), SqlStr(lot.PartNumber), SqlStr(lot.Warehouse),
+                 SqlStr(lot.Position)));
     std::vector<std::pair<int, double>> rows;
     for (int r = 0; r < q.RecordCount(); ++r) rows.emplace_back(int(q.Value(r, 0).AsInteger()), q.Value(r, 1).AsFloat());
     return rows;
@@ -74,7 +76,8 @@ void TakeBackMovedLots(TPostingContext& ctx, const QString& reversalNO, int NO) 
         if (IsSameFloat(qp, row.second - lot.Quantity, 0) && !drawn)
             ctx.Conn.ExecSQL(QStringLiteral("delete from kcmx where id=%1").arg(row.first));
         else
-            ctx.Conn.ExecSQL(QStringLiteral("update kcmx set Quantity=Quantity-%1 where id=%2").arg(SqlFloat(lot.Quantity, qp)).arg(row.first));
+            ctx.Conn.ExecSQL(QStringLiteral("update kcmx set Quantity=Quantity-%1 where id=%2")
+                                 .arg(SqlFloat(lot.Quantity, qp), QString::number(row.first)));
     }
 }
 
@@ -85,7 +88,8 @@ void PutBackMovedLots(TPostingContext& ctx, const QString& reversalNO) {
     for (const TMovedLot& lot : MovedLots(ctx.Conn, reversalNO, std::nullopt)) {
         const auto rows = MovedRows(ctx.Conn, lot);
         if (!rows.empty()) {
-            ctx.Conn.ExecSQL(QStringLiteral("update kcmx set Quantity=Quantity+%1 where id=%2").arg(SqlFloat(lot.Quantity, qp)).arg(rows.front().first));
+            ctx.Conn.ExecSQL(QStringLiteral("update kcmx set Quantity=Quantity+%1 where id=%2")
+                                 .arg(SqlFloat(lot.Quantity, qp), QString::number(rows.front().first)));
             continue;
         }
         ctx.Conn.ExecSQL(QStringLiteral("insert into kcmx (LotNO,ProductionDate,PartNumber,WarehouseCode,PositionCode,Quantity,StockingDate,VoucherName,InVoucherNO) "

@@ -76,9 +76,10 @@ bool CarryUnderLock(TMyConnection& conn, const QDateTime& B, QString& ErrorMessa
             "where ifnull(FinalQuantity,0)<>0 or ifnull(FinalAmount,0)<>0").arg(N, C));
         Report(progress, 80);
         conn.ExecSQL(QStringLiteral("update pdate set CarryoverDate=\"%1\"  where System_Year=%2 and system_month=%3")
-                         .arg(FixedDateTime(B)).arg(B.date().year()).arg(B.date().month()));
+                         .arg(FixedDateTime(B), QString::number(B.date().year()), QString::number(B.date().month())));
         Report(progress, 90);
-        conn.ExecSQL(QStringLiteral("insert into pdate (System_Year,System_Month) values (%1,%2)").arg(next.year()).arg(next.month()));
+        conn.ExecSQL(QStringLiteral("insert into pdate (System_Year,System_Month) values (%1,%2)")
+                         .arg(QString::number(next.year()), QString::number(next.month())));
         conn.Commit();
         Report(progress, 100);
         return true;

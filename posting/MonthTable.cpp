@@ -14,7 +14,8 @@ using tarvik::mysql::TMyQuery;
 namespace posting {
 
 QString MonthTableName(int year, int month) {
-    return QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')) +
+           QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
 }
 
 QString MonthTableName(const QDate& date) { return MonthTableName(date.year(), date.month()); }

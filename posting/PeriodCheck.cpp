@@ -78,7 +78,7 @@ bool CanKeepingAccount(TMyConnection& conn, const QDateTime& businessDate, QStri
         const QDateTime last(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
         ErrorMessage = FormatLang(QStringLiteral("dateerror"),
                                   {RegionalDateTime(businessDate),
-                                   QStringLiteral("%1/%2").arg(year).arg(month),
+                                   QStringLiteral("%1/%2").arg(QString::number(year), QString::number(month)),
                                    RegionalDateTime(last)});
         return false;
     }
@@ -101,7 +101,8 @@ bool CanKeepingAccount(TMyConnection& conn, const QDateTime& businessDate, QStri
 bool IsInStockTaking(TMyConnection& conn, int Y, int M) {
     try {
         TMyQuery q(conn);
-        q.Open(QStringLiteral("select * from pdate where system_year=%1 and system_month=%2").arg(Y).arg(M));
+        q.Open(QStringLiteral("select * from pdate where system_year=%1 and system_month=%2")
+                   .arg(QString::number(Y), QString::number(M)));
         return q.RecordCount() > 0 && StockTakingOpen(q);
     } catch (const tarvik::mysql::EMyException&) {
         return false;

@@ -38,7 +38,7 @@ void CreatePeriodClaimTable(TMyConnection& conn) {
 TPeriodLock::TPeriodLock(TMyConnection& c, int waitSeconds, int leaseSeconds) : conn(c) {
     QElapsedTimer waited;
     waited.start();
-    locked = Scalar(conn, QStringLiteral("select get_lock(%1,%2)").arg(LockName()).arg(waitSeconds))
+    locked = Scalar(conn, QStringLiteral("select get_lock(%1,%2)").arg(LockName(), QString::number(waitSeconds)))
                  .value_or(QStringLiteral("0")) == QStringLiteral("1");
     if (!locked) return;
     try {
@@ -71,8 +71,7 @@ bool TPeriodLock::Claim(int leaseSeconds) {
         conn.ExecSQL(QStringLiteral("update periodclaim set Holder=%1,ClaimedAt=now() where AccountSet=database() and "
                                     "(Holder='' or left(Holder,char_length(%2))=%2 or ClaimedAt is null or "
                                     "ClaimedAt<now()-interval %3 second)")
-                         .arg(SqlStr(holder), NodePrefix())
-                         .arg(leaseSeconds));
+                         .arg(SqlStr(holder), NodePrefix(), QString::number(leaseSeconds)));
         return conn.AffectedRows() == 1;
     });
 }

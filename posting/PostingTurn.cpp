@@ -63,8 +63,8 @@ bool TPostingTurn::Claim() {
     QElapsedTimer waited;
     waited.start();
     CreatePostingTurnTable(conn);
-    locked = Scalar(conn, QStringLiteral("select get_lock(%1,%2)").arg(LockName()).arg(lease)).value_or(QString()) ==
-             QStringLiteral("1");
+    locked = Scalar(conn, QStringLiteral("select get_lock(%1,%2)").arg(LockName(), QString::number(lease)))
+                 .value_or(QString()) == QStringLiteral("1");
     if (!locked) return false;
     try {
         // The row, made once; two nodes making it at once meet as a conflict.
@@ -76,8 +76,7 @@ bool TPostingTurn::Claim() {
                 conn.ExecSQL(QStringLiteral("update postingturn set Holder=%1,ClaimedAt=now() where id=1 and (Holder='' or "
                                             "left(Holder,char_length(%2))=%2 or ClaimedAt is null or "
                                             "ClaimedAt<now()-interval %3 second)")
-                                 .arg(Me(), NodePrefix())
-                                 .arg(lease));
+                                 .arg(Me(), NodePrefix(), QString::number(lease)));
                 return conn.MatchedRows() == 1;
             });
             if (won) {
@@ -105,9 +104,7 @@ void TPostingTurn::WaitWhileHeld() {
                              "select ifnull(Holder<>%1 and ClaimedAt>=now()-interval %2 second and "
                              "(left(Holder,char_length(%3))<>%3 or is_used_lock(%4)<=>cast(substring_index(Holder,'#',-1) as unsigned)),0) "
                              "from postingturn where id=1 and Holder<>''")
-                             .arg(Me())
-                             .arg(lease)
-                             .arg(NodePrefix(), LockName());
+                             .arg(Me(), QString::number(lease), NodePrefix(), LockName());
     QElapsedTimer waited;
     waited.start();
     try {

@@ -56,24 +56,41 @@ void SettleMonthlyAverage(TMyConnection& conn, const QString& T, int Y, int M) {
         "FinalAmount=ifnull(FirstAmount,0)+ifnull(InStockingAmount,0)-ifnull(UnitPrice,0)*ifnull(SaleQuantity,0)"
         "-ifnull(UnitPrice,0)*ifnull(OutStockingQuantity,0)-ifnull(TransferAmount,0) "
         "where (WarehouseCode,PositionCode) in (select WarehouseCode,PositionCode from hw where PriceMode=2)").arg(T));
-    conn.ExecSQL(QStringLiteral(
-        "update ckd,`%1` jxc set ckd.UnitPrice=ifnull(jxc.UnitPrice,0),ckd.Amount=ifnull(jxc.UnitPrice,0)*ckd.Quantity "
-        "where ckd.PartNumber=jxc.PartNumber and ckd.WarehouseCode=jxc.WarehouseCode and ckd.PositionCode=jxc.PositionCode "
-        "and ckd.voucherno in (select voucherno from ckdhz where year(KeepingAccountDate)=%2 and month(KeepingAccountDate)=%3) "
-        "and (ckd.WarehouseCode,ckd.PositionCode) in (select WarehouseCode,PositionCode from hw where PriceMode=2)").arg(T).arg(Y).arg(M));
-    conn.ExecSQL(QStringLiteral(
-        "update xsd,`%1` jxc set xsd.CostPrice=ifnull(jxc.UnitPrice,0),xsd.CostAmount=ifnull(jxc.UnitPrice,0)*xsd.Quantity "
-        "where xsd.PartNumber=jxc.PartNumber and xsd.WarehouseCode=jxc.WarehouseCode and xsd.PositionCode=jxc.PositionCode "
-        "and xsd.voucherno in (select voucherno from xsdhz where year(KeepingAccountDate)=%2 and month(KeepingAccountDate)=%3) "
-        "and(xsd.WarehouseCode,xsd.PositionCode) in (select WarehouseCode,PositionCode from hw where PriceMode=2)").arg(T).arg(Y).arg(M));
-    conn.ExecSQL(QStringLiteral(
-        "update ckdhz,(select VoucherNO,sum(Quantity) AS TotalQuantity,sum(Amount) AS TotalAmount from ckd where voucherno in "
-        "(select voucherno from ckdhz where year(KeepingAccountDate)=%1 and month(KeepingAccountDate)=%2) group by VoucherNO) as vckdhz "
-        "set ckdhz.totalquantity=vckdhz.totalquantity,ckdhz.totalamount=vckdhz.totalamount where ckdhz.voucherno=vckdhz.voucherno").arg(Y).arg(M));
-    conn.ExecSQL(QStringLiteral(
-        "update xsdhz,(select VoucherNO,sum(Quantity) AS TotalQuantity,sum(CostAmount) AS TotalCostAmount from xsd where voucherno in "
-        "(select voucherno from xsdhz where year(KeepingAccountDate)=%1 and month(KeepingAccountDate)=%2) group by VoucherNO) as vxsdhz "
-        "set xsdhz.totalquantity=vxsdhz.totalquantity,xsdhz.TotalCostAmount=vxsdhz.TotalCostAmount where xsdhz.voucherno=vxsdhz.voucherno").arg(Y).arg(M));
+    conn.ExecSQL(
+        QStringLiteral(
+            "update ckd,`%1` jxc set "
+            "ckd.UnitPrice=ifnull(jxc.UnitPrice,0),ckd.Amount=ifnull(jxc.UnitPrice,0)*ckd.Quantity "
+            "where ckd.PartNumber=jxc.PartNumber and ckd.WarehouseCode=jxc.WarehouseCode and "
+            "ckd.PositionCode=jxc.PositionCode "
+            "and ckd.voucherno in (select voucherno from ckdhz where year(KeepingAccountDate)=%2 and "
+            "month(KeepingAccountDate)=%3) "
+            "and (ckd.WarehouseCode,ckd.PositionCode) in (select WarehouseCode,PositionCode from hw where PriceMode=2)")
+            .arg(T, QString::number(Y), QString::number(M)));
+    conn.ExecSQL(
+        QStringLiteral(
+            "update xsd,`%1` jxc set "
+            "xsd.CostPrice=ifnull(jxc.UnitPrice,0),xsd.CostAmount=ifnull(jxc.UnitPrice,0)*xsd.Quantity "
+            "where xsd.PartNumber=jxc.PartNumber and xsd.WarehouseCode=jxc.WarehouseCode and "
+            "xsd.PositionCode=jxc.PositionCode "
+            "and xsd.voucherno in (select voucherno from xsdhz where year(KeepingAccountDate)=%2 and "
+            "month(KeepingAccountDate)=%3) "
+            "and(xsd.WarehouseCode,xsd.PositionCode) in (select WarehouseCode,PositionCode from hw where PriceMode=2)")
+            .arg(T, QString::number(Y), QString::number(M)));
+    conn.ExecSQL(QStringLiteral("update ckdhz,(select VoucherNO,sum(Quantity) AS TotalQuantity,sum(Amount) AS "
+                                "TotalAmount from ckd where voucherno in "
+                                "(select voucherno from ckdhz where year(KeepingAccountDate)=%1 and "
+                                "month(KeepingAccountDate)=%2) group by VoucherNO) as vckdhz "
+                                "set ckdhz.totalquantity=vckdhz.totalquantity,ckdhz.totalamount=vckdhz.totalamount "
+                                "where ckdhz.voucherno=vckdhz.voucherno")
+                     .arg(QString::number(Y), QString::number(M)));
+    conn.ExecSQL(
+        QStringLiteral("update xsdhz,(select VoucherNO,sum(Quantity) AS TotalQuantity,sum(CostAmount) AS "
+                       "TotalCostAmount from xsd where voucherno in "
+                       "(select voucherno from xsdhz where year(KeepingAccountDate)=%1 and "
+                       "month(KeepingAccountDate)=%2) group by VoucherNO) as vxsdhz "
+                       "set xsdhz.totalquantity=vxsdhz.totalquantity,xsdhz.TotalCostAmount=vxsdhz.TotalCostAmount "
+                       "where xsdhz.voucherno=vxsdhz.voucherno")
+            .arg(QString::number(Y), QString::number(M)));
 }
 
 bool GenerateUnderLock(TMyConnection& conn, const QDateTime& B, const QDateTime& spdate, bool bSkipStockTake,
@@ -102,10 +119,10 @@ bool GenerateUnderLock(TMyConnection& conn, const QDateTime& B, const QDateTime&
             "ProfitAndLossAmount=0,BillQuantity=FinalQuantity,BillAmount=FinalAmount,ActualQuantity=FinalQuantity,"
             "ActualAmount=FinalAmount").arg(T));
         conn.ExecSQL(QStringLiteral("update pdate set StocktakingDate=\"%1\",VoucherNO_Profit=\"\",VoucherNO_Loss=\"\"  where System_Year=%2 and system_month=%3")
-                         .arg(D).arg(Y).arg(M));
+                         .arg(D, QString::number(Y), QString::number(M)));
         if (bSkipStockTake)
             conn.ExecSQL(QStringLiteral("update pdate set KeepingAccountDate=\"%1\"  where System_Year=%2 and system_month=%3")
-                             .arg(D).arg(Y).arg(M));
+                             .arg(D, QString::number(Y), QString::number(M)));
         conn.Commit();
         return true;
     } catch (const EMyException& e) {

@@ -21,7 +21,8 @@ namespace {
 // "posted in an undone month" for a header alias or table, with %F standing for the first
 // undone month index.
 QString PostedFrom(const QString& table, int F) {
-    return QStringLiteral("year(%1.KeepingAccountDate)*12+month(%1.KeepingAccountDate)>=%2").arg(table).arg(F);
+    return QStringLiteral("year(%1.KeepingAccountDate)*12+month(%1.KeepingAccountDate)>=%2")
+        .arg(table, QString::number(F));
 }
 
 // Headers whose posting stamp an undo clears, in this order.
@@ -169,8 +170,11 @@ void RestoreOpeningBalance(TUndo& u, int Y, int M) {
     const QString T = MonthTableName(Y, M);
     u.Exec(QStringLiteral("update `%1` set InStockingQuantity=0,InStockingAmount=0,OutStockingQuantity=0,OutStockingAmount=0,SaleQuantity=0,SaleAmount=0,TranferQuantity=0,TransferAmount=0,FinalQuantity=FirstQuantity,FinalAmount=FirstAmount,ProfitAndLossQuantity=0,ProfitAndLossAmount=0,BillQuantity=0,BillAmount=0,ActualQuantity=0,ActualAmount=0").arg(T));
     const QDate before = QDate(Y, M, 1).addMonths(-1);
-    const bool carried = Scalar(u.conn, QStringLiteral("select count(*) from pdate where system_year=%1 and system_month=%2").arg(before.year()).arg(before.month()))
-                             .value_or(QStringLiteral("0")).toLongLong() > 0;
+    const bool carried =
+        Scalar(u.conn, QStringLiteral("select count(*) from pdate where system_year=%1 and system_month=%2")
+                           .arg(QString::number(before.year()), QString::number(before.month())))
+            .value_or(QStringLiteral("0"))
+            .toLongLong() > 0;
     if (carried) {
         u.Exec(QStringLiteral("update `%1` t,`%2` p set t.UnitPrice=p.UnitPrice where t.PartNumber=p.PartNumber and t.WarehouseCode=p.WarehouseCode and t.PositionCode=p.PositionCode")
                    .arg(T, MonthTableName(before.year(), before.month())));
@@ -184,7 +188,8 @@ void RestoreOpeningBalance(TUndo& u, int Y, int M) {
 // The stock-take result documents of the periods from month index q on.
 void DeleteStockTakeDocuments(TUndo& u, int q) {
     for (const auto& [hz, line, col] : {std::tuple{"rkdhz", "rkd", "VoucherNO_Profit"}, std::tuple{"ckdhz", "ckd", "VoucherNO_Loss"}}) {
-        const QString which = QStringLiteral("select %1 from pdate where system_year*12+system_month>=%2").arg(QString::fromLatin1(col)).arg(q);
+        const QString which = QStringLiteral("select %1 from pdate where system_year*12+system_month>=%2")
+                                  .arg(QString::fromLatin1(col), QString::number(q));
         u.Exec(QStringLiteral("delete from %1 where voucherno in (%2)").arg(QString::fromLatin1(hz), which));
         u.Exec(QStringLiteral("delete from %1 where voucherno in (%2)").arg(QString::fromLatin1(line), which));
     }
@@ -215,8 +220,10 @@ bool UnCarryOver(TPostingContext& ctx, int Y, int M, bool ABegining, QString& Er
         const TCurrentPeriod current = LockCurrentPeriod(conn);
         const int q = Y * 12 + M;
         if (!current.Exists || q > current.Index() ||
-            Scalar(conn, QStringLiteral("select count(*) from pdate where system_year=%1 and system_month=%2").arg(Y).arg(M))
-                    .value_or(QStringLiteral("0")).toLongLong() == 0) {
+            Scalar(conn, QStringLiteral("select count(*) from pdate where system_year=%1 and system_month=%2")
+                             .arg(QString::number(Y), QString::number(M)))
+                    .value_or(QStringLiteral("0"))
+                    .toLongLong() == 0) {
             conn.Rollback();
             ErrorMessage = GetLangString(current.Exists ? QStringLiteral("PeriodNotListed") : QStringLiteral("NotMakedBill"));
             return false;
@@ -243,8 +250,12 @@ bool UnCarryOver(TPostingContext& ctx, int Y, int M, bool ABegining, QString& Er
         if (!ABegining) {
             // The month's own stock-take result is deleted below: its loss gives back what it
             // drew, and the batches its surplus brought go with it.
-            const QString loss = QStringLiteral("select VoucherNO_Loss from pdate where system_year=%1 and system_month=%2 and ifnull(VoucherNO_Loss,\"\")<>\"\"").arg(Y).arg(M);
-            const QString profit = QStringLiteral("select VoucherNO_Profit from pdate where system_year=%1 and system_month=%2 and ifnull(VoucherNO_Profit,\"\")<>\"\"").arg(Y).arg(M);
+            const QString loss = QStringLiteral("select VoucherNO_Loss from pdate where system_year=%1 and "
+                                                "system_month=%2 and ifnull(VoucherNO_Loss,\"\")<>\"\"")
+                                     .arg(QString::number(Y), QString::number(M));
+            const QString profit = QStringLiteral("select VoucherNO_Profit from pdate where system_year=%1 and "
+                                                  "system_month=%2 and ifnull(VoucherNO_Profit,\"\")<>\"\"")
+                                       .arg(QString::number(Y), QString::number(M));
             u.GiveBackBatches([&](const char* header) { return QString::fromLatin1(header) == QStringLiteral("ckdhz") ? loss : QStringLiteral("select null"); });
             u.GiveBackLayers([&](const char* header) {
                 return QString::fromLatin1(header) == QStringLiteral("ckdhz") ? QStringLiteral("c.voucherno in (%1)").arg(loss) : QStringLiteral("false");
@@ -260,7 +271,10 @@ bool UnCarryOver(TPostingContext& ctx, int Y, int M, bool ABegining, QString& Er
             u.Exec(QStringLiteral("update `%1` set FinalQuantity=FirstQuantity+InStockingQuantity-OutStockingQuantity-TranferQuantity-SaleQuantity,FinalAmount=FirstAmount+InStockingAmount-OutStockingAmount-TransferAmount-SaleAmount,ProfitAndLossQuantity=0,ProfitAndLossAmount=0,BillQuantity=0,BillAmount=0,ActualQuantity=0,ActualAmount=0").arg(T));
         DeleteStockTakeDocuments(u, q);
         u.Exec(QStringLiteral("delete from pdate where system_year*12+system_month>%1").arg(q));
-        u.Exec(QStringLiteral("update pdate set StocktakingDate=null,KeepingAccountDate=null,CarryoverDate=null,VoucherNO_Profit=null,VoucherNO_Loss=null where system_year=%1 and system_month=%2").arg(Y).arg(M));
+        u.Exec(QStringLiteral("update pdate set "
+                              "StocktakingDate=null,KeepingAccountDate=null,CarryoverDate=null,VoucherNO_Profit=null,"
+                              "VoucherNO_Loss=null where system_year=%1 and system_month=%2")
+                   .arg(QString::number(Y), QString::number(M)));
         for (const QString& hz : StampedHeaders())
             u.Exec(QStringLiteral("update %1 set KeepingAccountDate=null where %2").arg(hz, PostedFrom(hz, F)));
         conn.Commit();

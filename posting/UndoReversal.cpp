@@ -126,9 +126,9 @@ private:
             lines.Open(QStringLiteral("select Quantity from %1 where VoucherNO=%2 and ifnull(LotNO,\"\")=%3 and %4 order by NO")
                            .arg(lineTable, SqlStr(reversedNO), SqlStr(lot), same));
             for (int r = 0; r < rows.RecordCount() && r < lines.RecordCount(); ++r)
-                conn.ExecSQL(QStringLiteral("update kcmx set Quantity=%1 where id=%2")
-                                 .arg(SqlFloat(lines.Value(r, 0).AsFloat(), qp))
-                                 .arg(rows.Value(r, 0).AsInteger()));
+                conn.ExecSQL(
+                    QStringLiteral("update kcmx set Quantity=%1 where id=%2")
+                        .arg(SqlFloat(lines.Value(r, 0).AsFloat(), qp), QString::number(rows.Value(r, 0).AsInteger())));
         }
     }
 
@@ -148,9 +148,7 @@ void UndoReversalsOfKeptDocuments(TPostingContext& ctx, int F) {
         q.Open(QStringLiteral("select r.VoucherNO,r.OffsetedVoucherNO from %1 r,%1 o where o.VoucherNO=r.OffsetedVoucherNO "
                               "and ifnull(r.OffsetedVoucherNO,\"\")<>\"\" and %2>=%3 and o.KeepingAccountDate is not null and %4<%3 "
                               "order by r.KeepingAccountDate desc,r.VoucherNO desc")
-                   .arg(hz, MonthIndex(QStringLiteral("r")))
-                   .arg(F)
-                   .arg(MonthIndex(QStringLiteral("o"))));
+                   .arg(hz, MonthIndex(QStringLiteral("r")), QString::number(F), MonthIndex(QStringLiteral("o"))));
         for (int r = 0; r < q.RecordCount(); ++r)
             TReversalUndo(ctx, kind, q.Value(r, 0).AsString(), q.Value(r, 1).AsString()).Run();
     }

@@ -116,8 +116,7 @@ void TBatchPane::StartBatches() {
                                "from batchtrace,kcmx where batchtrace.id=kcmx.id and "
                                "batchtrace.outvoucherno=\"%1\" and batchtrace.VoucherName=\"%2\" and "
                                "batchtrace.no=%3")
-                     .arg(EscapeSQLStr(no), EscapeSQLStr(FOutVoucherName))
-                     .arg(line);
+                     .arg(EscapeSQLStr(no), EscapeSQLStr(FOutVoucherName), QString::number(line));
     FAhead = std::make_unique<tarvik::mysql::TMyQuery>(DM->dmglobal);
     FAhead->Send(Query2.SQL);
 }

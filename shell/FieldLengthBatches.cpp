@@ -262,9 +262,8 @@ QStringList StatementsFor(tarvik::mysql::TMyConnection& AConnection, const std::
         const QString column = QLatin1String(t.Column->Column);
         const int width = std::max(N, widths.value(ColumnKey(t.Table, column), 0));
         statements << QStringLiteral("alter table %1 modify %2 %3(%4)%5;")
-                          .arg(QuoteIdent(t.Table), QuoteIdent(column), QLatin1String(t.Column->Type))
-                          .arg(width)
-                          .arg(QLatin1String(t.Column->Tail));
+                          .arg(QuoteIdent(t.Table), QuoteIdent(column), QLatin1String(t.Column->Type),
+                               QString::number(width), QLatin1String(t.Column->Tail));
     }
     return statements;
 }

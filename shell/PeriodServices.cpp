@@ -44,9 +44,10 @@ bool CheckPeriodBeforeOpen(tarvik::mysql::TMyConnection& conn, TPeriodCheck AChe
     if (P < B) {
         const QDate first(period.Year, period.Month, 1);
         const QDateTime last(first.addMonths(1).addDays(-1), QTime(23, 59, 59, 999));
-        AMessage = FormatLangText(GetLangString("dateerror"), {Regional(ABusinessDate),
-                                                               QStringLiteral("%1/%2").arg(period.Year).arg(period.Month),
-                                                               Regional(last)});
+        AMessage = FormatLangText(
+            GetLangString("dateerror"),
+            {Regional(ABusinessDate),
+             QStringLiteral("%1/%2").arg(QString::number(period.Year), QString::number(period.Month)), Regional(last)});
         return false;
     }
     if (B < P) {

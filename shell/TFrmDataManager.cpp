@@ -494,9 +494,7 @@ void TFrmDataManager::RunQuiet(const QByteArray& AScript, int& AFailed) {
         } catch (const std::exception& e) {
             ++AFailed;
             WriteLog(QStringLiteral("script %1, statement %2 failed: %3 %4")
-                         .arg(FScriptFile)
-                         .arg(i + 1)
-                         .arg(ShowDbError(e), LoggedStatement(statements[i])));
+                         .arg(FScriptFile, QString::number(i + 1), ShowDbError(e), LoggedStatement(statements[i])));
             continue;
         }
         ProgressBar1->setValue(static_cast<int>(i));

@@ -96,7 +96,8 @@ void TFrmModiDoubleToDecimal::ConvertColumns() {
             q.ExecSQL(modify);
             q.ExecSQL(fill);
             ProgressBar1->setValue(ProgressBar1->value() + 1);
-            lbProgress->setText(QStringLiteral("%1/%2").arg(ProgressBar1->value()).arg(ProgressBar1->maximum()));
+            lbProgress->setText(QStringLiteral("%1/%2").arg(QString::number(ProgressBar1->value()),
+                                                            QString::number(ProgressBar1->maximum())));
             QApplication::processEvents();
             if (FCancel) break;
         }

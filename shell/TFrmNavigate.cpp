@@ -516,7 +516,7 @@ void TFrmNavigate::SetCellOpener(QTableWidget* AGrid, int ARow, int AColumn, std
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
     auto* button = new QToolButton(holder);
-    button->setObjectName(QStringLiteral("btnOpen_%1_%2").arg(ARow).arg(AColumn));
+    button->setObjectName(QStringLiteral("btnOpen_%1_%2").arg(QString::number(ARow), QString::number(AColumn)));
     button->setText(QStringLiteral("..."));
     button->setFixedWidth(22);
     row->addWidget(button);
@@ -610,10 +610,13 @@ void TFrmNavigate::FillTab(int AIndex) {
             case 1101: caption += QStringLiteral(" %1").arg(DM->QuickGetRecCount(QStringLiteral("customer"))); break;
             case 1104: caption += QStringLiteral(" %1").arg(DM->QuickGetRecCount(QStringLiteral("wz"))); break;
             case 1102:
-                caption += QStringLiteral(" %1/%2").arg(DM->QuickGetRecCount(QStringLiteral("bm"))).arg(DM->QuickGetRecCount(QStringLiteral("person")));
+                caption +=
+                    QStringLiteral(" %1/%2").arg(QString::number(DM->QuickGetRecCount(QStringLiteral("bm"))),
+                                                 QString::number(DM->QuickGetRecCount(QStringLiteral("person"))));
                 break;
             case 1103:
-                caption += QStringLiteral(" %1/%2").arg(DM->WarehouseCDataSet.RecordCount()).arg(DM->PositionCDataSet.RecordCount());
+                caption += QStringLiteral(" %1/%2").arg(QString::number(DM->WarehouseCDataSet.RecordCount()),
+                                                        QString::number(DM->PositionCDataSet.RecordCount()));
                 break;
             default: break;
             }
@@ -788,11 +791,11 @@ void TFrmNavigate::FillStockCounts() {
             });
     const QString batches = QStringLiteral("kcmx`,`wz");
     SetCell(sgInfo, 1, 2,
-            QString::number(DM->GetRecCount(batches, QStringLiteral("kcmx.partnumber=wz.partnumber and round(kcmx.Quantity,%1)<>0 and "
-                                                                    "date_add(productiondate,INTERVAL wz.shelflife DAY) between date(now()) and "
-                                                                    "date_add(date(now()),INTERVAL %2 DAY)")
-                                                          .arg(FormatQtyFloat)
-                                                          .arg(DaysNoticeExpired))));
+            QString::number(DM->GetRecCount(
+                batches, QStringLiteral("kcmx.partnumber=wz.partnumber and round(kcmx.Quantity,%1)<>0 and "
+                                        "date_add(productiondate,INTERVAL wz.shelflife DAY) between date(now()) and "
+                                        "date_add(date(now()),INTERVAL %2 DAY)")
+                             .arg(QString::number(FormatQtyFloat), QString::number(DaysNoticeExpired)))));
     SetCell(sgInfo, 1, 3,
             QString::number(DM->GetRecCount(batches, QStringLiteral("kcmx.partnumber=wz.partnumber and round(kcmx.Quantity,%1)<>0 and "
                                                                     "date_add(productiondate,INTERVAL wz.shelflife DAY)<date(now())")

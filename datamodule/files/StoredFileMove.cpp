@@ -79,7 +79,8 @@ TMoveOutcome MoveToFileService(const TStoredFileTable& Table, const QString& Key
         const QString address = UploadVerified(Bytes, PartFileName, error);
         if (address.isEmpty()) return Failure(error);
 
-        const QString sizeSet = Table.Size.isEmpty() ? QString() : QStringLiteral(",%1=%2").arg(Table.Size).arg(Bytes.size());
+        const QString sizeSet =
+            Table.Size.isEmpty() ? QString() : QStringLiteral(",%1=%2").arg(Table.Size, QString::number(Bytes.size()));
         // Only the row that still holds these bytes is cleared; a row another workstation
         // moved meanwhile (or whose file was replaced) is left alone.
         const QString sql = QStringLiteral("update %1 set %2=null,%3=null,%4=\"%5\"%6 where %7 and %3=\"%8\"")

@@ -1,6 +1,7 @@
 #include "datamodule/storage/StorageLookups.h"
 
 #include "foundation/common/SqlText.h"
+#include "foundation/common/SqlValue.h"
 #include "platform/mysql/MyQuery.h"
 
 #include <QSet>
@@ -8,8 +9,6 @@
 using tarvik::mysql::TMyQuery;
 
 namespace {
-
-QString Quoted(const QString& code) { return QLatin1Char('"') + EscapeSQLStr(code) + QLatin1Char('"'); }
 
 // Goods codes compare without letter case in the database; the cache follows it.
 QString GoodsKey(const QString& code) { return code.toUpper(); }
@@ -61,7 +60,7 @@ void TStorageLookups::PrefetchGoods(const QStringList& partNumbers) {
         if (m_goods.contains(key))
             continue;
         m_goods.insert(key, std::nullopt);  // stays "no goods" unless the query finds it
-        wanted << Quoted(p);
+        wanted << QuotedSQLStr(p);
     }
     if (wanted.isEmpty())
         return;
@@ -92,11 +91,11 @@ void TStorageLookups::PrefetchPositions(const std::vector<std::pair<QString, QSt
         const QString w = warehouse.toUpper(), p = (warehouse + QChar(1) + position).toUpper();
         if (!m_warehouses.contains(w) && !wanted.contains(w)) {
             wanted.insert(w);
-            warehouses << Quoted(warehouse);
+            warehouses << QuotedSQLStr(warehouse);
         }
         if (!m_positions.contains(p) && !wanted.contains(p)) {
             wanted.insert(p);
-            tuples << QStringLiteral("(%1,%2)").arg(Quoted(warehouse), Quoted(position));
+            tuples << QStringLiteral("(%1,%2)").arg(QuotedSQLStr(warehouse), QuotedSQLStr(position));
         }
     }
     QStringList parts;
@@ -147,21 +146,21 @@ const TStorageLookups::TRow& TStorageLookups::Fetch(QHash<QString, TRow>& cache,
 const TStorageLookups::TRow& TStorageLookups::Position(const QString& warehouse, const QString& position) {
     return Fetch(m_positions, warehouse + QChar(1) + position,
                  QStringLiteral("select block,PositionName from hw where WarehouseCode=%1 and PositionCode=%2")
-                     .arg(Quoted(warehouse), Quoted(position)));
+                     .arg(QuotedSQLStr(warehouse), QuotedSQLStr(position)));
 }
 
 const TStorageLookups::TRow& TStorageLookups::Supplier(const QString& code) {
-    return Fetch(m_suppliers, code, QStringLiteral("select block,CropName from gfdw where SupplierNo=%1").arg(Quoted(code)));
+    return Fetch(m_suppliers, code, QStringLiteral("select block,CropName from gfdw where SupplierNo=%1").arg(QuotedSQLStr(code)));
 }
 
 const TStorageLookups::TRow& TStorageLookups::Customer(const QString& code) {
     return Fetch(m_customers, code,
-                 QStringLiteral("select block,CropName from customer where CustomerNO=%1").arg(Quoted(code)));
+                 QStringLiteral("select block,CropName from customer where CustomerNO=%1").arg(QuotedSQLStr(code)));
 }
 
 const TStorageLookups::TRow& TStorageLookups::Staff(const QString& workingNO) {
     return Fetch(m_staff, workingNO,
-                 QStringLiteral("select block,DepartmentNO from person where WorkingNO=%1").arg(Quoted(workingNO)));
+                 QStringLiteral("select block,DepartmentNO from person where WorkingNO=%1").arg(QuotedSQLStr(workingNO)));
 }
 
 bool TStorageLookups::IsPositionExists(const QString& warehouse, const QString& position) {
@@ -174,7 +173,7 @@ bool TStorageLookups::IsPositionBlocked(const QString& warehouse, const QString&
 
 bool TStorageLookups::IsWarehouseBlocked(const QString& warehouse) {
     return Fetch(m_warehouses, warehouse,
-                 QStringLiteral("select block,WarehouseName from kfm where WarehouseCode=%1").arg(Quoted(warehouse)))
+                 QStringLiteral("select block,WarehouseName from kfm where WarehouseCode=%1").arg(QuotedSQLStr(warehouse)))
         .Blocked;
 }
 
@@ -192,6 +191,6 @@ QString TStorageLookups::GetDepartmentNOByWorkingNO(const QString& workingNO) {
 
 QString TStorageLookups::DepartmentName(const QString& departmentNO) {
     return Fetch(m_departments, departmentNO,
-                 QStringLiteral("select block,DepartmentName from bm where DepartmentNO=%1").arg(Quoted(departmentNO)))
+                 QStringLiteral("select block,DepartmentName from bm where DepartmentNO=%1").arg(QuotedSQLStr(departmentNO)))
         .Text;
 }

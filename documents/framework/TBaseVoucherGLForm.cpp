@@ -135,7 +135,8 @@ QStringList SectionTitles(const QString& ASection, const char* AGrid, const QStr
     const TMemIniFile language(GetLanguageFileName());
     QStringList titles;
     for (int i = 0; i < AFields.size(); ++i) {
-        const QString key = QStringLiteral("%1.Columns[%2].Title.Caption").arg(QLatin1String(AGrid)).arg(i);
+        const QString key =
+            QStringLiteral("%1.Columns[%2].Title.Caption").arg(QLatin1String(AGrid), QString::number(i));
         QString title = custom.ReadString(ASection, key, QString());
         if (title.isEmpty()) title = language.ReadString(ASection, key, QString());
         titles << (title.isEmpty() ? AFields[i] : title);

@@ -43,9 +43,11 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text) {
 QStringList Tfrmbarprintsetup::SpeedItems() {
     QStringList items{QStringLiteral("0 - 默认速度")};
     const int speeds[] = {13, 25, 38, 51, 63, 76, 89, 102, 114, 127, 140, 152, 165, 178, 191, 203};
-    for (int k = 1; k <= 16; ++k) items << QStringLiteral("%1 - %2mm/s").arg(k).arg(speeds[k - 1]);
+    for (int k = 1; k <= 16; ++k)
+        items << QStringLiteral("%1 - %2mm/s").arg(QString::number(k), QString::number(speeds[k - 1]));
     const int last[] = {227, 241, 254};
-    for (int k = 18; k <= 20; ++k) items << QStringLiteral("%1 - %2mm/s").arg(k).arg(last[k - 18]);
+    for (int k = 18; k <= 20; ++k)
+        items << QStringLiteral("%1 - %2mm/s").arg(QString::number(k), QString::number(last[k - 18]));
     return items;
 }
 
@@ -57,9 +59,8 @@ QStringList Tfrmbarprintsetup::BarcodeTypeItems() {
     QStringList items;
     for (int k = 0; k < 40; ++k)
         items << QStringLiteral("%1 - %2%3")
-                     .arg(k)
-                     .arg(QString::fromUtf8(kTypes[k % 20]), k < 20 ? QStringLiteral("(有注释字符)")
-                                                                      : QStringLiteral("(无注释字符)"));
+                     .arg(QString::number(k), QString::fromUtf8(kTypes[k % 20]),
+                          k < 20 ? QStringLiteral("(有注释字符)") : QStringLiteral("(无注释字符)"));
     return items;
 }
 

@@ -245,8 +245,8 @@ void TBaseVoucherForm::sgVoucherDetailDblClick() {
         sgVoucherDetail->Columns()->Items(col)->Title()->Caption() + QLatin1Char('/') + sgVoucherDetail->Cells(0, row);
     if (!InputQueryEx(GetLangString(QStringLiteral("edit")), prompt, value, QChar(), true)) return;
     const QString sql = QStringLiteral("update %1 set %2=\"%3\" where voucherno=\"%4\" and NO=%5")
-                            .arg(GetVoucherTable(nowVoucherType), stored, EscapeSQLStr(value), EscapeSQLStr(no))
-                            .arg(lineNO);
+                            .arg(GetVoucherTable(nowVoucherType), stored, EscapeSQLStr(value), EscapeSQLStr(no),
+                                 QString::number(lineNO));
     QString error;
     if (DM->ExecSQL(sql, error, false)) sgVoucherDetail->SetCells(col, row, value);
     else MessageBox(this, error, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);

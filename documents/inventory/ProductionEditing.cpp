@@ -128,8 +128,8 @@ void EditStoredCell(TBaseVoucherForm& AForm, int ACol, int ARow, const QString& 
         stored = QStringLiteral("\"%1\"").arg(EscapeSQLStr(value));
     }
     const QString sql = QStringLiteral("update %1 set %2=%3 where voucherno=\"%4\" and NO=%5")
-                            .arg(GetVoucherTable(AForm.nowVoucherType), AField, stored, EscapeSQLStr(no))
-                            .arg(lineNO);
+                            .arg(GetVoucherTable(AForm.nowVoucherType), AField, stored, EscapeSQLStr(no),
+                                 QString::number(lineNO));
     QString error;
     if (DM->ExecSQL(sql, error, false)) grid->SetCells(ACol, ARow, value);
     else MessageBox(&AForm, error, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);

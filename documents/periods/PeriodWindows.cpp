@@ -21,8 +21,7 @@ QWidget* CreateStockTakeEntry(QWidget* parent, const QDateTime& ABusinessDate) {
     if (DM) {
         tarvik::mysql::TMyQuery q(DM->dmglobal);
         q.Open(QStringLiteral("select StocktakingDate from pdate where System_Year=%1 and System_Month=%2")
-                   .arg(ABusinessDate.date().year())
-                   .arg(ABusinessDate.date().month()));
+                   .arg(QString::number(ABusinessDate.date().year()), QString::number(ABusinessDate.date().month())));
         if (q.RecordCount() > 0 && !q.Value(0, 0).IsNull()) form->FStockTakeDate = q.Value(0, 0).AsDateTime();
     }
     return form.release();

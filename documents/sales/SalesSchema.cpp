@@ -13,8 +13,7 @@ int UpgradeSalesHeadColumns(tarvik::mysql::TMyConnection& Connection) {
                    .arg(QLatin1String(c[0]), QLatin1String(c[1])));
         if (q.RecordCount() == 0 || q.Value(0, 0).AsInteger() >= kSalesContactWidth) continue;
         Connection.ExecSQL(QStringLiteral("alter table %1 modify %2 varchar(%3) default NULL")
-                               .arg(QLatin1String(c[0]), QLatin1String(c[1]))
-                               .arg(kSalesContactWidth));
+                               .arg(QLatin1String(c[0]), QLatin1String(c[1]), QString::number(kSalesContactWidth)));
         ++statements;
     }
     tarvik::mysql::TMyQuery keys(Connection);

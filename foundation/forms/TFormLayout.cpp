@@ -132,13 +132,13 @@ void RestoreStringGrid(TImpStringgrid& g, const Reader& r) {
     g.SetDefaultRowHeight(std::max(24, r.Int(n + ".DefaultRowHeight", g.DefaultRowHeight())));
     g.SetAutoColumnWidth(r.Int(n + ".AutoColumnWidth", 1) != 0);
     for (int i = g.FixedCols(); i < g.ColCount(); ++i) {
-        const int w = r.Int(QString("%1.ColWidths[%2]").arg(n).arg(i), g.ColWidths(i));
+        const int w = r.Int(QString("%1.ColWidths[%2]").arg(n, QString::number(i)), g.ColWidths(i));
         g.SetColWidths(i, w);
         if (w == -1) g.Columns()->Items(i)->SetReadOnly(true);
     }
     for (int i = 0; i < g.ColCount(); ++i) {
         TImpColumn* c = g.Columns()->Items(i);
-        const QString p = QString("%1.Columns[%2]").arg(n).arg(i);
+        const QString p = QString("%1.Columns[%2]").arg(n, QString::number(i));
         c->SetAlignment(static_cast<TAlignment>(r.Int(p + ".Alignment", c->Alignment())));
         // A money column hidden from the operator keeps its own colour.
         c->SetFont(r.Font(p + ".Font", c->Font(), c->PasswordChar() != QLatin1Char('*')));
@@ -153,10 +153,10 @@ void StoreStringGrid(const TImpStringgrid& g, Writer& w) {
     w.Int(n + ".DefaultRowHeight", g.DefaultRowHeight());
     w.Int(n + ".AutoColumnWidth", g.AutoColumnWidth() ? 1 : 0, 1);
     for (int i = g.FixedCols(); i < g.ColCount(); ++i)
-        w.Int(QString("%1.ColWidths[%2]").arg(n).arg(i), g.ColWidths(i));
+        w.Int(QString("%1.ColWidths[%2]").arg(n, QString::number(i)), g.ColWidths(i));
     for (int i = 0; i < g.ColCount(); ++i) {
         const TImpColumn* c = g.Columns()->Items(i);
-        const QString p = QString("%1.Columns[%2]").arg(n).arg(i);
+        const QString p = QString("%1.Columns[%2]").arg(n, QString::number(i));
         w.Int(p + ".Alignment", c->Alignment());
         w.Font(p + ".Font", c->Font(), c->PasswordChar() != QLatin1Char('*'));
         w.Int(p + ".Title.Alignment", c->Title()->Alignment());
@@ -164,7 +164,9 @@ void StoreStringGrid(const TImpStringgrid& g, Writer& w) {
     }
 }
 
-QString ListViewKey(const TListView& lv, int i) { return QString("%1.Columns[%2].Width").arg(lv.objectName()).arg(i); }
+QString ListViewKey(const TListView &lv, int i) {
+    return QString("%1.Columns[%2].Width").arg(lv.objectName(), QString::number(i));
+}
 
 void RestoreListView(TListView& lv, const Reader& r) {
     for (int i = 0; i < lv.ColumnCount(); ++i) lv.SetColumnWidth(i, r.Int(ListViewKey(lv, i), lv.ColumnWidth(i)));

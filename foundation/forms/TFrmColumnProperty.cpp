@@ -43,7 +43,7 @@ const QColor kReadOnlyHighlight(192, 220, 192);
 QString LayoutFileName() { return GetExePath() + QStringLiteral("ColWidth.ini"); }
 
 QString TitleCaptionKey(const QString& AGrid, int APosition) {
-    return QStringLiteral("%1.Columns[%2].Title.Caption").arg(AGrid).arg(APosition);
+    return QStringLiteral("%1.Columns[%2].Title.Caption").arg(AGrid, QString::number(APosition));
 }
 
 // The caption list of a line grid as the language files keep it: every caption in quotes,
@@ -653,7 +653,7 @@ QStringList TFrmColumnProperty::HotKeyTexts() {
     for (const char* prefix : {"Ctrl+", "Ctrl+Alt+"})
         for (char c = 'A'; c <= 'Z'; ++c) texts << QLatin1String(prefix) + QLatin1Char(c);
     for (const char* prefix : {"", "Ctrl+", "Shift+", "Shift+Ctrl+"})
-        for (int f = 1; f <= 12; ++f) texts << QStringLiteral("%1F%2").arg(QLatin1String(prefix)).arg(f);
+        for (int f = 1; f <= 12; ++f) texts << QStringLiteral("%1F%2").arg(QLatin1String(prefix), QString::number(f));
     texts << QStringLiteral("Ins") << QStringLiteral("Shift+Ins") << QStringLiteral("Ctrl+Ins") << QStringLiteral("Del")
           << QStringLiteral("Shift+Del") << QStringLiteral("Ctrl+Del") << QStringLiteral("Alt+BkSp")
           << QStringLiteral("Shift+Alt+BkSp");

@@ -283,7 +283,8 @@ void TBaseDataForm::ShowTotals(const QStringList& ATotalFields, const QStringLis
     }
     ds->EnableControls();
 
-    const QString count = QStringLiteral("%1(%2)").arg(GetLangString(QStringLiteral("Total"))).arg(ds->RecordCount());
+    const QString count =
+        QStringLiteral("%1(%2)").arg(GetLangString(QStringLiteral("Total")), QString::number(ds->RecordCount()));
     for (const QString& name : ATotalFields) {
         const int col = DBGrid1->ToColIdx(name);
         if (col < sgTotal->ColCount()) sgTotal->SetCells(col, 0, count);

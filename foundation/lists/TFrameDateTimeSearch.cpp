@@ -181,7 +181,7 @@ void TFrameDateTimeSearch::BuildPresetMenu() {
     PopupMenuDateRange->clear();
     const auto item = [this](QMenu* menu, const char* key, int tag) {
         QAction* a = menu->addAction(key ? GetLangString(QLatin1String(key)) : QString::number(tag));
-        a->setObjectName(key ? QStringLiteral("MenuItem_%1%2").arg(QLatin1String(key)).arg(tag)
+        a->setObjectName(key ? QStringLiteral("MenuItem_%1%2").arg(QLatin1String(key), QString::number(tag))
                              : QStringLiteral("Day%1").arg(tag));
         a->setCheckable(true);
         SetTag(a, tag);
@@ -358,17 +358,19 @@ void TFrameDateTimeSearch::BuildPeriodMenu() {
             if (!quarterSeen[q]) {
                 quarterSeen[q] = true;
                 const QString key = QLatin1String(kQuarters[q]);
-                entry(year, QStringLiteral("MenuItem_%1%2").arg(key).arg(y), key, y * 1000 + q, year->actions().value(2));
+                entry(year, QStringLiteral("MenuItem_%1%2").arg(key, QString::number(y)), key, y * 1000 + q,
+                      year->actions().value(2));
             }
             const int h = m >= 7 ? 2 : 1;
             if (!halfSeen[h]) {
                 halfSeen[h] = true;
                 const QString key = h == 2 ? QStringLiteral("DR_SECOND_HALF_YEAR") : QStringLiteral("DR_FIRST_HALF_YEAR");
-                entry(year, QStringLiteral("MenuItem_%1%2").arg(key).arg(y), key, y * 10 + h, year->actions().value(3));
+                entry(year, QStringLiteral("MenuItem_%1%2").arg(key, QString::number(y)), key, y * 10 + h,
+                      year->actions().value(3));
             }
         }
         const QString key = QLatin1String(kMonths[m - 1]);
-        entry(year, QStringLiteral("MenuItem_%1%2").arg(key).arg(y * 100 + m), key, y * 100 + m, nullptr);
+        entry(year, QStringLiteral("MenuItem_%1%2").arg(key, QString::number(y * 100 + m)), key, y * 100 + m, nullptr);
         if (!first) first = y * 100 + m;
     }
     if (first) SetDateRangeIndex(first);

@@ -119,10 +119,12 @@ TFrmSearch::~TFrmSearch() {
         const QString row = QString::number(r + 1);
         const int f = fields[r]->currentIndex();
         ini.WriteInteger(FSection, QStringLiteral("F%1Index").arg(row), f);
-        ini.WriteInteger(FSection, QStringLiteral("O%1IndexOfField%2").arg(row).arg(f), ops[r]->currentIndex());
+        ini.WriteInteger(FSection, QStringLiteral("O%1IndexOfField%2").arg(row, QString::number(f)),
+                         ops[r]->currentIndex());
         QStringList words;
         for (int i = 0; i < exprs[r]->count(); ++i) words << exprs[r]->itemText(i);
-        ini.WriteString(FSection, QStringLiteral("Words%1IndexOfField%2").arg(row).arg(f), ToCommaText(words));
+        ini.WriteString(FSection, QStringLiteral("Words%1IndexOfField%2").arg(row, QString::number(f)),
+                        ToCommaText(words));
     }
     ini.UpdateFile();
 }
@@ -175,10 +177,12 @@ void TFrmSearch::FieldChanged(int ARow) {
     QComboBox* expr = ARow == 1 ? EdtExpr1 : EdtExpr2;
     TMemIniFile ini(LayoutFile());
     const int f = field->currentIndex();
-    op->setCurrentIndex(ini.ReadInteger(FSection, QStringLiteral("O%1IndexOfField%2").arg(ARow).arg(f), 0));
+    op->setCurrentIndex(ini.ReadInteger(
+        FSection, QStringLiteral("O%1IndexOfField%2").arg(QString::number(ARow), QString::number(f)), 0));
     const QSignalBlocker block(expr);
     expr->clear();
-    expr->addItems(FromCommaText(ini.ReadString(FSection, QStringLiteral("Words%1IndexOfField%2").arg(ARow).arg(f), QString())));
+    expr->addItems(FromCommaText(ini.ReadString(
+        FSection, QStringLiteral("Words%1IndexOfField%2").arg(QString::number(ARow), QString::number(f)), QString())));
     expr->setEditText(QString());
     OperatorChanged(op, expr);
 }

@@ -137,7 +137,8 @@ void TDataSet::LoadRows(std::vector<TRow>&& rows) {
     const std::size_t width = m_defs.size();
     for (auto& row : rows) {
         if (row.size() != width)
-            throw EDataSetError(QStringLiteral("A loaded row has %1 values for %2 fields").arg(row.size()).arg(width));
+            throw EDataSetError(QStringLiteral("A loaded row has %1 values for %2 fields")
+                                    .arg(QString::number(row.size()), QString::number(width)));
         if (!canonical)
             for (std::size_t f = 0; f < width; ++f)
                 NormalizeFieldValueInPlace(row[f], m_defs[f]);

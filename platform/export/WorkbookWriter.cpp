@@ -291,7 +291,8 @@ void WorkbookWriter::WriteFormula(int row, int column, const QString& formula, l
 
 lxw_format* WorkbookWriter::CellFormat(bool bold, Align align, const QString& numberFormat)
 {
-    const QString key = QStringLiteral("%1|%2|%3").arg(int(bold)).arg(int(align)).arg(numberFormat);
+    const QString key =
+        QStringLiteral("%1|%2|%3").arg(QString::number(int(bold)), QString::number(int(align)), numberFormat);
     if (lxw_format* known = m_formats.value(key))
         return known;
     if (!m_workbook)

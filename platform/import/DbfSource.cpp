@@ -302,7 +302,7 @@ bool DbfTable::Decode(const QByteArray& record, SourceRow& row, ImportError& err
             isNull = (static_cast<unsigned char>(flags[f.nullBit / 8]) >> (f.nullBit % 8)) & 1;
         }
         const auto bad = [&] {
-            error = Damaged(QStringLiteral("%1: %2").arg(f.name).arg(m_next));
+            error = Damaged(QStringLiteral("%1: %2").arg(f.name, QString::number(m_next)));
             return false;
         };
         if (!isNull) {

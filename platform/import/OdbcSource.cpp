@@ -151,7 +151,7 @@ public:
             return false;
         if (!Fetch(row, error)) {
             if (!error.Failed())
-                error = Fault(QStringLiteral("%1: %2").arg(m_name).arg(m_delivered + 1));
+                error = Fault(QStringLiteral("%1: %2").arg(m_name, QString::number(m_delivered + 1)));
             return false;
         }
         ++m_delivered;

@@ -195,8 +195,7 @@ void LoadIntoDataSet(const TMyQuery& query, tarvik::data::TDataSet& dataSet) {
 void AppendIntoDataSet(const TMyQuery& query, tarvik::data::TDataSet& dataSet) {
     if (dataSet.FieldCount() != query.FieldCount())
         throw EMyFieldError(QStringLiteral("The query has %1 fields, the data set %2")
-                                .arg(query.FieldCount())
-                                .arg(dataSet.FieldCount()));
+                                .arg(QString::number(query.FieldCount()), QString::number(dataSet.FieldCount())));
     // The data set's own fields may be of other kinds than the query's: its values are
     // converted to them.
     dataSet.LoadRows(RowsOf(query, FieldDefsOf(query)));

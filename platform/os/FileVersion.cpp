@@ -24,10 +24,8 @@ QString VersionAt(const QByteArray& data, qsizetype at) {
     const auto match = form.match(QString::fromLatin1(data.mid(start, end - start)));
     if (!match.hasMatch()) return {};
     return QStringLiteral("%1.%2.%3.%4")
-        .arg(match.captured(1).toUInt())
-        .arg(match.captured(2).toUInt())
-        .arg(match.captured(3).toUInt())
-        .arg(match.captured(4).toUInt());
+        .arg(QString::number(match.captured(1).toUInt()), QString::number(match.captured(2).toUInt()),
+             QString::number(match.captured(3).toUInt()), QString::number(match.captured(4).toUInt()));
 }
 
 } // namespace

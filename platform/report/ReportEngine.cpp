@@ -239,7 +239,9 @@ private:
     // One measurer per font, shared by the texts in it.
     const TextLines& LinesOf(const ReportObject& o)
     {
-        const QString key = QStringLiteral("%1|%2|%3|%4").arg(o.fontName).arg(o.fontSize).arg(o.bold).arg(o.italic);
+        const QString key = QStringLiteral("%1|%2|%3|%4")
+                                .arg(o.fontName, QString::number(o.fontSize), QString::number(int(o.bold)),
+                                     QString::number(int(o.italic)));
         std::unique_ptr<TextLines>& lines = m_textLines[key];
         if (!lines)
             lines = std::make_unique<TextLines>(o);

@@ -117,8 +117,7 @@ void ReportPreview::Find()
 void ReportPreview::Render()
 {
     m_pageLabel->setText(Text(QStringLiteral("ReportPageOf"), QStringLiteral("Page %1 of %2"))
-                             .arg(PageCount() ? m_page + 1 : 0)
-                             .arg(PageCount()));
+                             .arg(QString::number(PageCount() ? m_page + 1 : 0), QString::number(PageCount())));
     if (PageCount() == 0)
         return;
     const PreparedPage& page = m_prepared.pages[static_cast<size_t>(m_page)];

@@ -2,6 +2,7 @@
 
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/common/SqlValue.h"
 #include "platform/mysql/MyQuery.h"
 
 #include <QCheckBox>
@@ -19,8 +20,6 @@
 using tarvik::mysql::TMyQuery;
 
 namespace {
-
-QString Quoted(const QString& v) { return "\"" + EscapeSQLStr(v) + "\""; }
 
 QString DateText(const QDateTime& d) { return d.isValid() ? DateTimeToStr(d, FixedFormatSettings) : QString(); }
 
@@ -133,16 +132,16 @@ void TFrmGetSer::FillHeader() {
     TMyQuery q(FConn);
     q.Open(QStringLiteral("select PartNumber,Name,Specification,description1,description2,description3,ProducingArea,Unit,SupplierNO "
                           "from wz where PartNumber=%1")
-               .arg(Quoted(FPartNumber)));
+               .arg(QuotedSQLStr(FPartNumber)));
     if (q.RecordCount() == 0) return;
     QLineEdit* const edits[] = {edtPartNumber, edtName, edtModel, edtDescription1, edtDescription2, edtDescription3,
                                 edtProducingArea, edtUnit};
     for (int c = 0; c < 8; ++c) edits[c]->setText(q.Value(0, c).AsString());
     TMyQuery s(FConn);
-    s.Open(QStringLiteral("select CropName from gfdw where SupplierNo=%1").arg(Quoted(q.Value(0, 8).AsString())));
+    s.Open(QStringLiteral("select CropName from gfdw where SupplierNo=%1").arg(QuotedSQLStr(q.Value(0, 8).AsString())));
     if (s.RecordCount() > 0) edtSupplier->setText(s.Value(0, 0).AsString());
     edtWarehouse->setText(Scalar(QStringLiteral("select Concat(WarehouseCode,\" - \",WarehouseName) from kfm where WarehouseCode=%1")
-                                     .arg(Quoted(FWarehouseCode))));
+                                     .arg(QuotedSQLStr(FWarehouseCode))));
     edtPosition->setText(Scalar(QStringLiteral("select Concat(PositionCode,\" - \",PositionName) from hw where WarehouseCode=%1 and PositionCode=%2")
-                                    .arg(Quoted(FWarehouseCode), Quoted(FPositionCode))));
+                                    .arg(QuotedSQLStr(FWarehouseCode), QuotedSQLStr(FPositionCode))));
 }

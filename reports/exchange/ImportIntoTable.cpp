@@ -3,6 +3,7 @@
 #include "datamodule/DMErrors.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/common/SqlValue.h"
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyError.h"
@@ -28,8 +29,6 @@ QString Name(const QString& AName) {
     n.replace(QLatin1Char('`'), QStringLiteral("``"));
     return QLatin1Char('`') + n + QLatin1Char('`');
 }
-
-QString Quoted(const QString& AText) { return QLatin1Char('"') + EscapeSQLStr(AText) + QLatin1Char('"'); }
 
 // The characters of a number in the fixed format: signs, digits, exponent and the point;
 // grouping commas, blanks, currency signs and units vanish.
@@ -131,9 +130,9 @@ public:
         }
         if (!row.Ended) {
             for (const auto& [name, value] : Plan.Extra) {
-                row.Values << Quoted(value);
+                row.Values << QuotedSQLStr(value);
                 if (Plan.Overwrite && !Plan.OuterList.contains(name, Qt::CaseInsensitive))
-                    row.CondValues << Quoted(value);
+                    row.CondValues << QuotedSQLStr(value);
             }
             for (const QString& v : row.CondValues) row.Key += CompareKey(v) + QChar(0x1f);
         }
@@ -245,7 +244,7 @@ private:
     QString JoinCondition(const QString& ADerived, int AFirst) const {
         QStringList parts;
         for (int i = 0; i < CondColumns.size(); ++i)
-            parts << QStringLiteral("t.%1=%2.c%3").arg(CondColumns[i], ADerived).arg(AFirst + i);
+            parts << QStringLiteral("t.%1=%2.c%3").arg(CondColumns[i], ADerived, QString::number(AFirst + i));
         return parts.join(QStringLiteral(" and "));
     }
 
@@ -289,7 +288,7 @@ private:
             }
             QStringList sets;
             for (int i = 0; i < SetColumns.size(); ++i)
-                sets << QStringLiteral("t.%1=v.c%2").arg(SetColumns[i]).arg(CondColumns.size() + i);
+                sets << QStringLiteral("t.%1=v.c%2").arg(SetColumns[i], QString::number(CondColumns.size() + i));
             query.ExecSQL(QStringLiteral("update %1 t join (%2) v on %3 set %4")
                               .arg(Name(Plan.Table), derived, JoinCondition(QStringLiteral("v"), 0),
                                    sets.join(QLatin1Char(','))));
@@ -381,7 +380,7 @@ QString ImportSqlValue(const std::optional<QString>& ACell, TImportValueKind AKi
     case TImportValueKind::Text: {
         if (!ACell) return null;
         const QString text = ACell->trimmed();
-        return text.isEmpty() ? null : Quoted(text);
+        return text.isEmpty() ? null : QuotedSQLStr(text);
     }
     case TImportValueKind::Integer: {
         const double value = ACell ? FixedNumber(*ACell).value_or(0) : 0;

@@ -296,7 +296,8 @@ void TFrmShowKcpcslmx::FormShow() {
     cboPickMode->blockSignals(true);
     cboPickMode->clear();
     for (int i = 0; i < 4; ++i)
-        cboPickMode->addItem(QStringLiteral("%1 - %2").arg(i).arg(GetLangString(QLatin1String(kPickModes[i]))));
+        cboPickMode->addItem(
+            QStringLiteral("%1 - %2").arg(QString::number(i), GetLangString(QLatin1String(kPickModes[i]))));
     cboPickMode->setCurrentIndex(-1);
     cboPickMode->blockSignals(false);
     TDefinedReport<TBaseDataFLViewForm>::FormShow();

@@ -28,6 +28,7 @@
 #include "masterdata/TFrmwz.h"
 #include "masterdata/TGoodsCompanionPage.h"
 #include "platform/data/Field.h"
+#include "tests/support/PercentTexts.h"
 #include "tests/support/PlacesThroughWindows.h"
 #include "tests/support/ServerConnection.h"
 #include "tests/support/WindowShot.h"
@@ -185,6 +186,37 @@ TEST_F(GoodsCompanions, AUnitWithoutRateIsRefusedOnItsPage) {
         QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
     });
     EXPECT_EQ(Scalar("select count(*) from uomtrans"), "0");
+}
+
+// Part numbers and unit names that look like placeholders ("%5", "%2F", "%%") are stored as
+// typed under their own item, and the page shows them again when the item is opened.
+TEST_F(GoodsCompanions, UnitsOfAPartNumberWithPercentTextsAreStoredAsTyped) {
+    const QStringList texts = tarvik::test::PercentTexts();
+    for (const QString& t : texts)
+        db.exec(QString("insert into wz (PartNumber,Name,I_CATG_ID) values (\"%1\",\"u\",5)").arg("G" + t));
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString& t = texts[i];
+        const QString part = "G" + t;
+        EditItem(part, [&](TFrmWzInput* d) {
+            ShowPage(d, d->TabSheetMUOM);
+            Type(d->sgUOMTrans, 1, 1, t);
+            Type(d->sgUOMTrans, 2, 1, "10");
+            Type(d->sgUOMTrans, 1, 2, "u" + t);
+            Type(d->sgUOMTrans, 2, 2, "1");
+            ClickOK(d);
+        });
+        EXPECT_EQ(Scalar("select group_concat(concat(ID,'|',UOMDescribe,'|',cast(TransRate as double)) order by ID "
+                         "separator ';') from uomtrans where PartNumber='" + part + "'"),
+                  "1|" + t + "|10;2|u" + t + "|1")
+            << t.toStdString();
+        EXPECT_EQ(Scalar("select count(*) from uomtrans"), QString::number(2 * (i + 1))) << t.toStdString();
+        EditItem(part, [&](TFrmWzInput* d) {
+            ShowPage(d, d->TabSheetMUOM);
+            EXPECT_EQ(d->sgUOMTrans->Cells(1, 1), t);
+            EXPECT_EQ(d->sgUOMTrans->Cells(1, 2), "u" + t);
+            QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        });
+    }
 }
 
 // A customer price with the discount steps -10 and -20 stores the rate paid, 72; the same

@@ -28,6 +28,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace {
 
@@ -179,6 +180,29 @@ TEST_F(ImportImagesCached, PicturesGoToTheServiceAndTheCachedRowFollows) {
     ASSERT_TRUE(DM->WzCDataSet.Locate("PartNumber", {"ABC-1"}, {}));
     EXPECT_EQ(DM->WzCDataSet.FieldByName("photograph_url").AsString(), row.value(2));
     EXPECT_TRUE(QFile::exists(CacheFileName(row.value(2).section('/', -1))));
+}
+
+// The service's reply address is stored as it came, "%2F" and "%%" included, in the row and in
+// the cached row; the picture is not put into the row.
+TEST_F(ImportImagesCached, AServiceAddressWithPercentTextsIsStoredAsReplied) {
+    ConfigureService(service.UploadUrl(), service.Base());
+    OpenList();
+    const QStringList addresses{"/files/a%2Fb.png", "/files/%2F%5.png", "/files/50%25_off%2F%1.png",
+                                "/files/x%2F%%y.png"};
+    for (int i = 0; i < addresses.size(); ++i) {
+        const QString& address = addresses[i];
+        const QByteArray bytes = Png(10 + i, 10, Qt::blue);
+        service.SetUploadAddress(address);
+        // The service gives the file back under the path its address names.
+        service.PutFile(QUrl(service.Base() + address).path(), bytes);
+        const QStringList log = Import({WriteFile("ABC-1.png", bytes)});
+        EXPECT_EQ(log.value(0), Native(files.filePath("ABC-1.png")) + " ... ok") << address.toStdString();
+        EXPECT_EQ(PhotoRow("ABC-1"), (QStringList{"NULL", "NULL", address, QString::number(bytes.size())}))
+            << address.toStdString();
+        ASSERT_TRUE(DM->WzCDataSet.Locate("PartNumber", {"ABC-1"}, {}));
+        EXPECT_EQ(DM->WzCDataSet.FieldByName("photograph_url").AsString(), address);
+    }
+    service.SetUploadAddress({});
 }
 
 // A file service that cannot be reached ends the run at that file; the goods cache gets its

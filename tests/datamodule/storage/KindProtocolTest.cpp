@@ -5,6 +5,7 @@
 #include "tests/datamodule/storage/StorageTestSupport.h"
 
 #include "foundation/language/Language.h"
+#include "tests/support/PercentTexts.h"
 
 using namespace storagetest;
 
@@ -54,6 +55,26 @@ TEST_P(KindProtocol, CraftedMemoIsStoredIntactAndRunsNoSql) {
     EXPECT_EQ(Scalar(QString("select Reserved0 from %1 where VoucherNO='N-3'").arg(HzTable())), crafted);
     EXPECT_EQ(Scalar("select count(*) from wz"), "5");
     EXPECT_EQ(K().Check(*st, "N-3", memo, crafted), "equal");
+}
+
+// Texts that look like placeholders ("%5", "%2F", "%%") in the memo, a spare field and the
+// document number are stored and read back byte for byte, header and lines.
+TEST_P(KindProtocol, PercentTextsAreStoredByteForByte) {
+    const QStringList texts = tarvik::test::PercentTexts();
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString& t = texts[i];
+        const QString no = QString("P%1-").arg(i) + t;
+        const QString memo = "m" + t + "|" + t;
+        const QString reserved = t + "r";
+        QString error;
+        ASSERT_TRUE(Save(no, "", true, error, memo, reserved)) << t.toStdString() << ": " << error.toStdString();
+        EXPECT_EQ(Scalar(QString("select concat(VoucherNO,'|',Memo,'|',Reserved0) from %1 where VoucherNO='%2'")
+                             .arg(HzTable(), no)),
+                  no + "|" + memo + "|" + reserved)
+            << t.toStdString();
+        EXPECT_EQ(K().Check(*st, no, memo, reserved), "equal") << t.toStdString();
+    }
+    EXPECT_EQ(Scalar(QString("select count(*) from %1").arg(HzTable())), QString::number(texts.size()));
 }
 
 TEST_P(KindProtocol, RefusesANumberAlreadyStored) {
