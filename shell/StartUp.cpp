@@ -164,8 +164,9 @@ bool TStartUp::ChooseAccountSet() {
 }
 
 bool TStartUp::Connect() {
-    // Without a settings file there is nothing to try yet: the first start asks for the server.
-    bool tryStored = QFile::exists(StockIniFileName());
+    // Without a stored account set there is nothing to try yet: the first start asks for the
+    // server at once.
+    bool tryStored = !TMemIniFile(StockIniFileName()).ReadString("Database", "DatabaseName", QString()).isEmpty();
     for (;;) {
         bool ok = false;
         try {

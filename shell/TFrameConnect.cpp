@@ -119,11 +119,11 @@ void TFrameConnect::OpenConnection(const QString& ADatabase) {
 }
 
 void TFrameConnect::LoadSetting() {
-    // Without a settings file there is no server to ask yet: the operator types it first and
-    // the list is read when the database field is opened.
-    const bool hasSettings = QFile::exists(StockIniFileName());
     const TMemIniFile ini(StockIniFileName());
     TConnEntry e = ReadConnEntry(ini, "Database", "root");
+    // Without a stored account set (a first start) there is no server to ask yet: the operator
+    // types it first and the list is read when the database field is opened.
+    const bool hasSettings = !e.DatabaseName.isEmpty();
     if (e.UserName.isEmpty()) e.UserName = QStringLiteral("root");
     cboHostName->setEditText(e.host);
     EdtPort->setText(e.port);

@@ -186,8 +186,8 @@ void TFrameImport_SelectFile::btnSelectClick() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         ChosenFile = dialog.selectedFiles().constFirst();
         // The operator sees the file he chose; the reader's connection string is the wizard's
-        // own business (ConnectionText).
-        // A file of a kind no reader knows leaves nothing to connect with, as before.
+        // own business (ConnectionText). A file of a kind no reader knows leaves nothing to
+        // connect with.
         if (ImportConnectionString(ChosenFile).isEmpty()) ChosenFile.clear();
         MemoConnStr->setPlainText(QDir::toNativeSeparators(ChosenFile));
     } else if (rbDataLinkWizard->isChecked()) {

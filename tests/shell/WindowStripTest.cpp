@@ -49,7 +49,7 @@ TEST_F(WindowStrip, TheGoodsPickerOfTheOpeningStockLeavesNoTabBehind) {
         QApplication::setActiveWindow(picker);
         QApplication::processEvents();
         tabsWhilePicking = FrmMain->TabCtrlWindows->count();
-        QTest::mouseClick(picker->BtnSelect, Qt::LeftButton);
+        picker->reject();  // the operator gives up the choice
     });
     QTest::mouseClick(first->BtnAdd, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return pickerShown && !QApplication::activeModalWidget(); }, 20000));
