@@ -45,10 +45,16 @@ TEST_F(StockLedgers, ARefreshAfterAnUndoneMonthEndSaysTheMonthIsGoneAndShowsTheL
     EXPECT_EQ(boxes.Texts, QStringList{FormatLangText(GetLangString("periodnolongerexists"), {QStringLiteral("202503")})});
     EXPECT_FALSE(boxes.Texts.join(' ').contains("1146"));
     EXPECT_EQ(f->FrameDateTimeSearch1->DateRangeIndex(), 202502);
+    // The months the menu offers now, as the operator walks it.
     QList<int> offered;
-    for (QAction* a : f->FrameDateTimeSearch1->PopupMenuDateRange->findChildren<QAction*>())
-        if (a->property("Tag").isValid() && a->property("Tag").toInt() > 200000 && a->property("Tag").toInt() < 300000)
-            offered << a->property("Tag").toInt();
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) walk(a->menu());
+            const int tag = a->property("Tag").toInt();
+            if (tag > 200000 && tag < 300000) offered << tag;
+        }
+    };
+    walk(f->FrameDateTimeSearch1->PopupMenuDateRange);
     std::sort(offered.begin(), offered.end());
     EXPECT_EQ(offered, QList<int>({202501, 202502}));
     EXPECT_EQ(Rows(f, kFigures), QStringList{"A|60.00|60.00|||||20.00|20.00|40.00|40.00"});
