@@ -42,6 +42,7 @@
 #include "shell/TfrmExp.h"
 
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -94,8 +95,12 @@ int TarvikQvtMain(int argc, char** argv) {
     KeepFreedMemory();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("-bak")) {
-        if (argc < 3) return 0;
         QCoreApplication app(argc, argv);
+        if (argc < 3) {
+            // A backup needs the file it writes: a script calling us wrongly must notice.
+            ErrorLine(GetLangString("bakusage"));
+            return 1;
+        }
         QString error;
         if (BackupDefaultAccountSet(QString::fromLocal8Bit(argv[2]), error)) return 0;
         ErrorLine(GetLangString("bakfailed") + " " + error);
@@ -159,10 +164,13 @@ bool TStartUp::ChooseAccountSet() {
 }
 
 bool TStartUp::Connect() {
+    // Without a stored account set there is nothing to try yet: the first start asks for the
+    // server at once.
+    bool tryStored = !TMemIniFile(StockIniFileName()).ReadString("Database", "DatabaseName", QString()).isEmpty();
     for (;;) {
         bool ok = false;
         try {
-            ok = DataModule->ConnectDB() && DataModule->IsTARVIKStockDB();
+            ok = tryStored && DataModule->ConnectDB() && DataModule->IsTARVIKStockDB();
         } catch (const std::exception& e) {
             tarvik::ui::MessageBox(nullptr, DataModule->ShowDbError(e), tarvik::ui::TMsgCaption::Error,
                                    tarvik::ui::TMsgIcon::Error);
@@ -170,6 +178,7 @@ bool TStartUp::Connect() {
         if (ok) return true;
         TFrmConnectMySQLDB form;
         if (form.exec() != QDialog::Accepted) return false;
+        tryStored = true;
     }
 }
 

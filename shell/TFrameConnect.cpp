@@ -21,6 +21,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <functional>
@@ -41,8 +42,9 @@ QString ErrorText(const std::exception& e) {
     return DM ? DM->ShowDbError(e) : QString::fromUtf8(e.what());
 }
 
+// The server's own schemas are never an account set.
 bool IsSystemSchema(const QString& name) {
-    for (const char* s : {"mysql", "information_schema", "performance_schema"})
+    for (const char* s : {"mysql", "information_schema", "performance_schema", "sys"})
         if (name.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
@@ -119,6 +121,9 @@ void TFrameConnect::OpenConnection(const QString& ADatabase) {
 void TFrameConnect::LoadSetting() {
     const TMemIniFile ini(StockIniFileName());
     TConnEntry e = ReadConnEntry(ini, "Database", "root");
+    // Without a stored account set (a first start) there is no server to ask yet: the operator
+    // types it first and the list is read when the database field is opened.
+    const bool hasSettings = !e.DatabaseName.isEmpty();
     if (e.UserName.isEmpty()) e.UserName = QStringLiteral("root");
     cboHostName->setEditText(e.host);
     EdtPort->setText(e.port);
@@ -127,6 +132,10 @@ void TFrameConnect::LoadSetting() {
         EdtPassword->setText(CryptStr(e.Password, CipherKey(), false));
     } catch (const std::exception&) {
         EdtPassword->clear();  // a password enciphered under another key is entered again
+    }
+    if (!hasSettings) {
+        cboDatabaseName->clear();
+        return;
     }
     GetDBList();
     cboDatabaseName->setCurrentIndex(cboDatabaseName->findText(e.DatabaseName, Qt::MatchFixedString));
@@ -189,6 +198,16 @@ void TFrameConnect::RunCreationScript() {
         throw tarvik::mysql::EMyFileError(FormatLangText(GetLangString("FileDoesNotExist"), {ScriptFileName()}));
     tarvik::mysql::TMyScript script(MyConnection1);
     script.SQL = QString::fromUtf8(file.readAll());
+    // The script runs a few seconds: the operator sees it advance instead of a frozen window.
+    // The steps cannot be cancelled halfway, so the bar has no cancel button.
+    QProgressDialog progress(GetLangString("creatingaccountset"), QString(), 0, 100, window());
+    progress.setObjectName(QStringLiteral("CreationProgress"));
+    progress.setWindowTitle(GetLangString("MTInformation"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    script.OnProgress = [&progress](int percent) { progress.setValue(percent); };
     script.Execute();
 }
 

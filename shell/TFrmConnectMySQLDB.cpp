@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,32 @@ void TFrmConnectMySQLDB::FormShow() {
     FrameConnect1->cboHostName->clear();
     FrameConnect1->cboHostName->addItems(hosts);
     FrameConnect1->cboHostName->setEditText(current);
+    // The operator starts typing where something is still missing.
+    TFrameConnect* f = FrameConnect1;
+    const std::pair<QWidget*, bool> fields[] = {
+        {f->cboHostName, f->cboHostName->currentText().isEmpty()},
+        {f->EdtPort, f->EdtPort->text().isEmpty()},
+        {f->EdtUserName, f->EdtUserName->text().isEmpty()},
+        {f->EdtPassword, f->EdtPassword->text().isEmpty()},
+        {f->cboDatabaseName, f->cboDatabaseName->currentIndex() < 0},
+    };
+    for (const auto& [field, empty] : fields)
+        if (empty) {
+            field->setFocus();
+            break;
+        }
+}
+
+// Enter confirms the form from any field, as in the operator's other dialogs that ask for one
+// thing; a focused button still takes Enter as its own click.
+bool TFrmConnectMySQLDB::FormKeyDown(QWidget* AControl, QKeyEvent* e) {
+    const int k = e->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier &&
+        !qobject_cast<QPushButton*>(AControl)) {
+        BitBtn1->click();
+        return true;
+    }
+    return TBaseModalInputForm::FormKeyDown(AControl, e);
 }
 
 void TFrmConnectMySQLDB::BitBtn1Click() {

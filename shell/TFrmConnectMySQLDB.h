@@ -22,4 +22,7 @@ public:
     void BitBtn1Click();
     void BitBtn4Click();
     void BitBtn5Click();
+
+protected:
+    bool FormKeyDown(QWidget* AControl, QKeyEvent* e) override;
 };

@@ -48,8 +48,9 @@ void TBaseMDIChildForm::LanguageChanged(QObject*) {}
 void TBaseMDIChildForm::FormActivate() {
     TMainFormLink* link = MainFormLink();
     // A closed window whose frame is not yet deleted may still be activated on the way: it
-    // gets no tab again.
-    if (!link || property("Closed").toBool()) return;
+    // gets no tab again. A list run as a modal picker (the goods picker of the opening stock)
+    // is a dialog of the window that asked, not a window of the main window: it gets none.
+    if (!link || property("Closed").toBool() || isModal()) return;
     if (!link->HasChildTab(FChildId)) link->AddChildTab(FChildId, windowTitle() + QStringLiteral("    "));
     link->SelectChildTab(FChildId);
 }
@@ -57,6 +58,10 @@ void TBaseMDIChildForm::FormActivate() {
 bool TBaseMDIChildForm::event(QEvent* e) {
     const bool r = TBaseForm::event(e);
     if (e->type() == QEvent::WindowActivate && !qobject_cast<QMdiSubWindow*>(parentWidget())) FormActivate();
+    // A window of its own that is put away without closing (a dialog's OK or Cancel) takes its
+    // tab along: the tab could neither bring it back nor close it.
+    if (e->type() == QEvent::Hide && !e->spontaneous() && !qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (TMainFormLink* link = MainFormLink(); link && link->HasChildTab(FChildId)) link->RemoveChildTab(FChildId);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMTitles.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/common/WriteLog.h"
 #include "foundation/controls/ComponentTag.h"
 #include "foundation/controls/TDBGridH.h"
@@ -118,6 +119,21 @@ void TBaseDataViewForm::FormShow() {
     FrameDateTimeSearch1->SetMoreFilterPanel(PanelTop);
     if (FbOpenQueryWhenShowForm) DoSearch();
     TBaseDataForm::FormShow();
+}
+
+void TBaseDataViewForm::DoSearch() {
+    // A month-end undone since the window opened (here or at another workstation) removed the
+    // month's stock table: the operator is told in his language instead of the server's
+    // "table doesn't exist", and the window goes on with the periods that exist.
+    if (FrameDateTimeSearch1->IsPeriod()) {
+        const QString missing = FrameDateTimeSearch1->FollowPeriods();
+        if (!missing.isEmpty()) {
+            tarvik::ui::MessageBox(this, FormatLangText(GetLangString(QStringLiteral("periodnolongerexists")), {missing}),
+                                   tarvik::ui::TMsgCaption::Information, tarvik::ui::TMsgIcon::Warning);
+            if (!FrameDateTimeSearch1->HasPeriods()) return;
+        }
+    }
+    TBaseDataForm::DoSearch();
 }
 
 void TBaseDataViewForm::LanguageChanged(QObject* Sender) {

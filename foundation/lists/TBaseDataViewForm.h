@@ -55,6 +55,8 @@ public:
     bool frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) override;
     void LanguageChanged(QObject* Sender) override;
     void FormShow() override;
+    // A period report checks its months still exist before it reads their tables.
+    void DoSearch() override;
 
     // Where report windows are placed: the main window installs its window area; without it
     // a report window shows on its own.

@@ -307,18 +307,50 @@ void TFrameDateTimeSearch::SetIsPeriod(bool Value) {
     if (Value) BuildPeriodMenu();
 }
 
-void TFrameDateTimeSearch::BuildPeriodMenu() {
-    PopupMenuDateRange->clear();
-    if (!DM) return;
+// The accounting periods (yyyymm), latest first: every period, or those with a stock-take.
+QList<int> TFrameDateTimeSearch::ReadPeriods() const {
+    QList<int> periods;
+    if (!DM) return periods;
     const auto rows = DM->DataFrom(
         FOnlyStockTake ? QStringLiteral("select system_year,system_month from pdate where not StocktakingDate is NULL "
                                         "order by system_year desc,system_month desc")
                        : QStringLiteral("select system_year,system_month from pdate order by system_year desc,system_month desc"));
-    if (rows->IsEmpty()) return;
-    rows->Last();
-    FMinPeriod = int(rows->Fields(0).AsInteger() * 100 + rows->Fields(1).AsInteger());
-    rows->First();
-    FMaxPeriod = int(rows->Fields(0).AsInteger() * 100 + rows->Fields(1).AsInteger());
+    for (rows->First(); !rows->Eof(); rows->Next())
+        periods << int(rows->Fields(0).AsInteger() * 100 + rows->Fields(1).AsInteger());
+    return periods;
+}
+
+QString TFrameDateTimeSearch::FollowPeriods() {
+    if (!FIsPeriod || !DM) return QString();
+    const QList<int> periods = ReadPeriods();
+    QString missing;
+    const QDate to = dtDateTimeTo().date();
+    for (QDate m(dtDateTimeFrom().date().year(), dtDateTimeFrom().date().month(), 1); m <= to; m = m.addMonths(1))
+        if (!periods.contains(m.year() * 100 + m.month())) {
+            missing = m.toString(QStringLiteral("yyyyMM"));
+            break;
+        }
+    if (periods != FPeriods || !missing.isEmpty()) {
+        // The menu offers what exists now; a choice that still exists stays chosen, otherwise
+        // the latest period is, as in a window opened now.
+        const int chosen = DateRangeIndex();
+        const bool setting = FSetting;
+        FSetting = true;
+        BuildPeriodMenu(periods);
+        if (missing.isEmpty()) SetDateRangeIndex(chosen);
+        FSetting = setting;
+    }
+    return missing;
+}
+
+void TFrameDateTimeSearch::BuildPeriodMenu() { BuildPeriodMenu(ReadPeriods()); }
+
+void TFrameDateTimeSearch::BuildPeriodMenu(const QList<int>& APeriods) {
+    PopupMenuDateRange->clear();
+    FPeriods = APeriods;
+    if (APeriods.isEmpty()) return;
+    FMinPeriod = APeriods.last();
+    FMaxPeriod = APeriods.first();
     static const char* const kMonths[] = {"DR_JAN", "DR_FEB", "DR_MAR", "DR_APR", "DR_MAY", "DR_JUN",
                                           "DR_JUL", "DR_AGU", "DR_SEP", "DR_OCT", "DR_NOV", "DR_DEC"};
     const auto entry = [this](QMenu* menu, const QString& name, const QString& key, int tag, QAction* before) {
@@ -334,9 +366,9 @@ void TFrameDateTimeSearch::BuildPeriodMenu() {
     int currentYear = 0;
     bool quarterSeen[5] = {}, halfSeen[3] = {};
     int first = 0;
-    for (; !rows->Eof(); rows->Next()) {
-        const int y = int(rows->Fields(0).AsInteger());
-        const int m = int(rows->Fields(1).AsInteger());
+    for (const int period : APeriods) {
+        const int y = period / 100;
+        const int m = period % 100;
         if (m < 1 || m > 12) continue;
         if (y != currentYear) {
             currentYear = y;

@@ -48,6 +48,12 @@ public:
     void SetMoreFilterPanel(QWidget* Value);
     bool IsPeriod() const { return FIsPeriod; }
     void SetIsPeriod(bool Value);
+    // In period mode: reads the accounting periods again (an undone month-end removes the
+    // latest) and rebuilds the period menu when they changed. Returns the first month of the
+    // chosen range that is no longer a period ("yyyyMM"), after choosing the latest period
+    // instead; empty when the whole range still exists.
+    QString FollowPeriods();
+    bool HasPeriods() const { return !FPeriods.isEmpty(); }
     bool HideYearQuarter() const { return FHideYearQuarter; }
     void SetHideYearQuarter(bool Value) { FHideYearQuarter = Value; }
     bool OnlyStockTake() const { return FOnlyStockTake; }
@@ -68,6 +74,8 @@ public:
 private:
     void BuildPresetMenu();
     void BuildPeriodMenu();
+    void BuildPeriodMenu(const QList<int>& APeriods);
+    QList<int> ReadPeriods() const;
     void BuildChoiceMenu(QMenu* AMenu, const QString& AKey, const QString& APrefix, void (TFrameDateTimeSearch::*AClick)(QAction*));
     bool TickPreset(QMenu* AMenu, int AValue, QAction* AParent);
     void SetRange(const TDateRange& ARange);
@@ -83,6 +91,7 @@ private:
     bool FOnlyStockTake = false;
     bool FIsPeriod = false;
     int FMaxPeriod = 0, FMinPeriod = 0;
+    QList<int> FPeriods;  // yyyymm, latest first, as the period menu offers them
     bool FHideYearQuarter = false;
     bool FSetting = false;
 };

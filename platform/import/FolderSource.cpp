@@ -34,8 +34,10 @@ std::unique_ptr<FolderSource> FolderSource::Open(const QString& folder, const QS
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
+    // The chosen file may come with its folder (as an open dialog gives it): its name decides.
+    const QString chosenName = QFileInfo(chosenFile).fileName();
     for (const QString& name : std::as_const(source->m_tables))
-        if (name == chosenFile)
+        if (name == chosenName)
             source->m_chosen = name;
     return source;
 }

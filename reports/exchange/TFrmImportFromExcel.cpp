@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -145,6 +146,7 @@ void TFrameImport_SelectFile::rbOpenFileClick() {
     btnSelect->setEnabled(rbOpenFile->isChecked());
     SetMemoReadOnly(rbOpenFile->isChecked());
     MemoConnStr->clear();
+    ChosenFile.clear();
     btnSelectClick();
 }
 
@@ -152,6 +154,7 @@ void TFrameImport_SelectFile::rbDataLinkWizardClick() {
     btnSelect->setEnabled(rbDataLinkWizard->isChecked());
     SetMemoReadOnly(rbDataLinkWizard->isChecked());
     MemoConnStr->clear();
+    ChosenFile.clear();
     btnSelectClick();
 }
 
@@ -159,7 +162,13 @@ void TFrameImport_SelectFile::rbInputConnStrClick() {
     btnSelect->setEnabled(!rbInputConnStr->isChecked());
     SetMemoReadOnly(!rbInputConnStr->isChecked());
     MemoConnStr->clear();
+    ChosenFile.clear();
     MemoConnStr->setFocus();
+}
+
+QString TFrameImport_SelectFile::ConnectionText() const {
+    if (rbOpenFile->isChecked() && !ChosenFile.isEmpty()) return ImportConnectionString(ChosenFile);
+    return MemoConnStr->toPlainText();
 }
 
 void TFrameImport_SelectFile::btnSelectClick() {
@@ -171,10 +180,16 @@ void TFrameImport_SelectFile::btnSelectClick() {
         dialog.setFileMode(QFileDialog::ExistingFile);
         const QStringList filters = FileDialogFilters(GetLangString(QStringLiteral("AllSupportFile")));
         dialog.setNameFilters(filters);
-        if (filters.size() > 1) dialog.selectNameFilter(filters[1]);
+        // Every kind of file the wizard reads is listed at first: a workbook or a text file
+        // must not look missing from its folder.
+        if (!filters.isEmpty()) dialog.selectNameFilter(filters.constFirst());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         ChosenFile = dialog.selectedFiles().constFirst();
-        MemoConnStr->setPlainText(ImportConnectionString(ChosenFile));
+        // The operator sees the file he chose; the reader's connection string is the wizard's
+        // own business (ConnectionText). A file of a kind no reader knows leaves nothing to
+        // connect with.
+        if (ImportConnectionString(ChosenFile).isEmpty()) ChosenFile.clear();
+        MemoConnStr->setPlainText(QDir::toNativeSeparators(ChosenFile));
     } else if (rbDataLinkWizard->isChecked()) {
         // The data sources the ODBC driver manager knows; the choice becomes the connection.
         QInputDialog dialog(window());
@@ -645,7 +660,7 @@ void TFrmImportFromExcel::btnNextClick() {
             select->btnSelectClick();
             if (select->MemoConnStr->toPlainText().trimmed().isEmpty()) return;
         }
-        const QString text = select->MemoConnStr->toPlainText();
+        const QString text = select->ConnectionText();
         if (map->Source && map->ConnectionString == text && !text.trimmed().isEmpty()) {
             ToStep(1);
             return;

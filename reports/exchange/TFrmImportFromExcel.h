@@ -42,6 +42,10 @@ public:
     // The file the operator chose last (a folder source preselects it).
     QString ChosenFile;
 
+    // What the wizard connects with: for a chosen file the reader's own connection string
+    // (the memo shows the operator the file's name instead), else the memo's text.
+    QString ConnectionText() const;
+
     void rbOpenFileClick();
     void rbDataLinkWizardClick();
     void rbInputConnStrClick();

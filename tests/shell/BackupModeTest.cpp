@@ -5,6 +5,7 @@
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyDump.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -76,6 +77,17 @@ TEST_F(BackupMode, ASettingsFileLargerThanAnyRealOneIsRefusedWithOneLine) {
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_EQ(err.trimmed().count('\n'), 0);
     EXPECT_TRUE(err.contains(dir.file("stock.ini"))) << err.toStdString();
+}
+
+// A backup without its file name is a caller's mistake: the usage line on stderr and a failure
+// status, so a scheduled backup that lost its argument does not pass for a done one.
+TEST_F(BackupMode, WithoutAFileNamePrintsTheUsageAndFails) {
+    tarvik::test::TempProgramDir dir{StockIniFor(db.name())};
+    QString err;
+    EXPECT_EQ(Run(ProgramIn(dir), {"-bak"}, err), 1);
+    EXPECT_EQ(err.trimmed().count('\n'), 0);
+    EXPECT_TRUE(err.contains(QStringLiteral("-bak"))) << err.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.sql"}, QDir::Files).isEmpty());
 }
 
 // The data manager is a window: without a display the program says so in one line.

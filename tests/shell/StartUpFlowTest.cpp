@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -57,33 +58,62 @@ void TypeInto(QWidget* w, const QString& text) {
 TEST_F(StartUpFlow, EmptySettingsAskForAConnectionThenANewAccountSetSignsInTheAdministrator) {
     const auto server = tarvik::test::serverParams();
     QStringList messages;
+    QStringList messagesBeforeTheForm;
     bool connectionFormShown = false;
+    bool focusStartedOnTheHost = false;
+    QStringList offeredDatabases;
+    int progressSeen = -1;
     QString balloonAfterWrongPassword;
     bool dialogStayedOpen = false;
 
-    // Listing the databases of the empty settings fails: one error box, then the form.
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
-        messages << box->text();
-        QTest::keyClick(box, Qt::Key_Return);
+    // A first start has no settings: no attempt and no error box, the form comes first.
+    auto* early = new QTimer;
+    early->setInterval(10);
+    QObject::connect(early, &QTimer::timeout, [&, early] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            messagesBeforeTheForm << box->text();
+            box->done(QMessageBox::Ok);
+        }
+        if (qobject_cast<TFrmConnectMySQLDB*>(QApplication::activeModalWidget())) early->deleteLater();
     });
+    early->start();
     WhenModal<TFrmConnectMySQLDB>([&](TFrmConnectMySQLDB* form) {
         connectionFormShown = true;
         TFrameConnect* f = form->FrameConnect1;
-        f->cboHostName->lineEdit()->clear();
+        QWidget* focused = form->focusWidget();
+        focusStartedOnTheHost = focused == f->cboHostName || focused == f->cboHostName->lineEdit();
         TypeInto(f->cboHostName->lineEdit(), server.host);
         f->EdtPort->clear();
         TypeInto(f->EdtPort, QString::number(server.port));
         f->EdtUserName->clear();
         TypeInto(f->EdtUserName, server.user);
         TypeInto(f->EdtPassword, server.password);
-        // The name dialog, then "Finished" once the creation script ran.
+        // Opening the database field lists the server's databases.
+        QTest::mouseClick(f->cboDatabaseName, Qt::LeftButton);
+        for (int i = 0; i < f->cboDatabaseName->count(); ++i) offeredDatabases << f->cboDatabaseName->itemText(i);
+        f->cboDatabaseName->hidePopup();
+        // While the creation script runs, its progress is on screen.
+        auto* watch = new QTimer(form);
+        watch->setInterval(0);
+        QObject::connect(watch, &QTimer::timeout, [&] {
+            for (auto* p : QApplication::topLevelWidgets())
+                if (auto* bar = qobject_cast<QProgressDialog*>(p); bar && bar->isVisible())
+                    progressSeen = std::max(progressSeen, bar->value());
+        });
+        watch->start();
+        // The name dialog, then "Finished" once the creation script ran; Enter in the
+        // password field then confirms the form.
         WhenModal<QDialog>([&](QDialog* ask) {
             auto* edit = ask->findChild<QLineEdit*>();
             TypeInto(edit, newDatabase);
-            WhenModal<QMessageBox>([&, form](QMessageBox* box) {
+            WhenModal<QMessageBox>([&, form, watch](QMessageBox* box) {
                 messages << box->text();
+                watch->stop();
                 QTest::keyClick(box, Qt::Key_Return);
-                QTimer::singleShot(0, form, [form] { QTest::mouseClick(form->BitBtn1, Qt::LeftButton); });
+                QTimer::singleShot(0, form, [form] {
+                    TypeInto(form->FrameConnect1->EdtPassword, QString());
+                    QTest::keyClick(form->FrameConnect1->EdtPassword, Qt::Key_Return);
+                });
             });
             QTest::keyClick(edit, Qt::Key_Return);
             QTest::keyClick(ask->findChild<QPushButton*>("BitBtn1"), Qt::Key_Space);
@@ -103,6 +133,13 @@ TEST_F(StartUpFlow, EmptySettingsAskForAConnectionThenANewAccountSetSignsInTheAd
     ASSERT_TRUE(start.Run()) << messages.join(" | ").toStdString();
 
     EXPECT_TRUE(connectionFormShown);
+    EXPECT_TRUE(messagesBeforeTheForm.isEmpty()) << messagesBeforeTheForm.join(" | ").toStdString();
+    EXPECT_TRUE(focusStartedOnTheHost);
+    EXPECT_FALSE(offeredDatabases.isEmpty());
+    for (const QString& name : offeredDatabases)
+        for (const char* own : {"sys", "mysql", "information_schema", "performance_schema"})
+            EXPECT_NE(name.compare(QLatin1String(own), Qt::CaseInsensitive), 0) << name.toStdString();
+    EXPECT_EQ(progressSeen, 100);
     EXPECT_TRUE(messages.contains(GetLangString("Finished")));
     EXPECT_EQ(balloonAfterWrongPassword, GetLangString("InvalidPassWord"));
     EXPECT_TRUE(dialogStayedOpen);

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -156,7 +157,7 @@ TEST_P(ImportWizardFormats, TheGoodsSheetUpdatesInsertsSkipsAndReportsAsMapped) 
         EXPECT_FALSE(f.btnFinished->isEnabled());
         EXPECT_TRUE(f.FrameImport_SelectFile1->rbOpenFile->isChecked());
         ChooseFile(f, file);
-        EXPECT_EQ(dialogFilter, dialogFilters.value(1));
+        EXPECT_EQ(dialogFilter, dialogFilters.value(0));
         EXPECT_TRUE(f.FrameImport_SelectFile1->MemoConnStr->toPlainText().contains(QFileInfo(file).fileName()) ||
                     f.FrameImport_SelectFile1->MemoConnStr->toPlainText().contains(folder));
         TFrameImport_FieldMap* map = f.FrameImport_FieldMap1;
@@ -185,6 +186,52 @@ TEST_P(ImportWizardFormats, TheGoodsSheetUpdatesInsertsSkipsAndReportsAsMapped) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ImportWizardFormats, ::testing::Values("xlsx", "xls", "csv", "dbf", "mdb"));
+
+// A text file shares its folder with others: the one chosen in the open dialog is the one the
+// mapping step shows and reads. The dialog first lists every kind the wizard reads, and the
+// operator sees the file he chose, not the reader's connection string.
+TEST_F(ImportWizard, TheChosenTextFileIsTheOneReadAndShownByItsName) {
+    const QString folder = files.filePath("texts");
+    QDir().mkpath(folder);
+    WriteSheet(folder + "/a_prices.csv", {"Code", "Price"}, {{C("X"), C("1")}});
+    WriteSheet(folder + "/b_prices.xlsx", {"Code", "Price"}, {{C("X"), C("1")}});
+    const QString file = folder + "/import_goods.csv";
+    WriteSheet(file, kGoodsHeader, GoodsRows());
+    TFrmwz* w = OpenGoods();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    QString shown, sheet;
+    QStringList mapped;
+    RunWizard(w, [&](TFrmImportFromExcel& f) {
+        // The open dialog as the operator sees it at first.
+        WhenModal<QFileDialog>(
+            [&](QFileDialog* d) {
+                dialogFilters = d->nameFilters();
+                dialogFilter = d->selectedNameFilter();
+                auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                edit->setText(file);
+                QTest::keyClick(edit, Qt::Key_Return);
+            },
+            QStringLiteral("OpenDialog1"));
+        Click(f.btnNext);
+        ASSERT_EQ(f.NowStep, 1);
+        shown = f.FrameImport_SelectFile1->MemoConnStr->toPlainText();
+        TFrameImport_FieldMap* map = f.FrameImport_FieldMap1;
+        sheet = map->cboSheetList->currentText();
+        for (int r = 1; r < map->ImpStringgrid1->RowCount(); ++r)
+            if (!map->ImpStringgrid1->Cells(2, r).isEmpty()) mapped << map->ImpStringgrid1->Cells(2, r);
+        Click(f.btnNext);
+        Click(f.btnFinished);
+    });
+    EXPECT_EQ(sheet, "import_goods.csv");
+    EXPECT_EQ(mapped, kGoodsHeader);
+    EXPECT_EQ(Scalar("select Name from wz where PartNumber=\"NEW1\""), "First new");
+    EXPECT_EQ(shown, QDir::toNativeSeparators(file));
+    EXPECT_FALSE(shown.contains("Provider", Qt::CaseInsensitive));
+    EXPECT_EQ(dialogFilter, dialogFilters.value(0));
+    for (const char* kind : {"*.xlsx", "*.xls", "*.csv", "*.txt", "*.mdb", "*.dbf"})
+        EXPECT_TRUE(dialogFilter.contains(QLatin1String(kind))) << dialogFilter.toStdString();
+}
 
 // Goods exported from the list to a workbook or a text file come back the same through the
 // wizard into an emptied goods table: texts with quotes, commas and line breaks, Chinese

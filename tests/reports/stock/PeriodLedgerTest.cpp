@@ -4,6 +4,8 @@
 
 #include "StockLedgerFixture.h"
 
+#include "foundation/common/LangFormat.h"
+#include "posting/UndoPeriod.h"
 #include "shell/TFrmNavigate.h"
 
 #include <QComboBox>
@@ -21,6 +23,41 @@ const QStringList kFigures = {"PartNumber",       "FirstQuantity",     "FirstAmo
 double Value(TBaseDataViewForm* f, int row, const QString& field) {
     const tarvik::data::TDataSet::TRecordScope s(*f->DataSource1(), row);
     return f->DataSource1()->FieldByName(field).AsFloat();
+}
+
+// The month-end of February undone (here or at another workstation) while the ledger shows
+// March: its refresh says in the operator's language that March is gone, offers only the
+// periods that exist and shows the latest of them, February.
+TEST_F(StockLedgers, ARefreshAfterAnUndoneMonthEndSaysTheMonthIsGoneAndShowsTheLatestPeriod) {
+    SeedBooks();
+    TFrmShowKCMX* f = OpenFromMenu<TFrmShowKCMX>("kcmx");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->FrameDateTimeSearch1->DateRangeIndex(), 202503);
+    {
+        TPostingContext ctx = Ctx();
+        QString error;
+        ASSERT_TRUE(posting::UnCarryOver(ctx, 2025, 2, false, error)) << error.toStdString();
+    }
+    ASSERT_FALSE(DM->IsTableExist("202503"));
+    MessageAnswerer boxes;
+    QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.Texts.isEmpty(); }, 5000));
+    EXPECT_EQ(boxes.Texts, QStringList{FormatLangText(GetLangString("periodnolongerexists"), {QStringLiteral("202503")})});
+    EXPECT_FALSE(boxes.Texts.join(' ').contains("1146"));
+    EXPECT_EQ(f->FrameDateTimeSearch1->DateRangeIndex(), 202502);
+    // The months the menu offers now, as the operator walks it.
+    QList<int> offered;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) walk(a->menu());
+            const int tag = a->property("Tag").toInt();
+            if (tag > 200000 && tag < 300000) offered << tag;
+        }
+    };
+    walk(f->FrameDateTimeSearch1->PopupMenuDateRange);
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, QList<int>({202501, 202502}));
+    EXPECT_EQ(Rows(f, kFigures), QStringList{"A|60.00|60.00|||||20.00|20.00|40.00|40.00"});
 }
 
 TEST_F(StockLedgers, QuarterLedgerGivesFiguresTurnoverAndTotalsOfTheQuarter) {
