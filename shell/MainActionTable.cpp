@@ -3,6 +3,8 @@
 
 #include "shell/ActionRegistry.h"
 
+#include <algorithm>
+
 namespace {
 
 using U = RecUSER;
@@ -186,7 +188,10 @@ const std::vector<TActionDesc>& MainActionTable() {
     return table;
 }
 
-std::vector<quint8 RecUSER::*> TopMenuRights(TMenuGroup AGroup) {
+namespace {
+
+// The rights named for a top menu, as the operators know them.
+std::vector<quint8 RecUSER::*> NamedTopMenuRights(TMenuGroup AGroup) {
     switch (AGroup) {
     case G::crkgl:
         return {&U::POBill, &U::PIBill, &U::DraftInBill, &U::DraftOutBill, &U::DraftTransferBill, &U::Quotation,
@@ -213,6 +218,22 @@ std::vector<quint8 RecUSER::*> TopMenuRights(TMenuGroup AGroup) {
     case G::help: break;
     }
     return {};
+}
+
+} // namespace
+
+// A top menu also shows for the right of any of its own items (the requisition, job-assignment,
+// out-request and points entries have rights of their own): an operator who may use an item
+// always finds the menu that holds it.
+std::vector<quint8 RecUSER::*> TopMenuRights(TMenuGroup AGroup) {
+    std::vector<quint8 RecUSER::*> rights = NamedTopMenuRights(AGroup);
+    if (rights.empty()) return rights;
+    for (const TActionDesc& d : MainActionTable()) {
+        if (d.Menu != AGroup) continue;
+        for (quint8 RecUSER::* r : d.Rights)
+            if (std::find(rights.begin(), rights.end(), r) == rights.end()) rights.push_back(r);
+    }
+    return rights;
 }
 
 QString TopMenuName(TMenuGroup AGroup) {

@@ -79,10 +79,10 @@ void RegisterShellActions() {
             ShowUnopened(QUrl::fromLocalFile(HelpFileName()).toString());
     });
     RegisterActionTarget("exitsystem", [] { FrmMain->close(); });
-    // The update program replaces this program's files: the program ends without asking.
+    // The update program replaces this program's files: the program ends without asking, once
+    // the update program has started.
     RegisterActionTarget("update", [] {
-        StartUpdateProgram();
-        FrmMain->CloseWithoutAsking();
+        if (StartUpdateProgramOrSay(FrmMain)) FrmMain->CloseWithoutAsking();
     });
     // The data manager runs as a process of its own: the program again with "-dm".
     RegisterActionTarget("datamanager", [] {

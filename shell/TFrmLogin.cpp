@@ -178,8 +178,7 @@ void TFrmLogin::BitBtn1Click() {
     if (MessageBox(nullptr, question, TMsgCaption::Information, TMsgIcon::Question,
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    StartUpdateProgram();
-    reject();
+    if (StartUpdateProgramOrSay(this)) reject();
 }
 
 void TFrmLogin::ShowError(const std::exception& e) {

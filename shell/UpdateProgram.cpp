@@ -1,7 +1,10 @@
 #include "shell/UpdateProgram.h"
 
 #include "datamodule/files/ShellRoutines.h"
+#include "foundation/common/LangFormat.h"
+#include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -18,6 +21,14 @@ bool StartUpdateProgram() {
     const QString program = UpdateProgramFileName();
     if (Hook()) return Hook()(program);
     return ShellOpenParams(program, QString());
+}
+
+bool StartUpdateProgramOrSay(QWidget* AParent) {
+    if (StartUpdateProgram()) return true;
+    MessageBox(AParent,
+               FormatLangText(GetLangString(QStringLiteral("updstartfailed")), {UpdateProgramFileName()}),
+               TMsgCaption::Error, TMsgIcon::Error);
+    return false;
 }
 
 void SetStartUpdateProgramHook(TStartProgramHook hook) { Hook() = std::move(hook); }

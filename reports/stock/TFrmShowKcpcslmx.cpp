@@ -293,12 +293,15 @@ int TFrmShowKcpcslmx::Days() const {
 void TFrmShowKcpcslmx::StepDays(int ADelta) { edtDays->setText(QString::number(std::clamp(Days() + ADelta, 0, 100))); }
 
 void TFrmShowKcpcslmx::FormShow() {
+    // The items are written again in the interface language of this showing; the operator's
+    // choice stays as it was (none when the window is new).
+    const int chosen = cboPickMode->currentIndex();
     cboPickMode->blockSignals(true);
     cboPickMode->clear();
     for (int i = 0; i < 4; ++i)
         cboPickMode->addItem(
             QStringLiteral("%1 - %2").arg(QString::number(i), GetLangString(QLatin1String(kPickModes[i]))));
-    cboPickMode->setCurrentIndex(-1);
+    cboPickMode->setCurrentIndex(chosen);
     cboPickMode->blockSignals(false);
     TDefinedReport<TBaseDataFLViewForm>::FormShow();
 }

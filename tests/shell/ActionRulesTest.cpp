@@ -83,6 +83,21 @@ TEST(ActionRules, TopMenusShowForAnyOfTheirRightsOrWhenNothingIsHidden) {
     EXPECT_TRUE(TopMenuVisible(TMenuGroup::help, ClerkHiding()));
 }
 
+// An operator who hides what he may not use and holds the right of one menu item alone still
+// finds the top menu that holds the item, for every item of every right-guarded top menu.
+TEST(ActionRules, ATopMenuShowsForTheRightOfEachOfItsItems) {
+    for (const TActionDesc& d : MainActionTable()) {
+        if (d.Rights.empty() || d.Menu == TMenuGroup::None || d.Menu == TMenuGroup::jczlsz) continue;
+        RecUSER u;
+        u.UserName = "clerk";
+        u.HideProhibited = 1;
+        u.*d.Rights.front() = 1;
+        EXPECT_TRUE(TopMenuVisible(d.Menu, u)) << d.Name.toStdString();
+        EXPECT_TRUE(ActionState(d, u).Visible) << d.Name.toStdString();
+        EXPECT_TRUE(ActionState(d, u).Enabled) << d.Name.toStdString();
+    }
+}
+
 TEST(ActionRules, AdministratorIsRecognisedWithoutRegardToCase) {
     for (const char* name : {"Administrator", "administrator", "ADMINISTRATOR"}) EXPECT_TRUE(IsAdministrator(name));
     for (const char* name : {"Administrator2", "admin", ""}) EXPECT_FALSE(IsAdministrator(name));

@@ -7,6 +7,7 @@
 #include "shell/TFrmLogin.h"
 #include "shell/TFrmMain.h"
 #include "shell/UpdateProgram.h"
+#include "foundation/common/LangFormat.h"
 #include "tests/support/SignedInFixture.h"
 
 #include <QMessageBox>
@@ -39,7 +40,7 @@ protected:
     void SetUp() override {
         SetStartUpdateProgramHook([this](const QString& program) {
             m_started << program;
-            return true;
+            return m_startSucceeds;
         });
     }
     void TearDown() override {
@@ -48,6 +49,7 @@ protected:
         bAskExit = true;
     }
     QStringList m_started;
+    bool m_startSucceeds = true;
 };
 
 TEST_F(UpdateProgramStart, TheMenuItemAndTheNoticesYesStartItAndCloseWithoutTheExitQuestion) {
@@ -77,12 +79,48 @@ TEST_F(UpdateProgramStart, TheMenuItemAndTheNoticesYesStartItAndCloseWithoutTheE
     }
 }
 
+// The update program that cannot be started (missing, not executable) leaves the main program
+// running, and the operator is told which program failed.
+TEST_F(UpdateProgramStart, AFailedStartKeepsTheProgramRunningAndSaysSo) {
+    const struct {
+        const char* way;
+        std::function<void()> act;
+    } ways[] = {
+        {"menu", [] { ClickMenuItem(QStringLiteral("help"), QStringLiteral("update")); }},
+        {"notice",
+         [] {
+             FrmMain->ShowUpdateNotice();
+             QTest::mouseClick(FrmMain->PanelUpdateNotice->findChild<QPushButton*>(QStringLiteral("btnUpdate")),
+                               Qt::LeftButton);
+         }},
+    };
+    m_startSucceeds = false;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        SignedIn::SetUp();
+        m_started.clear();
+        QStringList texts;
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            texts << box->text();
+            box->accept();
+        });
+        w.act();
+        QTest::qWait(50);
+        EXPECT_TRUE(FrmMain->isVisible());
+        EXPECT_EQ(m_started.size(), 1);
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts[0], FormatLangText(GetLangString("updstartfailed"), {GetExePath() + QStringLiteral("TarvikUp")}));
+        SignedIn::TearDown();
+    }
+}
+
 // An account set whose operator table lacks a column the sign-in reads.
 class NeedUpdateAtSignIn : public ProgramFolderTest {
 protected:
     tarvik::test::TestDatabase db;
     tarvik::test::TempProgramDir dir{StockIniFor(db.name())};
     QStringList started;
+    bool startSucceeds = true;
 
     void SetUp() override {
         db.exec(QStringLiteral("alter table user drop column poLimit"));
@@ -91,7 +129,7 @@ protected:
         RegisterShellActions();
         SetStartUpdateProgramHook([this](const QString& program) {
             started << program;
-            return true;
+            return startSucceeds;
         });
     }
     void TearDown() override {
@@ -136,6 +174,34 @@ TEST_F(NeedUpdateAtSignIn, NoKeepsTheDialogAndYesStartsTheUpdateProgramAndEndsTh
     EXPECT_TRUE(startedAfterNo.isEmpty());
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(started, QStringList({GetExePath() + QStringLiteral("TarvikUp")}));
+}
+
+TEST_F(NeedUpdateAtSignIn, YesWithAnUpdateProgramThatCannotStartSaysSoAndKeepsTheDialog) {
+    startSucceeds = false;
+    QStringList texts;
+    bool stayedOpen = false;
+    WhenModal<TFrmLogin>([&](TFrmLogin* login) {
+        WhenModal<QMessageBox>([&](QMessageBox* question) {
+            texts << question->text();
+            WhenModal<QMessageBox>([&](QMessageBox* failure) {
+                texts << failure->text();
+                failure->accept();
+            });
+            question->button(QMessageBox::Yes)->click();
+        });
+        QTest::keyClick(login->EdtPassWord, Qt::Key_Return);
+        stayedOpen = login->isVisible();
+        login->reject();
+    });
+
+    TStartUp start;
+    EXPECT_FALSE(start.Run());
+
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith(GetLangString("needupd")));
+    EXPECT_EQ(texts[1], FormatLangText(GetLangString("updstartfailed"), {GetExePath() + QStringLiteral("TarvikUp")}));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(started.size(), 1);
 }
 
 } // namespace

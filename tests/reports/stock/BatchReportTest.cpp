@@ -275,4 +275,28 @@ TEST_F(BatchReports, ThePickModeShowsItsNameAndNarrowsTheBatches) {
     EXPECT_EQ(f->DataSource1()->RecordCount(), 2);
 }
 
+// The operator's pick mode stays chosen, and the batches narrowed by it, when the window is shown
+// again (minimised and restored).
+TEST_F(BatchReports, ThePickModeChoiceSurvivesShowingTheWindowAgain) {
+    SeedLots();
+    TFrmShowKcpcslmx* f = OpenFromMenu<TFrmShowKcpcslmx>("kcslmx");
+    ASSERT_NE(f, nullptr);
+    f->cboPickMode->setFocus();
+    QTest::keyClick(f->cboPickMode, Qt::Key_Down);
+    QTest::keyClick(f->cboPickMode, Qt::Key_Down);
+    QTest::keyClick(f->cboPickMode, Qt::Key_Down);
+    ASSERT_EQ(f->cboPickMode->currentIndex(), 2);
+    ASSERT_EQ(f->DataSource1()->RecordCount(), 0);
+    QWidget* frame = f->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    frame->showMinimized();
+    QTest::qWait(20);
+    frame->showNormal();
+    QTest::qWait(20);
+    ASSERT_TRUE(f->isVisible());
+    EXPECT_EQ(f->cboPickMode->currentIndex(), 2);
+    EXPECT_EQ(f->cboPickMode->itemText(2), "2 - " + GetLangString("hjxc"));
+    EXPECT_EQ(f->DataSource1()->RecordCount(), 0);
+}
+
 }  // namespace
