@@ -1,0 +1,115 @@
+#pragma once
+// What a new firm's first day needs of a test: the program folder in one language, the account
+// set created by the connection frame's "new account set" (the creation script the program
+// ships, run by the program), the program started on it and signed in, and small helpers that
+// act as the operator does: menus, tree menus, dialogs answered once they are the active modal
+// window, grid cells typed into.
+
+#include "tests/support/SignedInFixture.h"
+
+#include "documents/framework/TBaseVoucherForm.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TImpGridInplaceEdit.h"
+#include "foundation/controls/TImpStringgrid.h"
+#include "foundation/controls/TSelectorEdit.h"
+#include "masterdata/TBaseDataFLInputForm.h"
+#include "platform/data/Field.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace firstday {
+
+using namespace shelltest;
+
+class FirstDay : public ProgramFolderTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    tarvik::test::TempProgramDir dir;
+    std::unique_ptr<TStartUp> start;
+    QString database;
+    // The numbers the partner dialogs proposed for the day's customer and supplier.
+    QString CustomerNO, SupplierNO;
+    QString PurchaseOrderNO;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Language() const { return QString::fromLatin1(GetParam()); }
+    bool IsChinese() const { return Language().startsWith(QLatin1String("CHINESE")); }
+    // First column of the first row of a query on the new account set ("<null>" for none).
+    QString Scalar(const QString& ASql) const;
+
+    // --- the operator's hands ------------------------------------------------------------------
+    // The window of class T that the menu item opens in the main window's area.
+    template <class T>
+    static T* OpenFromMenu(const QString& AMenu, const QString& AAction) {
+        ClickMenuItem(AMenu, AAction);
+        T* w = nullptr;
+        EXPECT_TRUE(WaitFor([&] { return (w = FrmMain->findChild<T*>()) != nullptr && w->isVisible(); }, 20000))
+            << AAction.toStdString();
+        QApplication::processEvents();
+        return w;
+    }
+    // Chooses an action of a list's tree menu (the button above the tree).
+    static void TreeAction(TBaseDataFLInputForm* AList, QAction* AAction);
+    static void ClickNode(QTreeWidget* ATree, QTreeWidgetItem* ANode);
+    static QTreeWidgetItem* NodeByText(QTreeWidget* ATree, const QString& AText);
+    // Replaces an edit's text as the operator does: select all, type.
+    static void TypeInto(QLineEdit* AEdit, const QString& AText);
+    // Clicks a button and waits until no modal window is left.
+    static bool NoDialog() { return QApplication::activeModalWidget() == nullptr; }
+    // The grid row whose field holds the value; -1 when none does.
+public:
+    static int RowOf(TDBGridH* AGrid, const QString& AField, const QString& AValue);
+protected:
+    // Types into a grid cell as an operator does: the cell chosen, the keys typed, Enter.
+    static void TypeInCell(TDBGridH* AGrid, int ARow, const QString& AField, const QString& AText);
+    static QString Shown(TDBGridH* AGrid, int ARow, const QString& AField);
+
+    // --- the day, step by step ---------------------------------------------------------------
+    void CreateAccountSetFromTheConnectionFrame();
+    void AddWarehouseWithTwoPositions();
+    void AddDepartmentAndEmployee();
+    void AddGoodsCategoryAndThreeGoods();
+    void AddCustomerAndSupplier();
+    void TypeContactsOfThePartners();
+    void EnterOpeningStockAtTheNewPosition();
+    void OrderNutsFromTheSupplier();
+    void ReceiveTheOrder();
+
+    // --- documents -----------------------------------------------------------------------------
+    // The editor the document menu's item opens (an editor of its own class in the area).
+    template <class T>
+    static T* OpenEditor(const QString& AAction) {
+        ClickMenuItem("crkgl", AAction);
+        T* w = nullptr;
+        EXPECT_TRUE(WaitFor([&] {
+            for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
+                if (auto* f = qobject_cast<T*>(s->widget())) w = f;
+            return w && w->isVisible();
+        }, 20000)) << AAction.toStdString();
+        QApplication::processEvents();
+        return w;
+    }
+    // A selector edit as the operator uses it: clicked, the code typed, the list's chosen row
+    // taken with Enter once it has filtered.
+    static void ChooseInSelector(TSelectorEdit* AEdit, const QString& ACode);
+    // A document grid's cell clicked, its text typed over, left by Enter.
+    static void Retype(TImpStringgrid* AGrid, int ACol, int ARow, const QString& AText);
+    static void ClickCell(TImpStringgrid* AGrid, int ACol, int ARow);
+    // 保存 and then 记帐 (its question answered Yes); fails the test with the texts of any other box.
+    static void SaveAndPost(TBaseVoucherForm* AEditor);
+    void OpenTheBooks();
+};
+
+} // namespace firstday
