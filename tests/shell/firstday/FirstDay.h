@@ -34,12 +34,13 @@ using namespace shelltest;
 
 class FirstDay : public ProgramFolderTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    tarvik::test::TempProgramDir dir;
+    // The program folder with the shipped report templates (the delivery is printed).
+    tarvik::test::TempProgramDir dir{QString(), true};
     std::unique_ptr<TStartUp> start;
     QString database;
     // The numbers the partner dialogs proposed for the day's customer and supplier.
     QString CustomerNO, SupplierNO;
-    QString PurchaseOrderNO;
+    QString PurchaseOrderNO, ProductionOrderNO, QuotationNO, SalesOrderNO, DeliveryNO;
 
     void SetUp() override;
     void TearDown() override;
@@ -86,6 +87,22 @@ protected:
     void EnterOpeningStockAtTheNewPosition();
     void OrderNutsFromTheSupplier();
     void ReceiveTheOrder();
+    void OrderFiveKits();
+    void IssueTheKitsMaterial();
+    void ReceiveTheFinishedKits();
+    void QuoteBoltsAndKits();
+    void OrderFromTheQuotation();
+    void DeliverTheOrder();
+    void CheckTheRealTimeStock();
+    void CheckTheMonthlyLedger();
+    void PrintTheDeliveryToPdf();
+    void GenerateTheStockTake();
+    void CountOneBoltMissing();
+    void PostTheStockTakeLoss();
+    void CarryOverToApril();
+    void OpenTheLedgerOfApril();
+    void UndoTheCarryOver();
+    void RefreshTheLedgerOfTheUndoneMonth();
 
     // --- documents -----------------------------------------------------------------------------
     // The editor the document menu's item opens (an editor of its own class in the area).

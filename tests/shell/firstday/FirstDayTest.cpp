@@ -1,11 +1,13 @@
 // A new firm's first day, walked through the windows as an operator reaches them, in each
 // language, on an account set made by the program's own "new account set": the master data,
-// the opening stock, the books opened, and the documents, reports and month-end of the day,
-// every figure checked where the operator sees it and where the program stored it.
+// the opening stock, the books opened, the purchase, the production and the sales of the day,
+// the stock reports and the printed delivery, and the month-end with its undo; every figure
+// checked where the operator sees it and where the program stored it.
 
 #include "FirstDay.h"
 
 #include "posting/forms/TFrmOpenAccount.h"
+#include "reports/stock/TFrmShowKCMX.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,7 +17,7 @@
 namespace firstday {
 
 // 系统开帐: the dialog proposes the business month; after the confirmation the books are
-// opened at it and the dialog shows the opened state.
+// opened at it, with the opening stock entered, and the dialog shows the opened state.
 void FirstDay::OpenTheBooks() {
     MessageAnswerer yes(QMessageBox::Yes);
     bool opened = false;
@@ -35,6 +37,17 @@ void FirstDay::OpenTheBooks() {
     EXPECT_EQ(month, "03");
     EXPECT_EQ(Scalar("select concat(System_Year,'-',System_Month) from pdate"), "2026-3");
     EXPECT_TRUE(FrmMain->PanelStatusPeriod->text().contains("2026")) << FrmMain->PanelStatusPeriod->text().toStdString();
+    EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,'@',PositionCode,'=',cast(FirstQuantity as double),'/',"
+                     "cast(FirstAmount as double)) order by PartNumber,PositionCode) from `202603` where FirstQuantity<>0"),
+              Scalar("select group_concat(concat(PartNumber,'@',PositionCode,'=',cast(OriginalQuantity as double),'/',"
+                     "cast(OriginalAmount as double)) order by PartNumber,PositionCode) from qckc"));
+}
+
+// The monthly ledger opened on the new month and left open (the month-end's undo removes it).
+void FirstDay::OpenTheLedgerOfApril() {
+    auto* f = OpenFromMenu<TFrmShowKCMX>("kcsjfx", "kcmx");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->FromMonth(), "202604");
 }
 
 TEST_P(FirstDay, AWholeFirstDayThroughTheWindows) {
@@ -42,11 +55,28 @@ TEST_P(FirstDay, AWholeFirstDayThroughTheWindows) {
     ASSERT_NO_FATAL_FAILURE(AddDepartmentAndEmployee());
     ASSERT_NO_FATAL_FAILURE(AddGoodsCategoryAndThreeGoods());
     ASSERT_NO_FATAL_FAILURE(AddCustomerAndSupplier());
-    // TypeContactsOfThePartners(): waits for the partner dialog's contact grid to take typing.
+    ASSERT_NO_FATAL_FAILURE(TypeContactsOfThePartners());
     ASSERT_NO_FATAL_FAILURE(EnterOpeningStockAtTheNewPosition());
     ASSERT_NO_FATAL_FAILURE(OpenTheBooks());
     ASSERT_NO_FATAL_FAILURE(OrderNutsFromTheSupplier());
     ASSERT_NO_FATAL_FAILURE(ReceiveTheOrder());
+    ASSERT_NO_FATAL_FAILURE(OrderFiveKits());
+    ASSERT_NO_FATAL_FAILURE(IssueTheKitsMaterial());
+    ASSERT_NO_FATAL_FAILURE(ReceiveTheFinishedKits());
+    ASSERT_NO_FATAL_FAILURE(QuoteBoltsAndKits());
+    ASSERT_NO_FATAL_FAILURE(OrderFromTheQuotation());
+    ASSERT_NO_FATAL_FAILURE(DeliverTheOrder());
+    ASSERT_NO_FATAL_FAILURE(PrintTheDeliveryToPdf());
+    FrmMain->MdiArea->closeAllSubWindows();
+    ASSERT_NO_FATAL_FAILURE(CheckTheRealTimeStock());
+    ASSERT_NO_FATAL_FAILURE(CheckTheMonthlyLedger());
+    ASSERT_NO_FATAL_FAILURE(GenerateTheStockTake());
+    ASSERT_NO_FATAL_FAILURE(CountOneBoltMissing());
+    ASSERT_NO_FATAL_FAILURE(PostTheStockTakeLoss());
+    ASSERT_NO_FATAL_FAILURE(CarryOverToApril());
+    ASSERT_NO_FATAL_FAILURE(OpenTheLedgerOfApril());
+    ASSERT_NO_FATAL_FAILURE(UndoTheCarryOver());
+    ASSERT_NO_FATAL_FAILURE(RefreshTheLedgerOfTheUndoneMonth());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstDay, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
