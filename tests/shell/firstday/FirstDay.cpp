@@ -20,11 +20,11 @@ void FirstDay::SetUp() {
     ASSERT_NO_FATAL_FAILURE(CreateAccountSetFromTheConnectionFrame());
     InitProgramModules();
     RegisterShellActions();
+    StartSignedIn(start);
     // The day is a fixed working day in the middle of a month, so that every figure and every
     // month table is the same whenever the test runs.
     DateFollowsClock = false;
     BusinessDateTime = QDateTime(QDate(2026, 3, 16), QTime(9, 0));
-    StartSignedIn(start);
 }
 
 void FirstDay::TearDown() {
@@ -74,6 +74,7 @@ void FirstDay::CreateAccountSetFromTheConnectionFrame() {
             QTest::keyClick(box, Qt::Key_Return);
         });
         QTest::keyClick(edit, Qt::Key_Return);
+        if (ask->isVisible()) QTest::mouseClick(ask->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
     }, QStringLiteral("FrmInputQuery"));
     QTest::mouseClick(frame.BtnNewDatabase, Qt::LeftButton);
     ASSERT_TRUE(asked);
@@ -172,6 +173,18 @@ void FirstDay::Retype(TImpStringgrid* AGrid, int ACol, int ARow, const QString& 
                                                                          : static_cast<QWidget*>(AGrid);
     QTest::keyClick(target, Qt::Key_Return);
     QApplication::processEvents();
+}
+
+void FirstDay::EnterPart(TBaseVoucherForm* AEditor, int ACol, int ARow, const QString& APart) {
+    TImpStringgrid* g = AEditor->sgVoucherDetail;
+    ClickCell(g, ACol, ARow);
+    if (!WaitFor([&] { return AEditor->edtPartNumber->isVisible(); }, 1000)) return Retype(g, ACol, ARow, APart);
+    AEditor->edtPartNumber->selectAll();
+    QTest::keyClicks(AEditor->edtPartNumber, APart);
+    QTest::qWait(800);
+    QTest::keyClick(AEditor->edtPartNumber, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(g->Cells(ACol, ARow), APart);
 }
 
 void FirstDay::SaveAndPost(TBaseVoucherForm* AEditor) {

@@ -124,6 +124,10 @@ protected:
     // A document grid's cell clicked, its text typed over, left by Enter.
     static void Retype(TImpStringgrid* AGrid, int ACol, int ARow, const QString& AText);
     static void ClickCell(TImpStringgrid* AGrid, int ACol, int ARow);
+    // The goods of a line typed as the operator does: the part cell clicked; where the goods
+    // selector edit comes up over it, the number typed and the narrowed list's row taken with
+    // Enter; else typed into the cell.
+    static void EnterPart(TBaseVoucherForm* AEditor, int ACol, int ARow, const QString& APart);
     // 保存 and then 记帐 (its question answered Yes); fails the test with the texts of any other box.
     static void SaveAndPost(TBaseVoucherForm* AEditor);
     void OpenTheBooks();

@@ -208,7 +208,7 @@ void FirstDay::AddGoodsCategoryAndThreeGoods() {
 // 客户信息 and 供应商信息: each partner entered with 增加 at the tree's root, proposed number
 // taken, the name typed.
 void FirstDay::AddCustomerAndSupplier() {
-    const auto enter = [&](TFrmPartner* AList, const QString& AName, QString& ANumber) {
+    const auto enter = [&](TFrmPartner* AList, const QString& AName, const QString& AOwnNumber, QString& ANumber) {
         ASSERT_NE(AList, nullptr);
         QTreeWidgetItem* root = AList->TreeView1->topLevelItem(0);
         ASSERT_NE(root, nullptr) << "the partner tree has no root";
@@ -216,7 +216,9 @@ void FirstDay::AddCustomerAndSupplier() {
         int shown = 0;
         TFrmPartner::OnInputShown() = [&](TFrmPartnerInput& d) {
             if (++shown > 1) return QTest::mouseClick(d.BitBtn2, Qt::LeftButton);
-            ANumber = d.DBEdit1->text();
+            // The number proposed by the numbering rule, or the operator's own where none is.
+            if (d.DBEdit1->text().trimmed().isEmpty()) TypeInto(d.DBEdit1, AOwnNumber);
+            ANumber = d.DBEdit1->text().trimmed();
             TypeInto(d.DBEdit2, AName);
             QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
         };
@@ -226,8 +228,8 @@ void FirstDay::AddCustomerAndSupplier() {
         AList->parentWidget()->close();
     };
     QString customer, supplier;
-    ASSERT_NO_FATAL_FAILURE(enter(OpenFromMenu<TFrmCustomer>("jczlsz", "customer"), "Corner Shop", customer));
-    ASSERT_NO_FATAL_FAILURE(enter(OpenFromMenu<TFrmGfdw>("jczlsz", "Gfdw"), "Steel Works", supplier));
+    ASSERT_NO_FATAL_FAILURE(enter(OpenFromMenu<TFrmCustomer>("jczlsz", "customer"), "Corner Shop", "C001", customer));
+    ASSERT_NO_FATAL_FAILURE(enter(OpenFromMenu<TFrmGfdw>("jczlsz", "Gfdw"), "Steel Works", "S001", supplier));
     EXPECT_FALSE(customer.isEmpty());
     EXPECT_FALSE(supplier.isEmpty());
     EXPECT_EQ(Scalar("select concat(CustomerNO,'|',CropName,'|',I_CATG_ID) from customer"), customer + "|Corner Shop|1");

@@ -23,7 +23,7 @@ void FirstDay::OrderFiveKits() {
     TImpStringgrid* g = p->sgVoucherDetail;
     QTest::mouseClick(p->ToolBtnNew, Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(p->edtDept, "01"));
-    Retype(g, rkdcol::PartNumber, 1, "K1");
+    ASSERT_NO_FATAL_FAILURE(EnterPart(p, rkdcol::PartNumber, 1, "K1"));
     Retype(g, rkdcol::Quantity, 1, "5");
     ASSERT_NO_FATAL_FAILURE(SaveAndPost(p));
     ProductionOrderNO = Scalar("select VoucherNO from productionorderhz");

@@ -19,7 +19,7 @@ void FirstDay::OrderNutsFromTheSupplier() {
     TImpStringgrid* g = o->sgVoucherDetail;
     QTest::mouseClick(o->ToolBtnNew, Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(o->edtGfdw, SupplierNO));
-    Retype(g, pocol::PartNumber, 1, "N1");
+    ASSERT_NO_FATAL_FAILURE(EnterPart(o, pocol::PartNumber, 1, "N1"));
     Retype(g, pocol::Quantity, 1, "50");
     Retype(g, pocol::TaxCostPrice, 1, "1");
     EXPECT_EQ(g->Cells(pocol::ActualAmount, 1), "50.00");

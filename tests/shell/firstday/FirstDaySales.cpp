@@ -37,9 +37,9 @@ void FirstDay::QuoteBoltsAndKits() {
     TImpStringgrid* g = q->sgVoucherDetail;
     QTest::mouseClick(q->ToolBtnNew, Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(q->edtCustomer, CustomerNO));
-    Retype(g, quotcol::PartNumber, 1, "B1");
+    ASSERT_NO_FATAL_FAILURE(EnterPart(q, quotcol::PartNumber, 1, "B1"));
     Retype(g, quotcol::Quantity, 1, "15");
-    Retype(g, quotcol::PartNumber, 2, "K1");
+    ASSERT_NO_FATAL_FAILURE(EnterPart(q, quotcol::PartNumber, 2, "K1"));
     Retype(g, quotcol::Quantity, 2, "2");
     // The prices are the goods' selling prices.
     EXPECT_EQ(g->Cells(quotcol::SalePrice, 1), "5.00");
