@@ -5,7 +5,6 @@
 #include "platform/report/Values.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace tarvik::report {
@@ -26,12 +25,15 @@ namespace {
 using Node = Expression::Node;
 using NodePtr = std::shared_ptr<const Node>;
 
+// A token is a stretch of the source: its text is taken only when the parser needs it, so
+// splitting a long source costs no copies and no allocations per token.
 struct Token {
     enum class Kind { Number, String, Name, Field, Symbol, End };
     Kind kind = Kind::End;
-    QString text;
-    QString dataSet;  // fields
-    QVariant number;
+    int begin = 0;  // the token as written; a field's name, a text's content between the quotes
+    int length = 0;
+    int dataSetBegin = 0;  // fields
+    int dataSetLength = 0;
 };
 
 class SyntaxError : public std::runtime_error {
@@ -39,66 +41,157 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::vector<Token> Tokenize(const QString& s)
+// Letters, digits and the underscore of the ASCII range: names, numbers and plain fields are
+// written in these alone.
+bool IsAsciiLetter(QChar c)
 {
-    static const QRegularExpression quotedField(QStringLiteral(R"re(\G<([^<>."]+)\."([^"]*)">)re"));
-    static const QRegularExpression plainField(QStringLiteral(R"(\G<([A-Za-z_][\w ]*)\.([A-Za-z_]\w*)>)"));
-    static const QRegularExpression number(QStringLiteral(R"(\G\d+(\.\d+)?([eE][+-]?\d+)?)"));
-    static const QRegularExpression name(QStringLiteral(R"(\G[A-Za-z_]\w*)"));
-    std::vector<Token> out;
-    int i = 0;
-    while (i < s.size()) {
-        const QChar c = s[i];
-        if (c.isSpace()) {
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+           || c == QLatin1Char('_');
+}
+bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool IsWordChar(QChar c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
+
+// The end of the characters from `i` on that `accept` takes.
+int SkipWhile(const QString& s, int i, bool (*accept)(QChar))
+{
+    while (i < s.size() && accept(s[i]))
+        ++i;
+    return i;
+}
+
+// The scanners of a token at `i` return where it ends, or -1 when there is none there.
+
+// <DataSet."Field">: a data-set name without < > . " and a field name without ".
+int ScanQuotedField(const QString& s, int i, Token& t)
+{
+    int j = i + 1;
+    while (j < s.size() && !QStringView(u"<>.\"").contains(s[j]))
+        ++j;
+    if (j == i + 1 || j + 1 >= s.size() || s[j] != QLatin1Char('.') || s[j + 1] != QLatin1Char('"'))
+        return -1;
+    const int field = j + 2;
+    const int close = s.indexOf(QLatin1Char('"'), field);
+    if (close < 0 || close + 1 >= s.size() || s[close + 1] != QLatin1Char('>'))
+        return -1;
+    t = {Token::Kind::Field, field, close - field, i + 1, j - (i + 1)};
+    return close + 2;
+}
+
+// <DataSet.Field>: a data-set name of letters, digits, underscores and spaces, a field name.
+int ScanPlainField(const QString& s, int i, Token& t)
+{
+    if (i + 1 >= s.size() || !IsAsciiLetter(s[i + 1]))
+        return -1;
+    const int dot = SkipWhile(s, i + 2, [](QChar c) { return IsWordChar(c) || c == QLatin1Char(' '); });
+    if (dot + 1 >= s.size() || s[dot] != QLatin1Char('.') || !IsAsciiLetter(s[dot + 1]))
+        return -1;
+    const int close = SkipWhile(s, dot + 2, IsWordChar);
+    if (close >= s.size() || s[close] != QLatin1Char('>'))
+        return -1;
+    t = {Token::Kind::Field, dot + 1, close - (dot + 1), i + 1, dot - (i + 1)};
+    return close + 1;
+}
+
+// Digits, an optional fraction (a point and digits) and an optional exponent.
+int ScanNumber(const QString& s, int i)
+{
+    int j = SkipWhile(s, i, IsAsciiDigit);
+    if (j + 1 < s.size() && s[j] == QLatin1Char('.') && IsAsciiDigit(s[j + 1]))
+        j = SkipWhile(s, j + 1, IsAsciiDigit);
+    if (j < s.size() && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+        int k = j + 1;
+        if (k < s.size() && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-')))
+            ++k;
+        if (k < s.size() && IsAsciiDigit(s[k]))
+            j = SkipWhile(s, k, IsAsciiDigit);
+    }
+    return j;
+}
+
+// A fault of the characters themselves (one that belongs to no token, a text left open): an
+// expression holding one is refused for it, even when its tokens are out of order before it.
+class LexicalError : public SyntaxError {
+public:
+    using SyntaxError::SyntaxError;
+};
+
+// Splits the source token by token as the parser asks for them: no list of tokens as long
+// as the source is built, and a too deep expression is refused where the parser stands.
+class Lexer {
+public:
+    explicit Lexer(const QString& source) : m_source(source) {}
+
+    Token Next()
+    {
+        const QString& s = m_source;
+        int& i = m_pos;
+        while (i < s.size() && s[i].isSpace())
             ++i;
-            continue;
+        if (i >= s.size())
+            return {Token::Kind::End, static_cast<int>(s.size()), 0};
+        const QChar c = s[i];
+        if (c == QLatin1Char('<')) {
+            Token field;
+            int end = ScanQuotedField(s, i, field);
+            if (end < 0)
+                end = ScanPlainField(s, i, field);
+            if (end >= 0)
+                return Emit(field, end);
         }
-        QRegularExpressionMatch m;
-        if (c == QLatin1Char('<') && ((m = quotedField.match(s, i)).hasMatch() || (m = plainField.match(s, i)).hasMatch())) {
-            out.push_back({Token::Kind::Field, m.captured(2), m.captured(1).trimmed(), {}});
-            i += static_cast<int>(m.capturedLength());
-        } else if ((m = number.match(s, i)).hasMatch()) {
-            const QString t = m.captured();
-            QVariant v = t.contains(QRegularExpression(QStringLiteral("[.eE]"))) ? QVariant(t.toDouble())
-                                                                                  : QVariant(t.toLongLong());
-            out.push_back({Token::Kind::Number, t, {}, v});
-            i += static_cast<int>(t.size());
-        } else if ((m = name.match(s, i)).hasMatch()) {
-            out.push_back({Token::Kind::Name, m.captured(), {}, {}});
-            i += static_cast<int>(m.capturedLength());
-        } else if (c == QLatin1Char('\'')) {
-            QString text;
+        if (IsAsciiDigit(c))
+            return Emit({Token::Kind::Number, i, ScanNumber(s, i) - i});
+        if (IsAsciiLetter(c))
+            return Emit({Token::Kind::Name, i, SkipWhile(s, i + 1, IsWordChar) - i});
+        if (c == QLatin1Char('\'')) {
+            // Two quotes stand for one inside a text; the content is unquoted when it is used.
             int j = i + 1;
             for (;; ++j) {
                 if (j >= s.size())
-                    throw SyntaxError("unterminated text");
+                    throw LexicalError("unterminated text");
                 if (s[j] == QLatin1Char('\'')) {
                     if (j + 1 < s.size() && s[j + 1] == QLatin1Char('\'')) {
-                        text += QLatin1Char('\'');
                         ++j;
                         continue;
                     }
                     break;
                 }
-                text += s[j];
             }
-            out.push_back({Token::Kind::String, text, {}, {}});
-            i = j + 1;
-        } else {
-            const QString two = s.mid(i, 2);
-            if (two == QLatin1String("<>") || two == QLatin1String("<=") || two == QLatin1String(">=")) {
-                out.push_back({Token::Kind::Symbol, two, {}, {}});
-                i += 2;
-            } else if (QStringLiteral("+-*/=<>(),").contains(c)) {
-                out.push_back({Token::Kind::Symbol, QString(c), {}, {}});
-                ++i;
-            } else {
-                throw SyntaxError(QStringLiteral("unexpected character '%1'").arg(c).toStdString());
-            }
+            return Emit({Token::Kind::String, i + 1, j - (i + 1)}, j + 1);
         }
+        const QStringView two = QStringView(s).mid(i, 2);
+        if (two == QLatin1String("<>") || two == QLatin1String("<=") || two == QLatin1String(">="))
+            return Emit({Token::Kind::Symbol, i, 2});
+        if (QStringView(u"+-*/=<>(),").contains(c))
+            return Emit({Token::Kind::Symbol, i, 1});
+        throw LexicalError(QStringLiteral("unexpected character '%1'").arg(c).toStdString());
     }
-    out.push_back({});
-    return out;
+
+private:
+    // The token found; the next one is looked for from `end`, by default the token's own end.
+    Token Emit(const Token& t, int end = -1)
+    {
+        m_pos = end >= 0 ? end : t.begin + t.length;
+        return t;
+    }
+
+    const QString& m_source;
+    int m_pos = 0;
+};
+
+// The token's text: as written, a field's name, a text's content with its doubled quotes
+// made single; empty at the end.
+QString TokenText(const QString& s, const Token& t)
+{
+    QString text = s.mid(t.begin, t.length);
+    if (t.kind == Token::Kind::String && text.contains(QLatin1Char('\'')))
+        text.replace(QLatin1String("''"), QLatin1String("'"));
+    return text;
+}
+
+QVariant NumberValue(QStringView text)
+{
+    const bool real = text.contains(QLatin1Char('.')) || text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+    return real ? QVariant(text.toDouble()) : QVariant(text.toLongLong());
 }
 
 // The deepest nesting an expression may have, in parentheses, calls, "not" and signs as in
@@ -116,14 +209,24 @@ SyntaxError TooDeep()
 
 class Parser {
 public:
-    explicit Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+    explicit Parser(const QString& source) : m_source(source), m_lexer(source), m_current(m_lexer.Next()) {}
 
     NodePtr ParseAll()
     {
-        NodePtr root = Or();
-        if (Peek().kind != Token::Kind::End)
-            throw SyntaxError(QStringLiteral("unexpected '%1'").arg(Peek().text).toStdString());
-        return root;
+        try {
+            NodePtr root = Or();
+            if (Peek().kind != Token::Kind::End)
+                throw SyntaxError(QStringLiteral("unexpected '%1'").arg(TextOf(Peek())).toStdString());
+            return root;
+        } catch (const LexicalError&) {
+            throw;
+        } catch (const SyntaxError&) {
+            // A fault of the characters is the one reported, wherever it stands: the rest is
+            // only split into tokens (raising that fault), never parsed.
+            while (m_lexer.Next().kind != Token::Kind::End) {
+            }
+            throw;
+        }
     }
 
 private:
@@ -144,17 +247,41 @@ private:
         int& m_depth;
     };
 
-    const Token& Peek() const { return m_tokens[m_pos]; }
-    bool IsSymbol(const char* s) const { return Peek().kind == Token::Kind::Symbol && Peek().text == QLatin1String(s); }
+    const Token& Peek() const { return m_current; }
+    void Advance() { m_current = m_lexer.Next(); }
+    Token Take()
+    {
+        const Token t = m_current;
+        Advance();
+        return t;
+    }
+    QStringView Written(const Token& t) const { return QStringView(m_source).mid(t.begin, t.length); }
+    QString TextOf(const Token& t) const { return TokenText(m_source, t); }
+    // The operator's name in lower case; the arithmetic ones are kept once, so that the nodes
+    // of a long chain share their names.
+    QString TakeOperator()
+    {
+        static const QString names[] = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                        QStringLiteral("/"), QStringLiteral("div"), QStringLiteral("mod")};
+        const QStringView written = Written(Take());
+        for (const QString& name : names)
+            if (written.compare(name, Qt::CaseInsensitive) == 0)
+                return name;
+        return written.toString().toLower();
+    }
+    bool IsSymbol(const char* s) const
+    {
+        return Peek().kind == Token::Kind::Symbol && Written(Peek()) == QLatin1String(s);
+    }
     bool IsWord(const char* w) const
     {
-        return Peek().kind == Token::Kind::Name && Peek().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return Peek().kind == Token::Kind::Name && Written(Peek()).compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
     void Expect(const char* s)
     {
         if (!IsSymbol(s))
             throw SyntaxError(QStringLiteral("'%1' expected").arg(QLatin1String(s)).toStdString());
-        ++m_pos;
+        Advance();
     }
 
     // The node's height, from those of its arguments; a tree deeper than the limit is refused.
@@ -182,7 +309,7 @@ private:
         const Level level(m_depth);
         NodePtr left = And();
         while (IsWord("or")) {
-            ++m_pos;
+            Advance();
             left = Make(Node::Kind::Binary, QStringLiteral("or"), {left, And()});
         }
         return left;
@@ -191,7 +318,7 @@ private:
     {
         NodePtr left = Not();
         while (IsWord("and")) {
-            ++m_pos;
+            Advance();
             left = Make(Node::Kind::Binary, QStringLiteral("and"), {left, Not()});
         }
         return left;
@@ -200,7 +327,7 @@ private:
     {
         if (IsWord("not")) {
             const Level level(m_depth);
-            ++m_pos;
+            Advance();
             return Make(Node::Kind::Unary, QStringLiteral("not"), {Not()});
         }
         return Comparison();
@@ -210,7 +337,7 @@ private:
         NodePtr left = Additive();
         for (const char* op : {"=", "<>", "<", ">", "<=", ">="})
             if (IsSymbol(op)) {
-                ++m_pos;
+                Advance();
                 return Make(Node::Kind::Binary, QLatin1String(op), {left, Additive()});
             }
         return left;
@@ -219,7 +346,7 @@ private:
     {
         NodePtr left = Multiplicative();
         while (IsSymbol("+") || IsSymbol("-")) {
-            const QString op = m_tokens[m_pos++].text;
+            const QString op = TakeOperator();
             left = Make(Node::Kind::Binary, op, {left, Multiplicative()});
         }
         return left;
@@ -228,7 +355,7 @@ private:
     {
         NodePtr left = Unary();
         while (IsSymbol("*") || IsSymbol("/") || IsWord("div") || IsWord("mod")) {
-            const QString op = m_tokens[m_pos++].text.toLower();
+            const QString op = TakeOperator();
             left = Make(Node::Kind::Binary, op, {left, Unary()});
         }
         return left;
@@ -237,7 +364,7 @@ private:
     {
         if (IsSymbol("-") || IsSymbol("+")) {
             const Level level(m_depth);
-            const QString op = m_tokens[m_pos++].text;
+            const QString op = TakeOperator();
             return Make(Node::Kind::Unary, op, {Unary()});
         }
         return Primary();
@@ -246,39 +373,39 @@ private:
     {
         const Token t = Peek();
         switch (t.kind) {
-        case Token::Kind::Number: ++m_pos; return Make(Node::Kind::Literal, {}, {}, t.number);
-        case Token::Kind::String: ++m_pos; return Make(Node::Kind::Literal, {}, {}, t.text);
+        case Token::Kind::Number: Advance(); return Make(Node::Kind::Literal, {}, {}, NumberValue(Written(t)));
+        case Token::Kind::String: Advance(); return Make(Node::Kind::Literal, {}, {}, TextOf(t));
         case Token::Kind::Field: {
-            ++m_pos;
+            Advance();
             auto n = std::make_shared<Node>();
             n->kind = Node::Kind::Field;
-            n->name = t.text;
-            n->dataSet = t.dataSet;
+            n->name = TextOf(t);
+            n->dataSet = m_source.mid(t.dataSetBegin, t.dataSetLength).trimmed();
             return n;
         }
         case Token::Kind::Name: {
-            ++m_pos;
-            if (t.text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            Advance();
+            if (Written(t).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
                 return Make(Node::Kind::Literal, {}, {}, true);
-            if (t.text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            if (Written(t).compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
                 return Make(Node::Kind::Literal, {}, {}, false);
             if (!IsSymbol("("))
-                return Make(Node::Kind::Variable, t.text, {});
-            ++m_pos;
+                return Make(Node::Kind::Variable, TextOf(t), {});
+            Advance();
             std::vector<NodePtr> args;
             if (!IsSymbol(")")) {
                 args.push_back(Or());
                 while (IsSymbol(",")) {
-                    ++m_pos;
+                    Advance();
                     args.push_back(Or());
                 }
             }
             Expect(")");
-            return MakeCall(t.text, std::move(args));
+            return MakeCall(TextOf(t), std::move(args));
         }
         case Token::Kind::Symbol:
-            if (t.text == QLatin1String("(")) {
-                ++m_pos;
+            if (Written(t) == QLatin1String("(")) {
+                Advance();
                 NodePtr inner = Or();
                 Expect(")");
                 return inner;
@@ -286,7 +413,7 @@ private:
             break;
         case Token::Kind::End: throw SyntaxError("unexpected end");
         }
-        throw SyntaxError(QStringLiteral("unexpected '%1'").arg(t.text).toStdString());
+        throw SyntaxError(QStringLiteral("unexpected '%1'").arg(TextOf(t)).toStdString());
     }
 
     // SUM, AVG, MIN, MAX (argument, optional band name) and COUNT (optional band name) are
@@ -307,8 +434,9 @@ private:
         return Measured(std::move(n));
     }
 
-    std::vector<Token> m_tokens;
-    size_t m_pos = 0;
+    const QString& m_source;
+    Lexer m_lexer;
+    Token m_current;
     int m_depth = 0;
 };
 
@@ -460,7 +588,7 @@ Expression Expression::Parse(const QString& source, QString& errorMessage)
     Expression e;
     e.m_source = source;
     try {
-        e.m_root = Parser(Tokenize(source)).ParseAll();
+        e.m_root = Parser(source).ParseAll();
         errorMessage.clear();
     } catch (const SyntaxError& error) {
         errorMessage = Text(QStringLiteral("ReportExpressionError"), QStringLiteral("Error in expression \"%1\": %2"))
@@ -502,11 +630,16 @@ TextTemplate TextTemplate::Parse(const QString& text, QString& errorMessage)
     TextTemplate t;
     errorMessage.clear();
     QString literal;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('[')) {
-            literal += text[i];
-            continue;
+    int i = 0;
+    while (i < text.size()) {
+        // The literal text up to the next expression is taken whole.
+        const int open = text.indexOf(QLatin1Char('['), i);
+        if (open < 0) {
+            literal += QStringView(text).mid(i);
+            break;
         }
+        literal += QStringView(text).mid(i, open - i);
+        i = open;
         int depth = 1;
         QChar quote;
         int j = i + 1;
@@ -535,7 +668,7 @@ TextTemplate TextTemplate::Parse(const QString& text, QString& errorMessage)
         if (!errorMessage.isEmpty())
             return {};
         t.m_parts.push_back(std::move(part));
-        i = j - 1;
+        i = j;
     }
     if (!literal.isEmpty())
         t.m_parts.push_back({literal, {}});

@@ -9,10 +9,12 @@ namespace {
 
 class LookupsCategory : public DMTest {
 protected:
-    // 1 (top) with 5 and 7 below it; 9 and 10 under 5; 12 under 9. None has a path yet.
+    // 1 (the account set's root, renamed) with 5 and 7 below it; 9 and 10 under 5; 12 under 9.
+    // None of those below has a path yet.
     void SetUp() override {
         DMTest::SetUp();
-        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME) values (1,NULL,'Tools'),(5,1,'Hand'),"
+        db.exec("update wz_catg set C_CATG_NAME='Tools' where I_CATG_ID=1;"
+                "insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME) values (5,1,'Hand'),"
                 "(7,1,'Power'),(9,5,'Saws'),(10,5,'Files'),(12,9,'Fine')");
         LoadCatg(*dm, "wz_catg", false);
     }
@@ -101,7 +103,9 @@ TEST_F(LookupsCategory, AddChildStoresTheNewCategoryWithItsPath) {
     EXPECT_EQ(getCatg(Cache(), id), nullptr);  // the caller adds it
 }
 
+// An account set made by an older release may lack even the root of a tree.
 TEST_F(LookupsCategory, EmptyTableGivesAnEmptyCache) {
+    db.exec("delete from cust_catg");
     LoadCatg(*dm, "cust_catg", false);
     ASSERT_NE(dm->CustCatgCache, nullptr);
     EXPECT_TRUE(dm->CustCatgCache->IsEmpty());
@@ -131,3 +135,4 @@ TEST_F(LookupsCategory, BillsAndUnitsAreGroupedByExactPartNumber) {
 }
 
 } // namespace
+

@@ -64,7 +64,7 @@ protected:
         shelltest::StartSignedIn(start);
         own = MainFormLink();
         FormatPriceFloat = 2;
-        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,null,\"Hardware\",\"/5/\")");
+        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,1,\"Hardware\",\"/1/5/\")");
         db.exec("insert into wz (PartNumber,Name,Specification,I_CATG_ID) values (\"A\",\"assembly\",\"big\",5),"
                 "(\"N\",\"never made\",\"\",5),(\"K3\",\"three\",\"s3\",5),(\"K5\",\"five\",\"s5\",5)");
         db.exec("insert into productionorderhz (VoucherNO,KeepingAccountDate) values (\"SC001\",\"2026-03-04\"),"

@@ -42,7 +42,7 @@ protected:
         shelltest::StartSignedIn(start);
         ASSERT_TRUE(tarvik::test::copyTree(QCoreApplication::applicationDirPath() + "/report", GetExePath() + "report"));
         FormatPriceFloat = 2;
-        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,null,\"Hardware\",\"/5/\")");
+        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,1,\"Hardware\",\"/1/5/\")");
         db.exec("insert into wz (PartNumber,Name,Specification,I_CATG_ID,UnitPrice) values (\"A\",\"assembly\",\"big\",5,0),"
                 "(\"K3\",\"three\",\"s3\",5,3),(\"K5\",\"five\",\"s5\",5,5)");
         db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity,PartCostPrice,PartCostAmount) values "

@@ -54,7 +54,8 @@ protected:
         MasterDataTest::SetUpTestSuite();
         // Apparel(1): Screws(5): Hex bolts(6); Apparel(1): 苹果(7); Hardware(2): Bolts(3): Hex nuts(4)
         suiteDb->exec(
-            "insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME) values (1,null,\"Apparel\"),(2,null,\"Hardware\"),"
+            "update wz_catg set C_CATG_NAME=\"Apparel\" where I_CATG_ID=1;"
+            "insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME) values (2,null,\"Hardware\"),"
             "(3,2,\"Bolts\"),(4,3,\"Hex nuts\"),(5,1,\"Screws\"),(6,5,\"Hex bolts\"),(7,1,\"苹果\");"
             "insert into wz (PartNumber,Name,I_CATG_ID) values (\"G1\",\"a\",1),(\"G2\",\"b\",5),(\"G3\",\"c\",2),"
             "(\"G4\",\"d\",3),(\"G5\",\"e\",4),(\"G6\",\"no category\",null),(\"G7\",\"gone category\",99)");

@@ -39,8 +39,9 @@ protected:
     static void SetUpTestSuite() {
         SelectorTest::SetUpTestSuite();
         suiteDb->exec(QString::fromUtf8(R"(
+update wz_catg set C_CATG_NAME='Goods' where I_CATG_ID=1;
 insert into wz_catg (I_CATG_ID, I_CATG_PID, C_CATG_NAME, C_CATG_PATH) values
-  (1,-1,'Goods','/1/'),(2,1,'Tools','/1/2/'),(3,2,'Hammers','/1/2/3/'),(4,3,'Claw','/1/2/3/4/');
+  (2,1,'Tools','/1/2/'),(3,2,'Hammers','/1/2/3/'),(4,3,'Claw','/1/2/3/4/');
 insert into taxrate (TaxRate) values (0.13),(0.09),(0.06);
 insert into xsfs (WayOfSale) values ('零售'),('批发'),('Online "shop"');
 insert into wz (PartNumber, Name) values ('U1','Boxed screws'),('U2','No units'),('U3','No main unit');

@@ -56,8 +56,7 @@ protected:
         UseFolder(dir, language);
         RegisterShellActions();
         shelltest::StartSignedIn(start);
-        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
-                "(1,null,\"All\",\"/1/\"),(5,null,\"Hardware\",\"/5/\")");
+        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,1,\"Hardware\",\"/1/5/\")");
         AutoCopyItem = false;
         bdrat = false;
         TFrmwz::OnGoodsDialog = nullptr;

@@ -53,10 +53,11 @@ protected:
         UseFolder(dir, language);
         RegisterShellActions();
         shelltest::StartSignedIn(start);
-        // Categories: 1 the first node (all goods), 5 Hardware, 7 Screws under 5, 9 Paint.
-        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
-                "(1,null,\"All\",\"/1/\"),(5,null,\"Hardware\",\"/5/\"),(7,5,\"Screws\",\"/5/7/\"),"
-                "(9,null,\"Paint\",\"/9/\")");
+        // Categories: 1 the first node (all goods, the account set's root renamed), 5 Hardware and
+        // 9 Paint under it, 7 Screws under 5.
+        db.exec("update wz_catg set C_CATG_NAME=\"All\" where I_CATG_ID=1;"
+                "insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
+                "(5,1,\"Hardware\",\"/1/5/\"),(7,5,\"Screws\",\"/1/5/7/\"),(9,1,\"Paint\",\"/1/9/\")");
         AutoPartNumberMode = 0;
         AutoPartNumberIncBy = 0;
         AutoCopyItem = false;
@@ -468,13 +469,13 @@ TEST_F(GoodsList, TheFirstNodeRefusesNewImportAndDelete) {
 
 // A category is renamed in place through the tree's editor; one with goods stays, and so does
 // one whose sub-category another workstation added since the tree was read; a category
-// dragged with the mouse under another takes the path the cache builds ("/5/12/") and the
+// dragged with the mouse under another takes the path the cache builds ("/1/5/12/") and the
 // contain-child filter of its new parent lists its goods, also in the list opened again (the
 // categories read anew within the same second); a goods row dropped onto a category moves
 // there. Offscreen a drop carries no source, which tells a grid's rows from the tree's own
 // node, so the row's drop is handed to the tree's drop handler as the tree hands it.
 TEST_F(GoodsList, CategoriesAreRenamedKeptWhileUsedAndMoved) {
-    db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (12,9,\"Nails\",\"/9/12/\");"
+    db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (12,9,\"Nails\",\"/1/9/12/\");"
             "insert into wz (PartNumber,Name,I_CATG_ID) values (\"N1\",\"nail\",12),(\"B1\",\"bolt\",5)");
     TFrmwz* w = OpenFromMenu();
     ASSERT_NE(w, nullptr);
@@ -500,7 +501,7 @@ TEST_F(GoodsList, CategoriesAreRenamedKeptWhileUsedAndMoved) {
     w->ActionDeleteNode->trigger();
     EXPECT_EQ(boxes, QStringList({GetLangString("SureDelete"), GetLangString("ClassCannnotBeDeleteForGoods")}));
     // Nails has no sub-category in the tree; another workstation adds one.
-    db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (30,12,\"Late\",\"/9/12/30/\")");
+    db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (30,12,\"Late\",\"/1/9/12/30/\")");
     boxes.clear();
     AnswerBox(QMessageBox::Yes);
     AnswerBox(QMessageBox::Ok);
@@ -512,7 +513,7 @@ TEST_F(GoodsList, CategoriesAreRenamedKeptWhileUsedAndMoved) {
     QTreeWidgetItem* hardware = w->TreeView1->findItems("Hardware", Qt::MatchExactly | Qt::MatchRecursive).value(0);
     QTreeWidgetItem* nails = w->TreeView1->findItems("Nails", Qt::MatchExactly | Qt::MatchRecursive).value(0);
     treedrag::DragNode(w->TreeView1, nails, hardware);
-    EXPECT_EQ(Scalar("select concat(I_CATG_PID,'|',C_CATG_PATH) from wz_catg where I_CATG_ID=12"), "5|/5/12/");
+    EXPECT_EQ(Scalar("select concat(I_CATG_PID,'|',C_CATG_PATH) from wz_catg where I_CATG_ID=12"), "5|/1/5/12/");
     EXPECT_EQ(w->TreeView1->findItems("Nails", Qt::MatchExactly | Qt::MatchRecursive).value(0)->parent(), hardware);
     ASSERT_TRUE(w->btnContainChild->isChecked());
     ClickNode(w, "Hardware");
@@ -522,7 +523,7 @@ TEST_F(GoodsList, CategoriesAreRenamedKeptWhileUsedAndMoved) {
     ASSERT_TRUE(WaitFor([] { return FrmMain->MdiArea->subWindowList().isEmpty(); }));
     w = OpenFromMenu();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(getCatg(*CatgCacheOf(*DM, "wz_catg"), "12")->FPath, "/5/12/");
+    EXPECT_EQ(getCatg(*CatgCacheOf(*DM, "wz_catg"), "12")->FPath, "/1/5/12/");
     ClickNode(w, "Hardware");
     EXPECT_EQ(Shown(w), QStringList({"B1", "N1"}));
 

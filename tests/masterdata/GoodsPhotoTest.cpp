@@ -122,8 +122,7 @@ protected:
         AutoCopyItem = false;
         AutoPartNumberMode = 0;
         TFrmwz::OnGoodsDialog = nullptr;
-        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
-                "(1,null,\"All\",\"/1/\"),(5,null,\"Hardware\",\"/5/\")");
+        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,1,\"Hardware\",\"/1/5/\")");
         db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"G1\",\"bolt\",5),(\"G2\",\"nut\",5)");
         if (cache) DM->LoadWz(true);
     }

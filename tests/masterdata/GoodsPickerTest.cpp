@@ -70,7 +70,6 @@ protected:
         bbarcode = false;
         itemssuppliers = 0;
         FormatQtyFloat = 2;
-        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,null,'All','/1/')");
         db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Cold')");
         db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P1','Shelf'),('W2','C1','Rack')");
         db.exec("insert into gfdw (SupplierNo,CropName) values ('S1','Alpha Supply'),('S2','Beta Supply')");

@@ -65,7 +65,7 @@ protected:
         bAutoCompletePartNumber = cache;
         shelltest::StartSignedIn(start);
         bAutoCompletePartNumber = cache;
-        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,null,\"Hardware\",\"/5/\")");
+        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,1,\"Hardware\",\"/1/5/\")");
         db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"ABC-1\",\"one\",5),(\"A.B\",\"dotted\",5),"
                 "(\"C2\",\"two\",5)");
         if (cache) DM->LoadWz(true);

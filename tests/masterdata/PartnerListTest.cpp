@@ -80,12 +80,16 @@ protected:
 
     static void SetUpTestSuite() {
         MasterDataTest::SetUpTestSuite();
-        // Regions: Head(1) with Harbour(7); North(5); Empty(9); customers: Town(1) with Suburb(2); Village(3)
+        // Regions: Head(1) with Harbour(7), North(5) and Empty(9); customers: Town(1) with Suburb(2)
+        // and Village(3). The roots (1) are the account set's own, renamed as an operator renames
+        // a tree node.
         suiteDb->exec(
-            "insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,null,\"Head\",\"/1/\"),"
-            "(5,null,\"North\",\"/5/\"),(7,1,\"Harbour\",\"/1/7/\"),(9,null,\"Empty\",\"/9/\");"
-            "insert into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,null,\"Town\",\"/1/\"),"
-            "(2,1,\"Suburb\",\"/1/2/\"),(3,null,\"Village\",\"/3/\")");
+            "update gfdw_catg set C_CATG_NAME=\"Head\" where I_CATG_ID=1;"
+            "insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
+            "(5,1,\"North\",\"/1/5/\"),(7,1,\"Harbour\",\"/1/7/\"),(9,1,\"Empty\",\"/1/9/\");"
+            "update cust_catg set C_CATG_NAME=\"Town\" where I_CATG_ID=1;"
+            "insert into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
+            "(2,1,\"Suburb\",\"/1/2/\"),(3,1,\"Village\",\"/1/3/\")");
     }
     void SetUp() override {
         MasterDataTest::SetUp();
@@ -326,7 +330,7 @@ TEST_F(Partners, RegionsAreDeletedOnlyWhenEmptyAndMoveWithTheirPaths) {
     ClickNode("Head");
     EXPECT_FALSE(w.ActionDeleteNode->isEnabled());
     ClickNode("North");
-    db.exec("insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (30,5,\"Late\",\"/5/30/\")");
+    db.exec("insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (30,5,\"Late\",\"/1/5/30/\")");
     boxes.clear();
     AnswerBoxes(2);
     w.ActionDeleteNode->trigger();
@@ -335,10 +339,10 @@ TEST_F(Partners, RegionsAreDeletedOnlyWhenEmptyAndMoveWithTheirPaths) {
     EXPECT_EQ(Scalar("select count(*) from gfdw_catg where I_CATG_ID in (1,5,9)"), "3");
     // Harbour(7) dragged onto North(5) with the mouse.
     DragNode("Harbour", "North");
-    EXPECT_EQ(Scalar("select concat(I_CATG_PID,'|',C_CATG_PATH) from gfdw_catg where I_CATG_ID=7"), "5|/5/7/");
+    EXPECT_EQ(Scalar("select concat(I_CATG_PID,'|',C_CATG_PATH) from gfdw_catg where I_CATG_ID=7"), "5|/1/5/7/");
     TCatg* cached = getCatg(*CatgCacheOf(*dm, "gfdw_catg"), "7");
     ASSERT_NE(cached, nullptr);
-    EXPECT_EQ(cached->FPath, "/5/7/");
+    EXPECT_EQ(cached->FPath, "/1/5/7/");
     EXPECT_EQ(cached->FPid, "5");
     EXPECT_EQ(Node("Harbour")->parent(), Node("North"));
     // Put back for the other tests of the suite.
@@ -346,7 +350,7 @@ TEST_F(Partners, RegionsAreDeletedOnlyWhenEmptyAndMoveWithTheirPaths) {
 }
 
 TEST_F(Partners, DeleteAllOfARegionIsRefusedWhileOnePartnerIsInUse) {
-    db.exec("insert into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (8,null,\"Zone\",\"/8/\");"
+    db.exec("insert into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (8,1,\"Zone\",\"/1/8/\");"
             "insert into customer (CustomerNO,CropName,I_CATG_ID) values (\"E1\",\"a\",8),(\"E2\",\"b\",8);"
             "insert into other_contact_customer (CustomerNO,Contact) values (\"E1\",\"c\");"
             "insert into quotationhz (VoucherNO,CustomerNO) values (\"Q-E2\",\"E2\")");
@@ -393,7 +397,7 @@ TEST_F(Partners, OperatorProfiles) {
         CurrentUser.GoodsInfo = row.goods;
         db.exec("insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"Z0001\",\"Spare\",9);"
                 "insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) "
-                "values (40,null,\"Spare\",\"/40/\")");
+                "values (40,1,\"Spare\",\"/1/40/\")");
         boxes.clear();
         dialogs = 0;
         auto& w = Open<TFrmGfdw>();

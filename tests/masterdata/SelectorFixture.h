@@ -29,8 +29,9 @@ insert into gfdw (SupplierNo, CropName, I_CATG_ID) values
   ('S\\01','Slash Supply',1),('S%01','Percent Supply',1),('\\''#','Escape Supply',1);
 insert into kfm (WarehouseCode, WarehouseName) values ('01','Main store'),('02','Second store'),('03','Third store'),
   ('0''','Quote store');
+update gfdw_catg set C_CATG_NAME='All' where I_CATG_ID=1;
 insert into gfdw_catg (I_CATG_ID, I_CATG_PID, C_CATG_NAME, C_CATG_PATH) values
-  (1,-1,'All','/1/'),(2,1,'Metals','/1/2/'),(3,1,'Wood','/1/3/'),(4,2,'Steel','/1/2/4/');
+  (2,1,'Metals','/1/2/'),(3,1,'Wood','/1/3/'),(4,2,'Steel','/1/2/4/');
 insert into gfdw (SupplierNo, CropName, I_CATG_ID) values ('S003','Steel Supply',4);
 insert into hw (WarehouseCode, PositionCode, PositionName) values
   ('01','A01','Shelf A'),('02','A01','Shelf Two A'),('02','B02','Bin B');

@@ -418,6 +418,28 @@ TEST_P(CreationScript, OwnCompanyRowExists) {
               QString(GetParam() == std::string("ENGLISH") ? "My Company" : "我的公司"));
 }
 
+// Every category tree starts with its root, id 1 with the path "/1/", named in the script's
+// language: the category windows add the first categories below it.
+TEST_P(CreationScript, EveryCategoryTreeHasItsRoot) {
+    const bool english = GetParam() == std::string("ENGLISH");
+    const struct {
+        const char* table;
+        const char* name;
+    } roots[] = {{"wz_catg", english ? "All goods" : "所有物品"},
+                 {"cust_catg", english ? "All customers" : "所有客户"},
+                 {"gfdw_catg", english ? "All suppliers" : "所有供应商"}};
+    for (const auto& r : roots) {
+        const QString table = QString::fromLatin1(r.table);
+        EXPECT_EQ(db->scalar("select concat_ws('|',count(*),min(I_CATG_ID),ifnull(min(I_CATG_PID),'null'),"
+                             "min(C_CATG_NAME),min(C_CATG_PATH)) from " + table),
+                  "1|1|null|" + QString::fromUtf8(r.name) + "|/1/")
+            << r.table;
+        // A category added under the root takes the next id.
+        db->exec("insert into " + table + " (I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,'x','')");
+        EXPECT_EQ(db->scalar("select max(I_CATG_ID) from " + table), QString("2")) << r.table;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CreationScript, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"),
                          [](const auto& info) { return std::string(info.param); });
 

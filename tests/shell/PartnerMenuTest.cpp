@@ -63,8 +63,7 @@ protected:
 };
 
 TEST_P(PartnerMenu, NewSupplierFromTheMenuTakesTheNextNumberAndItsContacts) {
-    db.exec("insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,null,\"A-Head\",\"/1/\"),"
-            "(5,null,\"North\",\"/5/\");"
+    db.exec("insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,1,\"North\",\"/1/5/\");"
             "insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"S0099\",\"Old\",5)");
     DM->LoadSupplier(true);
     AutoSupplierNOMode = 1;
@@ -105,8 +104,7 @@ TEST_P(PartnerMenu, NewSupplierFromTheMenuTakesTheNextNumberAndItsContacts) {
 }
 
 TEST_P(PartnerMenu, TheCustomerListOpensFromTheMenuWithItsDialog) {
-    db.exec("insert into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,null,\"Town\",\"/1/\");"
-            "insert into customer (CustomerNO,CropName,I_CATG_ID,DR,DRDesc) values (\"000001\",\"Shop\",1,90,\" -10%\")");
+    db.exec("insert into customer (CustomerNO,CropName,I_CATG_ID,DR,DRDesc) values (\"000001\",\"Shop\",1,90,\" -10%\")");
     DM->LoadCustomer(true);
     auto* w = OpenFromMenu<TFrmCustomer>("customer");
     ASSERT_NE(w, nullptr);
@@ -140,10 +138,10 @@ TEST_P(PartnerMenu, TheCustomerListOpensFromTheMenuWithItsDialog) {
 // refused without a number, a number that exists refused, and the customers' serial rule
 // counting only codes of the column's width.
 TEST_P(PartnerMenu, TheNumberChecksOfBothDialogs) {
-    db.exec("insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,null,\"North\",\"/5/\");"
+    db.exec("insert into gfdw_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (5,1,\"North\",\"/1/5/\");"
             "insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"A0001\",\"Taken\",5);"
-            "insert into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,null,\"Town\",\"/1/\");"
-            "insert into customer (CustomerNO,CropName,I_CATG_ID) values (\"000017\",\"a\",1),(\"ZX9\",\"b\",1)");
+            "insert into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (2,1,\"Town\",\"/1/2/\");"
+            "insert into customer (CustomerNO,CropName,I_CATG_ID) values (\"000017\",\"a\",2),(\"ZX9\",\"b\",2)");
     DM->LoadSupplier(true);
     DM->LoadCustomer(true);
     AutoSupplierNOMode = -1;

@@ -116,7 +116,6 @@ TEST_F(StockInSelector, TheEditsButtonRunsThePicker) {
 // it works for stays current, so the chosen goods fill the line.
 TEST_F(StockInSelector, AGoodsChosenInThePickerFillsTheLine) {
     RegisterSelectPartNumber(RunSelectPartNumber);
-    db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,null,'All','/1/')");
     struct Case {
         bool completing;  // the selector edit over the cell, its own button
         int row;

@@ -73,7 +73,8 @@ protected:
             "insert into hw (WarehouseCode,PositionCode,PositionName) values (\"W1\",\"P1\",\"Shelf one\"),"
             "(\"W2\",\"P1\",\"Annex shelf\");"
             "insert into rkdhz (VoucherNO,OffsetedVoucherNO) values (\"R1\",\"\"),(\"R2\",null),(\"R3\",\"R2\");"
-            "insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME) values (1,null,\"All\"),(2,1,\"Bolts\");"
+            "update wz_catg set C_CATG_NAME=\"All\" where I_CATG_ID=1;"
+            "insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME) values (2,1,\"Bolts\");"
             "insert into wz (PartNumber,Name,I_CATG_ID) values (\"G1\",\"a\",1),(\"G2\",\"b\",2),(\"G3\",\"c\",null)");
     }
     void SetUp() override {

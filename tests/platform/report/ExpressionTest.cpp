@@ -86,6 +86,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"DateToStr(IncDay(StrToDate('2024-02-28'), 2))", "2024-03-01"},
                       Case{"YearOf(StrToDate('2024-02-09')) * 100 + MonthOf(StrToDate('2024-02-09'))", "202402"}));
 
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, ExpressionCases,
+    ::testing::Values(Case{"1.5e2 + 1", "151"}, Case{"2E-1 * 10", "2"}, Case{"1e+1 div 3", "3"},
+                      Case{"\t1\n+\r2", "3"}, Case{"Qty>=3", "True"}, Case{"Qty<>3", "False"},
+                      Case{"Qty<=3", "True"}, Case{"1<2", "True"}, Case{"2>1", "True"}, Case{"7 DIV 2 + 7 Mod 2", "4"},
+                      Case{"NOT TRUE", "False"}, Case{"_x", ""}, Case{"'a''''b'", "a''b"}, Case{"'' + 'x'", "x"},
+                      Case{"'[x]'", "[x]"}, Case{"< Lines .\"Qty\">", "Lines.Qty"},
+                      Case{"<My Lines.Qty_2>", "My Lines.Qty_2"}, Case{"<Lines.\"a<b>.c\">", "Lines.a<b>.c"},
+                      Case{"Length(<Lines.\"Part number\">)", "17"}));
+
+TEST(Expression, SyntaxErrorsNameTheirFault)
+{
+    const struct {
+        const char* source;
+        const char* fault;
+    } cases[] = {
+        {"1 + $", "unexpected character '$'"}, {"1 2", "unexpected '2'"},
+        {"'it''s' 'x''y'", "unexpected 'x'y'"}, {"1 +", "unexpected end"},
+        {"(1", "')' expected"}, {"1.x", "unexpected character '.'"},
+        {"1e", "unexpected 'e'"}, {"<Lines.\"Qty\" + 1", "unexpected character '.'"},
+        // A character that belongs to no token is the fault, even after a fault of the order.
+        {"1 2 $", "unexpected character '$'"}, {"(1 + ) 'open", "unterminated text"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(Expression::Parse(QLatin1String(c.source), error).IsValid()) << c.source;
+        EXPECT_EQ(error.toStdString(), QStringLiteral("Error in expression \"%1\": %2")
+                                           .arg(QLatin1String(c.source), QLatin1String(c.fault))
+                                           .toStdString());
+    }
+}
+
 TEST(Expression, IifEvaluatesOnlyTheChosenBranch)
 {
     Context ctx;

@@ -51,6 +51,49 @@ TEST(NestedExpression, TooDeepIsASyntaxErrorOfTheExpression)
     }
 }
 
+TEST(NestedExpression, AFaultOfTheCharactersIsReportedBeforeTheDepth)
+{
+    const struct {
+        QString source;
+        QLatin1String fault;
+    } cases[] = {
+        {Nested(QStringLiteral("("), QStringLiteral("1 $"), QStringLiteral(")"), 5000),
+         QLatin1String("unexpected character '$'")},
+        {Nested(QStringLiteral("-"), QStringLiteral("1 + 'open"), QString(), 50000), QLatin1String("unterminated text")},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(Expression::Parse(c.source, error).IsValid());
+        EXPECT_TRUE(error.endsWith(c.fault)) << error.right(60).toStdString();
+    }
+}
+
+TEST(NestedExpression, ATemplateRefusesADeepExpressionWithTheExpressionsMessage)
+{
+    const QString deep[] = {
+        Nested(QStringLiteral("("), QStringLiteral("1"), QStringLiteral(")"), 20000),
+        QStringLiteral("1") + QStringLiteral(" + 1").repeated(100000),
+    };
+    for (const QString& source : deep) {
+        QString expressionError, templateError;
+        Expression::Parse(source, expressionError);
+        EXPECT_FALSE(TextTemplate::Parse(QStringLiteral("Total [") + source + QStringLiteral("] end"), templateError)
+                         .HasExpressions());
+        EXPECT_TRUE(expressionError.endsWith(QLatin1String("nested more than 256 levels deep")));
+        EXPECT_EQ(templateError, expressionError);
+    }
+}
+
+TEST(NestedExpression, ALongTemplateOfShallowExpressionsIsParsedWhole)
+{
+    Context ctx;
+    QString error;
+    const TextTemplate t =
+        TextTemplate::Parse(QStringLiteral("[Qty + 1] pcs, ").repeated(10000) + QStringLiteral("end"), error);
+    ASSERT_TRUE(error.isEmpty()) << error.left(80).toStdString();
+    EXPECT_EQ(t.Evaluate(ctx, QString()), QStringLiteral("2 pcs, ").repeated(10000) + QStringLiteral("end"));
+}
+
 TEST(NestedExpression, NestingOfRealTemplatesStillWorks)
 {
     const struct {

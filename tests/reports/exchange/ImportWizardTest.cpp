@@ -60,7 +60,7 @@ protected:
         RegisterShellActions();
         shelltest::StartSignedIn(start);
         db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
-                "(1,null,\"All\",\"/1/\"),(5,null,\"Hardware\",\"/5/\"),(9,null,\"Paint\",\"/9/\")");
+                "(5,1,\"Hardware\",\"/1/5/\"),(9,1,\"Paint\",\"/1/9/\")");
         db.exec("insert into wz (PartNumber, Name, Specification, UnitPrice, I_CATG_ID) values "
                 "('A', 'Old', 'Spec', 1, 9)");
         InstallImport();

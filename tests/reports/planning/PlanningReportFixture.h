@@ -85,7 +85,7 @@ protected:
         db.exec("insert into gfdw (SupplierNo,CropName,owner) values ('S1','Own works','Administrator'),"
                 "('S2','Rival works','someone')");
         db.exec("insert ignore into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
-                "(1,-1,'All','/1/'),(2,1,'Retail','/1/2/')");
+                "(2,1,'Retail','/1/2/')");
         db.exec("insert into customer (CustomerNO,CropName,owner,I_CATG_ID) values "
                 "('C\"1','Quote works','someone',2),('C2','Own works','Administrator',2)");
         DM->LoadSupplier(true);

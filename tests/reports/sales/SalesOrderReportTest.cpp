@@ -318,7 +318,7 @@ namespace {
 
 TEST_F(SalesOrders, SummaryCategoryIsAConditionOfTheStatementAndTheDetailOpensWithoutCustomer) {
     db.exec("insert ignore into cust_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
-            "(1,-1,'All','/1/'),(2,1,'Retail','/1/2/'),(3,1,'Trade','/1/3/')");
+            "(2,1,'Retail','/1/2/'),(3,1,'Trade','/1/3/')");
     db.exec("update customer set I_CATG_ID=if(CustomerNO='C2',3,2)");
     SeedOrders();
     TFrmShowOrderHz* s = Open<TFrmShowOrderHz>("xsdhhz");

@@ -66,7 +66,7 @@ protected:
         itemssuppliers = 0;
         db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main')");
         db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P1','Shelf')");
-        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values (1,null,'All','/1/'),"
+        db.exec("insert into wz_catg (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values "
                 "(7,1,'Hardware','/1/7/')");
         db.exec("insert into wz (PartNumber,Name,Unit,UnitPrice,I_CATG_ID,LowerLimit,UpperLimit) values "
                 "('A','Bolt','pcs',1,7,60,1000),('B','Nut','pcs',1,0,0,1000)");
