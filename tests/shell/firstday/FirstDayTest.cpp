@@ -7,10 +7,12 @@
 #include "FirstDay.h"
 
 #include "posting/forms/TFrmOpenAccount.h"
+#include "foundation/lists/TFrameDateTimeSearch.h"
 #include "reports/stock/TFrmShowKCMX.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -43,11 +45,19 @@ void FirstDay::OpenTheBooks() {
                      "cast(OriginalAmount as double)) order by PartNumber,PositionCode) from qckc"));
 }
 
-// The monthly ledger opened on the new month and left open (the month-end's undo removes it).
+// The monthly ledger opened and set to the new month from its period menu, and left open (the
+// month-end's undo removes that month).
 void FirstDay::OpenTheLedgerOfApril() {
     auto* f = OpenFromMenu<TFrmShowKCMX>("kcsjfx", "kcmx");
     ASSERT_NE(f, nullptr);
+    QAction* april = nullptr;
+    for (QAction* a : f->FrameDateTimeSearch1->PopupMenuDateRange->findChildren<QAction*>())
+        if (a->property("Tag").isValid() && a->property("Tag").toInt() == 202604) april = a;
+    ASSERT_NE(april, nullptr) << "April is offered once the month is carried over";
+    april->trigger();
+    QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
     EXPECT_EQ(f->FromMonth(), "202604");
+    EXPECT_EQ(f->DataSource1()->RecordCount(), 4);
 }
 
 TEST_P(FirstDay, AWholeFirstDayThroughTheWindows) {
