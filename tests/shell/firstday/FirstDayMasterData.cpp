@@ -253,7 +253,7 @@ void FirstDay::TypeContactsOfThePartners() {
             QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
             done = true;
         };
-        AList->Action_Edit->trigger();
+        QTest::mouseClick(AList->BtnEdit, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([&] { return done && NoDialog(); }, 20000));
         TFrmPartner::OnInputShown() = {};
         AList->parentWidget()->close();

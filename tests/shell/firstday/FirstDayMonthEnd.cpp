@@ -117,7 +117,12 @@ void FirstDay::UndoTheCarryOver() {
     QStringList said;
     WhenModal<TFrmUncarryOver>([&](TFrmUncarryOver* d) {
         const int march = d->ComboBoxMonths->findText("2026-03");
-        ASSERT_GE(march, 0);
+        if (march < 0) {
+            ADD_FAILURE() << "March is not offered";
+            d->reject();
+            done = true;
+            return;
+        }
         d->ComboBoxMonths->setFocus();
         QTest::keyClick(d->ComboBoxMonths, Qt::Key_Home);
         for (int i = 0; i < march; ++i) QTest::keyClick(d->ComboBoxMonths, Qt::Key_Down);

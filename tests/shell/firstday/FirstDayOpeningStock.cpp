@@ -32,7 +32,11 @@ void PickGoods(TFrmGetWZ* APicker, const QStringList& AParts) {
     TDBGridH* grid = APicker->DBGrid1;
     for (int i = 0; i < AParts.size(); ++i) {
         const int row = FirstDay::RowOf(grid, "PartNumber", AParts.at(i));
-        ASSERT_GE(row, 0) << AParts.at(i).toStdString();
+        if (row < 0) {
+            ADD_FAILURE() << "the picker does not offer " << AParts.at(i).toStdString();
+            APicker->reject();
+            return;
+        }
         const QRect cell = grid->visualRect(grid->model()->index(row, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, i ? Qt::ControlModifier : Qt::NoModifier, cell.center());
     }

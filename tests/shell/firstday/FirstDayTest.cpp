@@ -7,6 +7,7 @@
 #include "FirstDay.h"
 
 #include "posting/forms/TFrmOpenAccount.h"
+#include "tests/support/TimeLimit.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "reports/stock/TFrmShowKCMX.h"
 
@@ -61,6 +62,8 @@ void FirstDay::OpenTheLedgerOfApril() {
 }
 
 TEST_P(FirstDay, AWholeFirstDayThroughTheWindows) {
+    // A dialog left open by a failed step would hold the run: the walk ends within its limit.
+    const tarvik::test::TimeLimit limit(std::chrono::seconds(900), "the first-day walk");
     ASSERT_NO_FATAL_FAILURE(AddWarehouseWithTwoPositions());
     ASSERT_NO_FATAL_FAILURE(AddDepartmentAndEmployee());
     ASSERT_NO_FATAL_FAILURE(AddGoodsCategoryAndThreeGoods());
