@@ -35,6 +35,34 @@ void FirstDay::TearDown() {
     tarvik::test::execOnServer(QString(), "drop database if exists `" + database + "`");
 }
 
+double FirstDay::CostOf(const QString& APart) {
+    return APart == "B1" ? 2 : APart == "N1" ? 1 : 8;
+}
+
+void FirstDay::Opening(const QString& APart, const QString& APosition, double AQty) {
+    TBookLine& l = Book[APart + "@" + APosition];
+    l.First += AQty;
+    l.Held += AQty;
+}
+
+void FirstDay::Moved(const QString& APart, const QString& APosition, double AQty) {
+    Book[APart + "@" + APosition].Held += AQty;
+}
+
+void FirstDay::Sold(const QString& APart, const QString& APosition, double AQty) {
+    TBookLine& l = Book[APart + "@" + APosition];
+    l.Sold += AQty;
+    l.Held -= AQty;
+}
+
+QStringList FirstDay::BookRows(const std::function<QString(const TBookLine&, double)>& AFigures) const {
+    QStringList rows;
+    for (const auto& [key, line] : Book)
+        rows << QStringLiteral("%1|01|%2|%3").arg(key.section('@', 0, 0), key.section('@', 1), AFigures(line, CostOf(key.section('@', 0, 0))));
+    rows.sort();
+    return rows;
+}
+
 QString FirstDay::Scalar(const QString& ASql) const {
     QString value = QStringLiteral("<null>");
     tarvik::mysql::TMyConnection conn;

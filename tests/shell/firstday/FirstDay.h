@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -41,6 +43,21 @@ protected:
     // The numbers the partner dialogs proposed for the day's customer and supplier.
     QString CustomerNO, SupplierNO;
     QString PurchaseOrderNO, ProductionOrderNO, QuotationNO, SalesOrderNO, DeliveryNO;
+
+    // What the day entered, per goods and place ("B1@001"): the opening quantity, the quantity
+    // sold and the quantity now held. Every goods item keeps one cost all day (bolts 2.00, nuts
+    // 1.00, kits 8.00), so the amounts follow from the quantities. The reports are checked
+    // against it.
+    struct TBookLine {
+        double First = 0, Sold = 0, Held = 0;
+    };
+    std::map<QString, TBookLine> Book;
+    static double CostOf(const QString& APart);
+    void Opening(const QString& APart, const QString& APosition, double AQty);
+    void Moved(const QString& APart, const QString& APosition, double AQty);
+    void Sold(const QString& APart, const QString& APosition, double AQty);
+    // The book's rows as "part|01|position|" followed by the figures the function gives.
+    QStringList BookRows(const std::function<QString(const TBookLine&, double)>& AFigures) const;
 
     void SetUp() override;
     void TearDown() override;

@@ -56,12 +56,13 @@ void FirstDay::GenerateTheStockTake() {
     ClickMenuItem("pdgl", "genpdb");
     ASSERT_TRUE(WaitFor([&] { return generated && NoDialog(); }, 60000));
     EXPECT_EQ(said, QStringList{GetLangString("GenStockTakeTableSuccess")});
-    EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,'@',PositionCode,'=',cast(BillQuantity as double),'/',"
-                     "cast(BillAmount as double)) order by PartNumber,PositionCode) from `202603` where BillQuantity<>0"),
-              "B1@002=75/150,K1@002=3/24,N1@001=50/50,N1@002=20/20");
+    EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,'|',WarehouseCode,'|',PositionCode,'|',cast(BillQuantity as double),"
+                     "'|',cast(BillAmount as double)) order by PartNumber,PositionCode) from `202603` where BillQuantity<>0"),
+              BookRows([](const TBookLine& l, double cost) { return QStringLiteral("%1|%2").arg(l.Held).arg(l.Held * cost); })
+                  .join(','));
 }
 
-// 盘点表打印及录入: 74 bolts counted at Shelf B, the rest as the books say; the count is
+// 盘点表打印及录入: one bolt fewer counted at Shelf A than the books hold, the rest as they say; the count is
 // written when the operator leaves the grid.
 void FirstDay::CountOneBoltMissing() {
     auto* form = OpenFromMenu<TFrmpdblr>("pdgl", "pdblr");
@@ -73,19 +74,20 @@ void FirstDay::CountOneBoltMissing() {
         tarvik::data::TDataSet* ds = form->DBGrid1->DataSet();
         for (int r = 0; r < ds->RecordCount() && row < 0; ++r) {
             const tarvik::data::TDataSet::TRecordScope scope(*ds, r);
-            if (ds->FieldByName("PartNumber").AsString() == "B1" && ds->FieldByName("PositionCode").AsString() == "002")
+            if (ds->FieldByName("PartNumber").AsString() == "B1" && ds->FieldByName("PositionCode").AsString() == "001")
                 row = r;
         }
     }
     ASSERT_GE(row, 0);
-    TypeInCell(form->DBGrid1, row, "ActualQuantity", "74");
-    EXPECT_EQ(Shown(form->DBGrid1, row, "ActualAmount"), "148.00");
+    const double counted = Book["B1@001"].Held - 1;
+    TypeInCell(form->DBGrid1, row, "ActualQuantity", QString::number(counted));
+    EXPECT_EQ(Shown(form->DBGrid1, row, "ActualAmount"), QString::number(counted * 2, 'f', 2));
     // Leaving the grid for the tree's search box writes the count.
     form->cboTreeSearchKeyWord->setFocus();
     QTest::mouseClick(form->cboTreeSearchKeyWord, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] {
         return Scalar("select concat(cast(ActualQuantity as double),'/',cast(ActualAmount as double)) from `202603` "
-                      "where PartNumber='B1' and PositionCode='002'") == "74/148";
+                      "where PartNumber='B1' and PositionCode='001'") == QStringLiteral("%1/%2").arg(counted).arg(counted * 2);
     }, 10000));
     form->parentWidget()->close();
 }
@@ -94,10 +96,11 @@ void FirstDay::CountOneBoltMissing() {
 void FirstDay::PostTheStockTakeLoss() {
     const QStringList said = RunPeriodDialog<TFrmProfitAndLossKA>("yqjz");
     EXPECT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+    Moved("B1", "001", -1);
     EXPECT_EQ(Scalar("select concat(cast(ProfitAndLossQuantity as double),'/',cast(ProfitAndLossAmount as double),'|',"
                      "cast(FinalQuantity as double),'/',cast(FinalAmount as double)) from `202603` "
-                     "where PartNumber='B1' and PositionCode='002'"),
-              "-1/-2|74/148");
+                     "where PartNumber='B1' and PositionCode='001'"),
+              QStringLiteral("-1/-2|%1/%2").arg(Book["B1@001"].Held).arg(Book["B1@001"].Held * 2));
 }
 
 // 库存结转下月: April opens with March's closing balances.
@@ -106,9 +109,10 @@ void FirstDay::CarryOverToApril() {
     EXPECT_TRUE(said.isEmpty()) << said.join(" | ").toStdString();
     EXPECT_EQ(Scalar("select group_concat(concat(System_Year,'-',System_Month) order by System_Year,System_Month) from pdate"),
               "2026-3,2026-4");
-    EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,'@',PositionCode,'=',cast(FirstQuantity as double),'/',"
-                     "cast(FirstAmount as double)) order by PartNumber,PositionCode) from `202604` where FirstQuantity<>0"),
-              "B1@002=74/148,K1@002=3/24,N1@001=50/50,N1@002=20/20");
+    EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,'|',WarehouseCode,'|',PositionCode,'|',cast(FirstQuantity as double),"
+                     "'|',cast(FirstAmount as double)) order by PartNumber,PositionCode) from `202604` where FirstQuantity<>0"),
+              BookRows([](const TBookLine& l, double cost) { return QStringLiteral("%1|%2").arg(l.Held).arg(l.Held * cost); })
+                  .join(','));
 }
 
 // 环境恢复 to the end of March: April is gone, March is the current month again.
@@ -142,8 +146,8 @@ void FirstDay::UndoTheCarryOver() {
                      "table_name='202604'"),
               "0");
     EXPECT_EQ(Scalar("select concat(cast(FinalQuantity as double),'/',cast(FinalAmount as double)) from `202603` "
-                     "where PartNumber='B1' and PositionCode='002'"),
-              "74/148");
+                     "where PartNumber='B1' and PositionCode='001'"),
+              QStringLiteral("%1/%2").arg(Book["B1@001"].Held).arg(Book["B1@001"].Held * 2));
 }
 
 // The monthly ledger opened on April before the undo and refreshed after it says that the

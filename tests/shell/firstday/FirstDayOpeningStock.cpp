@@ -61,10 +61,10 @@ void FirstDay::EnterOpeningStockAtTheNewPosition() {
     ASSERT_TRUE(WaitFor([&] { return form->Query1.RecordCount() == 2 && NoDialog(); }, 20000))
         << said.Texts.join("|").toStdString();
     EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join("|").toStdString();
-    TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "PartNumber", "B1"), "OriginalQuantity", "100");
+    TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "PartNumber", "B1"), "OriginalQuantity", "10");
     TypeInCell(form->DBGrid1, RowOf(form->DBGrid1, "PartNumber", "N1"), "OriginalQuantity", "40");
     // The prices come from the goods' cost prices; the amounts follow.
-    EXPECT_EQ(Shown(form->DBGrid1, RowOf(form->DBGrid1, "PartNumber", "B1"), "OriginalAmount"), "200.00");
+    EXPECT_EQ(Shown(form->DBGrid1, RowOf(form->DBGrid1, "PartNumber", "B1"), "OriginalAmount"), "20.00");
     EXPECT_EQ(Shown(form->DBGrid1, RowOf(form->DBGrid1, "PartNumber", "N1"), "OriginalAmount"), "40.00");
     // Leaving the grid for the tree's search box writes the rows.
     form->cboTreeSearchKeyWord->setFocus();
@@ -72,9 +72,11 @@ void FirstDay::EnterOpeningStockAtTheNewPosition() {
     ASSERT_TRUE(WaitFor([&] {
         return Scalar("select group_concat(concat(PartNumber,'@',WarehouseCode,'/',PositionCode,'=',"
                       "cast(OriginalQuantity as double),'x',cast(UnitPrice as double),'=',cast(OriginalAmount as double)) "
-                      "order by PartNumber) from qckc") == "B1@01/002=100x2=200,N1@01/002=40x1=40";
+                      "order by PartNumber) from qckc") == "B1@01/002=10x2=20,N1@01/002=40x1=40";
     }, 10000)) << Scalar("select group_concat(PartNumber) from qckc").toStdString();
     EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join("|").toStdString();
+    Opening("B1", "002", 10);
+    Opening("N1", "002", 40);
     form->parentWidget()->close();
 }
 

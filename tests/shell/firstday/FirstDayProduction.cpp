@@ -33,7 +33,7 @@ void FirstDay::OrderFiveKits() {
     p->parentWidget()->close();
 }
 
-// 其它出库单 from Main store / Shelf B to the employee: the b.o.m. button explodes five kits
+// 其它出库单 from Main store / Shelf A to the employee: the b.o.m. button explodes five kits
 // into ten bolts and twenty nuts; saved and posted at their costs.
 void FirstDay::IssueTheKitsMaterial() {
     auto* f = OpenEditor<TFrmOut>("ckd");
@@ -42,7 +42,7 @@ void FirstDay::IssueTheKitsMaterial() {
     QTest::mouseClick(f->ToolBtnNew, Qt::LeftButton);
     ASSERT_NE(f->edtKF, nullptr);
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(f->edtKF, "01"));
-    ASSERT_NO_FATAL_FAILURE(ChooseInSelector(f->edtHw, "002"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInSelector(f->edtHw, "001"));
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(f->edtEE, "0001"));
     bool exploded = false;
     WhenModal<TFrmBomSplit>([&](TFrmBomSplit* d) {
@@ -61,14 +61,16 @@ void FirstDay::IssueTheKitsMaterial() {
     EXPECT_EQ(g->Cells(f->Col(rkdcol::PartNumber), 2), "N1");
     EXPECT_EQ(g->Cells(f->Col(rkdcol::Quantity), 2), "20.00");
     ASSERT_NO_FATAL_FAILURE(SaveAndPost(f));
-    // Costed at the moving averages of Shelf B: bolts 2.00, nuts 1.00.
+    // Costed at the moving averages of Shelf A: bolts 2.00, nuts 1.00.
     EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,'x',cast(Quantity as double),'=',cast(Amount as double),'@',"
                      "WarehouseCode,'/',PositionCode) order by NO) from ckd"),
-              "B1x10=20@01/002,N1x20=20@01/002");
+              "B1x10=20@01/001,N1x20=20@01/001");
+    Moved("B1", "001", -10);
+    Moved("N1", "001", -20);
     f->parentWidget()->close();
 }
 
-// 其它入库单 into Main store / Shelf B: 引用生产订单 draws the five kits; the operator prices them
+// 其它入库单 into Main store / Shelf A: 引用生产订单 draws the five kits; the operator prices them
 // at their material cost of 8.00; saved and posted, the production order is received in full.
 void FirstDay::ReceiveTheFinishedKits() {
     auto* f = OpenEditor<TFrmIN>("rkd");
@@ -77,7 +79,7 @@ void FirstDay::ReceiveTheFinishedKits() {
     QTest::mouseClick(f->ToolBtnNew, Qt::LeftButton);
     ASSERT_NE(f->edtKF, nullptr);
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(f->edtKF, "01"));
-    ASSERT_NO_FATAL_FAILURE(ChooseInSelector(f->edtHw, "002"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInSelector(f->edtHw, "001"));
     QStringList listed;
     WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
         for (int k = 0; k < p->Query1.RecordCount(); ++k) {
@@ -99,7 +101,8 @@ void FirstDay::ReceiveTheFinishedKits() {
     ASSERT_NO_FATAL_FAILURE(SaveAndPost(f));
     EXPECT_EQ(Scalar("select concat(PartNumber,'x',cast(Quantity as double),'=',cast(Amount as double),'@',WarehouseCode,"
                      "'/',PositionCode,'<',MO_VoucherNO) from rkd"),
-              "K1x5=40@01/002<" + ProductionOrderNO);
+              "K1x5=40@01/001<" + ProductionOrderNO);
+    Moved("K1", "001", 5);
     EXPECT_EQ(Scalar("select concat(cast(InQuantity as double),'/',cast(RemainingQuantity as double)) from productionorder"),
               "5/0");
     f->parentWidget()->close();

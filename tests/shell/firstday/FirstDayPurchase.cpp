@@ -12,25 +12,31 @@
 
 namespace firstday {
 
-// 采购订货单: 50 nuts at 1.00 ordered from the supplier, saved and posted.
+// 采购订货单: 100 bolts at 2.00 and 100 nuts at 1.00 ordered from the supplier, saved and posted.
 void FirstDay::OrderNutsFromTheSupplier() {
     auto* o = OpenEditor<TFrmPurchaseOrder_multtaxrate>("cgdhd");
     ASSERT_NE(o, nullptr);
     TImpStringgrid* g = o->sgVoucherDetail;
     QTest::mouseClick(o->ToolBtnNew, Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(o->edtGfdw, SupplierNO));
-    ASSERT_NO_FATAL_FAILURE(EnterPart(o, pocol::PartNumber, 1, "N1"));
-    Retype(g, pocol::Quantity, 1, "50");
-    Retype(g, pocol::TaxCostPrice, 1, "1");
-    EXPECT_EQ(g->Cells(pocol::ActualAmount, 1), "50.00");
+    ASSERT_NO_FATAL_FAILURE(EnterPart(o, pocol::PartNumber, 1, "B1"));
+    Retype(g, pocol::Quantity, 1, "100");
+    ASSERT_NO_FATAL_FAILURE(EnterPart(o, pocol::PartNumber, 2, "N1"));
+    Retype(g, pocol::Quantity, 2, "100");
+    // The prices are the goods' purchase prices.
+    EXPECT_EQ(g->Cells(pocol::TaxCostPrice, 1), "2.00");
+    EXPECT_EQ(g->Cells(pocol::ActualAmount, 1), "200.00");
+    EXPECT_EQ(g->Cells(pocol::TaxCostPrice, 2), "1.00");
+    EXPECT_EQ(g->Cells(pocol::ActualAmount, 2), "100.00");
+    EXPECT_EQ(o->sgTotal->Cells(pocol::ActualAmount, 0), "300.00");
     PurchaseOrderNO = o->EdtDjbh->text();
     ASSERT_NO_FATAL_FAILURE(SaveAndPost(o));
     EXPECT_EQ(Scalar("select concat(SupplierNO,'|',cast(TotalQuantity as double),'|',cast(TotalAmount as double),'|',"
                      "KAName) from purchaseorderhz"),
-                  SupplierNO + "|50|50|Administrator");
-    EXPECT_EQ(Scalar("select concat(PartNumber,'x',cast(Quantity as double),'@',cast(TaxCostPrice as double),'=',"
-                     "cast(ActualAmount as double)) from purchaseorder"),
-              "N1x50@1=50");
+                  SupplierNO + "|200|300|Administrator");
+    EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,'x',cast(Quantity as double),'@',cast(TaxCostPrice as double),"
+                     "'=',cast(ActualAmount as double)) order by NO) from purchaseorder"),
+              "B1x100@2=200,N1x100@1=100");
     PurchaseOrderNO = Scalar("select VoucherNO from purchaseorderhz");
     o->parentWidget()->close();
 }
@@ -60,15 +66,21 @@ void FirstDay::ReceiveTheOrder() {
     QTest::mouseClick(f->btnMorePO, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return NoDialog(); }));
     EXPECT_EQ(listed, QStringList{PurchaseOrderNO});
-    EXPECT_EQ(g->Cells(pincol::PartNumber, 1), "N1");
-    EXPECT_EQ(g->Cells(pincol::Quantity, 1), "50.00");
-    EXPECT_EQ(g->Cells(pincol::ActualAmount, 1), "50.00");
+    EXPECT_EQ(g->Cells(pincol::PartNumber, 1), "B1");
+    EXPECT_EQ(g->Cells(pincol::Quantity, 1), "100.00");
+    EXPECT_EQ(g->Cells(pincol::ActualAmount, 1), "200.00");
+    EXPECT_EQ(g->Cells(pincol::PartNumber, 2), "N1");
+    EXPECT_EQ(g->Cells(pincol::Quantity, 2), "100.00");
+    EXPECT_EQ(g->Cells(pincol::ActualAmount, 2), "100.00");
     ASSERT_NO_FATAL_FAILURE(SaveAndPost(f));
-    EXPECT_EQ(Scalar("select concat(PartNumber,'x',cast(Quantity as double),'=',cast(ActualAmount as double),'@',"
-                     "WarehouseCode,'/',PositionCode,'<',PO_VoucherNO) from pur_in"),
-              "N1x50=50@01/001<" + PurchaseOrderNO);
-    EXPECT_EQ(Scalar("select concat(cast(InQuantity as double),'/',cast(RemainingQuantity as double)) from purchaseorder"),
-              "50/0");
+    EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,'x',cast(Quantity as double),'=',cast(ActualAmount as double),"
+                     "'@',WarehouseCode,'/',PositionCode,'<',PO_VoucherNO) order by NO) from pur_in"),
+              "B1x100=200@01/001<" + PurchaseOrderNO + ",N1x100=100@01/001<" + PurchaseOrderNO);
+    EXPECT_EQ(Scalar("select group_concat(concat(cast(InQuantity as double),'/',cast(RemainingQuantity as double)) "
+                     "order by NO) from purchaseorder"),
+              "100/0,100/0");
+    Moved("B1", "001", 100);
+    Moved("N1", "001", 100);
     EXPECT_EQ(Scalar("select KAName from pur_inhz"), "Administrator");
     f->parentWidget()->close();
 }

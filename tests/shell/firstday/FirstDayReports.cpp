@@ -53,9 +53,13 @@ void FirstDay::CheckTheRealTimeStock() {
     ViewByPosition(f->cboQOHView);
     ASSERT_EQ(f->View(), 2);
     QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return f->DataSource1()->RecordCount() == 4; })) << f->DataSource1()->RecordCount();
+    const QStringList expected = BookRows([](const TBookLine& l, double cost) {
+        return QStringLiteral("%1|%2").arg(l.Held).arg(l.Held * cost);
+    });
+    ASSERT_TRUE(WaitFor([&] { return f->DataSource1()->RecordCount() == expected.size(); }))
+        << f->DataSource1()->RecordCount();
     EXPECT_EQ(ReportRows(f, {"PartNumber", "WarehouseCode", "PositionCode", "Quantity", "Amount"}, {"Quantity", "Amount"}),
-              (QStringList{"B1|01|002|75|150", "K1|01|002|3|24", "N1|01|001|50|50", "N1|01|002|20|20"}));
+              expected);
     f->parentWidget()->close();
 }
 
@@ -67,11 +71,19 @@ void FirstDay::CheckTheMonthlyLedger() {
     ViewByPosition(f->cboQOHView);
     ASSERT_EQ(f->View(), 2);
     QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return f->DataSource1()->RecordCount() == 4; })) << f->DataSource1()->RecordCount();
+    const QStringList expected = BookRows([](const TBookLine& l, double cost) {
+        return QStringLiteral("%1|%2|%3|%4|%5|%6")
+            .arg(l.First)
+            .arg(l.First * cost)
+            .arg(l.Sold)
+            .arg(l.Sold * cost)
+            .arg(l.Held)
+            .arg(l.Held * cost);
+    });
+    ASSERT_TRUE(WaitFor([&] { return f->DataSource1()->RecordCount() == expected.size(); }))
+        << f->DataSource1()->RecordCount();
     const QStringList numbers{"FirstQuantity", "FirstAmount", "SaleQuantity", "SaleAmount", "FinalQuantity", "FinalAmount"};
-    EXPECT_EQ(ReportRows(f, QStringList{"PartNumber", "WarehouseCode", "PositionCode"} + numbers, numbers),
-              (QStringList{"B1|01|002|100|200|15|30|75|150", "K1|01|002|0|0|2|16|3|24", "N1|01|001|0|0|0|0|50|50",
-                           "N1|01|002|40|40|0|0|20|20"}));
+    EXPECT_EQ(ReportRows(f, QStringList{"PartNumber", "WarehouseCode", "PositionCode"} + numbers, numbers), expected);
     f->parentWidget()->close();
 }
 

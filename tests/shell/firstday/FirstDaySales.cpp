@@ -79,7 +79,7 @@ void FirstDay::OrderFromTheQuotation() {
     o->parentWidget()->close();
 }
 
-// 销售出库单 from Main store / Shelf B: 引用销售订单 answered with Enter on the one order offered
+// 销售出库单 from Main store / Shelf A: 引用销售订单 answered with Enter on the one order offered
 // draws its lines; saved and posted, the order is delivered in full. The delivery stays on
 // screen to be printed.
 void FirstDay::DeliverTheOrder() {
@@ -90,7 +90,7 @@ void FirstDay::DeliverTheOrder() {
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(d->edtCustomer, CustomerNO));
     ASSERT_NE(d->edtKF, nullptr);
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(d->edtKF, "01"));
-    ASSERT_NO_FATAL_FAILURE(ChooseInSelector(d->edtHw, "002"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInSelector(d->edtHw, "001"));
     QStringList listed;
     MessageAnswerer said;
     TakeTheOfferedRow(listed);
@@ -109,7 +109,9 @@ void FirstDay::DeliverTheOrder() {
     DeliveryNO = Scalar("select VoucherNO from xsdhz");
     EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,'x',cast(Quantity as double),'=',cast(ActualAmount as double),"
                      "'@',WarehouseCode,'/',PositionCode) order by NO) from xsd"),
-              "B1x15=75@01/002,K1x2=60@01/002");
+              "B1x15=75@01/001,K1x2=60@01/001");
+    Sold("B1", "001", 15);
+    Sold("K1", "001", 2);
     EXPECT_EQ(Scalar("select group_concat(cast(RemainingQuantity as double) order by NO) from `order`"), "0,0");
 }
 

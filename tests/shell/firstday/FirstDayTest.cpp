@@ -92,6 +92,7 @@ TEST_P(FirstDay, AWholeFirstDayThroughTheWindows) {
     ASSERT_NO_FATAL_FAILURE(RefreshTheLedgerOfTheUndoneMonth());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FirstDay, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
+INSTANTIATE_TEST_SUITE_P(Languages, FirstDay, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace firstday
