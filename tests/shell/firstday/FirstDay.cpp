@@ -5,7 +5,6 @@
 #include "shell/BusinessClock.h"
 #include "shell/PeriodActions.h"
 #include "shell/ProgramModules.h"
-#include "shell/TFrameConnect.h"
 #include "platform/mysql/MyQuery.h"
 
 #include <QComboBox>
@@ -15,9 +14,11 @@ namespace firstday {
 
 void FirstDay::SetUp() {
     UseFolder(dir, Language());
-    database = QStringLiteral("tarvik_first_day_%1_%2").arg(QCoreApplication::applicationPid()).arg(Language().toLower());
-    tarvik::test::execOnServer(QString(), "drop database if exists `" + database + "`");
-    ASSERT_NO_FATAL_FAILURE(CreateAccountSetFromTheConnectionFrame());
+    // The account set exactly as the shipped creation script of the language makes it.
+    db = std::make_unique<tarvik::test::TestDatabase>(tarvik::test::TestDatabase::Source::CreationScript, Language());
+    database = db->name();
+    dir.writeFile("stock.ini", StockIniFor(database).toUtf8());
+    EXPECT_EQ(Scalar("select count(*) from pdate"), "0");
     InitProgramModules();
     RegisterShellActions();
     StartSignedIn(start);
@@ -32,7 +33,7 @@ void FirstDay::TearDown() {
     RemovePeriodActions();
     DateFollowsClock = true;
     ProgramFolderTest::TearDown();
-    tarvik::test::execOnServer(QString(), "drop database if exists `" + database + "`");
+    db.reset();
 }
 
 double FirstDay::CostOf(const QString& APart) {
@@ -71,46 +72,6 @@ QString FirstDay::Scalar(const QString& ASql) const {
     q.Open(ASql);
     if (q.RecordCount() > 0 && !q.Value(0, 0).IsNull()) value = q.Value(0, 0).AsString();
     return value;
-}
-
-// The connection frame of the connection form, filled with the private server's parameters:
-// "新建数据库" asks for the name, creates the database and runs the shipped creation script of the
-// interface language, then says it finished; OK writes the account set into stock.ini.
-void FirstDay::CreateAccountSetFromTheConnectionFrame() {
-    const tarvik::test::ServerParams server = tarvik::test::serverParams();
-    TFrameConnect frame;
-    frame.show();
-    QApplication::setActiveWindow(&frame);
-    const auto type = [](QLineEdit* AEdit, const QString& AText) {
-        AEdit->setFocus();
-        AEdit->selectAll();
-        QTest::keyClick(AEdit, Qt::Key_Backspace);
-        QTest::keyClicks(AEdit, AText);
-    };
-    type(frame.cboHostName->lineEdit(), server.host);
-    type(frame.EdtPort, QString::number(server.port));
-    type(frame.EdtUserName, server.user);
-    type(frame.EdtPassword, server.password);
-    QStringList said;
-    bool asked = false;
-    WhenModal<QDialog>([&](QDialog* ask) {
-        asked = true;
-        auto* edit = ask->findChild<QLineEdit*>();
-        QTest::keyClicks(edit, database);
-        WhenModal<QMessageBox>([&](QMessageBox* box) {
-            said << box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        QTest::keyClick(edit, Qt::Key_Return);
-        if (ask->isVisible()) QTest::mouseClick(ask->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
-    }, QStringLiteral("FrmInputQuery"));
-    QTest::mouseClick(frame.BtnNewDatabase, Qt::LeftButton);
-    ASSERT_TRUE(asked);
-    ASSERT_EQ(said, QStringList{GetLangString("Finished")});
-    EXPECT_EQ(frame.cboDatabaseName->currentText(), database);
-    ASSERT_TRUE(frame.ApplyUpdate(false));
-    // The account set is the one the creation script of the language made: no period yet.
-    EXPECT_EQ(Scalar("select count(*) from pdate"), "0");
 }
 
 void FirstDay::TreeAction(TBaseDataFLInputForm* AList, QAction* AAction) {

@@ -1,7 +1,6 @@
 #pragma once
 // What a new firm's first day needs of a test: the program folder in one language, the account
-// set created by the connection frame's "new account set" (the creation script the program
-// ships, run by the program), the program started on it and signed in, and small helpers that
+// set the shipped creation script of that language makes, the program started on it and signed in, and small helpers that
 // act as the operator does: menus, tree menus, dialogs answered once they are the active modal
 // window, grid cells typed into.
 
@@ -38,6 +37,7 @@ class FirstDay : public ProgramFolderTest, public ::testing::WithParamInterface<
 protected:
     // The program folder with the shipped report templates (the delivery is printed).
     tarvik::test::TempProgramDir dir{QString(), true};
+    std::unique_ptr<tarvik::test::TestDatabase> db;
     std::unique_ptr<TStartUp> start;
     QString database;
     // The numbers the partner dialogs proposed for the day's customer and supplier.
@@ -95,7 +95,6 @@ protected:
     static QString Shown(TDBGridH* AGrid, int ARow, const QString& AField);
 
     // --- the day, step by step ---------------------------------------------------------------
-    void CreateAccountSetFromTheConnectionFrame();
     void AddWarehouseWithTwoPositions();
     void AddDepartmentAndEmployee();
     void AddGoodsCategoryAndThreeGoods();

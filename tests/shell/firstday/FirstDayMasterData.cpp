@@ -171,8 +171,7 @@ void FirstDay::AddGoodsCategoryAndThreeGoods() {
         if (round == 3) return QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
         const TGoods& g = goods[round++];
         TypeInto(d->DBEdit1, g.Part);
-        d->cboName->lineEdit()->setFocus();
-        QTest::keyClicks(d->cboName->lineEdit(), g.Name);
+        TypeInto(d->cboName->lineEdit(), g.Name);
         TypeInto(d->DBEdit5, g.Cost);
         TypeInto(d->DBEdit4, g.Selling);
         if (QString::fromLatin1(g.Part) == "K1") {
