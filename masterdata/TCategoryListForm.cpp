@@ -1,8 +1,10 @@
 #include "masterdata/TCategoryListForm.h"
 
+#include "datamodule/CategoryRoots.h"
 #include "datamodule/DM.h"
 #include "datamodule/DMCategory.h"
 #include "datamodule/IsAdministrator.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TDBGridH.h"
@@ -131,6 +133,19 @@ void TCategoryListForm::UpdateNodeActions() {
     ActionNewSubNode->setEnabled(node != nullptr);
     ActionDeleteNode->setEnabled(node && node->childCount() == 0);
     ActionDeleteAll->setEnabled(node && node != TreeView1->topLevelItem(0) && IsAdministrator(CurrentUser.UserName));
+}
+
+void TCategoryListForm::RefreshTree() {
+    TBaseDataFLInputForm::RefreshTree();
+    if (TreeView1->topLevelItemCount() > 0 || !DM || CatgTable().isEmpty()) return;
+    QString reason = CatgTable();
+    try {
+        if (AddMissingCatgRoot(DM->dmglobal, CatgTable())) TBaseDataFLInputForm::RefreshTree();
+    } catch (const std::exception& e) {
+        reason = DM->ShowDbError(e);
+    }
+    if (TreeView1->topLevelItemCount() == 0)
+        ShowCatgError(FormatLangText(GetLangString(QStringLiteral("CatgRootMissing")), {CatgRootName(CatgTable()), reason}));
 }
 
 // The path of a category as the cache builds it: the ids from the top down, "/1/3/7/".

@@ -39,6 +39,10 @@ public:
     // current record into ATarget's category.
     void TreeView1DragDrop(QTreeWidgetItem* ATarget, bool ARecords);
     void UpdateNodeActions();
+    // A tree without even its root leaves nothing to choose and nothing to add under: the
+    // root is added as the program adds it on connecting, and a root that cannot be added is
+    // said with the reason.
+    void RefreshTree() override;
 
 protected:
     // The table of the records the categories hold and its key ("wz", "PartNumber").

@@ -216,7 +216,10 @@ bool TFrmPartner::Action_NewExecute() {
     if (!CheckRight(Family.CanWrite())) return false;
     QTreeWidgetItem* node = TreeView1->currentItem();
     const QString catg = CatgNodeId(node);
-    if (catg.isEmpty()) return false;
+    if (catg.isEmpty()) {
+        Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
+        return false;
+    }
     TDataSet* ds = DataSource1();
     const bool cached = ds == &Family.Cached(*DM);
     for (;;) {
@@ -331,7 +334,10 @@ bool TFrmPartner::Action_ImportExecute() {
     if (!TCategoryListForm::Action_ImportExecute()) return false;
     if (!CheckRight(Family.CanWrite())) return false;
     const QString catg = CatgNodeId(TreeView1->currentItem());
-    if (catg.isEmpty()) return false;
+    if (catg.isEmpty()) {
+        Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
+        return false;
+    }
     std::vector<QVariantMap> received;
     QStringList excluded = {QStringLiteral("I_CATG_ID"), QStringLiteral("RegistDate"), QStringLiteral("Owner")};
     if (Family.Customer) excluded << QStringLiteral("DR") << QStringLiteral("DRDESC");

@@ -263,8 +263,8 @@ void TFrmwz::ShowError(const QString& AText) { MessageBox(this, AText, TMsgCapti
 
 bool TFrmwz::Action_NewExecute() {
     if (!TBaseDataFLInputForm::Action_NewExecute()) return false;
-    if (!CheckRight(CurrentUser.GoodsInfo != 0) || !TreeView1->currentItem()) return false;
-    if (SelectedIsRoot()) {
+    if (!CheckRight(CurrentUser.GoodsInfo != 0)) return false;
+    if (!TreeView1->currentItem() || SelectedIsRoot()) {
         MessageBox(this, GetLangString(QStringLiteral("PlsSelectClassBeforAddGoods")), TMsgCaption::Information,
                    TMsgIcon::Information);
         return false;
@@ -328,8 +328,8 @@ bool TFrmwz::Action_EditExecute() {
 
 bool TFrmwz::Action_ImportExecute() {
     if (!TCategoryListForm::Action_ImportExecute()) return false;
-    if (!CheckRight(CurrentUser.GoodsInfo != 0) || !TreeView1->currentItem()) return false;
-    if (SelectedIsRoot()) {
+    if (!CheckRight(CurrentUser.GoodsInfo != 0)) return false;
+    if (!TreeView1->currentItem() || SelectedIsRoot()) {
         MessageBox(this, GetLangString(QStringLiteral("PlsSelectClassBeforImport")), TMsgCaption::Information,
                    TMsgIcon::Information);
         return false;

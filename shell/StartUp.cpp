@@ -30,6 +30,7 @@
 #include "posting/BatchReturn.h"
 #include "posting/PeriodLock.h"
 #include "posting/PostingTurn.h"
+#include "datamodule/CategoryRoots.h"
 #include "datamodule/GoodsColumns.h"
 #include "datamodule/StockOutColumns.h"
 #include "documents/purchase/PurchaseOrderSchema.h"
@@ -199,6 +200,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // Without it only the undo of a period loses track of returned batches; the rest works.
         WriteLog(QStringLiteral("batchreturn could not be created: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        AddMissingCatgRoots(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // The category windows add the root themselves, or say why they cannot.
+        WriteLog(QStringLiteral("category roots could not be added: %1").arg(QString::fromUtf8(e.what())));
     }
     try {
         RenameGoodsModelColumn(DM->dmglobal);

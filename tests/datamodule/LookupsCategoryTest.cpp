@@ -1,5 +1,6 @@
 #include "tests/datamodule/DMTestSupport.h"
 
+#include "datamodule/CategoryRoots.h"
 #include "datamodule/DMCategory.h"
 #include "foundation/common/DBSettings.h"
 
@@ -136,3 +137,37 @@ TEST_F(LookupsCategory, BillsAndUnitsAreGroupedByExactPartNumber) {
 
 } // namespace
 
+// The root of a tree is added where the tree holds nothing, in the interface language, and
+// nowhere else: a tree with categories of its own, or with its root renamed, keeps them.
+TEST_F(LookupsCategory, AMissingRootIsAddedOnlyToAnEmptyTree) {
+    struct Case {
+        const char* table;
+        const char* rows;  // what the tree holds before; "" for nothing
+        bool added;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"cust_catg", "", true, "1|null|所有客户|/1/"},
+        {"gfdw_catg", "", true, "1|null|所有供应商|/1/"},
+        {"gfdw_catg", "(1,null,'Regions','/1/')", false, "1|null|Regions|/1/"},
+        {"gfdw_catg", "(4,null,'East','/4/'),(6,4,'Coast','/4/6/')", false, "4|null|East|/4/,6|4|Coast|/4/6/"},
+    };
+    for (const Case& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        db.exec("delete from " + table);
+        if (*c.rows) db.exec("insert into " + table + " (I_CATG_ID,I_CATG_PID,C_CATG_NAME,C_CATG_PATH) values " +
+                             QString::fromUtf8(c.rows));
+        EXPECT_EQ(AddMissingCatgRoot(dm->dmglobal, table), c.added) << c.table << " " << c.rows;
+        EXPECT_FALSE(AddMissingCatgRoot(dm->dmglobal, table)) << c.table << " " << c.rows;
+        EXPECT_EQ(db.scalar("select group_concat(concat_ws('|',I_CATG_ID,ifnull(I_CATG_PID,'null'),C_CATG_NAME,"
+                            "C_CATG_PATH) order by I_CATG_ID) from " + table)
+                      .value_or(QString()),
+                  QString::fromUtf8(c.after))
+            << c.table << " " << c.rows;
+    }
+    db.exec("delete from wz_catg");
+    SetLanguage("ENGLISH");
+    AddMissingCatgRoots(dm->dmglobal);
+    EXPECT_EQ(db.scalar("select concat(C_CATG_NAME,C_CATG_PATH) from wz_catg"), QString("All goods/1/"));
+    EXPECT_FALSE(AddMissingCatgRoot(dm->dmglobal, "bm"));
+}

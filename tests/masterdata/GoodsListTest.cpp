@@ -454,8 +454,10 @@ TEST_F(GoodsList, NumberingDialogOpensFromTheDialog) {
     ASSERT_TRUE(WaitFor([&] { return opened && !QApplication::activeModalWidget(); }));
 }
 
-// The first node stands for all goods: New, Import and Delete category are refused there.
+// The first node stands for all goods: New, Import and Delete category are refused there, also
+// while it has no category below it yet, as in a new account set.
 TEST_F(GoodsList, TheFirstNodeRefusesNewImportAndDelete) {
+    db.exec("delete from wz_catg where I_CATG_ID<>1");
     TFrmwz* w = OpenFromMenu();
     ASSERT_NE(w, nullptr);
     ClickNode(w, "All");
