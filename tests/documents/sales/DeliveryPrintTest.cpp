@@ -357,13 +357,13 @@ TEST_P(DeliveryPrint, APageFooterAddsUpTheEnteredLinesAndUntracedGoodsHaveNoLotL
     EXPECT_NEAR(pages[0][1], noTax, 0.005) << text.toStdString();
     EXPECT_NEAR(pages[0][2], amount, 0.005) << text.toStdString();
     // The lot band: a line for G2 (its lots are traced, none drawn yet), none for G1.
-    const QString lotWord = QString(GetParam()) == QLatin1String("ENGLISH") ? "Lot" : "批次";
+    // Its lines begin with "行"/"Line", the line's number and the part number.
     QStringList lotLines;
+    static const QRegularExpression lotLine(R"(^\s*(行|Line)\s+\d+\s+G\d)");
     for (const QString& line : text.split('\n'))
-        if (line.contains(QRegularExpression("\\s" + lotWord + "(\\s|$)")) && !line.contains("[")) lotLines << line.simplified();
+        if (lotLine.match(line).hasMatch()) lotLines << line.simplified();
     ASSERT_EQ(lotLines.size(), 1) << text.toStdString();
-    EXPECT_TRUE(lotLines[0].contains(" G2 ")) << lotLines[0].toStdString();
-    EXPECT_FALSE(lotLines[0].contains(" G1 ")) << lotLines[0].toStdString();
+    EXPECT_TRUE(lotLines[0].contains(QRegularExpression(R"(^(行|Line) 2 G2 )"))) << lotLines[0].toStdString();
 }
 
 // A delivery of forty lines runs over two pages: each page footer adds up the lines printed on
