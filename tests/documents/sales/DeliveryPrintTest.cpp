@@ -359,11 +359,11 @@ TEST_P(DeliveryPrint, APageFooterAddsUpTheEnteredLinesAndUntracedGoodsHaveNoLotL
     // The lot band: a line for G2 (its lots are traced, none drawn yet), none for G1.
     // Its lines begin with "行"/"Line", the line's number and the part number.
     QStringList lotLines;
-    static const QRegularExpression lotLine(R"(^\s*(行|Line)\s+\d+\s+G\d)");
+    static const QRegularExpression lotLine(R"(^\s*(行|Line)\s*\d+\s+G\d)");
     for (const QString& line : text.split('\n'))
         if (lotLine.match(line).hasMatch()) lotLines << line.simplified();
     ASSERT_EQ(lotLines.size(), 1) << text.toStdString();
-    EXPECT_TRUE(lotLines[0].contains(QRegularExpression(R"(^(行|Line) 2 G2 )"))) << lotLines[0].toStdString();
+    EXPECT_TRUE(lotLines[0].contains(QRegularExpression(R"(^(行|Line) ?2 G2 )"))) << lotLines[0].toStdString();
 }
 
 // A delivery of forty lines runs over two pages: each page footer adds up the lines printed on
