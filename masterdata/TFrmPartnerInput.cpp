@@ -197,6 +197,9 @@ TFrmPartnerInput::TFrmPartnerInput(const TPartnerFamily& AFamily, tarvik::data::
     sgContact->SetFixedCols(0);
     sgContact->InitGrid(LangColumnTitles(QStringLiteral("contactcolumn"), ContactColumns().size()), pickLists, {});
     sgContact->SetRowCount(2);
+    // The contacts are typed in the grid by an operator who may change the partner.
+    if (Family.CanWrite())
+        sgContact->SetOptions(TImpStringgrid::goEditing | TImpStringgrid::goAlwaysShowEditor | TImpStringgrid::goTabs);
     if (DM) {
         const std::pair<const char*, THashMap*> places[] = {{"City", &DM->mapCity}, {"State", &DM->mapState},
                                                             {"Country", &DM->mapCountry}};

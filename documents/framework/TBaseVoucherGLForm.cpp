@@ -739,6 +739,30 @@ QStringList TBaseVoucherGLForm::SelectedVoucherNOs() const {
     return numbers;
 }
 
+QStringList TBaseVoucherGLForm::PickedVoucherNOs() const {
+    const QString total = Lang("Total");
+    QStringList numbers;
+    for (const QString& no : SelectedVoucherNOs())
+        if (!no.trimmed().isEmpty() && (total.isEmpty() || !no.startsWith(total))) numbers << no;
+    // Nothing marked: the row the cursor stands on is the choice, as the operator sees it
+    // highlighted, whether it was clicked or only reached with the keys.
+    if (numbers.isEmpty() && !IsTotalRow()) {
+        const QString no = CurrentVoucherNO();
+        if (!no.trimmed().isEmpty()) numbers << no;
+    }
+    return numbers;
+}
+
+void TBaseVoucherGLForm::PickerSelect() {
+    if (PickedVoucherNOs().isEmpty()) {
+        // A choice of nothing is said, and the picker stays for another filter or Escape.
+        tarvik::ui::MessageBox(this, Lang("NoVoucherPicked"), Lang("MTInformation"), tarvik::ui::TMsgIcon::Information);
+        DBGrid1->setFocus();
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
 void TBaseVoucherGLForm::ShowAttachmentCount(quint32 ACount) {
     const QString text = FormatLangText(Lang("attach"), {static_cast<int>(ACount)});
     Action_Attachment->setText(text);
@@ -1044,7 +1068,7 @@ void TBaseVoucherGLForm::MakePicker(bool AHideButtons) {
     BtnSelect->setObjectName(QStringLiteral("BtnSelect"));
     BtnSelect->setDefault(true);
     EditBtnsPanel->layout()->addWidget(BtnSelect);
-    connect(BtnSelect, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(BtnSelect, &QPushButton::clicked, this, &TBaseVoucherGLForm::PickerSelect);
     FHidePickerButtons = AHideButtons;
     ApplyPickerButtons();
 }
@@ -1058,6 +1082,11 @@ bool TBaseVoucherGLForm::event(QEvent* e) {
 void TBaseVoucherGLForm::keyPressEvent(QKeyEvent* e) {
     if (IsPicker() && e->key() == Qt::Key_Escape) {
         reject();
+        return;
+    }
+    // Enter on the list chooses, as the Select button does.
+    if (IsPicker() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        BtnSelect->click();
         return;
     }
     TBaseDataViewForm::keyPressEvent(e);

@@ -59,6 +59,9 @@ public:
     QString CurrentVoucherNO() const;
     // The numbers of the selected rows in row order.
     QStringList SelectedVoucherNOs() const;
+    // What the picker answers: the selected rows, or the current row where none is selected;
+    // never a totals row.
+    QStringList PickedVoucherNOs() const;
     // The font colour of a header row (record position in the grid): red for a reversing
     // document, green for a reversed one, grey for an order closed by hand; invalid otherwise.
     QColor RowFontColor(int ARecord) const;
@@ -117,6 +120,9 @@ protected:
     // Turns the list into its kind's picker; AHideButtons hides the commands that change
     // documents, print and export.
     void MakePicker(bool AHideButtons);
+    // The select button, Enter and double click: OK with at least one document, a message
+    // otherwise.
+    void PickerSelect();
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

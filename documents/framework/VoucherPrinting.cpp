@@ -89,20 +89,20 @@ std::function<void(Report&, QWidget*)>& TBaseVoucherForm::PrintOutput() {
 
 TVoucherPrint& TBaseVoucherForm::PrintState() {
     if (FPrint) return *FPrint;
-    FPrint = std::make_unique<TVoucherPrint>(fAllBaths);
+    FPrint = std::make_unique<TVoucherPrint>();
     TVoucherPrint& p = *FPrint;
 
     p.frxUserDataSet1.OnFirst = [this, &p] {
-        p.fRow = 1;
+        p.fRow = p.fLineRow = 1;
         p.TmpSubTotalQty = p.TmpSubTotalTaxAmount = p.TmpSubTotalNoTaxAmount = 0;
         if (FPartNumberColIndex >= 0) LoadPrintRowGoods(p.fRow);
     };
     p.frxUserDataSet1.OnNext = [this, &p] {
-        ++p.fRow;
+        p.fRow = ++p.fLineRow;
         if (p.fRow < sgVoucherDetail->RowCount() && FPartNumberColIndex >= 0) LoadPrintRowGoods(p.fRow);
     };
-    p.frxUserDataSet1.OnPrior = [&p] { --p.fRow; };
-    p.frxUserDataSet1.OnCheckEOF = [this, &p] { return p.fRow >= sgVoucherDetail->RowCount(); };
+    p.frxUserDataSet1.OnPrior = [&p] { p.fRow = --p.fLineRow; };
+    p.frxUserDataSet1.OnCheckEOF = [this, &p] { return p.fLineRow >= sgVoucherDetail->RowCount(); };
     p.frxUserDataSet1.OnGetValue = [this](const QString& AName, QVariant& AValue) { frxReport1GetValue(AName, AValue); };
 
     p.frxUserDataSetByQTY.OnFirst = [this, &p] {
@@ -213,6 +213,15 @@ void TBaseVoucherForm::RunVoucherReport(const QString& AFile, const std::functio
                 fAllBaths.push_back(b);
             }
         }
+    }
+    p.PrintedBatchs.clear();
+    for (const TRecBatch& b : fAllBaths) {
+        if (b.LotNO.trimmed().isEmpty() && FPartNumberColIndex >= 0 && b.Idx < sgVoucherDetail->RowCount()) {
+            RecWZ goods;
+            const QString part = sgVoucherDetail->Cells(FPartNumberColIndex, b.Idx).trimmed();
+            if (DM && IsValidPartNumber(*DM, part, goods) && goods.PickMode == 0) continue;
+        }
+        p.PrintedBatchs.push_back(b);
     }
     Report frxReport1;
     PrepareSystemReport(frxReport1);

@@ -47,12 +47,16 @@ private:
 };
 
 struct TVoucherPrint {
-    explicit TVoucherPrint(const TRecBatchs& ABatchs) : Batchs(ABatchs) {}
+    TVoucherPrint() : Batchs(PrintedBatchs) {}
+    TVoucherPrint(const TVoucherPrint&) = delete;
+    TVoucherPrint& operator=(const TVoucherPrint&) = delete;
 
     tarvik::report::UserDataSet frxUserDataSet1{QStringLiteral("frxUserDataSet1")};
     tarvik::report::UserDataSet frxUserDataSetByQTY{QStringLiteral("frxUserDataSetByQTY")};
     tarvik::report::UserDataSet frxUserDataSetByBatchs{QStringLiteral("frxUserDataSetByBatchs")};
     int fRow = 1;
+    // The grid row the line data set stands on; fRow follows the batch band too.
+    int fLineRow = 1;
     int fRowByQTY = 0;
     TLabelRecords fItemArray;
     // The goods item of the label row last looked up (read once per line, not per label).
@@ -60,6 +64,9 @@ struct TVoucherPrint {
     RecWZ FLabelGoods;
     // The label fields' captions, read once per alias list.
     TReportNameMatch FLabelNames;
+    // The records of the batch band: the document's batch records without the lines of goods
+    // whose lots are not traced, which have no batch to show.
+    TRecBatchs PrintedBatchs;
     TBatchCursor Batchs;
     RecWZ GoodsInfo;
     RecSupplier Supplier_Item, Supplier;

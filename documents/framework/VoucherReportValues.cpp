@@ -34,45 +34,23 @@ namespace {
 
 const QString kMask = QStringLiteral("***");
 
-// Quantity, amount without tax and amount with tax of a stored line, as the page footers add
-// them up per kind.
-struct TLineFigures {
-    double Qty = 0, NoTax = 0, Tax = 0;
+// The line columns a page footer adds up per kind: the amount without tax and the amount
+// with tax (none where the kind has no such column); the quantity is always "Quantity".
+struct TSubtotalFields {
+    const char* NoTax = nullptr;
+    const char* Tax = nullptr;
 };
 
-template <class Line>
-std::vector<TLineFigures> TradeFigures(const std::vector<Line>& ALines) {
-    std::vector<TLineFigures> f;
-    for (const Line& l : ALines) f.push_back({l.Quantity, l.NoTaxAmount, l.ActualAmount});
-    return f;
-}
-template <class Line>
-std::vector<TLineFigures> StockFigures(const std::vector<Line>& ALines) {
-    std::vector<TLineFigures> f;
-    for (const Line& l : ALines) f.push_back({l.Quantity, l.Amount, 0});
-    return f;
-}
-template <class Line>
-std::vector<TLineFigures> QuantityFigures(const std::vector<Line>& ALines) {
-    std::vector<TLineFigures> f;
-    for (const Line& l : ALines) f.push_back({l.Quantity, 0, 0});
-    return f;
-}
-
-std::vector<TLineFigures> LineFigures(const TVoucherRecords& R, TVoucherType AType) {
+TSubtotalFields SubtotalFields(TVoucherType AType) {
     switch (AType) {
-    case vtCGDHD: return TradeFigures(R.cgdhd.CGDHDS);
-    case vtCGRKD: return TradeFigures(R.cgrkd.CGRKDS);
-    case vtRKD: return StockFigures(R.rkd.RKDS);
-    case vtCKD: return StockFigures(R.ckd.CKDS);
-    case vtXSCKD: return TradeFigures(R.xsckd.XSDS);
-    case vtXSDHD: return TradeFigures(R.xsdhd.XSDHDS);
-    case vtQUOTATION: return TradeFigures(R.quotation.QUOTATIONS);
-    case vtDHD: return StockFigures(R.dhd.DHDS);
-    case vtCKSQD: return QuantityFigures(R.cksqd.CKSQDS);
-    case vtCGSQD: return QuantityFigures(R.cgsqd.CGSQDS);
-    case vtSCDHD: return QuantityFigures(R.scdhd.SCDHDS);
-    case vtSCPGD: return QuantityFigures(R.scpgd.SCPGDS);
+    case vtCGDHD:
+    case vtCGRKD:
+    case vtXSCKD:
+    case vtXSDHD:
+    case vtQUOTATION: return {"NoTaxAmount", "ActualAmount"};
+    case vtRKD:
+    case vtCKD:
+    case vtDHD: return {"Amount", nullptr};
     default: return {};
     }
 }
@@ -150,30 +128,26 @@ void TBaseVoucherForm::frxReport1GetValue(const QString& VarName, QVariant& Valu
     const QStringList& aliases = p.frxUserDataSet1.Aliases;
     const auto is = [&](const QString& AField) { return ReportNameIs(aliases, VarName, AField); };
 
-    // 1. Running subtotals of the stored lines before the current row; the search goes on.
+    // 1. Running subtotals for page footers; the search goes on. They add up the lines as the
+    // grid shows them (the document on screen, also one just entered or drawn and not read
+    // back), before the row the line data set stands on: a walk over the batch band moves the
+    // printed row back to a batch's line, never the line data set.
     const bool qty = is(QStringLiteral("SubTotalQty")), noTax = is(QStringLiteral("SubTotalNoTaxAmount")),
                tax = is(QStringLiteral("SubTotalTaxAmount"));
     if (qty || noTax || tax) {
-        const std::vector<TLineFigures> lines = LineFigures(Records, nowVoucherType);
-        TLineFigures s;
-        for (int i = 0; i < p.fRow - 1 && i < static_cast<int>(lines.size()); ++i) {
-            s.Qty += lines[i].Qty;
-            s.NoTax += lines[i].NoTax;
-            s.Tax += lines[i].Tax;
-        }
-        if (qty) {
-            p.SubTotalQty = s.Qty - p.TmpSubTotalQty;
-            p.TmpSubTotalQty = s.Qty;
-            Value = p.SubTotalQty;
-        } else if (noTax) {
-            p.SubTotalNoTaxAmount = s.NoTax - p.TmpSubTotalNoTaxAmount;
-            p.TmpSubTotalNoTaxAmount = s.NoTax;
-            Value = p.SubTotalNoTaxAmount;
-        } else {
-            p.SubTotalTaxAmount = s.Tax - p.TmpSubTotalTaxAmount;
-            p.TmpSubTotalTaxAmount = s.Tax;
-            Value = p.SubTotalTaxAmount;
-        }
+        const TSubtotalFields fields = SubtotalFields(nowVoucherType);
+        const char* field = qty ? "Quantity" : noTax ? fields.NoTax : fields.Tax;
+        const int col = field ? sgVoucherDetail->ToColIndex(QLatin1String(field)) : -1;
+        double sum = 0;
+        for (int r = sgVoucherDetail->FixedRows(); col >= 0 && r < p.fLineRow && r < sgVoucherDetail->RowCount(); ++r)
+            sum += sgVoucherDetail->GetFloatValue(col, r);
+        double& given = qty ? p.TmpSubTotalQty : noTax ? p.TmpSubTotalNoTaxAmount : p.TmpSubTotalTaxAmount;
+        double& value = qty ? p.SubTotalQty : noTax ? p.SubTotalNoTaxAmount : p.SubTotalTaxAmount;
+        value = sum - given;
+        given = sum;
+        // An amount the operator may not see is not shown as a page's sum either.
+        const bool masked = col >= 0 && sgVoucherDetail->Columns()->Items(col)->PasswordChar() == QLatin1Char('*');
+        Value = masked ? QVariant(kMask) : QVariant(value);
     }
     // 2, 3. Line and totals columns, by field name or title.
     if (GridValue(*sgVoucherDetail, VarName, p.fRow, Value)) return;

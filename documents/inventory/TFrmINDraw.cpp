@@ -65,7 +65,7 @@ void TFrmIN::DrawFrom(TVoucherType AType) {
     picker->FrameDateTimeSearch1->SetStatIndex(kPostedOpen);
     if (VoucherPickerCreated()) VoucherPickerCreated()(*picker);
     if (picker->exec() != QDialog::Accepted) return;
-    const QStringList numbers = picker->SelectedVoucherNOs();
+    const QStringList numbers = picker->PickedVoucherNOs();
     picker.reset();
     for (const QString& no : numbers) {
         if (AType == vtSCDHD) AddProductionOrderLines(no);

@@ -60,7 +60,7 @@ void TFrmOut::Action_MoreOutReqExecute() {
     }
     if (VoucherPickerCreated()) VoucherPickerCreated()(*picker);
     if (picker->exec() != QDialog::Accepted) return;
-    const QStringList numbers = picker->SelectedVoucherNOs();
+    const QStringList numbers = picker->PickedVoucherNOs();
     picker.reset();
     for (const QString& no : numbers) AddOutRequestLines(no);
     GotoFirstCell();

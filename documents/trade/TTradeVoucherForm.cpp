@@ -91,7 +91,7 @@ bool TTradeVoucherForm::PickOpenOrders(TVoucherType AType, const QString& APartn
     }
     if (VoucherPickerCreated()) VoucherPickerCreated()(*picker);
     if (picker->exec() != QDialog::Accepted) return false;
-    ANumbers = picker->SelectedVoucherNOs();
+    ANumbers = picker->PickedVoucherNOs();
     return true;
 }
 

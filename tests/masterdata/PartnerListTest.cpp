@@ -8,6 +8,7 @@
 #include "datamodule/DMCategory.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/forms/TFrmDRInput.h"
 #include "foundation/lists/CategoryTree.h"
@@ -60,6 +61,17 @@ void WhenDialog(std::function<void(T*)> answer) {
         answer(w);
     });
     poll->start();
+}
+
+// Types into a cell of the contacts grid: a click on the cell, the keys, Enter.
+void TypeCell(TImpStringgrid* g, int ACol, int ARow, const QString& AText) {
+    g->scrollTo(g->model()->index(ARow - g->FixedRows(), ACol));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(ACol, ARow).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(g->InplaceEditor() && g->InplaceEditor()->isVisible()) << ACol << "," << ARow;
+    g->InplaceEditor()->selectAll();
+    QTest::keyClicks(g->InplaceEditor(), AText);
+    QTest::keyClick(g->InplaceEditor(), Qt::Key_Return);
 }
 
 void Ok(TFrmPartnerInput& d) { QTest::mouseClick(d.BitBtn1, Qt::LeftButton); }
@@ -246,6 +258,72 @@ TEST_F(Partners, CustomerSerialCountsOnlyCodesOfTheColumnsWidth) {
     QTest::mouseClick(w.BtnAdd, Qt::LeftButton);
     EXPECT_EQ(proposed, "000018");
     EXPECT_EQ(Scalar("select count(*) from customer where CustomerNO=\"000018\""), "0");
+}
+
+// The contacts are typed in the dialog's grid as an operator types them: the first row is the
+// partner's main contact, the rows below its further contacts. All are stored, shown again when
+// the partner is edited, and the main contact is in the record cache that documents print from.
+TEST_F(Partners, ContactsAreTypedStoredReadBackAndKnownToPrinting) {
+    struct TCase {
+        bool Customer;
+        const char* Region;
+        const char* Number;
+        const char* Others;
+    };
+    const TCase cases[] = {{false, "Empty", "T0001", "other_contact_supplier"},
+                           {true, "Village", "K0001", "other_contact_customer"}};
+    AutoSupplierNOMode = AutoCustomerNOMode = -1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Number);
+        TFrmPartner& w = c.Customer ? static_cast<TFrmPartner&>(Open<TFrmCustomer>()) : Open<TFrmGfdw>();
+        ClickNode(c.Region);
+        bool editable = false;
+        answers.push_back([&](TFrmPartnerInput& d) {
+            Type(d.DBEdit1, c.Number);
+            Type(d.DBEdit2, "Harbour Trading");
+            TImpStringgrid* g = d.sgContact;
+            editable = (g->Options() & TImpStringgrid::goEditing) != 0;
+            TypeCell(g, 0, 1, "Anna");
+            TypeCell(g, 1, 1, "13900");
+            TypeCell(g, 2, 1, "0574-1");
+            // Reaching the last row with a contact in it offers the next row.
+            ASSERT_EQ(g->RowCount(), 3);
+            TypeCell(g, 0, 2, "Bert");
+            TypeCell(g, 1, 2, "13800");
+            Ok(d);
+        });
+        QTest::mouseClick(w.BtnAdd, Qt::LeftButton);
+        EXPECT_TRUE(editable);
+        const QString table = c.Customer ? "customer" : "gfdw", key = c.Customer ? "CustomerNO" : "SupplierNo";
+        EXPECT_EQ(Scalar(QString("select concat(Contact,'|',Contact_Tel,'|',Tel) from %1 where %2=\"%3\"")
+                             .arg(table, key, c.Number)),
+                  "Anna|13900|0574-1");
+        EXPECT_EQ(Scalar(QString("select group_concat(concat(Contact,'/',Mobile)) from %1 where %2=\"%3\"")
+                             .arg(c.Others, key, c.Number)),
+                  "Bert/13800");
+        // What a document's print reads for the partner.
+        if (c.Customer) {
+            ASSERT_NE(dm->CustCache.Get(c.Number), nullptr);
+            EXPECT_EQ(dm->CustCache.Get(c.Number)->Contact, "Anna");
+            EXPECT_EQ(dm->CustCache.Get(c.Number)->Contact_Tel, "13900");
+        } else {
+            ASSERT_NE(dm->SupCache.Get(c.Number), nullptr);
+            EXPECT_EQ(dm->SupCache.Get(c.Number)->Contact, "Anna");
+            EXPECT_EQ(dm->SupCache.Get(c.Number)->Contact_Tel, "13900");
+        }
+
+        // Opened again: the grid shows what was typed.
+        ClickRow(c.Number);
+        QStringList shown;
+        answers.push_back([&](TFrmPartnerInput& d) {
+            for (int r = 1; r < d.sgContact->RowCount(); ++r)
+                shown << d.sgContact->Cells(0, r) + "/" + d.sgContact->Cells(1, r) + "/" + d.sgContact->Cells(2, r);
+            Cancel(d);
+        });
+        w.Action_Edit->trigger();
+        EXPECT_EQ(shown, (QStringList{"Anna/13900/0574-1", "Bert/13800/", "//"}));
+        list.reset();
+    }
 }
 
 TEST_F(Partners, EditKeysByTheOldNumberAndAnEmptyGridDeletesEveryFurtherContact) {

@@ -46,7 +46,7 @@ TEST_F(VoucherPicker, FindLoadsThePickedDocumentAndNextGoesOnFromTheOneShownBefo
     EXPECT_EQ(f->EdtDjbh->text(), "IN3") << "the place in the navigation stayed at IN2";
 }
 
-TEST_F(VoucherPicker, CancelAndSelectOnAnEmptyListLoadNothing) {
+TEST_F(VoucherPicker, CancelAndSelectOnAnEmptyListLoadNothingAndTheEmptyListSaysSo) {
     StoreIn("IN1");
     StoreIn("IN2");
     TFrmIN* f = OpenFromMenu();
@@ -65,14 +65,44 @@ TEST_F(VoucherPicker, CancelAndSelectOnAnEmptyListLoadNothing) {
     EXPECT_TRUE(f->isVisible()) << "the editor behind the picker stays";
     // The invoiced stock-ins: none.
     VoucherPickerCreated() = [](TBaseVoucherGLForm& p) { p.FrameDateTimeSearch1->SetStatIndex(3); };
-    bool empty = false;
-    WhenModal<TBaseVoucherGLForm>([&empty](TBaseVoucherGLForm* p) {
+    bool empty = false, stayed = false;
+    QString said;
+    WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
         empty = p->Query1.IsEmpty();
+        // Select on an empty list says there is nothing to choose; the picker stays for Escape.
+        const std::unique_ptr<QTimer> box = AnswerBox(&said);
         QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+        stayed = p->isVisible();
+        QTest::keyClick(p->DBGrid1, Qt::Key_Escape);
     });
     Click(f->ToolBtnSearch);
     EXPECT_TRUE(empty);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(said, GetLangString("NoVoucherPicked"));
     EXPECT_EQ(f->EdtDjbh->text(), "IN2");
+}
+
+// Enter on the list answers the row the cursor stands on, without a click.
+TEST_F(VoucherPicker, EnterOnTheListTakesTheFocusedRow) {
+    StoreIn("IN1");
+    StoreIn("IN2");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->EdtDjbh->text(), "IN2");
+    QString focusedNo;
+    WhenModal<TBaseVoucherGLForm>([&focusedNo](TBaseVoucherGLForm* p) {
+        if (!QTest::qWaitForWindowActive(p) || !p->DBGrid1->hasFocus()) return p->reject();
+        // The cursor goes one row down with the keys.
+        const QString first = p->CurrentVoucherNO();
+        QTest::keyClick(p->DBGrid1, Qt::Key_Down);
+        focusedNo = p->CurrentVoucherNO();
+        if (focusedNo == first) return p->reject();
+        QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+        if (p->isVisible()) p->reject();
+    });
+    Click(f->ToolBtnSearch);
+    ASSERT_FALSE(focusedNo.isEmpty());
+    EXPECT_EQ(f->EdtDjbh->text(), focusedNo);
 }
 
 TEST_F(VoucherPicker, SelectVoucherNOAnswersTheRowsNumberOrKeepsItsValue) {

@@ -120,7 +120,7 @@ TEST_F(ReceiptFromOrder, AnUnpostedOrderIsNamedAndTheOthersStillAdded) {
     EXPECT_EQ(Drawn(), QStringList{o1 + "/1 G1 10.00 100.00 13.00 113.00"});
 }
 
-TEST_F(ReceiptFromOrder, CancelChangesNothingAndAnEmptyChoiceOnlyRenumbersAndTotals) {
+TEST_F(ReceiptFromOrder, CancelChangesNothingAndSelectWithoutAClickTakesTheFocusedOrder) {
     NewReceipt();
     EnterPart(1, "G3");
     Retype(g, pincol::Quantity, 1, "2");
@@ -132,17 +132,17 @@ TEST_F(ReceiptFromOrder, CancelChangesNothingAndAnEmptyChoiceOnlyRenumbersAndTot
     EXPECT_EQ(f->sgTotal->Cells(pincol::ActualAmount, 0), total);
     EXPECT_TRUE(f->edtDept->text().isEmpty()) << "the head is not touched";
 
-    Pull({});
-    EXPECT_EQ(Drawn().size(), 1);
-    EXPECT_EQ(g->Cells(pincol::NO, 1), "1");
-    EXPECT_EQ(f->sgTotal->Cells(pincol::ActualAmount, 0), "50.00");
-
     // 删除行 on the empty last row: the drawn line takes a new row below the filled one.
     ClickCell(g, pincol::Quantity, 2);
     Click(f->btnDelLine);
     ASSERT_EQ(g->RowCount(), 2);
-    Pull({o1});
+    // Select with no row clicked: the order the cursor stands on, the only one listed.
+    const TPickerSeen seen = Pull({});
+    ASSERT_EQ(seen.Listed, QStringList{o1});
     EXPECT_EQ(Drawn(), (QStringList{"/ G3 2.00 4.00 0.24 50.00", o1 + "/1 G1 10.00 100.00 13.00 113.00"}));
+    EXPECT_EQ(g->Cells(pincol::NO, 1), "1");
+    EXPECT_EQ(g->Cells(pincol::NO, 2), "2");
+    EXPECT_EQ(f->sgTotal->Cells(pincol::ActualAmount, 0), "163.00");
 }
 
 } // namespace

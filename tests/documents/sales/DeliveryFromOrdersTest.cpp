@@ -282,6 +282,54 @@ TEST_F(DeliveryFromOrders, APartlyDeliveredLineIsRecomputedForWhatStaysOpen) {
     EXPECT_EQ(d->sgTotal->Cells(xsdcol::ActualAmount, 0), "1,688.00");
 }
 
+// The picker takes the order the cursor stands on: its one order, focused and never clicked, is
+// drawn by Enter on the list and by 选择 alike. A list with nothing to choose says so and stays
+// open until it is cancelled.
+TEST_F(DeliveryFromOrders, TheFocusedOrderIsDrawnByEnterOrSelectAndAnEmptyListSaysSo) {
+    StoreOrder("O5", "C1", {{1, "G3", 2, 2}});
+    const QString drawn = "O5/1 G3 2.00 200.00 26.00 226.00";
+    enum class TKey { Enter, Select };
+    for (const TKey key : {TKey::Enter, TKey::Select}) {
+        SCOPED_TRACE(key == TKey::Enter ? "Enter" : "Select");
+        NewDelivery();
+        QStringList listed;
+        OnNextModal([&](QWidget* w) {
+            auto* p = qobject_cast<TBaseVoucherGLForm*>(w);
+            if (!p) return void(w->close());
+            for (int k = 0; k < p->Query1.RecordCount(); ++k) {
+                const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
+                listed << p->Query1.FieldByName("VoucherNO").AsString();
+            }
+            if (key == TKey::Enter) QTest::keyClick(p->DBGrid1, Qt::Key_Return);
+            else QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+            if (p->isVisible()) p->reject();  // (the keys went elsewhere)
+        });
+        Click(d->btnMorePO);
+        QApplication::processEvents();
+        EXPECT_EQ(listed, QStringList{"O5"});
+        EXPECT_EQ(Lines(), QStringList{drawn});
+        Discard(d);
+    }
+
+    // C2 has no open order: 选择 says there is nothing to choose; the picker stays.
+    NewDelivery("C2 - Trader");
+    QString said;
+    bool stayed = false;
+    OnNextModal([&](QWidget* w) {
+        auto* p = qobject_cast<TBaseVoucherGLForm*>(w);
+        if (!p) return void(w->close());
+        const std::unique_ptr<QTimer> box = AnswerBox(&said);
+        QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+        stayed = p->isVisible();
+        p->reject();
+    });
+    Click(d->btnMorePO);
+    QApplication::processEvents();
+    EXPECT_EQ(said, GetLangString("NoVoucherPicked"));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(Lines().isEmpty());
+}
+
 TEST_F(DeliveryFromOrders, APullAddsOnlyTheLinesTheDeliveryDoesNotHold) {
     StoreOrder("O5", "C1", {{1, "G3", 2, 2}, {2, "G", 3, 3}});
     StoreOrder("O6", "C1", {{1, "G0", 1, 1}});

@@ -13,6 +13,9 @@
 #include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportObjects.h"
+#include "platform/report/ReportTemplate.h"
+#include "platform/report/TemplateFile.h"
 #include "posting/Posting.h"
 #include "posting/forms/WindowPostingContext.h"
 #include "tests/documents/framework/PdfOutput.h"
@@ -20,9 +23,12 @@
 #include "tests/support/WindowShot.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <array>
 
 namespace salestest {
 namespace {
@@ -310,6 +316,101 @@ TEST_P(DeliveryPrint, TheDeliveryOnScreenPrintsItsOwnLots) {
     EXPECT_EQ(SaveAnswering({QMessageBox::No}), QStringList());
     ASSERT_EQ(d->nowStatus, TEditStatus::desBrow);
     onlyOwnLine("G1", "2.00");
+}
+
+// The three figures of each page footer ("本页小计"): quantity, amount without tax, amount.
+std::vector<std::array<double, 3>> PageSubtotals(const QString& AText) {
+    std::vector<std::array<double, 3>> pages;
+    static const QRegularExpression figures(R"(:\s*(-?[\d,]+(?:\.\d+)?)\s*/\s*(-?[\d,]+(?:\.\d+)?)\s*/\s*(-?[\d,]+(?:\.\d+)?))");
+    for (const QString& page : AText.split('\f', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = figures.match(page);
+        if (!m.hasMatch()) continue;
+        std::array<double, 3> f{};
+        for (int i = 0; i < 3; ++i) f[static_cast<std::size_t>(i)] = QString(m.captured(i + 1)).remove(',').toDouble();
+        pages.push_back(f);
+    }
+    return pages;
+}
+
+// A delivery entered in the editor and saved prints its own figures in the footer, not those
+// of a document read before; goods whose lots are not traced have no line in the lot band.
+TEST_P(DeliveryPrint, APageFooterAddsUpTheEnteredLinesAndUntracedGoodsHaveNoLotLine) {
+    StoreXS1();
+    Open("XS1");
+    NewDelivery();
+    EnterPart(1, "G1");
+    Retype(g, xsdcol::Quantity, 1, "2");
+    EnterPart(2, "G2");
+    Retype(g, xsdcol::Quantity, 2, "3");
+    EXPECT_EQ(SaveAnswering({QMessageBox::No}), QStringList());
+    ASSERT_EQ(d->nowStatus, TEditStatus::desBrow);
+    const double qty = d->sgTotal->GetFloatValue(xsdcol::Quantity, 0);
+    const double noTax = d->sgTotal->GetFloatValue(xsdcol::NoTaxAmount, 0);
+    const double amount = d->sgTotal->GetFloatValue(xsdcol::ActualAmount, 0);
+    ASSERT_EQ(qty, 5);
+    ASSERT_GT(amount, 0);
+
+    const QString text = Print();
+    const std::vector<std::array<double, 3>> pages = PageSubtotals(text);
+    ASSERT_EQ(pages.size(), 1u) << text.toStdString();
+    EXPECT_DOUBLE_EQ(pages[0][0], qty) << text.toStdString();
+    EXPECT_NEAR(pages[0][1], noTax, 0.005) << text.toStdString();
+    EXPECT_NEAR(pages[0][2], amount, 0.005) << text.toStdString();
+    // The lot band: a line for G2 (its lots are traced, none drawn yet), none for G1.
+    // Its lines begin with "行"/"Line", the line's number and the part number.
+    QStringList lotLines;
+    static const QRegularExpression lotLine(R"(^\s*(行|Line)\s*\d+\s+G\d)");
+    for (const QString& line : text.split('\n'))
+        if (lotLine.match(line).hasMatch()) lotLines << line.simplified();
+    ASSERT_EQ(lotLines.size(), 1) << text.toStdString();
+    EXPECT_TRUE(lotLines[0].contains(QRegularExpression(R"(^(行|Line) ?2 G2 )"))) << lotLines[0].toStdString();
+}
+
+// A delivery of forty lines runs over two pages: each page footer adds up the lines printed on
+// that page, and the footers together give the document's total.
+TEST_P(DeliveryPrint, EachPageFooterAddsUpTheLinesOfItsPage) {
+    const std::vector<TLine> lines(40, TLine{"G1", 1, 125, 125, 0, 100, 0, ""});
+    Store("XS7", lines);
+    Open("XS7");
+    ASSERT_EQ(g->RowCount(), 41);
+    const QString text = Print();
+    const QStringList pageTexts = text.split('\f', Qt::SkipEmptyParts);
+    const std::vector<std::array<double, 3>> pages = PageSubtotals(text);
+    ASSERT_EQ(pages.size(), 2u) << text.toStdString();
+    double total = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        // The goods lines of the page: "G1" followed by its name.
+        const int printed = static_cast<int>(pageTexts[static_cast<int>(i)].count(QRegularExpression("\\sG1\\s+Bolt\\s")));
+        EXPECT_GT(printed, 0);
+        EXPECT_DOUBLE_EQ(pages[i][0], printed) << "page " << i + 1 << "\n" << text.toStdString();
+        EXPECT_DOUBLE_EQ(pages[i][1], printed * 125.0) << "page " << i + 1;
+        EXPECT_DOUBLE_EQ(pages[i][2], printed * 125.0) << "page " << i + 1;
+        total += pages[i][0];
+    }
+    EXPECT_DOUBLE_EQ(total, 40);
+}
+
+// The column titles of the shipped template's page header each fit their box, in both
+// languages: a title wider than its box runs into its neighbour ("含税单价" and "折扣率%").
+TEST_P(DeliveryPrint, TheShippedColumnTitlesFitTheirBoxes) {
+    tarvik::report::ReportTemplate tpl;
+    QString error;
+    ASSERT_EQ(tarvik::report::LoadTemplate(StdReportFileName("FrmSale_multtaxrate"), tpl, error),
+              tarvik::report::LoadResult::Loaded)
+        << error.toStdString();
+    int titles = 0;
+    for (const tarvik::report::ReportBand& band : tpl.bands) {
+        if (band.type != tarvik::report::BandType::PageHeader) continue;
+        for (const tarvik::report::ReportObject& o : band.objects) {
+            if (o.text.isEmpty()) continue;
+            ++titles;
+            constexpr double dpi = 720;
+            const QFontMetricsF metrics(tarvik::report::ObjectFont(o, dpi));
+            const double widthMm = metrics.horizontalAdvance(o.text) / dpi * 25.4;
+            EXPECT_LE(widthMm, o.width) << o.text.toStdString();
+        }
+    }
+    EXPECT_GE(titles, 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DeliveryPrint, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
