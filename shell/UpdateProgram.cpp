@@ -6,6 +6,10 @@
 #include "foundation/language/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 
+using tarvik::ui::MessageBox;
+using tarvik::ui::TMsgCaption;
+using tarvik::ui::TMsgIcon;
+
 namespace {
 
 TStartProgramHook& Hook() {
