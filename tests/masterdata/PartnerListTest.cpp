@@ -196,7 +196,7 @@ TEST_F(Partners, NewProposesAfterTheLastRowAndTheFirstContactIsTheMainOne) {
     answers.push_back([&](TFrmPartnerInput& d) {
         proposed = d.DBEdit1->text();
         Type(d.DBEdit2, "Bolt Works");
-        EXPECT_EQ(d.edtCatg->text(), "North");
+        EXPECT_EQ(d.edtCatg->text(), "Head - North");  // the region with its path from the root
         d.sgContact->SetCells(0, 1, "Anna");
         d.sgContact->SetCells(1, 1, "139");
         d.sgContact->SetCells(6, 1, "Ningbo");

@@ -66,21 +66,17 @@ TEST_F(DamagedSettings, ASettingsFileLargerThanAnyRealOneReadsAsEmptyWithAMessag
     chooser.LoadConnections();
     EXPECT_EQ(chooser.ConnLV->topLevelItemCount(), 0);
 
-    // The warning comes first; the connection that the empty settings cannot make follows, and
-    // the operator gives up on the connection form.
+    // The warning comes first; settings that name no account set go straight to the connection
+    // form (no connection is tried), and the operator gives up on it.
     QStringList messages;
     WhenModal<QMessageBox>([&messages](QMessageBox* box) {
         messages << box->text();
-        WhenModal<QMessageBox>([&messages](QMessageBox* next) {
-            messages << next->text();
-            QTest::keyClick(next, Qt::Key_Return);
-        });
         QTest::keyClick(box, Qt::Key_Return);
     });
     WhenModal<TFrmConnectMySQLDB>([](TFrmConnectMySQLDB* form) { QTest::keyClick(form, Qt::Key_Escape); });
     TStartUp start;
     EXPECT_FALSE(start.Run());
-    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], GetLangString("stockiniunreadable").replace("%s", dir.file("stock.ini")));
     // The file itself is left as it was.
     EXPECT_GT(QFileInfo(dir.file("stock.ini")).size(), TMemIniFile::MaxFileSize);

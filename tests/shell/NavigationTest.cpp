@@ -21,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QListWidget>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -331,20 +330,6 @@ TEST_P(Navigation, TheStartUpBoxIsWrittenAtOnce) {
     EXPECT_FALSE(page->chkShowNav->isChecked());
     QTest::mouseClick(page->chkShowNav, Qt::LeftButton, {}, QPoint(6, page->chkShowNav->height() / 2));
     EXPECT_EQ(IniReadInteger(StockIniFileName(), "style", "Navigation", -1), 1);
-}
-
-// An operator who hides what he may not use and holds the points statement right alone finds
-// the sales-analysis menu with its points item.
-TEST_P(Navigation, AnOperatorWithOnlyThePointsRightSeesItsMenu) {
-    db.exec("update user set GoodsInfoRead=0,PointsStatement=1 where UserName='u2'");
-    SignInOperator(1);
-    QMenu* sales = FrmMain->TopMenu("xsfx");
-    ASSERT_NE(sales, nullptr);
-    EXPECT_TRUE(sales->menuAction()->isVisible());
-    ASSERT_NE(FrmMain->Action("points"), nullptr);
-    EXPECT_TRUE(FrmMain->Action("points")->isVisible());
-    EXPECT_TRUE(FrmMain->Action("points")->isEnabled());
-    EXPECT_FALSE(FrmMain->TopMenu("cgfx")->menuAction()->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Navigation, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));

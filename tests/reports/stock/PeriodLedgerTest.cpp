@@ -177,7 +177,7 @@ TEST_F(StockLedgers, CategoryLedgerSumsAmountsPerCategoryAndLeavesGoodsWithoutOn
     ChoosePeriod(f, 2025 * 1000 + 1);
     EXPECT_EQ(Rows(f, {"Classification", "FirstAmount", "InStockingAmount", "OutStockingAmount", "SaleAmount",
                        "FinalAmount"}),
-              QStringList{"All - Hardware||110.00|40.00|20.00|50.00"});
+              QStringList{"所有物品 - Hardware||110.00|40.00|20.00|50.00"});  // under the account set's own root
     EXPECT_EQ(Total(f, "Classification"), "Total(1)");
     EXPECT_EQ(Total(f, "SaleAmount"), "20.00");
 }
