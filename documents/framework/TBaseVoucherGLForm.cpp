@@ -755,9 +755,10 @@ QStringList TBaseVoucherGLForm::PickedVoucherNOs() const {
 
 void TBaseVoucherGLForm::PickerSelect() {
     if (PickedVoucherNOs().isEmpty()) {
-        // A choice of nothing is said, and the picker stays for another filter or Escape.
+        // A choice of nothing is said, and the picker closes as cancelled: the command that
+        // opened it takes nothing.
         tarvik::ui::MessageBox(this, Lang("NoVoucherPicked"), Lang("MTInformation"), tarvik::ui::TMsgIcon::Information);
-        DBGrid1->setFocus();
+        reject();
         return;
     }
     done(QDialog::Accepted);

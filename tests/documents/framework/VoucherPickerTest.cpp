@@ -69,15 +69,15 @@ TEST_F(VoucherPicker, CancelAndSelectOnAnEmptyListLoadNothingAndTheEmptyListSays
     QString said;
     WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
         empty = p->Query1.IsEmpty();
-        // Select on an empty list says there is nothing to choose; the picker stays for Escape.
+        // Select on an empty list says there is nothing to choose and closes the picker.
         const std::unique_ptr<QTimer> box = AnswerBox(&said);
         QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
         stayed = p->isVisible();
-        QTest::keyClick(p->DBGrid1, Qt::Key_Escape);
+        if (stayed) p->reject();
     });
     Click(f->ToolBtnSearch);
     EXPECT_TRUE(empty);
-    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(stayed);
     EXPECT_EQ(said, GetLangString("NoVoucherPicked"));
     EXPECT_EQ(f->EdtDjbh->text(), "IN2");
 }

@@ -283,8 +283,8 @@ TEST_F(DeliveryFromOrders, APartlyDeliveredLineIsRecomputedForWhatStaysOpen) {
 }
 
 // The picker takes the order the cursor stands on: its one order, focused and never clicked, is
-// drawn by Enter on the list and by 选择 alike. A list with nothing to choose says so and stays
-// open until it is cancelled.
+// drawn by Enter on the list and by 选择 alike. A list with nothing to choose says so and
+// closes, drawing nothing.
 TEST_F(DeliveryFromOrders, TheFocusedOrderIsDrawnByEnterOrSelectAndAnEmptyListSaysSo) {
     StoreOrder("O5", "C1", {{1, "G3", 2, 2}});
     const QString drawn = "O5/1 G3 2.00 200.00 26.00 226.00";
@@ -311,7 +311,7 @@ TEST_F(DeliveryFromOrders, TheFocusedOrderIsDrawnByEnterOrSelectAndAnEmptyListSa
         Discard(d);
     }
 
-    // C2 has no open order: 选择 says there is nothing to choose; the picker stays.
+    // C2 has no open order: 选择 says there is nothing to choose and closes the picker.
     NewDelivery("C2 - Trader");
     QString said;
     bool stayed = false;
@@ -321,12 +321,12 @@ TEST_F(DeliveryFromOrders, TheFocusedOrderIsDrawnByEnterOrSelectAndAnEmptyListSa
         const std::unique_ptr<QTimer> box = AnswerBox(&said);
         QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
         stayed = p->isVisible();
-        p->reject();
+        if (stayed) p->reject();
     });
     Click(d->btnMorePO);
     QApplication::processEvents();
     EXPECT_EQ(said, GetLangString("NoVoucherPicked"));
-    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(stayed);
     EXPECT_TRUE(Lines().isEmpty());
 }
 
