@@ -70,11 +70,17 @@ TEST_F(StartUpFlow, EmptySettingsAskForAConnectionThenANewAccountSetSignsInTheAd
     auto* early = new QTimer;
     early->setInterval(10);
     QObject::connect(early, &QTimer::timeout, [&, early] {
+        // Once the form is up, the boxes belong to the steps below (the form's answer runs in
+        // nested event loops, where this timer still ticks).
+        if (connectionFormShown || qobject_cast<TFrmConnectMySQLDB*>(QApplication::activeModalWidget())) {
+            early->stop();
+            early->deleteLater();
+            return;
+        }
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
             messagesBeforeTheForm << box->text();
             box->done(QMessageBox::Ok);
         }
-        if (qobject_cast<TFrmConnectMySQLDB*>(QApplication::activeModalWidget())) early->deleteLater();
     });
     early->start();
     WhenModal<TFrmConnectMySQLDB>([&](TFrmConnectMySQLDB* form) {
