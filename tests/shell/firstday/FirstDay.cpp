@@ -185,10 +185,13 @@ void FirstDay::SaveAndPost(TBaseVoucherForm* AEditor) {
     }
     ASSERT_EQ(AEditor->nowStatus, TEditStatus::desBrow);
     MessageAnswerer yes(QMessageBox::Yes);
+    ASSERT_TRUE(AEditor->btnKeepAccount->isVisible() && AEditor->btnKeepAccount->isEnabled());
     QTest::mouseClick(AEditor->btnKeepAccount, Qt::LeftButton);
     ASSERT_TRUE(WaitFor(NoDialog));
     // The one question is whether to post.
     ASSERT_LE(yes.Texts.size(), 1) << yes.Texts.join(" | ").toStdString();
+    // The editor shows the document posted.
+    ASSERT_NE(AEditor->LbKADate->text(), GetLangString(QStringLiteral("notka"))) << yes.Texts.join(" | ").toStdString();
 }
 
 } // namespace firstday

@@ -4,6 +4,7 @@
 #include "FirstDay.h"
 
 #include "documents/periods/TFrmpdblr.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/controls/TKeyComboBox.h"
 #include "posting/forms/TFrmGenPDB.h"
 #include "posting/forms/TFrmJzxy.h"
@@ -11,6 +12,7 @@
 #include "reports/stock/TFrmShowKCMX.h"
 #include "shell/TFrmUncarryOver.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +48,11 @@ void FirstDay::GenerateTheStockTake() {
     bool generated = false;
     QStringList said;
     WhenModal<TFrmGenPDB>([&](TFrmGenPDB* d) {
+        // The month is counted: "this month is not counted", ticked when the dialog opens, is
+        // unticked.
+        if (d->CheckBox1->isChecked())
+            QTest::mouseClick(d->CheckBox1, Qt::LeftButton, {}, QPoint(d->CheckBox1->height() / 2, d->CheckBox1->height() / 2));
+        EXPECT_FALSE(d->CheckBox1->isChecked());
         MessageAnswerer ok;
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
         WaitFor([&] { return !ok.Texts.isEmpty(); }, 60000);
@@ -115,7 +122,8 @@ void FirstDay::CarryOverToApril() {
                   .join(','));
 }
 
-// 环境恢复 to the end of March: April is gone, March is the current month again.
+// 环境恢复 to the end of March (before its stock-take): April is gone, March is the current month
+// again and its loss is undone.
 void FirstDay::UndoTheCarryOver() {
     bool done = false;
     QStringList said;
@@ -141,6 +149,8 @@ void FirstDay::UndoTheCarryOver() {
     ASSERT_TRUE(WaitFor([&] { return done && NoDialog(); }, 60000));
     ASSERT_EQ(said.size(), 2) << said.join(" | ").toStdString();
     EXPECT_EQ(said.last(), GetLangString("Finished"));
+    // The end of March is the moment before its stock-take: the loss is undone with it.
+    Moved("B1", "001", 1);
     EXPECT_EQ(Scalar("select group_concat(concat(System_Year,'-',System_Month)) from pdate"), "2026-3");
     EXPECT_EQ(Scalar("select count(*) from information_schema.tables where table_schema=database() and "
                      "table_name='202604'"),
@@ -151,18 +161,17 @@ void FirstDay::UndoTheCarryOver() {
 }
 
 // The monthly ledger opened on April before the undo and refreshed after it says that the
-// month no longer exists, in the interface language, and offers the months that remain.
+// month no longer exists, in the interface language, and shows the latest month that remains.
 void FirstDay::RefreshTheLedgerOfTheUndoneMonth() {
     auto* f = qobject_cast<TFrmShowKCMX*>(FrmMain->findChild<TFrmShowKCMX*>());
     ASSERT_NE(f, nullptr) << "the ledger of April is open";
     MessageAnswerer said;
     QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
     WaitFor(NoDialog);
-    for (const QString& text : said.Texts) {
-        EXPECT_FALSE(text.contains("1146")) << text.toStdString();
-        EXPECT_FALSE(text.contains("doesn't exist")) << text.toStdString();
-    }
-    EXPECT_EQ(f->DataSource1()->RecordCount(), 0);
+    EXPECT_EQ(said.Texts, QStringList{FormatLangText(GetLangString("periodnolongerexists"), {QStringLiteral("202604")})});
+    // The ledger goes on with the latest month that exists.
+    EXPECT_EQ(f->FromMonth(), "202603");
+    EXPECT_EQ(f->DataSource1()->RecordCount(), static_cast<int>(Book.size()));
     f->parentWidget()->close();
 }
 

@@ -112,10 +112,13 @@ void FirstDay::PrintTheDeliveryToPdf() {
     for (const QString& line : text.split('\n'))
         if (line.contains(label)) footer = line.simplified();
     ASSERT_FALSE(footer.isEmpty()) << text.toStdString();
+    // The subtotal's figures follow its label as "a / b / c"; the page number may share the line.
+    const QString subtotal = footer.mid(footer.indexOf(label));
+    const QRegularExpression run(QStringLiteral("[:\\x{FF1A}]\\s*(\\d[\\d,.]*(?:\\s*/\\s*\\d[\\d,.]*)*)"));
+    const QRegularExpressionMatch m = run.match(subtotal);
+    ASSERT_TRUE(m.hasMatch()) << subtotal.toStdString();
     QStringList figures;
-    const QRegularExpression number(QStringLiteral("(\\d[\\d,]*(?:\\.\\d+)?)"));
-    for (auto it = number.globalMatch(footer.section(':', -1).section(QChar(0xFF1A), -1)); it.hasNext();)
-        figures << QString::number(it.next().captured(1).remove(',').toDouble());
+    for (QString f : m.captured(1).split('/')) figures << QString::number(f.trimmed().remove(',').toDouble());
     EXPECT_EQ(figures, (QStringList{"17", "135", "135"})) << footer.toStdString();
 }
 

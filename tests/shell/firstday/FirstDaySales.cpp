@@ -92,12 +92,15 @@ void FirstDay::DeliverTheOrder() {
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(d->edtKF, "01"));
     ASSERT_NO_FATAL_FAILURE(ChooseInSelector(d->edtHw, "001"));
     QStringList listed;
-    MessageAnswerer said;
-    TakeTheOfferedRow(listed);
-    QTest::mouseClick(d->btnMorePO, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor(NoDialog));
+    {
+        // Drawing the order says nothing.
+        MessageAnswerer said;
+        TakeTheOfferedRow(listed);
+        QTest::mouseClick(d->btnMorePO, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor(NoDialog));
+        EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join(" | ").toStdString();
+    }
     EXPECT_EQ(listed, QStringList{SalesOrderNO});
-    EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join(" | ").toStdString();
     EXPECT_EQ(g->Cells(xsdcol::PartNumber, 1), "B1");
     EXPECT_EQ(g->Cells(xsdcol::Quantity, 1), "15.00");
     EXPECT_EQ(g->Cells(xsdcol::ActualAmount, 1), "75.00");

@@ -59,7 +59,8 @@ void FirstDay::OpenTheLedgerOfApril() {
     april->trigger();
     QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
     EXPECT_EQ(f->FromMonth(), "202604");
-    EXPECT_EQ(f->DataSource1()->RecordCount(), 4);
+    // A row for each goods item at each place that holds it.
+    EXPECT_EQ(f->DataSource1()->RecordCount(), static_cast<int>(Book.size()));
 }
 
 TEST_P(FirstDay, AWholeFirstDayThroughTheWindows) {
@@ -69,7 +70,7 @@ TEST_P(FirstDay, AWholeFirstDayThroughTheWindows) {
     ASSERT_NO_FATAL_FAILURE(AddDepartmentAndEmployee());
     ASSERT_NO_FATAL_FAILURE(AddGoodsCategoryAndThreeGoods());
     ASSERT_NO_FATAL_FAILURE(AddCustomerAndSupplier());
-    // TypeContactsOfThePartners(): waits for the partner dialog's contact grid to take typing.
+    ASSERT_NO_FATAL_FAILURE(TypeContactsOfThePartners());
     ASSERT_NO_FATAL_FAILURE(EnterOpeningStockAtTheNewPosition());
     ASSERT_NO_FATAL_FAILURE(OpenTheBooks());
     ASSERT_NO_FATAL_FAILURE(OrderNutsFromTheSupplier());
@@ -79,17 +80,18 @@ TEST_P(FirstDay, AWholeFirstDayThroughTheWindows) {
     ASSERT_NO_FATAL_FAILURE(ReceiveTheFinishedKits());
     ASSERT_NO_FATAL_FAILURE(QuoteBoltsAndKits());
     ASSERT_NO_FATAL_FAILURE(OrderFromTheQuotation());
-    // DeliverTheOrder(): waits for the sales-order picker to take the row it offers on Enter.
-    // PrintTheDeliveryToPdf(): waits for that delivery, and for the page subtotal of its print.
+    ASSERT_NO_FATAL_FAILURE(DeliverTheOrder());
+    ASSERT_NO_FATAL_FAILURE(PrintTheDeliveryToPdf());
     FrmMain->MdiArea->closeAllSubWindows();
     ASSERT_NO_FATAL_FAILURE(CheckTheRealTimeStock());
     ASSERT_NO_FATAL_FAILURE(CheckTheMonthlyLedger());
-    // Not yet in the walk: after the stock-take is generated the walk stops in its dialog (the
-    // cause is still to be found); the count, the loss, the carry-over and its undo follow it.
-    //   GenerateTheStockTake(); CountOneBoltMissing(); PostTheStockTakeLoss(); CarryOverToApril(); OpenTheLedgerOfApril();
-    //   UndoTheCarryOver();
-    // RefreshTheLedgerOfTheUndoneMonth(): waits for a report refreshed on a month the undo
-    // removed to say so in the interface language.
+    ASSERT_NO_FATAL_FAILURE(GenerateTheStockTake());
+    ASSERT_NO_FATAL_FAILURE(CountOneBoltMissing());
+    ASSERT_NO_FATAL_FAILURE(PostTheStockTakeLoss());
+    ASSERT_NO_FATAL_FAILURE(CarryOverToApril());
+    ASSERT_NO_FATAL_FAILURE(OpenTheLedgerOfApril());
+    ASSERT_NO_FATAL_FAILURE(UndoTheCarryOver());
+    ASSERT_NO_FATAL_FAILURE(RefreshTheLedgerOfTheUndoneMonth());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstDay, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"),
