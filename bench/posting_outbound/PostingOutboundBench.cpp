@@ -12,7 +12,8 @@
 //    balance rows, reserved stock, layers found by a plain read and locked by key), checked
 //    first to leave exactly the rows the program leaves.
 // Prints the median ms per document, statements and rows read per document, the program's
-// ratios to both baselines, and the plans of the layer reads.
+// ratios to both baselines, the rows the server reads per layer drawn to find and lock the
+// layers of a document of the case's shape, and the plans of the layer reads.
 
 #include "bench/posting_stockin/PostingBenchSupport.h"
 #include "posting/FifoLayers.h"
