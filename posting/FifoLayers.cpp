@@ -161,53 +161,62 @@ private:
     size_t head = 0;
 };
 
-// The keys of a source's saved lines, each once, as a derived table "o" (P,W,S).
-QString SourceKeys(const TLayerSource& source) {
-    return QStringLiteral("(select distinct PartNumber P,%1 W,%2 S from %3 force index (PRIMARY) where VoucherNO=%4) o")
-        .arg(source.WarehouseColumn, source.PositionColumn, source.LineTable, SqlStr(source.VoucherNO));
+// The keys of a document, each once, as a derived table "o" (P,W,S): a JSON list read by
+// json_table, which the server parses and reads far faster than an IN list of triples or a
+// union of selects; codes beyond three-byte UTF-8 go as a union of selects.
+QString KeysTable(const std::vector<TLayerNeed>& keys) {
+    const bool basicPlane = std::none_of(keys.begin(), keys.end(), [](const TLayerNeed& k) {
+        const auto wide = [](const QString& s) { return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isSurrogate(); }); };
+        return wide(k.PartNumber) || wide(k.WarehouseCode) || wide(k.PositionCode);
+    });
+    QStringList rows;
+    rows.reserve(qsizetype(keys.size()));
+    for (const TLayerNeed& k : keys) {
+        if (basicPlane)
+            rows << QStringLiteral("[%1,%2,%3]").arg(JsonStr(k.PartNumber), JsonStr(k.WarehouseCode), JsonStr(k.PositionCode));
+        else if (rows.isEmpty())
+            rows << QStringLiteral("select %1 P,%2 W,%3 S").arg(SqlStr(k.PartNumber), SqlStr(k.WarehouseCode), SqlStr(k.PositionCode));
+        else
+            rows << QStringLiteral("select %1,%2,%3").arg(SqlStr(k.PartNumber), SqlStr(k.WarehouseCode), SqlStr(k.PositionCode));
+    }
+    if (!basicPlane) return u'(' + rows.join(QStringLiteral(" union all ")) + QStringLiteral(") o");
+    return JsonRows(rows, QStringLiteral("P varchar(255) charset utf8mb3 path '$[0]',W varchar(255) charset utf8mb3 path '$[1]',"
+                                         "S varchar(255) charset utf8mb3 path '$[2]'")) +
+           QStringLiteral(" o");
 }
 
-// The plain read of the open layers of every kind: from the keys of `lines` (a derived table
-// "o") when given, else from `openKeys` ("(goods,warehouse,position,1),...") and `parts`.
-// Through the index of open layers when `open`, else through each table's index of every layer
-// of the goods (an account set the index could not be added to). Rows by kind (0 the opening
-// stock, then the receipt kinds in their order), each kind's in the order of its posting dates.
-QString FoundLayersSql(const QString& lines, const QString& openKeys, const QStringList& parts, bool open) {
-    const QString opening = [&] {
-        const QString columns = QStringLiteral("0 Kind,qckc.PartNumber,qckc.WarehouseCode,qckc.PositionCode,cast(null as datetime) KeepingAccountDate,"
-                                               "'' VoucherNo,qckc.ID NO,qckc.OriginalQuantity,qckc.QuantityOut,qckc.UnitPrice");
-        if (!lines.isEmpty())
-            return QStringLiteral("select straight_join %1 from %2 join qckc force index (Stock) "
-                                  "on qckc.PartNumber=o.P and qckc.WarehouseCode=o.W and qckc.PositionCode=o.S where qckc.OriginalQuantity>qckc.QuantityOut")
-                .arg(columns, lines);
-        return QStringLiteral("select %1 from qckc force index (Stock) where qckc.PartNumber in (%2) and qckc.OriginalQuantity>qckc.QuantityOut")
-            .arg(columns, parts.join(u','));
-    }();
-    const auto receipts = [&](size_t kind) {
+// The plain read of the open layers of every kind of the keys in `keys` (a derived table "o"),
+// each key read once per kind through the key that holds the goods and position first: the
+// opening stock by its goods and position (rows in the order of their IDs), each receipt kind
+// through the index of open layers when `open` (else through its index of every layer of the
+// goods and position, for an account set the index could not be added to), then its header by
+// its key. No sort on the server: rows by kind (0 the opening stock, then the receipt kinds in
+// their order), each carrying what orders it; the drawing order is made here. The last column
+// is the number's weight in the numbers' collation, so that receipts posted at the same moment
+// are ordered as the server orders their numbers (letter case left out).
+QString FoundLayersSql(const QString& keys, bool open) {
+    QString sql = QStringLiteral("(select straight_join 0 Kind,qckc.PartNumber,qckc.WarehouseCode,qckc.PositionCode,cast(null as datetime) KeepingAccountDate,"
+                                 "'' VoucherNo,qckc.ID NO,qckc.OriginalQuantity,qckc.QuantityOut,qckc.UnitPrice,'' Weight from %1 join qckc force index (Stock) "
+                                 "on qckc.PartNumber=o.P and qckc.WarehouseCode=o.W and qckc.PositionCode=o.S where qckc.OriginalQuantity>qckc.QuantityOut)")
+                      .arg(keys);
+    for (size_t kind = 0; kind < kKinds; ++kind) {
         const auto& k = kReceiptKinds[kind];
         const QString t = QString::fromLatin1(k.Table), h = QString::fromLatin1(k.Header);
         const QString wh = QString::fromLatin1(k.Warehouse), pos = QString::fromLatin1(k.Position);
-        const QString index = open ? kOpenIndex : QString::fromLatin1(k.StockIndex);
-        const QString columns = QStringLiteral("%6,%1.PartNumber,%1.%2,%1.%3,%4.KeepingAccountDate,%1.VoucherNo,%1.NO,%1.Quantity,%1.QuantityOut,%5")
-                                    .arg(t, wh, pos, h, QString::fromLatin1(k.UnitPrice), QString::number(kind + 1));
-        const QString header = QStringLiteral("join %2 force index (PRIMARY) on %2.VoucherNo=%1.VoucherNo where %3%1.Quantity>%1.QuantityOut "
-                                              "and %1.NoGettingPrice=0 and %2.KeepingAccountDate is not null");
-        if (!lines.isEmpty())
-            return QStringLiteral("select straight_join %1 from %2 join %3 force index (%4) on %3.PartNumber=o.P and %3.%5=o.W and %3.%6=o.S%7 %8")
-                .arg(columns, lines, t, index, wh, pos, open ? QStringLiteral(" and %1.%2=1").arg(t, kOpenColumn) : QString(),
-                     header.arg(t, h, QString()));
-        const QString where = open ? QStringLiteral("(%1.PartNumber,%1.%2,%1.%3,%1.%4) in (%5) and ").arg(t, wh, pos, kOpenColumn, openKeys)
-                                   : QStringLiteral("%1.PartNumber in (%2) and ").arg(t, parts.join(u','));
-        return QStringLiteral("select straight_join %1 from %2 force index (%3) %4").arg(columns, t, index, header.arg(t, h, where));
-    };
-    QString sql = KeepInLists() + u'(' + opening + u')';
-    for (size_t kind = 0; kind < kKinds; ++kind) sql += QStringLiteral(" union all (") + receipts(kind) + u')';
-    return sql + QStringLiteral(" order by Kind,KeepingAccountDate,VoucherNo,NO");
+        sql += QStringLiteral(" union all (select straight_join %1,%2.PartNumber,%2.%3,%2.%4,%5.KeepingAccountDate,%2.VoucherNo,%2.NO,%2.Quantity,%2.QuantityOut,%6,"
+                              "hex(weight_string(%2.VoucherNo)) from %7 join %2 force index (%8) on %2.PartNumber=o.P and %2.%3=o.W and %2.%4=o.S%9 "
+                              "join %5 force index (PRIMARY) on %5.VoucherNo=%2.VoucherNo where %2.Quantity>%2.QuantityOut and %2.NoGettingPrice=0 "
+                              "and %5.KeepingAccountDate is not null)")
+                   .arg(QString::number(kind + 1), t, wh, pos, h, QString::fromLatin1(k.UnitPrice), keys,
+                        open ? kOpenIndex : QString::fromLatin1(k.StockIndex),
+                        open ? QStringLiteral(" and %1.%2=1").arg(t, kOpenColumn) : QString());
+    }
+    return sql;
 }
 
 }  // namespace
 
-QString FoundLayersSql(const TLayerSource& source) { return FoundLayersSql(SourceKeys(source), QString(), {}, true); }
+QString FoundLayersSql(const std::vector<TLayerNeed>& keys) { return FoundLayersSql(KeysTable(keys), true); }
 
 struct TDocumentLayers::TKeyLayers {
     QString PartNumber, WarehouseCode, PositionCode;  // as the document names them
@@ -220,8 +229,8 @@ struct TDocumentLayers::TKeyLayers {
 
 TDocumentLayers::~TDocumentLayers() = default;
 
-TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs, const TLayerSource* source) : m_conn(conn) {
-    std::map<QString, QString> parts;  // by the goods code as the database compares it
+TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs) : m_conn(conn) {
+    std::vector<TLayerNeed> keys;  // each goods and position once, whatever number of lines name it
     for (const TLayerNeed& n : needs) {
         const QString stockKey = StockKey(n.PartNumber, n.WarehouseCode, n.PositionCode);
         TKeyLayers& key = m_keys[stockKey];
@@ -230,25 +239,12 @@ TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNe
             key.WarehouseCode = n.WarehouseCode;
             key.PositionCode = n.PositionCode;
             m_byKey.insert(stockKey, &key);
+            keys.push_back({n.PartNumber, n.WarehouseCode, n.PositionCode, 0});
         }
         key.Need += n.Quantity;
-        parts.emplace(StockKey(n.PartNumber, QString(), QString()), SqlStr(n.PartNumber));
     }
     if (m_keys.empty()) return;
-    if (source) {
-        // Each goods and position once, whatever number of lines name it; keys of lines that
-        // draw no layers are read too and passed over here.
-        m_lines = SourceKeys(*source);
-    } else {
-        QStringList openKeys;
-        openKeys.reserve(qsizetype(m_keys.size()));
-        for (const auto& [k, key] : m_keys)
-            openKeys << QStringLiteral("(%1,%2,%3,1)").arg(SqlStr(key.PartNumber), SqlStr(key.WarehouseCode), SqlStr(key.PositionCode));
-        m_openKeys = openKeys.join(u',');
-    }
-    QStringList partList;
-    for (const auto& [k, part] : parts) partList << part;
-    LockOpening(ReadFound(partList));
+    LockOpening(ReadFound(keys));
     for (size_t kind = 0; kind < kKinds; ++kind) {
         // A merged draw of what the opening stock leaves missing takes from each kind at most
         // the layers until that kind alone covers it.
@@ -268,23 +264,32 @@ TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNe
     }
 }
 
-QStringList TDocumentLayers::ReadFound(const QStringList& parts) {
+QStringList TDocumentLayers::ReadFound(const std::vector<TLayerNeed>& keys) {
     // The candidates of every kind by one plain read: a locking read would lock the lines and
     // headers of every document of the goods, those not yet posted among them, and so wait for
     // a posting of one of them that waits for this posting's balance rows. The balance rows
     // this posting holds keep every layer of its keys from moving, and at READ COMMITTED the
     // read sees all that the postings before it committed. Each branch's plan is pinned: from
-    // the document's keys (its saved lines by their key, or the list of its keys) to their
-    // open layers and the header by its key, never from the headers' posting dates.
+    // the document's keys to their open layers and the header by its key, never from the
+    // headers' posting dates; the server sorts nothing.
+    const QString keysTable = KeysTable(keys);
     TMyQuery q(m_conn);
     try {
-        q.Open(FoundLayersSql(m_lines, m_openKeys, parts, true));
+        q.Open(FoundLayersSql(keysTable, true));
     } catch (const EMyError& e) {
         if (e.ErrorCode() != kNoSuchIndex && e.ErrorCode() != kNoSuchColumn) throw;
-        q.Open(FoundLayersSql(m_lines, m_openKeys, parts, false));
+        q.Open(FoundLayersSql(keysTable, false));
     }
     std::array<QString, kKinds> tables;
     for (size_t kind = 0; kind < kKinds; ++kind) tables[kind] = QString::fromLatin1(kReceiptKinds[kind].Table);
+    struct TFound {
+        TKeyLayers* Key;
+        size_t Kind;
+        QString Weight;  // of the number, in the numbers' collation
+        TCostLayer Layer;
+    };
+    std::vector<TFound> found;
+    found.reserve(size_t(q.RecordCount()));
     QStringList openingIds;
     for (int r = 0; r < q.RecordCount(); ++r) {
         TKeyLayers* key = Find(StockKey(q.Value(r, 1).AsString(), q.Value(r, 2).AsString(), q.Value(r, 3).AsString()));
@@ -294,10 +299,20 @@ QStringList TDocumentLayers::ReadFound(const QStringList& parts) {
             openingIds << QString::number(q.Value(r, 6).AsInteger());
             continue;
         }
-        key->Found[size_t(kind - 1)].push_back({tables[size_t(kind - 1)], q.Value(r, 5).AsString(),
-                                                 int(q.Value(r, 6).AsInteger()), q.Value(r, 7).AsFloat(), q.Value(r, 8).AsFloat(),
-                                                 q.Value(r, 9).AsFloat(), q.Value(r, 4).AsDateTime()});
+        found.push_back({key, size_t(kind - 1), q.Value(r, 10).AsString(),
+                         {tables[size_t(kind - 1)], q.Value(r, 5).AsString(), int(q.Value(r, 6).AsInteger()), q.Value(r, 7).AsFloat(),
+                          q.Value(r, 8).AsFloat(), q.Value(r, 9).AsFloat(), q.Value(r, 4).AsDateTime()}});
     }
+    // Each kind's layers of a key in the order they are drawn: by posting date, then number (as
+    // the server compares numbers) and line.
+    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
+        if (a.Key != b.Key) return std::less<>()(a.Key, b.Key);
+        if (a.Kind != b.Kind) return a.Kind < b.Kind;
+        if (a.Layer.KeepingAccountDate != b.Layer.KeepingAccountDate) return a.Layer.KeepingAccountDate < b.Layer.KeepingAccountDate;
+        if (a.Weight != b.Weight) return a.Weight < b.Weight;
+        return a.Layer.NO < b.Layer.NO;
+    });
+    for (TFound& f : found) f.Key->Found[f.Kind].push_back(std::move(f.Layer));
     return openingIds;
 }
 

@@ -64,27 +64,19 @@ struct TLayerNeed {
     double Quantity = 0;
 };
 
-// The saved lines of the document that the needs come from: the layer reads start from them,
-// by the line table's key, instead of from lists of the needs' keys.
-struct TLayerSource {
-    QString LineTable;        // "ckd", "xsd", "dhd"
-    QString VoucherNO;
-    QString WarehouseColumn;  // where the lines draw
-    QString PositionColumn;
-};
-
 // The open layers of every goods and position of a document, each key's in the order they are
 // drawn: opening stock first, then the receipts merged by posting date (ties: stock-in,
-// purchase receipt, transfer). The statements do not grow with the document: the opening
-// stock and every receipt kind are found by one plain read for every goods and position of
-// the document (from its saved lines when a source is given, else from a list of the keys; the
-// keys are picked out here); the opening stock is then locked by key with one more statement,
-// and each receipt kind by primary key with one more, per kind the oldest layers of each key
-// until that kind alone covers the key's quantity. Layers beyond those are locked when a draw
-// reaches them.
+// purchase receipt, transfer; within a kind by number, as the server compares numbers, and
+// line). The statements do not grow with the document: the opening stock and every receipt
+// kind are found by one plain read that starts from the document's goods and positions (each
+// once, however many lines name it) and reads each one's open layers through the key that
+// holds them, the server sorting nothing; the opening stock is then locked by key with one
+// more statement, and each receipt kind by primary key with one more, per kind the oldest
+// layers of each key until that kind alone covers the key's quantity. Layers beyond those are
+// locked when a draw reaches them.
 class TDocumentLayers {
 public:
-    TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs, const TLayerSource* source = nullptr);
+    TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNeed>& needs);
     ~TDocumentLayers();
     TDocumentLayers(const TDocumentLayers&) = delete;
     TDocumentLayers& operator=(const TDocumentLayers&) = delete;
@@ -96,20 +88,18 @@ private:
     TMyConnection& m_conn;
     std::map<QString, TKeyLayers> m_keys;  // by StockKey
     QHash<QString, TKeyLayers*> m_byKey;   // the same, for finding a key's layers
-    QString m_openKeys;                    // "(goods,warehouse,position,1),..." of every key, without a source
-    QString m_lines;                       // the source's distinct keys as a derived table "o" (P,W,S)
     TKeyLayers* Find(const QString& stockKey) const { return m_byKey.value(stockKey); }
-    // Finds the open layers of every kind; gives the ids of the opening stock's rows found.
-    QStringList ReadFound(const QStringList& parts);
+    // Finds the open layers of every kind of the keys; gives the ids of the opening stock's rows found.
+    QStringList ReadFound(const std::vector<TLayerNeed>& keys);
     void LockOpening(const QStringList& ids);
     // Locks the first `count` found layers of kind `kind` of each key, in one statement.
     void Lock(size_t kind, const std::vector<std::pair<TKeyLayers*, size_t>>& counts);
     bool PullReceipt(TKeyLayers& key);
 };
 
-// The plain read that finds the open layers of every kind for the keys of a source's saved
-// lines, as the layers of a document send it.
-QString FoundLayersSql(const TLayerSource& source);
+// The plain read that finds the open layers of every kind of the goods and positions of
+// `keys` (each once), as the layers of a document send it.
+QString FoundLayersSql(const std::vector<TLayerNeed>& keys);
 
 // The oldest open layer of the goods at the position, locked; nullopt when none is open.
 std::optional<TCostLayer> FindOpenLayer(TMyConnection& conn, const QString& partNumber,

@@ -56,10 +56,7 @@ bool RunFifoPass(TPostingContext& ctx, const TFifoPassColumns& cols, TOutLineSet
         for (size_t i = 0; i < lines.size(); ++i)
             if (fifo[i])
                 needs.push_back({lines[i].Str(at.Part), lines[i].Str(at.Wh), lines[i].Str(at.Pos), lines[i].Num(at.Quantity)});
-        if (!needs.empty()) {
-            const TLayerSource source{GetVoucherTable(cols.Type), cols.VoucherNO, cols.WarehouseColumn, cols.PositionColumn};
-            layers.emplace(conn, needs, cols.VoucherNO.isEmpty() ? nullptr : &source);
-        }
+        if (!needs.empty()) layers.emplace(conn, needs);
     }
     TLayerDraws draws;
     // The line number a split piece takes next: one above the set's last.

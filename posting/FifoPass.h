@@ -24,9 +24,6 @@ struct TFifoPassColumns {
     bool ReversalTakesLayerPrice = false;  // a reversing line is costed at the reversed line's price
     // Called for both pieces of a split line (the sales delivery recomputes its sale amounts).
     std::function<void(TOutLine&)> Resized;
-    // The document whose saved lines the set holds (in the table of `Type`): the layers are
-    // read from them. Empty: from a list of the lines' keys.
-    QString VoucherNO;
 };
 
 // False with ErrorMessage on a refusal ("nowarehouseright", "FirstNotFount",

@@ -277,7 +277,7 @@ bool TOutboundRun::Run() {
 
     TFifoPassColumns cols{member.Type, QStringLiteral("WarehouseCode"), QStringLiteral("PositionCode"),
                           QStringLiteral("WarehouseCode"), member.PriceColumn, member.AmountColumn,
-                          member.Sales, {}, voucherNO};
+                          member.Sales, {}};
     if (member.Sales) cols.Resized = [this](TOutLine& l) { RecomputeSaleAmounts(l); };
     if (!RunFifoPass(ctx, cols, lines, writable, offseted,
                      [this](const QString& wh, const QString& pos) { return PriceModeOf(wh, pos); }, ErrorMessage))

@@ -192,7 +192,7 @@ bool TTransferRun::Run() {
     // of the transfer and a reversal of it (both undone since) left in it.
     conn.ExecSQL(QStringLiteral("update dhd set NoGettingPrice=0 where VoucherNO=%1").arg(SqlStr(voucherNO)));
     const TFifoPassColumns cols{vtDHD, QStringLiteral("SourceWarehouse"), QStringLiteral("SourcePosition"),
-                                QStringLiteral("TargetWarehouse"), QStringLiteral("UnitPrice"), QStringLiteral("Amount"), false, {}, voucherNO};
+                                QStringLiteral("TargetWarehouse"), QStringLiteral("UnitPrice"), QStringLiteral("Amount"), false, {}};
     if (!RunFifoPass(ctx, cols, lines, writable, offseted, [this](const QString& w, const QString& p) { return ModeOf(w, p); }, ErrorMessage))
         return false;
     for (auto& line : lines)

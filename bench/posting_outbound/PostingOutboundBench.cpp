@@ -12,7 +12,8 @@
 //    balance rows, reserved stock, layers found by a plain read and locked by key), checked
 //    first to leave exactly the rows the program leaves.
 // Prints the median ms per document, statements and rows read per document, the program's
-// ratios to both baselines, and the plans of the layer reads.
+// ratios to both baselines, the rows the server reads per layer drawn to find and lock the
+// layers of a document of the case's shape, and the plans of the layer reads.
 
 #include "bench/posting_stockin/PostingBenchSupport.h"
 #include "posting/FifoLayers.h"
@@ -255,10 +256,51 @@ bool CheckSameRows() {
     return same;
 }
 
-// The floor, the hand-written statements and the program's save and post, in turns.
+// The rows the server reads (index and table reads) per layer drawn, to find and lock the
+// layers a stock-out of `lines` lines over `layers` layers each draws, as its posting finds,
+// locks and draws them; the draws themselves are not written.
+double RowsReadPerDrawnLayer(int lines, int layers) {
+    const ACKD d = NextStockOut(lines, layers);
+    std::vector<posting::TLayerNeed> needs;
+    for (const auto& l : d.CKDS) needs.push_back({l.PartNumber, l.WarehouseCode, l.PositionCode, l.Quantity});
+    TMyConnection& c = Station().Conn();
+    const TServerWork idle0 = ServerWork(c), idle1 = ServerWork(c);
+    c.StartTransaction();
+    const TServerWork before = ServerWork(c);
+    int drawn = 0;
+    {
+        posting::TLayerDraws draws;
+        posting::TDocumentLayers found(c, needs);
+        for (const auto& n : needs) {
+            double left = n.Quantity;
+            while (left > 1e-9) {
+                posting::TCostLayer* layer = found.Front(n.PartNumber, n.WarehouseCode, n.PositionCode);
+                if (!layer) break;
+                ++drawn;
+                const double free = layer->Free();
+                if (free <= left) {
+                    draws.Close(*layer);
+                    left -= free;
+                } else {
+                    draws.Draw(*layer, left, 2);
+                    left = 0;
+                }
+            }
+        }
+    }
+    const TServerWork after = ServerWork(c);
+    c.Rollback();
+    const double expected = double(lines) * layers;
+    if (drawn != lines * layers) std::printf("%d layers drawn of %.0f\n", drawn, expected);
+    return drawn ? (after.RowsRead - before.RowsRead - (idle1.RowsRead - idle0.RowsRead)) / drawn : 0;
+}
+
+// The floor, the hand-written statements and the program's save and post, in turns; then the
+// rows read per layer drawn by a document of the same shape.
 void Run(benchmark::State& state, int lines, int layers, const char* phase) {
     if (std::string(phase) == "big") PopulateHistory();
     RunCaseInTurns<ACKD>(state, [lines, layers] { return NextStockOut(lines, layers); }, Floor, HandWritten, Program);
+    state.counters["rows/layer"] = RowsReadPerDrawnLayer(lines, layers);
 }
 
 // fifo: Arg = lines (two layers each); deep: Arg = layers (one line).
@@ -281,7 +323,11 @@ void PrintPlans() {
     InsertDocument(c, d);
     const QString no = Text(d.CKDHZ.VoucherNO);
     QStringList parts, layerKeys;
-    for (const auto& l : d.CKDS) parts << Text(l.PartNumber);
+    std::vector<posting::TLayerNeed> needs;
+    for (const auto& l : d.CKDS) {
+        parts << Text(l.PartNumber);
+        needs.push_back({l.PartNumber, l.WarehouseCode, l.PositionCode, l.Quantity});
+    }
     for (int g = 1; g <= 50; ++g)
         for (int l = 0; l < 2; ++l) layerKeys << QString("('L%1%2%3',1)").arg(g_serial, 4, 10, QChar('0')).arg(g, 4, 10, QChar('0')).arg(l, 3, 10, QChar('0'));
     QStringList drawn, layerJson;
@@ -307,7 +353,7 @@ void PrintPlans() {
          keep + "select PartNumber,WarehouseCode,PositionCode,UnitPrice,FinalQuantity,FinalAmount from `202405` force index (PRIMARY) where PartNumber in (" +
              parts.join(',') + ") order by PartNumber,WarehouseCode,PositionCode for update"},
         {"open layers of every kind (opening stock, stock-ins, purchase receipts, transfers)",
-         posting::FoundLayersSql({"ckd", d.CKDHZ.VoucherNO, "WarehouseCode", "PositionCode"})},
+         posting::FoundLayersSql(needs)},
         {"opening stock locked", keep + "select ID,OriginalQuantity,QuantityOut,UnitPrice,PartNumber,WarehouseCode,PositionCode from qckc force index (PRIMARY) where ID in (1,2) order by ID for update"},
     };
     for (const auto& [title, sql] : statements) PrintPlan(c, title, sql);

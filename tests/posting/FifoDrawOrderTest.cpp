@@ -1,6 +1,10 @@
 #include "OutboundTestSupport.h"
 #include "RaceSupport.h"
 
+#include "datamodule/DM.h"
+#include "datamodule/storage/TDMStorage.h"
+#include "foundation/common/DBSettings.h"
+
 using namespace postingtest;
 
 namespace {
@@ -135,6 +139,73 @@ TEST_F(FifoDraw, LayerNumbersWithQuotesBackslashesAndWideCharactersAreDrawnAsWri
                   number + ":2.00," + number + "x:1.00");
         EXPECT_EQ(Drawn("rkd") + "," + Drawn("pur_in"), number + ":2.00," + number + "x:1.00");
     }
+}
+
+// Stock-ins saved and posted by the program at one business moment: their layers are drawn by
+// number as the account set compares numbers, whatever the letter case ("b2" between "A1" and
+// "C3"), not by the order they were saved or posted in.
+TEST_F(FifoDraw, ReceiptsPostedAtTheSameMomentAreDrawnByNumberWhateverTheCase) {
+    FormatQtyFloat = FormatPriceFloat = FormatAmountFloat = 2;
+    TDM dm;
+    dm.dmglobal.Open(ParamsFor(db.name()));
+    DM = &dm;
+    struct TDataModuleGone {
+        ~TDataModuleGone() { DM = nullptr; }
+    } gone;
+    CurrentUser = ws->User;
+    dm.LoadWarehouseRights();
+    TDMStorage storage(dm);
+    QString err;
+    const auto stockIn = [&](const QString& no, double price) {
+        ARKD d;
+        d.RKDHZ.VoucherNO = no;
+        d.RKDHZ.WarehouseInDate = "2024-05-15";
+        d.RKDHZ.OperatDate = "2024-05-15 09:00:00";
+        d.RKDHZ._Operator = "Ann";
+        d.RKDHZ.TotalQuantity = 2;
+        d.RKDHZ.TotalAmount = 2 * price;
+        RecRKD l;
+        l.VoucherNO = no;
+        l.NO = 1;
+        l.PartNumber = "G1";
+        l.WarehouseCode = "A";
+        l.PositionCode = "P0";
+        l.Quantity = 2;
+        l.UnitPrice = price;
+        l.Amount = 2 * price;
+        d.RKDS.push_back(l);
+        ASSERT_TRUE(storage.SaveRKD(d, true, err, false)) << err.toStdString();
+        ASSERT_TRUE(PostRkd(no, err)) << err.toStdString();
+    };
+    // Saved and posted in an order that is neither the numbers' nor their binary order.
+    stockIn("C3", 3);
+    stockIn("b2", 2);
+    stockIn("A1", 1);
+    EXPECT_EQ(Value("select count(distinct KeepingAccountDate) from rkdhz"), "1");
+
+    ACKD out;
+    out.CKDHZ.VoucherNO = "O1";
+    out.CKDHZ.WarehouseOutDate = "2024-05-15";
+    out.CKDHZ.OperatDate = "2024-05-15 11:00:00";
+    out.CKDHZ._Operator = "Ann";
+    out.CKDHZ.TotalQuantity = 5;
+    RecCKD line;
+    line.VoucherNO = "O1";
+    line.No = 1;
+    line.PartNumber = "G1";
+    line.WarehouseCode = "A";
+    line.PositionCode = "P0";
+    line.Quantity = 5;
+    line.Memo = "out";
+    out.CKDS.push_back(line);
+    ASSERT_TRUE(storage.SaveCKD(out, true, err, false)) << err.toStdString();
+    ASSERT_TRUE(PostCkd("O1", err)) << err.toStdString();
+
+    const QString split = GetLangString("SplitFrom");
+    EXPECT_EQ(Pieces("O1"), (QList<QStringList>{{"1", "2.00", "1.00", "rkd", "A1", "out"},
+                                                {"2", "2.00", "2.00", "rkd", "b2", split + "1"},
+                                                {"3", "1.00", "3.00", "rkd", "C3", split + "2"}}));
+    EXPECT_EQ(Column("select concat(VoucherNO,':',round(QuantityOut,2)) from rkd order by binary VoucherNO"), "A1:2.00,C3:1.00,b2:2.00");
 }
 
 using ConcurrentFifoDraw = Racing<FifoDraw>;

@@ -70,6 +70,29 @@ TEST_F(OpenLayers, FindingTheOpenLayerReadsNoMoreBehindAThousandDrawnOnes) {
     EXPECT_EQ(behindDrawn, alone);
 }
 
+// Lines that name one goods and position read its layers once: twenty lines of a tenth each
+// read what one line of the same two units reads.
+TEST_F(OpenLayers, LinesNamingOneGoodsAndPositionReadItsLayersOnce) {
+    Layers("G5", 2);
+    const auto rowsRead = [this](const std::vector<posting::TLayerNeed>& needs) {
+        auto& c = ws->Conn;
+        c.StartTransaction();
+        const TWork before = Work(c);
+        {
+            posting::TDocumentLayers layers(c, needs);
+            const posting::TCostLayer* front = layers.Front("G5", "A", "P0");
+            EXPECT_TRUE(front && front->VoucherNo == "G5-O");
+        }
+        const TWork after = Work(c);
+        c.Rollback();
+        return after.RowsRead - before.RowsRead;
+    };
+    const std::vector<posting::TLayerNeed> one = {{"G5", "A", "P0", 2}};
+    const std::vector<posting::TLayerNeed> twenty(20, posting::TLayerNeed{"g5", "A", "P0", 0.1});
+    rowsRead(one);  // the server reads what it keeps on the tables when it first opens them
+    EXPECT_EQ(rowsRead(twenty), rowsRead(one));
+}
+
 TEST_F(OpenLayers, AStockOutOfTwentyLinesSendsTheStatementsOfOneLine) {
     std::vector<Line> many;
     for (int i = 1; i <= 21; ++i) {
