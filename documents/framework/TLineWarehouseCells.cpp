@@ -25,13 +25,21 @@ QString TLineWarehouseCells::WarehouseCode(int ARow) const { return CodeOf(FGrid
 
 QString TLineWarehouseCells::PositionCode(int ARow) const { return CodeOf(FGrid->Cells(FColumns.Position, ARow)); }
 
-void TLineWarehouseCells::FillWarehouseList() {
+void TLineWarehouseCells::FillWarehouseList(TFilter AFilter) {
+    FWarehouseListed = true;
+    FWarehouseFilter = AFilter;
     QStringList titles;
-    GetWarehouseList(*DM, titles, TFilter::fFilter);
+    GetWarehouseList(*DM, titles, AFilter);
     FGrid->Columns()->Items(FColumns.Warehouse)->SetPickList(titles);
 }
 
 void TLineWarehouseCells::PicklistDropdown(int ACol, int ARow, QStringList& APicklist) const {
+    // Both lists are read when they drop down, so that a warehouse added since the editor
+    // opened is offered at once.
+    if (ACol == FColumns.Warehouse && FWarehouseListed) {
+        APicklist.clear();
+        GetWarehouseList(*DM, APicklist, FWarehouseFilter);
+    }
     if (ACol != FColumns.Position) return;
     GetPositionList(*DM, APicklist, WarehouseCode(ARow));
 }

@@ -13,6 +13,8 @@
 // - before a save every line with goods must name both.
 // Cells hold titles ("code - name"); the code of a cell is the text before the first " - ".
 
+#include "foundation/common/CommonEnums.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,9 +49,11 @@ public:
     QString WarehouseCode(int ARow) const;
     QString PositionCode(int ARow) const;
 
-    // The warehouse column's list: the warehouses the operator may read.
-    void FillWarehouseList();
-    // The position column's list drops down: the positions of the row's warehouse.
+    // The warehouse column's list: the warehouses the operator may read (or every warehouse,
+    // with TFilter::fNoFilter). It is read again each time it drops down.
+    void FillWarehouseList(TFilter AFilter = TFilter::fFilter);
+    // A list drops down: the warehouses as FillWarehouseList chose them, or the positions of
+    // the row's warehouse.
     void PicklistDropdown(int ACol, int ARow, QStringList& APicklist) const;
     // An item of a list was taken with the mouse in the grid's current cell.
     void PickListSelect();
@@ -76,5 +80,8 @@ private:
     TTexts FTexts;
     // The row whose position a mouse choice of its warehouse filled, and that warehouse.
     int FChosenRow = -1;
+    // The warehouse list the editor asked for, if any.
+    bool FWarehouseListed = false;
+    TFilter FWarehouseFilter = TFilter::fFilter;
     QString FChosenWarehouse;
 };

@@ -115,9 +115,7 @@ void TFrmMove::CreateLinePlaces() {
         sgVoucherDetail, TLineWarehouseCells::TColumns{TgtWarehouseCol, TgtPositionCol, Col(rkdcol::PartNumber), -1});
     // The source offers the warehouses the operator may read, the target every warehouse.
     FSources->FillWarehouseList();
-    QStringList all;
-    GetWarehouseList(*DM, all, TFilter::fNoFilter);
-    sgVoucherDetail->Columns()->Items(TgtWarehouseCol)->SetPickList(all);
+    FTargets->FillWarehouseList(TFilter::fNoFilter);
     FSources->OnPositionChanged = [this](int row) {
         const QString part = sgVoucherDetail->Cells(Col(rkdcol::PartNumber), row).trimmed();
         sgVoucherDetail->SetCells(Col(rkdcol::QOH), row, part.isEmpty() ? QString() : FormatQty(RowQOH(row, part)));

@@ -302,7 +302,14 @@ void TTradeVoucherForm::sgVoucherDetailPickListSelect() {
 }
 
 void TTradeVoucherForm::sgVoucherDetailPicklistDropdown(int ACol, int ARow, QStringList& APicklist) {
-    if (!Member.HasPlaces() || ACol != Col(F::Position)) return;
+    if (!Member.HasPlaces()) return;
+    // The warehouses as they are now: one added since the editor opened is offered at once.
+    if (ACol == Col(F::Warehouse)) {
+        APicklist.clear();
+        GetWarehouseList(*DM, APicklist, TFilter::fFilter);
+        return;
+    }
+    if (ACol != Col(F::Position)) return;
     GetPositionList(*DM, APicklist, TTradeLineEngine::TitleCode(sgVoucherDetail->Cells(Col(F::Warehouse), ARow)));
 }
 

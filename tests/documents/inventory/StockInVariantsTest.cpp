@@ -195,7 +195,7 @@ TEST_F(StockInVariants, APlacePerLineFollowsItsWarehouseAndEachLineIsSavedWithIt
     db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W3','Y1','Gate')");
     DM->LoadWarehouse(true);
     DM->LoadPosition(true);
-    f->sgVoucherDetail->Columns()->Items(1)->SetPickList({"W1 - Main", "W2 - Cold", "W3 - Yard"});
+    // A warehouse saved while the editor is open is offered when the list drops down.
     ChooseFromList(g, 1, 2, "W3 - Yard");
     EXPECT_EQ(g->Cells(2, 2), "Y1 - Gate");
     g->MoveTo(15, 2);
