@@ -6,6 +6,8 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValidators.h"
 #include "datamodule/IsAdministrator.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/common/FormatFloatN.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/Rounding.h"
 #include "foundation/common/LocalSettings.h"
@@ -18,6 +20,7 @@
 #include "masterdata/GoodsRoutines.h"
 #include "masterdata/SelectorMembers.h"
 #include "masterdata/TFrmAutoCodeNumber.h"
+#include "masterdata/TFrmwz.h"
 #include "masterdata/TGoodsCompanionPage.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "platform/data/DataSet.h"
@@ -25,6 +28,7 @@
 #include "platform/ini/TMemIniFile.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -417,12 +421,19 @@ void TFrmWzInput::Bind(TDataSet& ADataSet) {
         if (const TCatgCache* cache = CatgCacheOf(*DM, QStringLiteral("wz_catg")))
             edtCatg->setText(getCatgTitl(*cache, S("I_CATG_ID")));
     }
+    FMaskedValues.clear();
     for (const TBound& b : FBound) {
         const TField* f = ADataSet.FindField(b.Field);
         if (!f) continue;
         if (auto* e = qobject_cast<QLineEdit*>(b.Control)) {
             const bool number = f->DataType() == tarvik::data::TFieldType::Float ||
                                 f->DataType() == tarvik::data::TFieldType::Integer;
+            if (number && TFrmwz::MaskedByRight(b.Field)) {
+                FMaskedValues.insert(b.Field, f->AsFloat());
+                e->setText(FormatItemFloatText(b.Field, f->AsFloat()));
+                e->setReadOnly(true);
+                continue;
+            }
             e->setText(number ? (f->IsNull() ? QString() : FloatToEdit(f->AsFloat())) : f->AsString());
         } else if (auto* c = qobject_cast<QCheckBox*>(b.Control)) {
             c->setChecked(f->AsInteger() != 0);
@@ -474,6 +485,11 @@ void TFrmWzInput::WriteBack() {
         if (auto* e = qobject_cast<QLineEdit*>(b.Control)) {
             const bool number = f->DataType() == tarvik::data::TFieldType::Float ||
                                 f->DataType() == tarvik::data::TFieldType::Integer;
+            if (const auto masked = FMaskedValues.constFind(b.Field); masked != FMaskedValues.constEnd()) {
+                // The edit shows the mask: the stored value stays unless the arithmetic changed it.
+                if (*masked != f->AsFloat()) f->SetAsFloat(*masked);
+                continue;
+            }
             if (!number) f->SetValue(e->text());
             else if (e->text().trimmed().isEmpty()) f->Clear();
             else if (f->DataType() == tarvik::data::TFieldType::Integer) f->SetAsInteger(qint64(NumberIn(e->text())));
@@ -503,6 +519,7 @@ bool TFrmWzInput::EditGoodsRow(TDataSet& ADataSet, const QString& ASavePartNumbe
 
 void TFrmWzInput::FormShow() {
     TBaseModalInputForm::FormShow();
+    MenuItem_ItemProperty->setText(GetLangString(QStringLiteral("ItemProperty")));
     const bool inserting = FDataSet && FDataSet->State() == TDataSetState::Insert;
     setWindowTitle(ReadLangString(kSection, QStringLiteral("Caption"), QStringLiteral("物品信息")) + QStringLiteral(" - ") +
                    GetLangString(inserting ? QStringLiteral("zj") : QStringLiteral("xg")));
@@ -589,10 +606,26 @@ double TFrmWzInput::TaxValue() const {
 }
 
 double TFrmWzInput::FieldValue(const char* AName) const {
+    if (const auto masked = FMaskedValues.constFind(QLatin1String(AName)); masked != FMaskedValues.constEnd())
+        return *masked;
     for (const TBound& b : FBound)
         if (b.Field == QLatin1String(AName))
             if (auto* e = qobject_cast<QLineEdit*>(b.Control)) return NumberIn(e->text());
     return 0;
+}
+
+void TFrmWzInput::SetFieldValue(const char* AName, double AValue) {
+    if (const auto masked = FMaskedValues.find(QLatin1String(AName)); masked != FMaskedValues.end()) {
+        *masked = AValue;
+        return;
+    }
+    for (const TBound& b : FBound)
+        if (b.Field == QLatin1String(AName))
+            if (auto* e = qobject_cast<QLineEdit*>(b.Control)) e->setText(FloatToEdit(AValue));
+}
+
+QString TFrmWzInput::FormatItemFloatText(const QString& AFieldName, double AValue) {
+    return TFrmwz::MaskedByRight(AFieldName) ? TBaseDataForm::MaskText : FormatFloatN(AValue, FormatPriceFloat);
 }
 
 bool TFrmWzInput::SellingPriceHidden() const { return CurrentUser.HideSellingPrice != 0; }
@@ -604,7 +637,7 @@ void TFrmWzInput::SetSellingPriceFromRate() {
     if (rate == 100) return;
     const double price = FieldValue("UnitPrice") / (1 - rate / 100) * (1 + TaxValue());
     if (!std::isfinite(price)) return;
-    DBEdit4->setText(FloatToEdit(RoundHalfAway(price, 6)));
+    SetFieldValue("SellingPrice", RoundHalfAway(price, 6));
 }
 
 void TFrmWzInput::DBEdit5Exit() {
@@ -618,7 +651,7 @@ void TFrmWzInput::DBEdit4Exit() {
     const double selling = FieldValue("SellingPrice");
     if (selling == 0) return;
     const double rate = (1 - FieldValue("UnitPrice") / (selling / (1 + TaxValue()))) * 100;
-    dbedtProfitRate->setText(FloatToEdit(RoundHalfAway(rate, 2)));
+    SetFieldValue("ProfitRate", RoundHalfAway(rate, 2));
 }
 
 void TFrmWzInput::dbedtProfitRateExit() {

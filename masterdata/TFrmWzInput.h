@@ -7,11 +7,13 @@
 #include "foundation/common/MasterDataCaches.h"
 #include "foundation/forms/TBaseModalInputForm.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -96,6 +98,9 @@ public:
     QToolButton* btnBomPriceHis;
     QWidget *TabSheetBOMPreview, *TabSheetBOMRela;
     TBOMTreeWidget* TreeViewBOMPreview;
+    QPushButton* btnExportBOMPreview;
+    QMenu* PopupMenuBOMPreview;
+    QAction* MenuItem_ItemProperty;
     QTreeWidget* TreeViewBOMRela;
     // Printing the bill: print, preview and design with the template ticked in the menu that
     // drops below the print button.
@@ -215,6 +220,10 @@ private:
     void WriteBack();
     double TaxValue() const;
     double FieldValue(const char* AName) const;
+    void SetFieldValue(const char* AName, double AValue);
+    // The text of a goods price or rate in the dialog: the mask where the operator's rights hide
+    // the field (as the goods list shows it), else the number with the price decimals.
+    static QString FormatItemFloatText(const QString& AFieldName, double AValue);
     void SetSellingPriceFromRate();
     bool SellingPriceHidden() const;
 
@@ -224,6 +233,9 @@ private:
         QString Field;
     };
     std::vector<TBound> FBound;
+    // The stored values of the fields shown masked: what the price arithmetic reads and, when it
+    // changed one, what is written back; an edit holding the mask is never read.
+    QHash<QString, double> FMaskedValues;
     std::vector<TGoodsSaveStep> FExtraSteps;
     bool FAttachLoaded = false;
     bool FUOMSaved = false;  // the unit rows were written: the cache follows after the commit

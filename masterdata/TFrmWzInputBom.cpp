@@ -20,6 +20,8 @@
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/language/Language.h"
+#include "foundation/forms/TImageList.h"
+#include "foundation/lists/DataExchange.h"
 #include "foundation/lists/TfrmSort.h"
 #include "masterdata/GoodsRoutines.h"
 #include "masterdata/TBOMTreeWidget.h"
@@ -33,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -131,6 +134,10 @@ void TFrmWzInput::CreateBomPages() {
     auto* treeButtons = new QHBoxLayout;
     btnExpandALL = Button(TabSheetBOMPreview, "btnExpandALL", QStringLiteral("全部展开"));
     btnCollapseALL = Button(TabSheetBOMPreview, "btnCollapseALL", QStringLiteral("全部合上"));
+    btnExportBOMPreview = Button(TabSheetBOMPreview, "btnExportBOMPreview", QStringLiteral("导出"));
+    if (const auto glyph = LoadResourceBitmap(QStringLiteral("Export"))) btnExportBOMPreview->setIcon(QIcon(*glyph));
+    btnExportBOMPreview->setVisible(static_cast<bool>(DataExchange().ExportGridsToFile));
+    treeButtons->addWidget(btnExportBOMPreview);
     treeButtons->addWidget(btnExpandALL);
     treeButtons->addWidget(btnCollapseALL);
     treeButtons->addStretch(1);
@@ -138,6 +145,12 @@ void TFrmWzInput::CreateBomPages() {
     TreeViewBOMPreview = new TBOMTreeWidget(TabSheetBOMPreview);
     TreeViewBOMPreview->setObjectName(QStringLiteral("TreeViewBOMPreview"));
     preview->addWidget(TreeViewBOMPreview, 1);
+    // The node's goods card from the tree's popup menu.
+    PopupMenuBOMPreview = new QMenu(TreeViewBOMPreview);
+    PopupMenuBOMPreview->setObjectName(QStringLiteral("PopupMenuBOMPreview"));
+    MenuItem_ItemProperty = PopupMenuBOMPreview->addAction(GetLangString(QStringLiteral("ItemProperty")));
+    MenuItem_ItemProperty->setObjectName(QStringLiteral("MenuItem_ItemProperty"));
+    TreeViewBOMPreview->setContextMenuPolicy(Qt::CustomContextMenu);
     PageControl1->insertTab(at + 1, TabSheetBOMPreview, QStringLiteral("b.o.m.预览"));
     TabSheetBOMRela = new QWidget(PageControl1);
     TabSheetBOMRela->setObjectName(QStringLiteral("TabSheetBOMRela"));
@@ -165,6 +178,17 @@ void TFrmWzInput::CreateBomPages() {
         TreeViewBOMPreview->expandAll();
     });
     connect(btnCollapseALL, &QPushButton::clicked, this, [this] { TreeViewBOMPreview->collapseAll(); });
+    connect(btnExportBOMPreview, &QPushButton::clicked, this, [this] {
+        if (DataExchange().ExportGridsToFile) DataExchange().ExportGridsToFile({TreeViewBOMPreview}, nullptr);
+    });
+    connect(TreeViewBOMPreview, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        MenuItem_ItemProperty->setEnabled(TreeViewBOMPreview->currentItem() != nullptr);
+        PopupMenuBOMPreview->popup(TreeViewBOMPreview->viewport()->mapToGlobal(APos));
+    });
+    connect(MenuItem_ItemProperty, &QAction::triggered, this, [this] {
+        const Goods* goods = TreeViewBOMPreview->NodeGoods(TreeViewBOMPreview->currentItem());
+        if (goods && !goods->PartNumber.isEmpty()) EditGoods(goods->PartNumber);
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl1->currentWidget() == TabSheetBOMPreview) ShowBOMPreview();
         else if (PageControl1->currentWidget() == TabSheetBOMRela) ShowBOMWhereUsed();

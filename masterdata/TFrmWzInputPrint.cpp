@@ -51,7 +51,7 @@ void TFrmWzInput::CreatePrintButtons(QHBoxLayout* ARow) {
     BtnReportDesign = button("BtnReportDesign", QStringLiteral("设计(&I)"));
     PopupMenuReport = new QMenu(this);
     PopupMenuReport->setObjectName(QStringLiteral("PopupMenuReport"));
-    BuildReportMenu(*PopupMenuReport, *this);
+    BuildReportMenu(*PopupMenuReport, *this, [this](int AMode, const QString& AFile) { PrintItem(AMode, AFile); });
     connect(BtnPrint, &QPushButton::clicked, this, [this] { PrintItem(0, QString()); });
     connect(BtnPreview, &QPushButton::clicked, this, [this] { PrintItem(1, QString()); });
     connect(BtnReportDesign, &QPushButton::clicked, this, [this] { PrintItem(2, QString()); });

@@ -61,6 +61,9 @@ public:
     // condition ("=\"A1\"", " in (select ...)") gives: bills, units, customer and sales-way
     // prices, promotions and attachment rows.
     static QStringList CompanionsDeleteStatements(const QString& ACondition);
+    // Whether the operator's rights mask the field's values in every row (the goods dialog
+    // masks its edits by the same rule).
+    static bool MaskedByRight(const QString& AFieldName);
 
 protected:
     QString CatgItemTable() const override { return QStringLiteral("wz"); }
@@ -71,8 +74,6 @@ protected:
     void RecordMovedToCategory() override;
 
 private:
-    // Whether the operator's rights mask the field's values in every row.
-    static bool MaskedByRight(const QString& AFieldName);
     // Whether an encrypted item shows "***" for the field to this operator.
     static bool MaskedWhenEncrypted(const QString& AFieldName);
     bool SelectedIsRoot() const;

@@ -577,7 +577,8 @@ void TBaseVoucherForm::FormShow() {
     HideOptionalColumns();
     PrepareVoucherStyle();
     // The template menu is the editor class's (its section and remembered choice).
-    if (PopupMenuReport->isEmpty()) BuildReportMenu(*PopupMenuReport, *this);
+    if (PopupMenuReport->isEmpty())
+        BuildReportMenu(*PopupMenuReport, *this, [this](int AMode, const QString& AFile) { PrintVoucher(AMode, AFile); });
     if (auto* b = findChild<QAbstractButton*>(QStringLiteral("btnBarcode")))
         connect(b, &QAbstractButton::clicked, this, &TBaseVoucherForm::btnBarcodeClick, Qt::UniqueConnection);
     if (!FOpenedByOpener) InitVoucher();

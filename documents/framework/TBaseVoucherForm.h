@@ -249,8 +249,10 @@ public:
                 *sbtnUp = nullptr, *sbtnDown = nullptr;
     // In the title panel; hidden unless the editor's form carries it.
     QToolButton* btnBOMSplit = nullptr;
-    // The line grid's pop-up menu.
+    // The line grid's pop-up menu; its last item opens the goods card of the current row.
     QMenu* PopupMenuEdit = nullptr;
+    QAction* MenuItem_ItemProperty = nullptr;
+    void MenuItem_ItemPropertyClick();
     void Action_AddLineExecute();
     void Action_DelLineExecute();
     void Action_CopyRowExecute();

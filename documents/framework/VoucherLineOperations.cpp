@@ -10,7 +10,9 @@
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/controls/TSelectorEdit.h"
+#include "foundation/language/Language.h"
 #include "foundation/lists/TfrmSort.h"
+#include "masterdata/GoodsRoutines.h"
 #include "masterdata/TBOMTreeWidget.h"
 
 #include <QAction>
@@ -118,6 +120,9 @@ void TBaseVoucherForm::CreateLineOperations() {
                                Action_Sort, Action_MergeDuplicateItem});
     PopupMenuEdit->addSeparator();
     PopupMenuEdit->addAction(Action_Search);
+    MenuItem_ItemProperty = PopupMenuEdit->addAction(GetLangString(QStringLiteral("ItemProperty")));
+    MenuItem_ItemProperty->setObjectName(QStringLiteral("MenuItem_ItemProperty"));
+    connect(MenuItem_ItemProperty, &QAction::triggered, this, [this] { MenuItem_ItemPropertyClick(); });
     // The form's standard grid items (column settings, edit) follow these.
     sgVoucherDetail->setProperty("PopupMenu", QVariant::fromValue(PopupMenuEdit));
     sgVoucherDetail->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -166,6 +171,18 @@ void TBaseVoucherForm::UpdateLineActions() {
     Action_MoveDown->setEnabled(editing && row < sgVoucherDetail->RowCount() - 1);
     Action_MergeDuplicateItem->setVisible(FPartNumberColIndex >= 0 && FQtyColIndex >= 0);
     Action_Search->setEnabled(true);
+    if (MenuItem_ItemProperty) {
+        MenuItem_ItemProperty->setText(GetLangString(QStringLiteral("ItemProperty")));
+        MenuItem_ItemProperty->setVisible(FPartNumberColIndex >= 0);
+    }
+}
+
+void TBaseVoucherForm::MenuItem_ItemPropertyClick() {
+    if (FPartNumberColIndex < 0) return;
+    const int row = sgVoucherDetail->Row();
+    if (row < sgVoucherDetail->FixedRows() || row >= sgVoucherDetail->RowCount()) return;
+    const QString part = sgVoucherDetail->Cells(FPartNumberColIndex, row).trimmed();
+    if (!part.isEmpty()) EditGoods(part);
 }
 
 bool TBaseVoucherForm::LineCommandAllowed() const {

@@ -342,9 +342,9 @@ void TBaseVoucherForm::DefineReportFields(QStringList& AList) {
             add(QLatin1String(name), GetLangString(QLatin1String(name)));
     add(QStringLiteral("VoucherNO"), LabelText(this, "Label1"));
     add(QStringLiteral("VoucherMemo"), LangText("VoucherMemo"));
-    add(QStringLiteral("InvoiceDate"), LabelText(this, "lbInvoceDate"));
+    add(QStringLiteral("InvoiceDate"), LabelText(this, "lbInvoiceDate"));
     add(QStringLiteral("InvoiceType"), LabelText(this, "lbInvoiceType"));
-    add(QStringLiteral("InvoiceNO"), LabelText(this, "lbInvoceNO"));
+    add(QStringLiteral("InvoiceNO"), LabelText(this, "lbInvoiceNO"));
     add(QStringLiteral("InvoiceAmount"), LabelText(this, "lbInvoiceAmount"));
     add(QStringLiteral("InvoiceMemo"), LabelText(this, "lbInvoiceMemo"));
     for (int i = 0; i < 5; ++i)
@@ -371,8 +371,8 @@ void TBaseVoucherForm::DefineReportFields(QStringList& AList) {
             add(QStringLiteral("Item_") + QLatin1String(name), itemSupplier + column("FrmGfdw", n));
     }
     if (FMemoColIndex >= 0) add(QStringLiteral("Memo"), sgVoucherDetail->Columns()->Items(FMemoColIndex)->Title()->Caption());
-    add(QStringLiteral("Operator"), LabelText(this, "Label5"));
-    add(QStringLiteral("OperatDate"), LabelText(this, "Label3"));
+    add(QStringLiteral("Operator"), LabelText(this, "lbOperatorCaption"));
+    add(QStringLiteral("OperatDate"), LabelText(this, "lbOpDateCaption"));
     add(QStringLiteral("KAName"), fileKey(QStringLiteral("strings"), QStringLiteral("KAName")));
     add(QStringLiteral("KeepingAccountDate"), fileKey(QStringLiteral("strings"), QStringLiteral("KeepingAccountDate")));
     const QString company = fileKey(QStringLiteral("FrmOurCompany"), QStringLiteral("caption")) + QLatin1Char('/');

@@ -17,7 +17,7 @@ const QString kSetup = QStringLiteral("SetReport");
 
 QString ReportSectionOf(const QWidget& AForm) { return QString::fromLatin1(AForm.metaObject()->className()).mid(1); }
 
-void BuildReportMenu(QMenu& AMenu, QWidget& AForm) {
+void BuildReportMenu(QMenu& AMenu, QWidget& AForm, const TReportPrintRoutine& APrint) {
     EnsureReportLanguageDir();
     AMenu.clear();
     auto* group = new QActionGroup(&AMenu);
@@ -34,7 +34,8 @@ void BuildReportMenu(QMenu& AMenu, QWidget& AForm) {
             a->setCheckable(true);
             group->addAction(a);
         }
-        QObject::connect(a, &QAction::triggered, &AMenu, [menu, form, a] { ReportMenuItemClick(*menu, *form, *a); });
+        QObject::connect(a, &QAction::triggered, &AMenu,
+                         [menu, form, a, APrint] { ReportMenuItemClick(*menu, *form, *a, APrint); });
         return a;
     };
     add(kStd, GetLangString(QStringLiteral("standartReport")));
@@ -50,23 +51,24 @@ void BuildReportMenu(QMenu& AMenu, QWidget& AForm) {
         }
 }
 
-void ShowReportSetup(QMenu& AMenu, QWidget& AForm, int AAction,
-                     const std::function<void(int AMode, const QString& AFile)>& APrint) {
+void ShowReportSetup(QMenu& AMenu, QWidget& AForm, int AAction, const TReportPrintRoutine& APrint) {
+    // The rebuilt menu drops the item that may have passed APrint: keep a copy.
+    const TReportPrintRoutine print = APrint;
     {
         TFrmRepSetup setup(&AForm);
         setup.FAction = AAction;
         if (auto* list = qobject_cast<TBaseDataForm*>(&AForm))
             setup.OnPrintReport = [list](int AMode, const QString& AFile) { list->PrintReport(AMode, AFile); };
-        if (APrint) setup.OnPrintReport = APrint;
+        if (print) setup.OnPrintReport = print;
         setup.exec();
     }
-    BuildReportMenu(AMenu, AForm);
+    BuildReportMenu(AMenu, AForm, print);
 }
 
-void ReportMenuItemClick(QMenu& AMenu, QWidget& AForm, QAction& ASender) {
+void ReportMenuItemClick(QMenu& AMenu, QWidget& AForm, QAction& ASender, const TReportPrintRoutine& APrint) {
     if (ASender.objectName() == kDivider) return;
     if (ASender.objectName() == kSetup) {
-        ShowReportSetup(AMenu, AForm, -1);
+        ShowReportSetup(AMenu, AForm, -1, APrint);
         return;
     }
     ASender.setChecked(true);

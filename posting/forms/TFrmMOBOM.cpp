@@ -11,6 +11,7 @@
 #include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
+#include "foundation/lists/DataExchange.h"
 #include "platform/ini/TMemIniFile.h"
 #include "platform/ui/MessageBox.h"
 
@@ -78,14 +79,17 @@ TFrmMOBOM::TFrmMOBOM(TDM& dm, QWidget* parent) : TBaseModalInputForm(parent), FD
     btnExpandAll = ToolButton(PanelBottom, QStringLiteral("btnExpandAll"), QStringLiteral("全部展开"), QStringLiteral("Expand"));
     btnCollapseAll = ToolButton(PanelBottom, QStringLiteral("btnCollapseAll"), QStringLiteral("全部合上"), QStringLiteral("CollSpace"));
     btnExcel = ToolButton(PanelBottom, QStringLiteral("btnExcel"), QStringLiteral("Excel"), QStringLiteral("Export"));
-    // No routine writes grids to a spreadsheet file yet.
-    btnExcel->setEnabled(false);
+    // Offered where the program installed the grid export.
+    btnExcel->setVisible(static_cast<bool>(DataExchange().ExportGridsToFile));
     for (auto* b : {btnExpandLevel1, btnExpandAll, btnCollapseAll, btnExcel}) buttons->addWidget(b);
     static_cast<QBoxLayout*>(PanelBottom->layout())->insertLayout(0, buttons);
 
     connect(btnExpandLevel1, &QPushButton::clicked, this, [this] { ApplyToTree(ExpandFirstBOMLevel); });
     connect(btnExpandAll, &QPushButton::clicked, this, [this] { ApplyToTree(ExpandAllBOMNodes); });
     connect(btnCollapseAll, &QPushButton::clicked, this, [this] { ApplyToTree(CollapseAllBOMNodes); });
+    connect(btnExcel, &QPushButton::clicked, this, [this] {
+        if (DataExchange().ExportGridsToFile) DataExchange().ExportGridsToFile({sgBOM}, nullptr);
+    });
     connect(TreeViewBOM, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { NodeToggled(i, true); });
     connect(TreeViewBOM, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) { NodeToggled(i, false); });
 

@@ -23,6 +23,10 @@
 #include "foundation/lists/TfrmSort.h"
 #include "foundation/language/Language.h"
 #include "masterdata/CodeTables.h"
+#include "foundation/lists/TBaseDataViewForm.h"
+#include "masterdata/GoodsRoutines.h"
+#include "masterdata/QuickCards.h"
+#include "masterdata/TBOMTreeWidget.h"
 #include "masterdata/TFrmWzInput.h"
 #include "masterdata/TFrmkfhw.h"
 #include "masterdata/TFrmwz.h"
@@ -34,6 +38,9 @@
 #include "tests/support/WindowShot.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QDate>
 #include <QRadioButton>
 #include <QMdiArea>
@@ -729,6 +736,48 @@ TEST_F(GoodsBom, WhereUsedShowsEveryAssembly) {
     const QList<QStringList> plan = db.rows("explain select distinct partnumber from bom where partnumberlist=\"K3\"");
     ASSERT_EQ(plan.size(), 1);
     EXPECT_EQ(plan[0].value(5), "PartNumberList");
+}
+
+// The preview tree's popup item "物品属性" opens the goods card of the node the operator
+// right-clicks; the card is the component's, not the assembly's.
+TEST_F(GoodsBom, ThePreviewsItemPropertyOpensTheNodesGoodsCard) {
+    db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity) values (1,\"A\",\"K3\",2),(2,\"A\",\"K5\",1)");
+    // The cards the program registers at start-up.
+    RegisterQuickCards();
+    const auto unregister = qScopeGuard([] {
+        RegisterEditGoods({});
+        RowCardRoutines() = TRowCardRoutines();
+    });
+    QString card, caption;
+    EditItem("A", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOMPreview);
+        QTreeWidget* t = d->TreeViewBOMPreview;
+        const auto found = t->findItems("[K5]", Qt::MatchStartsWith | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        t->scrollToItem(found.first());
+        const QPoint at = t->visualItemRect(found.first()).center();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, t->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(t->viewport(), &menu);
+        ASSERT_TRUE(WaitFor([&] { return d->PopupMenuBOMPreview->isVisible(); }));
+        caption = d->MenuItem_ItemProperty->text();
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* other = qobject_cast<TFrmWzInput*>(QApplication::activeModalWidget());
+            if (!other || other == d || !other->isVisible()) return;
+            poll.stop();
+            card = other->DBEdit1->text();
+            QTest::mouseClick(other->BitBtn2, Qt::LeftButton);
+        });
+        poll.start();
+        QTest::mouseClick(d->PopupMenuBOMPreview, Qt::LeftButton, {},
+                          d->PopupMenuBOMPreview->actionGeometry(d->MenuItem_ItemProperty).center());
+        ASSERT_TRUE(WaitFor([&] { return !card.isEmpty() && QApplication::activeModalWidget() == d; }));
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_EQ(caption, GetLangString("ItemProperty"));
+    EXPECT_EQ(card, "K5");
 }
 
 class GoodsCompanionsEnglish : public GoodsCompanions {

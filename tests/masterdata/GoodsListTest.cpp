@@ -7,6 +7,7 @@
 
 #include "datamodule/DMCategory.h"
 #include "datamodule/IsAdministrator.h"
+#include "datamodule/RecUSER.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TSelectorEdit.h"
@@ -857,5 +858,67 @@ TEST_F(GoodsDialogChecks, OKNamesTheFirstFaultInItsOrder) {
     });
     EXPECT_EQ(Scalar("select group_concat(concat(PartNumber,':',Name) order by PartNumber) from wz"), "D1:d,D2:e");
 }
+
+// An operator whose rights hide prices sees the dialog's hidden prices and rates masked as the
+// goods list shows them, cannot type into them, and OK keeps what is stored; the arithmetic he
+// may still run reads the stored value behind a mask, never the mask.
+struct THiddenPriceCase {
+    const char* Right;          // the user column set for the operator
+    const char* Masked;         // the edits shown masked, by name
+    const char* SellingPrice;   // typed into the selling price when it may be seen, else nullptr
+    const char* StoredAfter;    // UnitPrice|SellingPrice|FCPrice|ProfitRate|RoyaltyRate|BOMCostPrice|BOMProcessPrice
+};
+
+class GoodsDialogHiddenPrices : public GoodsDialogChecks, public ::testing::WithParamInterface<THiddenPriceCase> {
+protected:
+    void TearDown() override {
+        CurrentUser.HidePrice = CurrentUser.HideSellingPrice = 0;
+        GoodsDialogChecks::TearDown();
+    }
+};
+
+TEST_P(GoodsDialogHiddenPrices, MaskedInTheDialogAndKeptOnOK) {
+    const THiddenPriceCase& c = GetParam();
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,TaxRate,UnitPrice,SellingPrice,FCPrice,ProfitRate,RoyaltyRate,"
+            "BOMCostPrice,BOMProcessPrice) values (\"H1\",\"Hinge\",5,0,12.34,56.78,7.5,20,3,4.25,1.75)");
+    // The operator's hiding right, as his rights row gives it.
+    for (const TUserRightColumn& column : UserRightColumns())
+        if (QLatin1String(column.Column) == QLatin1String(c.Right)) CurrentUser.*column.Field = 1;
+    ASSERT_EQ(CurrentUser.HidePrice + CurrentUser.HideSellingPrice, 1);
+    const QStringList masked = QString::fromLatin1(c.Masked).split(',');
+    EditItem("H1", [&](TFrmWzInput* d) {
+        for (const char* name : {"DBEdit5", "DBEdit4", "dbedtFCPrice", "dbedtProfitRate", "DBEdit11",
+                                 "dbeBOMCostPrice", "dbeBOMProcessPrice"}) {
+            auto* e = d->findChild<QLineEdit*>(name);
+            ASSERT_NE(e, nullptr) << name;
+            const bool hidden = masked.contains(QLatin1String(name));
+            EXPECT_EQ(e->text() == TBaseDataForm::MaskText, hidden) << name << " " << e->text().toStdString();
+            if (hidden) {
+                EXPECT_TRUE(e->isReadOnly()) << name;
+            }
+        }
+        if (c.SellingPrice) {
+            TypeInto(d->DBEdit4, c.SellingPrice);
+            QTest::keyClick(d->DBEdit4, Qt::Key_Tab);
+        }
+        TypeInto(d->cboName->lineEdit(), "Hinge 2");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_EQ(Scalar("select concat_ws('|',Name,round(UnitPrice,2),round(SellingPrice,2),round(FCPrice,2),"
+                     "round(ProfitRate,2),round(RoyaltyRate,2),round(BOMCostPrice,2),round(BOMProcessPrice,2)) "
+                     "from wz where PartNumber='H1'"),
+              QStringLiteral("Hinge 2|") + c.StoredAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rights, GoodsDialogHiddenPrices,
+    ::testing::Values(
+        // The selling price typed gives the profit rate over the hidden cost: (1 - 12.34 / 20) x 100.
+        THiddenPriceCase{"HidePrice", "DBEdit5,dbedtFCPrice,dbedtProfitRate,dbeBOMCostPrice,dbeBOMProcessPrice", "20",
+                         "12.34|20.00|7.50|38.30|3.00|4.25|1.75"},
+        THiddenPriceCase{"HideSellingPrice", "DBEdit4,DBEdit11,dbedtProfitRate", nullptr,
+                         "12.34|56.78|7.50|20.00|3.00|4.25|1.75"}),
+    [](const auto& info) { return std::string(info.param.Right); });
 
 } // namespace

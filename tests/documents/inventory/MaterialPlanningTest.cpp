@@ -10,6 +10,14 @@
 #include "documents/purchase/TFrmPR.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/controls/TImpColumn.h"
+#include "foundation/lists/DataExchange.h"
+#include "reports/exchange/ExportGridsToFile.h"
+#include "tests/reports/exchange/XlsxReader.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace stockintest {
 namespace {
@@ -303,6 +311,52 @@ TEST_F(MaterialPlanning, AJobAssignmentsLinesAllCarryItsFirstLinesOrder) {
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(Lines(out), (QStringList{"A|8.00|PO3", "B|3.00|PO3"}));
     out->Discard();
+    f->Discard();
+}
+
+// The preview's Excel button writes the list on screen to the workbook the operator names,
+// through the program's grid export; the file read back holds the titles and the rows.
+TEST_F(MaterialPlanning, ThePreviewsListIsWrittenToAWorkbook) {
+    const TDataExchange exchange = DataExchange();
+    InstallGridExport();
+    const auto opener = ExportOpenFile();
+    QStringList opened;
+    ExportOpenFile() = [&opened](const QString& AFile) {
+        opened << AFile;
+        return true;
+    };
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("materials.xlsx"));
+    TFrmPROD* f = OpenOrder();
+    ASSERT_NE(f, nullptr);
+    QStringList titles;
+    const TPreviewed seen = RunMenuItem(f->btnMRP, f->PopupMenuMRP, f->Action_MRP2, false, [&](TFrmMOBOM* p) {
+        for (int c = 0; c < p->sgBOM->ColCount(); ++c) titles << p->sgBOM->Columns()->Items(c)->Title()->Caption();
+        EXPECT_TRUE(p->btnExcel->isVisible());
+        WhenModal<QFileDialog>([&](QFileDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setText(file);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QTest::mouseClick(p->btnExcel, Qt::LeftButton);
+        QApplication::processEvents();
+    });
+    ExportOpenFile() = opener;
+    DataExchange() = exchange;
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.Rows, QStringList{"A|20.00|5"});
+    EXPECT_EQ(opened, QStringList{file});
+    ASSERT_TRUE(QFile::exists(file));
+    const auto cells = tarvik::exchange::test::ReadXlsx(file).Cells(1);
+    QMap<int, QStringList> rows;
+    for (auto c = cells.cbegin(); c != cells.cend(); ++c) {
+        const int digit = c.key().indexOf(QRegularExpression("[0-9]"));
+        rows[c.key().mid(digit).toInt()] << c.value().Value;
+    }
+    ASSERT_EQ(rows.size(), 2) << "the titles and the one part";
+    for (const QString& title : {titles.value(1), titles.value(8)}) EXPECT_TRUE(rows[1].contains(title)) << title.toStdString();
+    EXPECT_TRUE(rows[2].contains("A")) << rows[2].join('|').toStdString();
+    EXPECT_TRUE(rows[2].contains("20") || rows[2].contains("20.00")) << rows[2].join('|').toStdString();
     f->Discard();
 }
 

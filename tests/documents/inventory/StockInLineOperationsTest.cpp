@@ -6,6 +6,10 @@
 
 #include "documents/inventory/StockColumns.h"
 #include "foundation/lists/TfrmSort.h"
+#include "foundation/lists/TBaseDataViewForm.h"
+#include "masterdata/GoodsRoutines.h"
+#include "masterdata/QuickCards.h"
+#include "masterdata/TFrmWzInput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace stockintest {
 namespace {
@@ -89,6 +94,29 @@ TEST_F(StockInLines, SortingTheQuantitiesComparesTextAndRenumbers) {
     EXPECT_EQ(Column(rkdcol::Quantity), QStringList({"", "10.00", "100.00", "9.00"}));
     EXPECT_EQ(Column(rkdcol::NO), QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(Column(rkdcol::Amount), QStringList({"", "25.00", "250.00", "22.50"}));
+}
+
+// The pop-up item "物品属性" opens the goods card of the row under the cursor.
+TEST_F(StockInLines, TheItemPropertyItemOpensTheRowsGoodsCard) {
+    EnterLine(1, "A", "1");
+    EnterLine(2, "B", "2");
+    ASSERT_NE(f->MenuItem_ItemProperty, nullptr);
+    EXPECT_EQ(f->MenuItem_ItemProperty->text(), GetLangString("ItemProperty"));
+    // The cards the program registers at start-up.
+    RegisterQuickCards();
+    const auto unregister = qScopeGuard([] {
+        RegisterEditGoods({});
+        RowCardRoutines() = TRowCardRoutines();
+    });
+    QString card;
+    WhenModal<TFrmWzInput>([&card](TFrmWzInput* d) {
+        card = d->DBEdit1->text();
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    PopupCommand(rkdcol::Quantity, 2, f->MenuItem_ItemProperty);
+    ASSERT_TRUE(WaitFor([&card] { return !card.isEmpty() && !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_EQ(card, "B");
+    EXPECT_EQ(Column(rkdcol::PartNumber), QStringList({"A", "B", ""})) << "the lines stay";
 }
 
 TEST_F(StockInLines, CancellingTheSortLeavesTheRows) {

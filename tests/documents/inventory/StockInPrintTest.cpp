@@ -17,6 +17,8 @@
 #include "tests/support/TempProgramDir.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QTreeWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -216,6 +218,68 @@ TEST_F(StockInPrint, AlternativesAndNoChoiceOpenTheTemplateManagerAChosenOnePrin
     EXPECT_TRUE(Printed().contains("WIDE"));
 }
 
+// The template manager an operator opens from the design button's menu works with the
+// editor's own print routine: its Print prints the document, its Preview shows it (exported to
+// PDF from the preview here), a double click previews, and OK closes it.
+TEST_F(StockInPrint, TheManagerOpenedFromTheMenuPrintsAndPreviewsTheDocument) {
+    StoreIN1(true);
+    WriteStd(Template("MANAGED", "L=[<frxUserDataSet1.\"PartNumber\">] Q=[<frxUserDataSet1.\"Quantity\">]", "", ""));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    const QString previewed = out.filePath(QStringLiteral("preview.pdf"));
+    int previews = 0;
+    QString printedText;
+    WhenModal<TFrmRepSetup>([&](TFrmRepSetup* setup) {
+        QTreeWidgetItem* standard = setup->ListView1->topLevelItem(0);
+        ASSERT_NE(standard, nullptr);
+        QTest::mouseClick(setup->ListView1->viewport(), Qt::LeftButton, {},
+                          setup->ListView1->visualItemRect(standard).center());
+        QTest::mouseClick(setup->BtnPrint, Qt::LeftButton);
+        printedText = Printed();
+        WhenModal<tarvik::report::ReportPreview>([&](tarvik::report::ReportPreview* p) {
+            ++previews;
+            WhenModal<QFileDialog>([&](QFileDialog* d) {
+                d->selectFile(previewed);
+                QMetaObject::invokeMethod(d, "accept");
+            });
+            for (QToolButton* b : p->findChildren<QToolButton*>())
+                if (b->objectName() == "btnExportPdf") QTest::mouseClick(b, Qt::LeftButton);
+            p->reject();
+        });
+        QTest::mouseClick(setup->BtnPreview, Qt::LeftButton);
+        WhenModal<tarvik::report::ReportPreview>([&](tarvik::report::ReportPreview* p) {
+            ++previews;
+            p->reject();
+        });
+        QTest::mouseDClick(setup->ListView1->viewport(), Qt::LeftButton, {},
+                           setup->ListView1->visualItemRect(standard).center());
+        QTest::mouseClick(setup->BitBtn1, Qt::LeftButton);
+    });
+    // The menu drops from the design button's arrow; its last item opens the manager.
+    QAction* manager = nullptr;
+    for (QAction* a : f->PopupMenuReport->actions())
+        if (a->objectName() == "SetReport") manager = a;
+    ASSERT_NE(manager, nullptr);
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QApplication::activePopupWidget() != f->PopupMenuReport) return;
+        poll.stop();
+        QTest::mouseClick(f->PopupMenuReport, Qt::LeftButton, {}, f->PopupMenuReport->actionGeometry(manager).center());
+    });
+    poll.start();
+    QToolButton* design = f->ToolBtnReportDesign;
+    QTest::mouseClick(design, Qt::LeftButton, {}, QPoint(design->width() - 3, design->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
+    EXPECT_EQ(prints, 1) << "the manager's Print printed once";
+    EXPECT_TRUE(printedText.contains("L=A Q=2.00")) << printedText.toStdString();
+    EXPECT_TRUE(printedText.contains("L=B Q=3.00")) << printedText.toStdString();
+    EXPECT_EQ(previews, 2) << "Preview and the double click each show the document";
+    const QString shown = PdfText(previewed);
+    EXPECT_TRUE(shown.contains("MANAGED")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("L=A Q=2.00") && shown.contains("L=B Q=3.00")) << shown.toStdString();
+}
+
 TEST_F(StockInPrint, PrintAfterPostingReprintAndDesignGuards) {
     StoreIN1(false);
     WriteStd(Template("GUARD", "x", "", ""));
@@ -311,6 +375,37 @@ TEST_F(StockInPrint, EditAfterAPrintIsRefusedUnderNoEditAfterPrint) {
     }
     CurrentUser.NoEditAfterPrint = 0;
     EXPECT_TRUE(text.startsWith(GetLangString("NoEditAfterPrint").section('%', 0, 0))) << text.toStdString();
+}
+
+// The head's captions the editor shows name their fields: the operator, the entry date and the
+// invoice's number and date print when a template names them by the caption on screen.
+TEST_F(StockInPrint, TheHeadCaptionsOnScreenNameTheirFields) {
+    StoreIN1(true);
+    db.exec("update rkdhz set InvoiceNO='F-77',InvoiceDate='2024-06-03' where VoucherNO='IN1'");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char* Label;
+        const char* Shown;  // what the value prints as, at least
+    } cases[] = {{"lbOperatorCaption", "Administrator"}, {"lbOpDateCaption", "2024-06-01"}, {"lbInvoiceNO", "F-77"},
+                 {"lbInvoiceDate", "2024-06-03"}};
+    QString head;
+    int n = 0;
+    for (const auto& c : cases) {
+        const QLabel* label = f->findChild<QLabel*>(c.Label);
+        ASSERT_NE(label, nullptr) << c.Label;
+        ASSERT_FALSE(label->text().isEmpty()) << c.Label;
+        head += QStringLiteral("%1=[<frxUserDataSet1.\"%2\">]|").arg(QString::number(++n), label->text());
+    }
+    WriteStd(Template(head, "x", "", ""));
+    Click(f->ToolBtnPrint);
+    const QString text = Printed();
+    n = 0;
+    for (const auto& c : cases) {
+        const QRegularExpressionMatch m = QRegularExpression(QString::number(++n) + "=([^|]*)\\|").match(text);
+        ASSERT_TRUE(m.hasMatch()) << c.Label << "\n" << text.toStdString();
+        EXPECT_TRUE(m.captured(1).contains(QLatin1String(c.Shown))) << c.Label << "\n" << text.toStdString();
+    }
 }
 
 // The stock-in's own fields named by caption print as by name (English interface).

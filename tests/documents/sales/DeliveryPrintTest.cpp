@@ -55,6 +55,7 @@ protected:
     }
     void TearDown() override {
         TBaseVoucherForm::PrintOutput() = [](tarvik::report::Report& r, QWidget* parent) { r.Print(parent); };
+        bmultwpinvoucher = false;
         Delivery::TearDown();
     }
     // The lots L1 of 3 and L2 of 2 of G2 at W1/P1, through a posted stock-in.
@@ -210,6 +211,23 @@ TEST_P(DeliveryPrint, EachLotPrintsItsShareOfTheLine) {
         EXPECT_EQ(LotLine(text, "L2").section(' ', -5), "2.00 11.30 190.00 24.70 214.70") << text.toStdString();
         EXPECT_TRUE(QRegularExpression(R"(:\s*0\n)").match(text).hasMatch()) << "the delivery's points";
     }
+}
+
+// A delivery with a place per line prints through its own shipped template: each line with the
+// lots it drew, and the lots band with a line per lot and its share of the amounts.
+TEST_P(DeliveryPrint, APerLinePlaceDeliveryPrintsEveryLotItsLineDrew) {
+    bmultwpinvoucher = true;
+    StoreXS1();
+    Open("XS1");
+    EXPECT_STREQ(d->metaObject()->className(), "TFrmMultSale_multtaxrate");
+    ASSERT_TRUE(QFile::exists(StdReportFileName("FrmMultSale_multtaxrate")));
+    PostDelivery();
+    ASSERT_EQ(d->fAllBaths.size(), 2u);
+    const QString text = Print();
+    for (const char* part : {"XS1", "L1,3.00", "L2,2.00", "536.75"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(LotLine(text, "L1").section(' ', -5), "3.00 16.95 285.00 37.05 322.05") << text.toStdString();
+    EXPECT_EQ(LotLine(text, "L2").section(' ', -5), "2.00 11.30 190.00 24.70 214.70") << text.toStdString();
 }
 
 TEST_P(DeliveryPrint, TheSellingPriceRightAloneMasksTheLotAmountsAndTheWords) {

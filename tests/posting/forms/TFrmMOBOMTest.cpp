@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/controls/TImpStringgrid.h"
+#include "foundation/lists/DataExchange.h"
 #include "platform/ini/TMemIniFile.h"
 #include "posting/forms/TFrmMOBOM.h"
 
@@ -76,7 +77,37 @@ TEST_F(MOBOMDialog, AProductionOrderOpensWithItsFirstLevelCounted) {
     EXPECT_EQ(f.sgBOM->Columns()->Items(9)->Alignment(), taRightJustify);
     EXPECT_EQ(f.VoucherNo(), "MO1");
     EXPECT_EQ(f.VoucherType(), 6);
-    EXPECT_FALSE(f.btnExcel->isEnabled());
+}
+
+// The Excel button is offered where the program installed the grid export and hands it the
+// list on screen; without the export the button is not shown.
+TEST_F(MOBOMDialog, TheExcelButtonExportsTheListWhereTheExportIsInstalled) {
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "installed" : "not installed");
+        QList<QWidget*> exported;
+        QStringList rows;
+        const TDataExchange saved = DataExchange();
+        if (installed)
+            DataExchange().ExportGridsToFile = [&](const QList<QWidget*>& AGrids, TImpStringgrid* ATotals) {
+                exported = AGrids;
+                EXPECT_EQ(ATotals, nullptr);
+                if (auto* g = qobject_cast<TImpStringgrid*>(AGrids.value(0)))
+                    for (int r = 1; r < g->RowCount(); ++r) rows << g->Cells(1, r);
+            };
+        {
+            TFrmMOBOM f(*dm);
+            f.ShowMOBOM(Order(10), 6);
+            f.show();
+            EXPECT_EQ(f.btnExcel->isVisible(), installed);
+            if (installed) {
+                EXPECT_TRUE(f.btnExcel->isEnabled());
+                QTest::mouseClick(f.btnExcel, Qt::LeftButton);
+                EXPECT_EQ(exported, QList<QWidget*>{f.sgBOM});
+                EXPECT_EQ(rows, (QStringList{"M", "S", "T"}));
+            }
+        }
+        DataExchange() = saved;
+    }
 }
 
 TEST_F(MOBOMDialog, ExpandingAndCollapsingANodeByHandRebuildsTheList) {

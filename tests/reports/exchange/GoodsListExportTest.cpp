@@ -7,6 +7,8 @@
 #include "datamodule/RecUSER.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/DataExchange.h"
+#include "masterdata/TBOMTreeWidget.h"
+#include "masterdata/TFrmWzInput.h"
 #include "masterdata/TFrmwz.h"
 #include "reports/exchange/ExportGridsToFile.h"
 #include "reports/exchange/TFrmExportToExcelProc.h"
@@ -23,6 +25,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -178,6 +183,49 @@ TEST_F(GoodsListExport, CancelDuringA100000RowTextExportLeavesAPartialFile) {
     EXPECT_LT(lines, 100001);
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The goods dialog's bill-of-materials preview is exported by its "导出" button through the
+// same entry: the workbook holds a row per node of the tree as it is shown.
+TEST_F(GoodsListExport, TheBillPreviewTreeIsWrittenToAWorkbook) {
+    db.exec("insert into wz (PartNumber,Name) values ('A','Assembly'),('K3','Three'),('K5','Five'),('K7','Seven')");
+    db.exec("insert into bom (NO,PartNumber,PartNumberList,Quantity) values (1,'A','K3',2),(2,'A','K5',1),"
+            "(1,'K5','K7',4)");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    tarvik::data::TDataSet* ds = w->DataSource1();
+    ASSERT_TRUE(ds->Locate("PartNumber", {"A"}));
+    QTest::mouseClick(w->DBGrid1->viewport(), Qt::LeftButton, {},
+                      w->DBGrid1->visualRect(w->DBGrid1->model()->index(ds->RecNo() - 1, 1)).center());
+    const QString xlsx = out.filePath("bill.xlsx");
+    QStringList nodes;
+    bool shown = false, done = false;
+    shelltest::WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        QTabBar* bar = d->PageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(d->PageControl1->indexOf(d->TabSheetBOMPreview)).center());
+        QTest::mouseClick(d->btnExpandALL, Qt::LeftButton);
+        for (QTreeWidgetItemIterator it(d->TreeViewBOMPreview); *it; ++it) nodes << (*it)->text(0);
+        shown = d->btnExportBOMPreview->isVisible();
+        EXPECT_EQ(d->btnExportBOMPreview->text(), ReadLangString("FrmWzInput", "btnExportBOMPreview.Caption", "?"));
+        shelltest::WhenModal<QFileDialog>([&](QFileDialog* f) {
+            auto* edit = f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setText(xlsx);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QTest::mouseClick(d->btnExportBOMPreview, Qt::LeftButton);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        done = true;
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(shelltest::WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(nodes.size(), 4) << nodes.join('|').toStdString();
+    EXPECT_EQ(opened, QStringList{xlsx});
+    QStringList cellTexts;
+    const auto cells = ReadXlsx(xlsx).Cells(1);
+    for (auto c = cells.cbegin(); c != cells.cend(); ++c) cellTexts << c.value().Value;
+    for (const QString& node : nodes) EXPECT_TRUE(cellTexts.contains(node)) << node.toStdString() << "\n"
+                                                                           << cellTexts.join('|').toStdString();
 }
 
 } // namespace
