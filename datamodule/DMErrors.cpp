@@ -65,6 +65,10 @@ QString ShowDbError(const std::exception& E) {
         if (message.contains("Division by zero") || message.contains("division by zero")) return QString();
         return message;
     }
+    // A lost server says what the operator does next, in every language: the connection is
+    // opened again by itself, so the action is repeated once the server runs.
+    if (dbError->ReconnectFailed()) return FormatS(GetLangString("dbreconnectfailed"), message);
+    if (dbError->LostConnection()) return GetLangString("dbconnlost");
     QString result;
     if (GetLanguageName().compare("ENGLISH", Qt::CaseInsensitive) != 0) {
         static const QString tooLong = "Data too long for column ";

@@ -41,6 +41,7 @@ TPeriodLock::TPeriodLock(TMyConnection& c, int waitSeconds, int leaseSeconds) : 
     locked = Scalar(conn, QStringLiteral("select get_lock(%1,%2)").arg(LockName(), QString::number(waitSeconds)))
                  .value_or(QStringLiteral("0")) == QStringLiteral("1");
     if (!locked) return;
+    hold.emplace(conn);
     try {
         holder = Scalar(conn, QStringLiteral("select concat(%1,connection_id())").arg(NodePrefix())).value_or(QString());
         CreatePeriodClaimTable(conn);
@@ -62,6 +63,7 @@ TPeriodLock::TPeriodLock(TMyConnection& c, int waitSeconds, int leaseSeconds) : 
     }
     Scalar(conn, QStringLiteral("select release_lock(%1)").arg(LockName()));
     locked = false;
+    hold.reset();
 }
 
 bool TPeriodLock::Claim(int leaseSeconds) {

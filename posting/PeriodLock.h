@@ -17,6 +17,8 @@
 
 #include "platform/mysql/MyConnection.h"
 
+#include <optional>
+
 #include <QDateTime>
 #include <QString>
 #include <exception>
@@ -54,6 +56,8 @@ private:
 
     TMyConnection& conn;
     bool locked = false;    // the named lock
+    // The named lock lives in this session: a lost one is not replaced while it is held.
+    std::optional<tarvik::mysql::TMySessionHold> hold;
     bool acquired = false;  // the named lock and the claim
     QString holder;         // "node#connection" of this claim
 };

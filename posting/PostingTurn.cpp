@@ -66,6 +66,7 @@ bool TPostingTurn::Claim() {
     locked = Scalar(conn, QStringLiteral("select get_lock(%1,%2)").arg(LockName(), QString::number(lease)))
                  .value_or(QString()) == QStringLiteral("1");
     if (!locked) return false;
+    hold.emplace(conn);
     try {
         // The row, made once; two nodes making it at once meet as a conflict.
         conflict_retry::RetryConflicts(conn, [&] { conn.ExecSQL(QStringLiteral("insert ignore into postingturn (id) values (1)")); });
@@ -90,10 +91,12 @@ bool TPostingTurn::Claim() {
     } catch (...) {
         Scalar(conn, QStringLiteral("select release_lock(%1)").arg(LockName()));
         locked = false;
+        hold.reset();
         throw;
     }
     Scalar(conn, QStringLiteral("select release_lock(%1)").arg(LockName()));
     locked = false;
+    hold.reset();
     return false;
 }
 

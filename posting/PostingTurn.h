@@ -27,6 +27,8 @@
 #include "datamodule/ConflictRetry.h"
 #include "platform/mysql/MyConnection.h"
 
+#include <optional>
+
 #include <QString>
 
 namespace posting {
@@ -66,6 +68,8 @@ private:
     int* taken;
     int lease;
     bool locked = false;   // the turn's named lock on this node
+    // The named lock lives in this session: a lost one is not replaced while it is held.
+    std::optional<tarvik::mysql::TMySessionHold> hold;
     bool claimed = false;  // the named lock and the row
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// Going on after the server was lost. The connection never reconnects by itself (a lost
-// connection is an error the operation reports); signing in again opens it anew, so that an
-// operator can go on once the server is back without restarting the program.
+// Going on after the server was lost. The connection's next statement opens a new session by
+// itself (MyConnection.h); signing in again also opens it anew, also where the connection was
+// closed or a failed attempt left it without a session.
 
 #include "platform/mysql/MyConnection.h"
 

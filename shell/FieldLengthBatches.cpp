@@ -372,6 +372,8 @@ TWidenResult RunWidenBatch(tarvik::mysql::TMyConnection& AConnection, const TWid
         return TWidenResult::Done;
     }
     const std::vector<TForeignKey> keys = KeysOnTargets(AConnection, targets);
+    // The checks are off in this session only: a lost one is reported, not replaced.
+    const tarvik::mysql::TMySessionHold hold(AConnection);
     QStringList script{QStringLiteral("SET FOREIGN_KEY_CHECKS=0;")};
     for (const TForeignKey& k : keys) script << k.DropStatement();
     script << statements;

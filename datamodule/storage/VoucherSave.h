@@ -20,6 +20,7 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "datamodule/storage/VoucherKind.h"
 #include "foundation/common/SqlText.h"
+#include "platform/mysql/MyError.h"
 
 #include <exception>
 
@@ -162,7 +163,9 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
         if (bTransactionOutSide && dm.Connection().Aborted())
             throw;
         ErrorMessage = dm.ShowDbError(e);
-        if (handledNO >= 0)
+        // A lost server is no fault of the line being handled.
+        const auto* dbError = dynamic_cast<const tarvik::mysql::EMyError*>(&e);
+        if (handledNO >= 0 && !(dbError && dbError->LostConnection()))
             ErrorMessage += LineSuffix(handledNO);
         return false;
     }

@@ -6,15 +6,14 @@
 
 #include <errmsg.h>
 #include <mysqld_error.h>
+#include <poll.h>
+
+#include <cctype>
 
 namespace tarvik::mysql {
 namespace {
 
 constexpr const char* kIsolation = "SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ";
-
-bool IsLostConnection(unsigned code) {
-    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST;
-}
 
 void RunHooks(std::vector<std::function<void()>>& hooks) {
     std::vector<std::function<void()>> pending;
@@ -43,6 +42,20 @@ quint64 MatchedRowsOf(const char* info, quint64 affected) {
 
 quint64 gNextSessionId = 1;
 
+// A statement that changes nothing, so that it may run again on a new session when the
+// connection broke while it ran.
+bool ReadsOnly(const QByteArray& sql) {
+    const QByteArray head = sql.trimmed().left(9).toLower();
+    for (const char* word : {"select", "show", "describe", "desc", "explain", "do"}) {
+        const qsizetype n = qsizetype(qstrlen(word));
+        if (head.startsWith(word) && (head.size() == n || !std::isalnum(static_cast<unsigned char>(head[n]))))
+            return true;
+    }
+    return false;
+}
+
+constexpr const char* kGoneAway = "Server has gone away";
+
 } // namespace
 
 // The session rules every statement of the system is written for.
@@ -51,11 +64,37 @@ const char* const kSessionSqlMode =
 
 QString FromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
 
-void TMyConnection::Private::CheckUsable() const {
-    if (!mysql) throw EMyTransactionError(QStringLiteral("The database connection is not open"));
+void TMyConnection::Private::CheckUsable() {
+    if (!mysql && !reopenable) throw EMyTransactionError(QStringLiteral("The database connection is not open"));
     if (aborted)
         throw EMyTransactionError(QStringLiteral(
             "The server aborted the transaction; it must be rolled back before the next statement"));
+    if (mysql && !lost && !PeerClosed()) return;
+    lost = true;
+    // What the server held for the session went with it: an open transaction is lost whole
+    // (never re-run here, the caller rolls back and the operator repeats), and so is what a
+    // caller keeps in the session. Otherwise a new session stands in for the old one.
+    if (inTransaction) aborted = true;
+    if (!MayReplace()) throw EMyError(CR_SERVER_GONE_ERROR, QString::fromLatin1(kGoneAway));
+    Replace();
+}
+
+bool TMyConnection::Private::PeerClosed() const {
+    const my_socket socket = mysql_get_socket(mysql);
+    if (socket < 0) return false;
+    // Between statements the server sends nothing: anything to read is its goodbye (an error
+    // packet, the end of the stream).
+    pollfd p{socket, POLLIN | POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void TMyConnection::Private::Replace() {
+    Disconnect();
+    try {
+        Connect();
+    } catch (const EMyError& e) {
+        throw EMyError(e.ErrorCode(), e.Message(), QString(), true);
+    }
 }
 
 void TMyConnection::Private::Fail(const QByteArray& sql) {
@@ -81,11 +120,23 @@ void TMyConnection::Private::SendAhead(const QByteArray& sql, bool counted) {
     FinishPending();
     CheckUsable();
     if (counted) ++statementCount;
+    if (mysql_send_query(mysql, sql.constData(), static_cast<unsigned long>(sql.size())) == 0) return;
+    // Not sent: once more on a new session, when the old one is gone and may be replaced.
+    if (!IsLostConnection(mysql_errno(mysql)) || !MayReplace()) Fail(sql);
+    Replace();
     if (mysql_send_query(mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) Fail(sql);
 }
 
 void TMyConnection::Private::ReadReply(const QByteArray& sql, bool counted) {
-    if (mysql_read_query_result(mysql) != 0) Fail(sql);
+    if (mysql_read_query_result(mysql) != 0) {
+        // Lost while the server worked on it: a read runs once more on a new session; a change
+        // may have been made, so it is reported and the next statement opens the new session.
+        if (!IsLostConnection(mysql_errno(mysql)) || !MayReplace() || !ReadsOnly(sql)) Fail(sql);
+        Replace();
+        if (mysql_send_query(mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0 ||
+            mysql_read_query_result(mysql) != 0)
+            Fail(sql);
+    }
     affectedRows = mysql_affected_rows(mysql);
     if (counted) {
         lastInsertId = mysql_insert_id(mysql);
@@ -132,6 +183,16 @@ TMyConnection::~TMyConnection() {
 void TMyConnection::Open(const TMyConnectionParams& params) {
     Close();
     d->params = params;
+    d->Connect();
+    d->reopenable = true;
+}
+
+void TMyConnection::Private::Connect() {
+    connecting = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{connecting};
     MYSQL* m = mysql_init(nullptr);
     if (!m) throw EMyError(CR_OUT_OF_MEMORY, QStringLiteral("Out of memory"));
     const unsigned connectTimeout = unsigned(params.ConnectTimeout);
@@ -155,33 +216,34 @@ void TMyConnection::Open(const TMyConnectionParams& params) {
         mysql_close(m);
         throw EMyError(code, message);
     }
-    d->mysql = m;
-    d->affectedRows = d->lastInsertId = d->matchedRows = 0;
-    d->sessionId = gNextSessionId++;
+    mysql = m;
+    affectedRows = lastInsertId = matchedRows = 0;
+    sessionId = gNextSessionId++;
     try {
-        d->Send(kSessionSqlMode, false);
-        d->Send(kIsolation, false);
+        Send(kSessionSqlMode, false);
+        Send(kIsolation, false);
         // A server built without cluster replication has no wsrep variables: they are looked
         // up by name.
-        d->Send("SELECT @@innodb_rollback_on_timeout,(SELECT COUNT(*)=2 FROM information_schema.GLOBAL_VARIABLES WHERE "
+        Send("SELECT @@innodb_rollback_on_timeout,(SELECT COUNT(*)=2 FROM information_schema.GLOBAL_VARIABLES WHERE "
                 "(VARIABLE_NAME='WSREP_ON' AND VARIABLE_VALUE='ON') OR (VARIABLE_NAME='WSREP_PROVIDER' AND "
                 "VARIABLE_VALUE NOT IN ('','none'))),@@log_bin=1 AND @@binlog_format='STATEMENT'",
                 false);
         MYSQL_RES* res = mysql_store_result(m);
         if (res) {
             MYSQL_ROW row = mysql_fetch_row(res);
-            d->rollbackOnTimeout = row && row[0] && QByteArray(row[0]) != "0";
-            d->clusterNode = row && row[1] && QByteArray(row[1]) == "1";
-            d->logsStatements = row && row[2] && QByteArray(row[2]) == "1";
+            rollbackOnTimeout = row && row[0] && QByteArray(row[0]) != "0";
+            clusterNode = row && row[1] && QByteArray(row[1]) == "1";
+            logsStatements = row && row[2] && QByteArray(row[2]) == "1";
             mysql_free_result(res);
         }
     } catch (...) {
-        d->Disconnect();
+        Disconnect();
         throw;
     }
 }
 
 void TMyConnection::Close() {
+    d->reopenable = false;
     const bool hadTransaction = d->inTransaction;
     d->Disconnect();
     if (hadTransaction) d->EndTransaction(false); // the server rolls back on disconnect
@@ -229,8 +291,25 @@ void TMyConnection::Rollback() {
             }
         }
     }
+    const bool gone = !d->mysql || d->lost;
+    d->inTransaction = false;
+    d->aborted = false;
+    // The transaction went with the session: a new session is ready for the operator to
+    // repeat the work. When the server is not back yet, the next statement tries again.
+    if (gone && d->MayReplace()) {
+        try {
+            d->Replace();
+        } catch (const EMyError&) {
+        }
+    }
     d->EndTransaction(false);
 }
+
+TMySessionHold::TMySessionHold(TMyConnection& connection) : m_connection(connection) {
+    ++m_connection.Inside().holds;
+}
+
+TMySessionHold::~TMySessionHold() { --m_connection.Inside().holds; }
 
 void TMyConnection::AddAfterCommitHook(std::function<void()> hook) {
     if (d->inTransaction)

@@ -1,13 +1,22 @@
 #pragma once
 // The one database connection of a program part (TMyConnection).
 //
-// Every connection talks utf8mb4 with the compressed protocol, no local infile and no
-// automatic reconnect, and sets the session's sql_mode and REPEATABLE READ isolation right
-// after connecting, so the rules of the system's SQL text hold on every workstation; it also
-// learns then whether its server is a node of a cluster.
+// Every connection talks utf8mb4 with the compressed protocol and no local infile, and sets
+// the session's sql_mode and REPEATABLE READ isolation right after connecting, so the rules of
+// the system's SQL text hold on every workstation; it also learns then whether its server is
+// a node of a cluster.
 // Transactions are never nested: StartTransaction refuses while one is open. When the server
 // aborts the open transaction (deadlock, a lock-wait time-out that rolled back, a lost
 // connection) the connection refuses every statement until the caller calls Rollback().
+//
+// A session the server dropped (restarted, shut down, killed it) is replaced by the next
+// statement, once, with the same parameters and session settings, so that an operator goes on
+// when the server is back; opening it fails with an EMyError marked ReconnectFailed. Nothing
+// is ever replayed inside a transaction: the statement that finds the session gone fails with
+// 2006, the transaction is lost whole, and Rollback() opens the new session. Nor while a
+// TMySessionHold lives: the caller keeps something in the session (a named lock, a changed
+// session variable) that a new one would not have. A statement lost while the server worked
+// on it runs again only when it reads; a change is reported (it may have been made).
 
 #include <QString>
 #include <functional>
@@ -38,6 +47,7 @@ public:
     // Throws EMyError (client numbers 2002, 2003, 1045, ... with the library's text).
     void Open(const TMyConnectionParams& params);
     // Closes; an open transaction is rolled back by the server and its rollback hooks run.
+    // A closed connection is not opened again by a statement.
     void Close();
     bool Connected() const;
     const TMyConnectionParams& Params() const;
@@ -51,6 +61,7 @@ public:
     // Commits, then runs the after-commit hooks in the order they were added.
     void Commit();
     // Rolls back (also after an abort), drops the after-commit hooks, runs the rollback hooks.
+    // After a lost session it tries to open a new one (a failure is left to the next statement).
     void Rollback();
 
     // Work that must wait for the outcome of the open transaction, e.g. deleting a file
@@ -87,6 +98,19 @@ public:
 
 private:
     std::unique_ptr<Private> d;
+};
+
+// While it lives, a lost session is reported instead of replaced: its owner keeps state in the
+// session that a new one would not have.
+class TMySessionHold {
+public:
+    explicit TMySessionHold(TMyConnection& connection);
+    ~TMySessionHold();
+    TMySessionHold(const TMySessionHold&) = delete;
+    TMySessionHold& operator=(const TMySessionHold&) = delete;
+
+private:
+    TMyConnection& m_connection;
 };
 
 } // namespace tarvik::mysql

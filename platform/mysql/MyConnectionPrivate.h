@@ -17,6 +17,10 @@ struct TMyConnection::Private {
     bool inTransaction = false;
     bool aborted = false;
     bool lost = false;
+    // Opened by the caller and not closed since: a session the server dropped may be replaced.
+    bool reopenable = false;
+    int holds = 0;  // TMySessionHold objects alive: the caller keeps state in this session
+    bool connecting = false;  // the session settings are being applied
     bool rollbackOnTimeout = false; // the server's innodb_rollback_on_timeout
     bool clusterNode = false;       // the server replicates to a Galera cluster
     bool logsStatements = false;    // binary log on, in STATEMENT format
@@ -40,11 +44,23 @@ struct TMyConnection::Private {
     // Reads the answer of the query sent ahead, if any, into that query; what fails there is
     // kept for it, not thrown at the statement that came next.
     void FinishPending();
-    void CheckUsable() const;
+    // Before a statement: a session the server dropped is replaced when nothing of the
+    // caller's lives in it; otherwise, or when it is not open, the statement is refused.
+    void CheckUsable();
     [[noreturn]] void Fail(const QByteArray& sql);
     void Disconnect();
     void EndTransaction(bool committed);
+    // Connects with params and applies the session settings.
+    void Connect();
+    // The server's end closed (shut down, restarted, killed the session) while nothing was asked.
+    bool PeerClosed() const;
+    bool MayReplace() const { return reopenable && !connecting && !inTransaction && holds == 0; }
+    // Opens the connection again; a failure throws the connect error marked ReconnectFailed.
+    void Replace();
 };
+
+// Numbers that say the session is gone: client 2006/2013, server killed or shut down.
+bool IsLostConnection(unsigned code);
 
 QString FromUtf8(const char* text);
 

@@ -286,7 +286,9 @@ void TMyDump::RestoreFromFile(const QString& fileName) {
     TMyScript script(m_connection);
     script.SQL = QString::fromUtf8(file.readAll());
     script.OnProgress = OnRestoreProgress;
-    // Tables arrive in name order, not in the order of their foreign keys.
+    // Tables arrive in name order, not in the order of their foreign keys; the checks stay off
+    // only in this session, so a lost one is not replaced halfway through.
+    const TMySessionHold hold(m_connection);
     c.Send("SET FOREIGN_KEY_CHECKS=0", false);
     auto restoreSession = [&c] {
         c.Send("SET FOREIGN_KEY_CHECKS=1", false);

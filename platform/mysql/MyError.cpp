@@ -1,11 +1,23 @@
 #include "platform/mysql/MyError.h"
 
+#include "platform/mysql/MyConnectionPrivate.h"
+
+#include <errmsg.h>
+#include <mysqld_error.h>
+
 namespace tarvik::mysql {
 
 EMyException::EMyException(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message) {}
 
-EMyError::EMyError(int errorCode, const QString& message, const QString& statement)
-    : EMyException(message), m_errorCode(errorCode), m_statement(statement) {}
+EMyError::EMyError(int errorCode, const QString& message, const QString& statement, bool reconnectFailed)
+    : EMyException(message), m_errorCode(errorCode), m_statement(statement), m_reconnectFailed(reconnectFailed) {}
+
+bool EMyError::LostConnection() const { return IsLostConnection(unsigned(m_errorCode)); }
+
+bool IsLostConnection(unsigned code) {
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == ER_CONNECTION_KILLED ||
+           code == ER_SERVER_SHUTDOWN;
+}
 
 } // namespace tarvik::mysql

@@ -21,15 +21,21 @@ private:
 // An error of the server or the client library: ErrorCode() is its number (1062 duplicate
 // key, 1213 deadlock, 2002/2003 cannot connect, 2006/2013 connection lost, ...) and
 // Message() its text exactly as reported. A script run adds the failing statement.
+// ReconnectFailed(): the connection had been lost and opening it again failed with this error.
 class EMyError : public EMyException {
 public:
-    EMyError(int errorCode, const QString& message, const QString& statement = QString());
+    EMyError(int errorCode, const QString& message, const QString& statement = QString(),
+             bool reconnectFailed = false);
     int ErrorCode() const { return m_errorCode; }
     const QString& Statement() const { return m_statement; }
+    bool ReconnectFailed() const { return m_reconnectFailed; }
+    // The server's end of the connection is gone (2006, 2013, killed, shut down).
+    bool LostConnection() const;
 
 private:
     int m_errorCode;
     QString m_statement;
+    bool m_reconnectFailed;
 };
 
 // The connection refused an operation: a transaction is already open, none is open, or the

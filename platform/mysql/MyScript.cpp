@@ -106,7 +106,7 @@ int TMyScript::Execute() {
             m_connection.ExecSQL(statements[k]);
             ++m_executed;
         } catch (const EMyError& e) {
-            if (!ContinueOnError) throw EMyError(e.ErrorCode(), e.Message(), statements[k]);
+            if (!ContinueOnError) throw EMyError(e.ErrorCode(), e.Message(), statements[k], e.ReconnectFailed());
             ++m_errors;
         }
         const int percent = int((k + 1) * 100 / count);

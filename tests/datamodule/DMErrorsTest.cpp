@@ -1,7 +1,9 @@
 #include "tests/datamodule/DMTestSupport.h"
 
 #include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
 
+#include <QThread>
 #include <stdexcept>
 
 using namespace dmtest;
@@ -73,6 +75,41 @@ TEST_F(DMErrors, RefusedConnectionWithoutATextFallsBackToTheNumber) {
     dir.writeFile("Lang/CHINESE_SIMPLIFIED.ini", lang);
     InvalidateLanguageStrings();
     EXPECT_TRUE(RefusedConnectionError().startsWith("ERROR 200")) << RefusedConnectionError().toStdString();
+}
+
+// A lost server says what to do next in both languages: the program connects again by itself.
+TEST_F(DMErrors, ALostServerSaysWhatToDoInEveryLanguage) {
+    using tarvik::mysql::EMyError;
+    for (const char* language : {"CHINESE_SIMPLIFIED", "ENGLISH"}) {
+        SetLanguage(language);
+        const QString lost = GetLangString("dbconnlost");
+        ASSERT_FALSE(lost.isEmpty()) << language;
+        for (const int code : {2006, 2013, 1927, 1053})
+            EXPECT_EQ(dm->ShowDbError(EMyError(code, "Server has gone away")), lost) << language << " " << code;
+        const QString failed = dm->ShowDbError(
+            EMyError(2003, "Can't connect to server on '127.0.0.1' (111)", QString(), true));
+        EXPECT_EQ(failed, GetLangString("dbreconnectfailed").replace("%s", "Can't connect to server on '127.0.0.1' (111)"))
+            << language;
+        EXPECT_FALSE(failed.startsWith("ERROR")) << language;
+    }
+}
+
+// The statement that finds the session gone opens a new one; the error only when that fails.
+TEST_F(DMErrors, TheNextStatementAfterTheSessionEndedReconnects) {
+    tarvik::mysql::TMyConnection other;
+    other.Open(ParamsFor(db.name()));
+    const QVariant id = dm->GetFieldValue("wz", "connection_id()");
+    other.ExecSQL("KILL " + id.toString());
+    for (int i = 0; i < 200; ++i) {
+        tarvik::mysql::TMyQuery q(other);
+        q.Open("select count(*) from information_schema.PROCESSLIST where ID=" + id.toString());
+        if (q.Value(0, 0).AsInteger() == 0) break;
+        QThread::msleep(10);
+    }
+    QThread::msleep(50);
+    QString error;
+    EXPECT_TRUE(dm->ExecSQL("insert into wz (PartNumber) values ('P2')", error, false)) << error.toStdString();
+    EXPECT_EQ(dm->GetRecCount("wz", "PartNumber='P2'"), 1u);
 }
 
 TEST_F(DMErrors, ProgramErrorsPassOrVanish) {

@@ -1,6 +1,6 @@
 // The program on a server of its own that goes away and comes back while the main window is
-// open: the period command says what happened in the translator's words, signing in again goes
-// on without a restart, and the connection dialog finds the server once its port is right.
+// open: the period command says what happened and what to do, signing in again goes on
+// without a restart, and the connection dialog finds the server once its port is right.
 
 #include "platform/mysql/MyScript.h"
 #include "platform/ui/MessageBox.h"
@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -87,12 +86,17 @@ TEST_F(LostServer, PeriodCommandReportsTheLossSigningInAgainGoesOnAndTheDialogFi
     const QString errorCaption = tarvik::ui::CaptionText(tarvik::ui::TMsgCaption::Error);
     server.stop();
 
-    // A period command while the server is away: the translated error, in an error box.
+    // A period command while the server is away: it tries to connect again, and says what to
+    // do when that fails, in an error box.
     TShown lost;
     RecordNextModal(lost);
     ClickMenuItem("pdgl", "genpdb");
     ASSERT_TRUE(WaitFor([&] { return !lost.Class.isEmpty(); }, 30000));
-    EXPECT_TRUE(QRegularExpression("^ERROR (2006|2013): .+").match(lost.Text).hasMatch()) << lost.Text.toStdString();
+    const QString reconnectFailed = GetLangString("dbreconnectfailed");
+    ASSERT_TRUE(reconnectFailed.contains("%s"));
+    EXPECT_TRUE(lost.Text.startsWith(reconnectFailed.section("%s", 0, 0)) &&
+                lost.Text.endsWith(reconnectFailed.section("%s", 1)))
+        << lost.Text.toStdString();
     EXPECT_EQ(lost.Caption, errorCaption);
     EXPECT_EQ(lost.Icon, QMessageBox::Critical);
     ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));

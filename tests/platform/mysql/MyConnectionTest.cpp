@@ -254,6 +254,117 @@ TEST_F(MyConnectionTest, EveryOpenGivesANewSessionId) {
     EXPECT_GT(a.SessionId(), first);
 }
 
+// Ends the connection's session on the server, as a restart or an administrator does, and
+// waits until the server has let it go.
+void EndSession(TMyConnection& victim, TMyConnection& other) {
+    const QString id = Scalar(victim, QStringLiteral("SELECT CONNECTION_ID()"));
+    other.ExecSQL(QStringLiteral("KILL ") + id);
+    for (int i = 0; i < 200; ++i) {
+        if (Scalar(other, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=") + id) ==
+            QStringLiteral("0"))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+TEST_F(MyConnectionTest, ASessionTheServerEndedIsReplacedByTheNextStatementWithItsSettings) {
+    const QString before = Scalar(a, QStringLiteral("SELECT CONNECTION_ID()"));
+    const quint64 session = a.SessionId();
+    EndSession(a, b);
+
+    a.ExecSQL(QStringLiteral("INSERT INTO acc VALUES (3, 30)"));
+    EXPECT_TRUE(a.Connected());
+    EXPECT_EQ(Scalar(b, QStringLiteral("SELECT COUNT(*) FROM acc WHERE id = 3")), QStringLiteral("1"));
+    EXPECT_NE(Scalar(a, QStringLiteral("SELECT CONNECTION_ID()")), before);
+    EXPECT_GT(a.SessionId(), session);
+    TMyQuery q(a);
+    q.Open(QStringLiteral("SELECT @@sql_mode, @@tx_isolation, @@character_set_client, DATABASE()"));
+    EXPECT_EQ(q.Value(0, 0).AsString(),
+              QStringLiteral("STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION"));
+    EXPECT_EQ(q.Value(0, 1).AsString(), QStringLiteral("REPEATABLE-READ"));
+    EXPECT_EQ(q.Value(0, 2).AsString(), QStringLiteral("utf8mb4"));
+    EXPECT_EQ(q.Value(0, 3).AsString(), db.name());
+}
+
+// The transaction went with the session: nothing of it is run again behind the caller's back,
+// nothing of it is stored, and once rolled back the connection has a new session for the
+// caller to repeat the whole.
+TEST_F(MyConnectionTest, ATransactionLostWithItsSessionIsNotReplayedAndRollbackOpensANewSession) {
+    a.StartTransaction();
+    a.ExecSQL(QStringLiteral("INSERT INTO acc VALUES (3, 30)"));
+    EndSession(a, b);
+    try {
+        a.ExecSQL(QStringLiteral("INSERT INTO acc VALUES (4, 40)"));
+        FAIL() << "the session was ended";
+    } catch (const EMyError& e) {
+        EXPECT_TRUE(e.LostConnection()) << e.ErrorCode();
+        EXPECT_FALSE(e.ReconnectFailed());
+    }
+    EXPECT_TRUE(a.Aborted());
+    EXPECT_THROW(a.ExecSQL(QStringLiteral("SELECT 1")), EMyTransactionError);
+    a.Rollback();
+    EXPECT_TRUE(a.Connected());
+    EXPECT_EQ(Scalar(b, QStringLiteral("SELECT COUNT(*) FROM acc WHERE id > 2")), QStringLiteral("0"));
+
+    a.StartTransaction();
+    a.ExecSQL(QStringLiteral("INSERT INTO acc VALUES (3, 30)"));
+    a.ExecSQL(QStringLiteral("INSERT INTO acc VALUES (4, 40)"));
+    a.Commit();
+    EXPECT_EQ(Scalar(b, QStringLiteral("SELECT COUNT(*) FROM acc WHERE id > 2")), QStringLiteral("2"));
+}
+
+TEST_F(MyConnectionTest, WhileTheSessionIsHeldALostOneIsReportedNotReplaced) {
+    {
+        const TMySessionHold hold(a);
+        a.ExecSQL(QStringLiteral("SET FOREIGN_KEY_CHECKS=0"));
+        EndSession(a, b);
+        try {
+            a.ExecSQL(QStringLiteral("INSERT INTO acc VALUES (3, 30)"));
+            FAIL() << "the session was ended";
+        } catch (const EMyError& e) {
+            EXPECT_TRUE(e.LostConnection()) << e.ErrorCode();
+        }
+        EXPECT_FALSE(a.Connected());
+        EXPECT_EQ(Scalar(b, QStringLiteral("SELECT COUNT(*) FROM acc")), QStringLiteral("2"));
+    }
+    // Released: the next statement opens a new session, with the checks on again.
+    EXPECT_EQ(Scalar(a, QStringLiteral("SELECT @@foreign_key_checks")), QStringLiteral("1"));
+    EXPECT_TRUE(a.Connected());
+}
+
+// The session ends while the server works on a statement: a read is run again on a new
+// session; a change may have been made, so it is reported and never made twice.
+TEST_F(MyConnectionTest, AStatementCutOffWhileItRunsIsRunAgainOnlyWhenItReads) {
+    const auto endWhileRunning = [this](const QString& id) {
+        return std::async(std::launch::async, [this, id] {
+            TMyConnection k;
+            k.Open(ParamsFor(db.name()));
+            for (int i = 0; i < 500; ++i) {
+                if (Scalar(k, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%1 AND "
+                                             "INFO LIKE '%SLEEP%'")
+                                  .arg(id)) == QStringLiteral("1"))
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            k.ExecSQL(QStringLiteral("KILL ") + id);
+        });
+    };
+    auto ended = endWhileRunning(Scalar(a, QStringLiteral("SELECT CONNECTION_ID()")));
+    EXPECT_EQ(Scalar(a, QStringLiteral("SELECT CONCAT(SLEEP(1), '/', 7)")), QStringLiteral("0/7"));
+    ended.get();
+
+    ended = endWhileRunning(Scalar(a, QStringLiteral("SELECT CONNECTION_ID()")));
+    try {
+        a.ExecSQL(QStringLiteral("UPDATE acc SET v = v + 1 + 0 * SLEEP(1) WHERE id = 1"));
+        ADD_FAILURE() << "the session was ended";
+    } catch (const EMyError& e) {
+        EXPECT_TRUE(e.LostConnection()) << e.ErrorCode();
+    }
+    ended.get();
+    EXPECT_LE(Scalar(a, QStringLiteral("SELECT v FROM acc WHERE id = 1")).toInt(), 11);
+}
+
 // Read once at connect, for the posting's choice of isolation level.
 TEST_F(MyConnectionTest, KnowsWhetherTheServerLogsStatements) {
     TMyQuery q(a);
