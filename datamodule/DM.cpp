@@ -125,6 +125,29 @@ quint32 TDM::GetRecCount(const QString& sTableName, const QString& wherestr) {
     }
 }
 
+std::optional<quint32> TDM::CheckedRecCount(const QString& sTableName, const QString& wherestr,
+                                            QString& ErrorStr) {
+    try {
+        QString sql = "select count(*) from `" + sTableName + "`";
+        if (!wherestr.isEmpty()) sql += "\nwhere " + wherestr;
+        TMyQuery query(dmglobal);
+        query.Open(sql);
+        return quint32(query.Value(0, 0).AsInteger());
+    } catch (const std::exception& e) {
+        ErrorStr = CheckReadFailedText(e);
+        return std::nullopt;
+    }
+}
+
+QString TDM::CheckReadFailedText(const std::exception& E) {
+    QString text = GetLangString("CheckReadFailed");
+    const QString error = ShowDbError(E);
+    const int at = text.indexOf("%s");
+    if (at >= 0) text.replace(at, 2, error);
+    WriteLog(text);
+    return text;
+}
+
 quint32 TDM::QuickGetRecCount(const QString& sTableName) {
     try {
         TMyQuery query(dmglobal);
@@ -147,6 +170,21 @@ QVariant TDM::GetFieldValue(const QString& sTableName, const QString& sFieldName
         return dataSet->Fields(0).Value();
     } catch (const std::exception&) {
         return QVariant();
+    }
+}
+
+std::optional<QVariant> TDM::CheckedFieldValue(const QString& sTableName, const QString& sFieldName,
+                                               const QString& wherestr, QString& ErrorStr) {
+    try {
+        QString sql = QString("select %1 from `%2`").arg(sFieldName, sTableName);
+        if (!wherestr.isEmpty()) sql += "\nwhere " + wherestr;
+        sql += "\nlimit 0,1";
+        auto dataSet = DataFrom(sql);
+        if (dataSet->IsEmpty() || dataSet->Fields(0).IsNull()) return QVariant(QMetaType::fromType<std::nullptr_t>());
+        return dataSet->Fields(0).Value();
+    } catch (const std::exception& e) {
+        ErrorStr = CheckReadFailedText(e);
+        return std::nullopt;
     }
 }
 

@@ -30,6 +30,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One entry of a category cache: either a category node (key "_" + code) or the child
@@ -110,12 +111,22 @@ public:
     std::unique_ptr<TClientDataSet> DataFrom(const QString& sqlstr);
     // Row count of a table, with an optional condition; 0 on any error.
     quint32 GetRecCount(const QString& sTableName, const QString& wherestr = QString());
+    // The same for a check that decides a command (a usage, duplicate or state check): a read
+    // that failed is no answer. Nullopt on any error, ErrorStr then holding the refusal to
+    // show ("CheckReadFailed" with the translated error).
+    std::optional<quint32> CheckedRecCount(const QString& sTableName, const QString& wherestr, QString& ErrorStr);
     // The server's estimate; 0 on any error.
     quint32 QuickGetRecCount(const QString& sTableName);
     // First value of one column: an invalid QVariant on error (unassigned), a null QVariant
     // (isValid, isNull) when there is no row or the value is NULL.
     QVariant GetFieldValue(const QString& sTableName, const QString& sFieldName,
                            const QString& wherestr = QString());
+    // The same for a check that decides a command: nullopt on any error with the refusal in
+    // ErrorStr as CheckedRecCount gives it; otherwise the value (null without a row).
+    std::optional<QVariant> CheckedFieldValue(const QString& sTableName, const QString& sFieldName,
+                                              const QString& wherestr, QString& ErrorStr);
+    // The refusal of a command whose check could not read the database.
+    QString CheckReadFailedText(const std::exception& E);
     bool IsTableExist(const QString& ATableName);  // false on error
     bool IsFieldExists(const QString& ATableName, const QString& AFieldName);
     int GetFieldLength(const QString& ATableName, const QString& AFieldName);  // EConvertError
@@ -249,7 +260,7 @@ public:
                        const QString& AInvoiceType, const QString& AInvoiceNO, const QString& AInvoiceMemo,
                        double AInvoiceAmount, QString& ErrorMessage);
     TPriceMode GetPriceMode(const QString& AWarehouseCode, const QString& APositionCode);
-    bool IsMakedBill();  // the books are opened
+    bool IsMakedBill();  // the books are opened; a failed read propagates
 
     // Shows a message through Ui, or logs it.
     void ShowMessage(const QString& Caption, const QString& Text, TDMMsgIcon Icon);

@@ -58,5 +58,14 @@ bool TDM::RecordInvoice(TVoucherType AVoucherType, const QString& AVoucherNO, co
                              "InvoiceMemo=\"\" where %2")
                   .arg(table, where);
     }
-    return ExecSQL(sql, ErrorMessage, false);
+    if (!ExecSQL(sql, ErrorMessage, false)) return false;
+    // Deleted on another workstation while the dialog was open: nothing was recorded.
+    if (dmglobal.MatchedRows() == 0) {
+        QString text = GetLangString(QStringLiteral("VoucherNoLongerExists"));
+        const int at = text.indexOf(QLatin1String("%s"));
+        if (at >= 0) text.replace(at, 2, AVoucherNO);
+        ErrorMessage = text;
+        return false;
+    }
+    return true;
 }

@@ -18,4 +18,9 @@ TPriceMode TDM::GetPriceMode(const QString& AWarehouseCode, const QString& APosi
     return static_cast<TPriceMode>(mode.isValid() ? mode.toInt() : 0);
 }
 
-bool TDM::IsMakedBill() { return GetRecCount("pdate") > 0; }
+// The answer decides what may still be changed: a failed read propagates, never "not opened".
+bool TDM::IsMakedBill() {
+    tarvik::mysql::TMyQuery query(dmglobal);
+    query.Open("select count(*) from `pdate`");
+    return query.Value(0, 0).AsInteger() > 0;
+}

@@ -46,6 +46,11 @@ QString PartnerCompanionsDeleteSQL(const TPartnerFamily& AFamily, const QString&
         .arg(AFamily.ContactTable, AFamily.AttachTable, AFamily.KeyField, QuotedSQLStr(ANumber));
 }
 
+QString PartnerRenumberSQL(const TPartnerFamily& AFamily, const QString& AOld, const QString& ANew) {
+    return QString("update %1 set %3=%5 where %3=%4;update %2 set %3=%5 where %3=%4")
+        .arg(AFamily.ContactTable, AFamily.AttachTable, AFamily.KeyField, QuotedSQLStr(AOld), QuotedSQLStr(ANew));
+}
+
 void DeleteServiceFiles(const QStringList& AFileURLs) {
     for (const QString& url : AFileURLs) {
         try {

@@ -20,6 +20,8 @@ QString PartnerInUseText(const QString& AUsageKey);
 QStringList PartnerFileURLs(TDM& ADM, const TPartnerFamily& AFamily, const QString& ANumber);
 // The statements deleting the partner's further contacts and attachment rows.
 QString PartnerCompanionsDeleteSQL(const TPartnerFamily& AFamily, const QString& ANumber);
+// The statements moving the partner's further contacts and attachment rows to a new number.
+QString PartnerRenumberSQL(const TPartnerFamily& AFamily, const QString& AOld, const QString& ANew);
 // Asks the file service to delete each stored file; a failure is logged, not shown.
 void DeleteServiceFiles(const QStringList& AFileURLs);
 

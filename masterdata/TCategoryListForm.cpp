@@ -220,9 +220,14 @@ void TCategoryListForm::ActionDeleteNodeExecute() {
     if (node == TreeView1->topLevelItem(0)) return Inform(this, GetLangString(QStringLiteral("RootCannotBeDelete")));
     if (!AskSureDelete(this)) return;
     const QString id = CatgNodeId(node);
-    if (DM->GetRecCount(CatgTable(), "I_CATG_PID=" + id) != 0)
-        return Inform(this, GetLangString(QStringLiteral("HasChildClass")));
-    if (DM->GetRecCount(CatgItemTable(), "I_CATG_ID=" + id) != 0) return Inform(this, GetLangString(CatgInUseKey()));
+    // A count that cannot be read is no answer: the category stays.
+    QString error;
+    const std::optional<quint32> children = DM->CheckedRecCount(CatgTable(), "I_CATG_PID=" + id, error);
+    if (!children) return ShowCatgError(error);
+    if (*children != 0) return Inform(this, GetLangString(QStringLiteral("HasChildClass")));
+    const std::optional<quint32> items = DM->CheckedRecCount(CatgItemTable(), "I_CATG_ID=" + id, error);
+    if (!items) return ShowCatgError(error);
+    if (*items != 0) return Inform(this, GetLangString(CatgInUseKey()));
     if (!DM->ExecSQL(QString("delete from %1 where I_CATG_ID=%2").arg(CatgTable(), id), false)) return;
     if (TCatgCache* cache = CatgCacheOf(*DM, CatgTable())) delCatgInCache(*cache, id);
     delete node;

@@ -420,6 +420,20 @@ bool TFrmBmYg::Action_NewExecute() {
     }
 }
 
+void TFrmBmYg::ReparseEmployee(const QString& AWorkingNO) {
+    TDM::TClientDataSet& ds = DM->EECDataSet;
+    const bool filtered = ds.Filtered();
+    ds.SetFiltered(false);
+    if (ds.Locate(QStringLiteral("WorkingNO"), {AWorkingNO})) {
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("_name")).Clear();
+        DM->OnParseEERecord(ds);
+        ds.Post();
+    }
+    ds.SetFiltered(filtered);
+    if (filtered) ds.Locate(QStringLiteral("WorkingNO"), {AWorkingNO});
+}
+
 bool TFrmBmYg::Action_EditExecute() {
     if (!TBaseDataFLInputForm::Action_EditExecute() || !DM) return false;
     tarvik::data::TDataSet& ds = DM->EECDataSet;
@@ -432,12 +446,11 @@ bool TFrmBmYg::Action_EditExecute() {
             ds.Cancel();
             return false;
         }
-        // The records are rebuilt while the row is current: in another department the grid no
-        // longer shows it once written.
-        DM->PersonCache.Remove(number.toUpper());
-        ds.FieldByName(QStringLiteral("_name")).Clear();
-        DM->OnParseEERecord(DM->EECDataSet);
         if (!PostRecord(QStringLiteral("person"), QStringLiteral("WorkingNO"))) return false;
+        // The record cache changes only once the database took the row. In another department
+        // the grid no longer shows it: the row is found in the whole set.
+        DM->PersonCache.Remove(number.toUpper());
+        ReparseEmployee(dialog.FNewWorkingNO);
         AfterEmployeeSaved(dialog);
         return true;
     } catch (const std::exception& e) {

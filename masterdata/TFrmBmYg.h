@@ -53,4 +53,6 @@ private:
     QTreeWidgetItem* AddDeptNode(QTreeWidgetItem* AParent, const QString& ANO, const QString& AName);
     bool HasSubDepartments(const QString& ANO) const;
     void AfterEmployeeSaved(TFrmPersonInput& ADialog);
+    // After a commit: the employee record cache parses the stored row of the number.
+    void ReparseEmployee(const QString& AWorkingNO);
 };

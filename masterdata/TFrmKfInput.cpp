@@ -74,16 +74,32 @@ void TFrmKfInput::BitBtn1Click() {
     }
     const bool isNew = FDataSet.State() == TDataSetState::Insert;
     if (DM && (isNew || code != FSaveWarehouseCode)) {
-        if (DM->GetRecCount(QStringLiteral("kfm"), "WarehouseCode=\"" + EscapeSQLStr(code) + "\"") > 0) {
+        // A count that cannot be read is no answer: the dialog stays open with the error.
+        QString error;
+        const std::optional<quint32> same =
+            DM->CheckedRecCount(QStringLiteral("kfm"), "WarehouseCode=\"" + EscapeSQLStr(code) + "\"", error);
+        if (!same) {
+            InputBalloon(DBEdit1, error);
+            return;
+        }
+        if (*same > 0) {
             InputBalloon(DBEdit1, FormatLangText(GetLangString(QStringLiteral("WHExists")), {code}));
             return;
         }
         // The positions, their stock and their documents name the warehouse by its code:
         // a warehouse that has positions keeps it.
-        if (!isNew &&
-            DM->GetRecCount(QStringLiteral("hw"), "WarehouseCode=\"" + EscapeSQLStr(FSaveWarehouseCode) + "\"") > 0) {
-            InputBalloon(DBEdit1, FormatLangText(GetLangString(QStringLiteral("WHHasPositionsNoChange")), {FSaveWarehouseCode}));
-            return;
+        if (!isNew) {
+            const std::optional<quint32> positions = DM->CheckedRecCount(
+                QStringLiteral("hw"), "WarehouseCode=\"" + EscapeSQLStr(FSaveWarehouseCode) + "\"", error);
+            if (!positions) {
+                InputBalloon(DBEdit1, error);
+                return;
+            }
+            if (*positions > 0) {
+                InputBalloon(DBEdit1,
+                             FormatLangText(GetLangString(QStringLiteral("WHHasPositionsNoChange")), {FSaveWarehouseCode}));
+                return;
+            }
         }
     }
     if (DBEdit2->text().trimmed().isEmpty()) {

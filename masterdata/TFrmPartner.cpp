@@ -198,6 +198,14 @@ void TFrmPartner::ReparseCached(const QString&) {
     (DM->*Family.OnParse)(cached);
 }
 
+void TFrmPartner::ReparseStored() {
+    // The list shows the cached set itself: its current row is the one just stored.
+    TDM::TClientDataSet& cached = Family.Cached(*DM);
+    cached.Edit();
+    ReparseCached(QString());
+    cached.Post();
+}
+
 void TFrmPartner::CopyIntoCache(const QString& AOldNumber) {
     // The list reads its own rows: the change reaches the shared cached set as well.
     TDM::TClientDataSet& cached = Family.Cached(*DM);
@@ -242,12 +250,44 @@ bool TFrmPartner::Action_NewExecute() {
             return true;
         }
         input.ApplyToRecord();
-        if (cached) ReparseCached(number);
-        if (!PostRecord(Family.Table, Family.KeyField)) return false;
-        if (!cached) CopyIntoCache(QString());
+        if (!WriteWithContacts(input, QString())) return false;
+        // The record cache takes the row once it is stored.
+        if (cached) ReparseStored();
+        else CopyIntoCache(QString());
         input.SaveAttachmentList();
-        input.SaveContactList();
     }
+}
+
+bool TFrmPartner::WriteWithContacts(TFrmPartnerInput& AInput, const QString& AOldNumber) {
+    TDataSet* ds = DataSource1();
+    auto& conn = DM->dmglobal;
+    if (conn.InTransaction()) {
+        ds->Cancel();
+        Inform(this, GetLangString(QStringLiteral("InTransaction")));
+        return false;
+    }
+    // The contacts and, under a new number, the attachment rows of the old one go with the row,
+    // or nothing is written: no partner given the old number later inherits them.
+    const bool renumbered = !AOldNumber.isEmpty() && AOldNumber.compare(AInput.FNewNumber, Qt::CaseInsensitive) != 0;
+    QString companions;
+    if (renumbered) companions = PartnerRenumberSQL(Family, AOldNumber, AInput.FNewNumber) + ";";
+    companions += AInput.ContactListStatements();
+    bool ok = false;
+    try {
+        conn.StartTransaction();
+        ok = DM->ExecSQL(companions, true);
+        if (!ok) ds->Cancel();
+        // The row last: a refused write cancels the edit of the data set itself.
+        ok = ok && PostRecord(Family.Table, Family.KeyField, {}, {}, {}, true);
+        if (ok) conn.Commit();
+        else conn.Rollback();
+    } catch (const std::exception& e) {
+        if (conn.InTransaction() || conn.Aborted()) conn.Rollback();
+        if (ds->State() != TDataSetState::Browse) ds->Cancel();
+        MessageBox(this, DM->ShowDbError(e), TMsgCaption::Information, TMsgIcon::Warning);
+        return false;
+    }
+    return ok;
 }
 
 bool TFrmPartner::Action_EditExecute() {
@@ -267,16 +307,12 @@ bool TFrmPartner::Action_EditExecute() {
         return false;
     }
     input.ApplyToRecord();
+    if (!WriteWithContacts(input, old)) return false;
+    // The record cache changes only once the database took the row.
     Family.Uncache(*DM, old);
-    if (cached) ReparseCached(input.FNewNumber);
-    if (!PostRecord(Family.Table, Family.KeyField)) {
-        // The record cache follows the cached row, which kept its old values.
-        if (cached && LocateCached(*ds, Family.KeyField, old)) (DM->*Family.OnParse)(Family.Cached(*DM));
-        return false;
-    }
-    if (!cached) CopyIntoCache(old);
+    if (cached) ReparseStored();
+    else CopyIntoCache(old);
     input.SaveAttachmentList();
-    input.SaveContactList();
     return true;
 }
 

@@ -63,6 +63,12 @@ private:
     bool RunInput(TFrmPartnerInput& AInput);
     void CopyIntoCache(const QString& AOldNumber);
     void ReparseCached(const QString& ANumber);
+    // After a commit, when the list shows the cached set: the record cache parses its row.
+    void ReparseStored();
+    // Writes the edited or appended row with its further contacts in one transaction; under a
+    // new number (AOldNumber given and different) the contacts and attachment rows of the old
+    // one move with it. False (the data set's change cancelled) when nothing was written.
+    bool WriteWithContacts(TFrmPartnerInput& AInput, const QString& AOldNumber);
 
     bool FPicker;
 };

@@ -9,6 +9,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/common/SqlValue.h"
+#include "foundation/common/WriteLog.h"
 #include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/forms/CheckRight.h"
@@ -43,6 +44,35 @@ namespace {
 const QString kSection = QStringLiteral("FrmWzInput");
 
 // The refusal to delete goods in use, naming the kind of record that uses them.
+// After a committed rename the unit lists and the bills of materials are read again: the
+// number moved in both tables, as an item's own key and as a component of other bills. A
+// read that fails drops the cache, so that its next use reads the tables.
+void ReloadNumberCaches(TDM& ADM) {
+    if (ADM.UomTransCache) {
+        try {
+            LoadUomTrans(ADM, true);
+        } catch (const std::exception& e) {
+            WriteLog(QString::fromUtf8(e.what()));
+            ADM.UomTransCache.reset();
+        }
+    }
+    if (ADM.BomCache) {
+        try {
+            LoadBomCache(ADM, true);
+        } catch (const std::exception& e) {
+            WriteLog(QString::fromUtf8(e.what()));
+            ADM.BomCache.reset();
+        }
+    }
+}
+
+// After a committed delete nothing cached under the number stays for a later item of it.
+void ForgetNumber(TDM& ADM, const QString& APartNumber) {
+    ADM.WzCache.Remove(APartNumber.toUpper());
+    if (ADM.UomTransCache) ADM.UomTransCache->Remove(APartNumber);
+    if (ADM.BomCache) ADM.BomCache->Remove(APartNumber);
+}
+
 QString InUseText(const QString& AKind) {
     return FormatLangText(GetLangString(QStringLiteral("DeleteTigerError")), {GetLangString(AKind)});
 }
@@ -396,6 +426,7 @@ bool TFrmwz::SaveGoods(TFrmWzInput& ADialog, bool AInserting, const QString& AOl
     }
     ds.Post();
     UpdateCacheRow(AOldPartNumber);
+    if (!AInserting && AOldPartNumber.compare(newPart, Qt::CaseInsensitive) != 0) ReloadNumberCaches(*DM);
     // The files go to the file service under the number just committed.
     for (const TGoodsSaveStep& s : steps)
         if (s.AfterCommit) s.Run();
@@ -450,14 +481,19 @@ const std::vector<std::pair<QString, QString>>& TFrmwz::UsageTables() {
     return tables;
 }
 
-QString TFrmwz::FirstUsage(const QString& APartNumber) {
+std::optional<QString> TFrmwz::FirstUsage(const QString& APartNumber, QString& AError) {
     const QString cond = QStringLiteral("PartNumber=%1").arg(QuotedSQLStr(APartNumber));
-    for (const auto& [table, kind] : UsageTables())
-        if (DM->GetRecCount(table, cond) > 0) return kind;
+    for (const auto& [table, kind] : UsageTables()) {
+        const std::optional<quint32> count = DM->CheckedRecCount(table, cond, AError);
+        if (!count) return std::nullopt;
+        if (*count > 0) return kind;
+    }
     // A component of other bills of materials: deleting it would drop it from them.
-    if (DM->GetRecCount(QStringLiteral("bom"), QStringLiteral("PartNumberList=%1").arg(QuotedSQLStr(APartNumber))) > 0)
-        return QStringLiteral("bomcomponent");
-    return {};
+    const std::optional<quint32> components = DM->CheckedRecCount(
+        QStringLiteral("bom"), QStringLiteral("PartNumberList=%1").arg(QuotedSQLStr(APartNumber)), AError);
+    if (!components) return std::nullopt;
+    if (*components > 0) return QStringLiteral("bomcomponent");
+    return QString();
 }
 
 bool TFrmwz::Action_DeleteExecute() {
@@ -470,9 +506,14 @@ bool TFrmwz::Action_DeleteExecute() {
         return false;
     const QString part = ds->FieldByName("PartNumber").AsString().trimmed();
     if (!part.isEmpty()) {
-        const QString kind = FirstUsage(part);
-        if (!kind.isEmpty()) {
-            MessageBox(this, InUseText(kind), TMsgCaption::Information, TMsgIcon::Information);
+        QString error;
+        const std::optional<QString> kind = FirstUsage(part, error);
+        if (!kind) {
+            MessageBox(this, error, TMsgCaption::Information, TMsgIcon::Warning);
+            return false;
+        }
+        if (!kind->isEmpty()) {
+            MessageBox(this, InUseText(*kind), TMsgCaption::Information, TMsgIcon::Information);
             return false;
         }
     }
@@ -498,9 +539,22 @@ bool TFrmwz::Action_DeleteExecute() {
     if (ds != &DM->WzCDataSet && DM->WzCDataSet.Active() &&
         DM->WzCDataSet.Locate(QStringLiteral("PartNumber"), {code}))
         DM->WzCDataSet.Delete();
-    DM->WzCache.Remove(code.toUpper());
-    for (const QString& f : files)
-        if (!f.isEmpty()) DeleteUploadedFile(f);
+    ForgetNumber(*DM, code);
+    // The item is deleted: a file the service does not delete is said as such, and the other
+    // files are still asked for.
+    int left = 0;
+    for (const QString& f : files) {
+        if (f.isEmpty()) continue;
+        try {
+            DeleteUploadedFile(f);
+        } catch (const std::exception& e) {
+            WriteLog(QStringLiteral("The file service did not delete %1: %2").arg(f, QString::fromUtf8(e.what())));
+            ++left;
+        }
+    }
+    if (left > 0)
+        MessageBox(this, FormatLangText(GetLangString(QStringLiteral("FilesLeftOnService")), {code, left}),
+                   TMsgCaption::Information, TMsgIcon::Warning);
     return true;
 }
 
@@ -551,6 +605,6 @@ bool TFrmwz::DeleteCategoryRecords(const QString& AId, QStringList& AFiles, QStr
                          QStringLiteral(";delete from wz where I_CATG_ID=%1").arg(QuotedSQLStr(AId)),
                      AError, false))
         return false;
-    for (const QString& part : parts) DM->WzCache.Remove(part.toUpper());
+    for (const QString& part : parts) ForgetNumber(*DM, part);
     return true;
 }

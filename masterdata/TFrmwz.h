@@ -34,8 +34,9 @@ public:
     // The usage checks of deleting: the tables that name a goods item, in the order they are
     // counted, with the language key of their kind.
     static const std::vector<std::pair<QString, QString>>& UsageTables();
-    // The kind key of the first table that uses the part number; empty when none does.
-    QString FirstUsage(const QString& APartNumber);
+    // The kind key of the first table that uses the part number; empty when none does. A
+    // count that fails is no answer: nullopt, with the refusal to show in AError.
+    std::optional<QString> FirstUsage(const QString& APartNumber, QString& AError);
 
     QString GetBaseSQLStr() override;
     std::vector<TListColumn> ListColumns() const override;

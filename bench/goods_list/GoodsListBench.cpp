@@ -112,9 +112,11 @@ void BM_UsageCheck(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto t = Clock::now();
-        const QString used = list.FirstUsage(part);
+        QString error;
+        const std::optional<QString> used = list.FirstUsage(part, error);
         seconds += Since(t);
-        if (!used.isEmpty()) state.SkipWithError("the goods item checked is used somewhere");
+        if (!used) state.SkipWithError(("a usage count failed: " + error).toStdString().c_str());
+        else if (!used->isEmpty()) state.SkipWithError("the goods item checked is used somewhere");
     }
     const double perCheck = seconds / double(state.iterations());
     state.counters["tables"] = double(TFrmwz::UsageTables().size() + 1);

@@ -358,6 +358,8 @@ protected:
                           QWidget* AButton = nullptr);
     // Runs a command from a button or key: database errors are shown, never thrown on.
     void RunCommand(const std::function<void()>& ACommand);
+    // Tells that the document drawn from or written to was deleted on another workstation.
+    void ShowVoucherGone(const QString& AVoucherNO);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -135,12 +135,19 @@ TCommandResult TBaseVoucherForm::Action_EditExecute() {
         return TCommandResult::Aborted;
     }
     if (CurrentUser.NoEditAfterPrint) {
-        const QVariant printed = DM->GetFieldValue(GetVoucherHzTable(nowVoucherType), QStringLiteral("printdate"),
-                                                   QStringLiteral("voucherno=\"%1\"").arg(EscapeSQLStr(no)));
+        // A print date that cannot be read refuses the edit: the restriction is never skipped.
+        QString error;
+        const std::optional<QVariant> printed =
+            DM->CheckedFieldValue(GetVoucherHzTable(nowVoucherType), QStringLiteral("printdate"),
+                                  QStringLiteral("voucherno=\"%1\"").arg(EscapeSQLStr(no)), error);
+        if (!printed) {
+            MessageBox(this, error, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
+            return TCommandResult::Aborted;
+        }
         QString when;
-        if (printed.isValid() && !printed.isNull()) {
-            const QDateTime dt = printed.toDateTime();
-            when = dt.isValid() ? DateTimeToStr(dt, FixedFormatSettings) : printed.toString();
+        if (!printed->isNull()) {
+            const QDateTime dt = printed->toDateTime();
+            when = dt.isValid() ? DateTimeToStr(dt, FixedFormatSettings) : printed->toString();
         }
         if (!when.trimmed().isEmpty()) {
             MessageBox(this, FormatLangText(GetLangString(QStringLiteral("NoEditAfterPrint")), {when}),

@@ -250,12 +250,19 @@ bool TBaseVoucherForm::frxReport1PrintReport() {
             return false;
         }
     }
-    const QVariant stored = DM->GetFieldValue(GetVoucherHzTable(nowVoucherType), QStringLiteral("printdate"),
-                                              QStringLiteral("voucherno=\"%1\"").arg(EscapeSQLStr(no)));
+    // A print date that cannot be read prints nothing: the reprint restriction is never skipped.
+    QString error;
+    const std::optional<QVariant> stored =
+        DM->CheckedFieldValue(GetVoucherHzTable(nowVoucherType), QStringLiteral("printdate"),
+                              QStringLiteral("voucherno=\"%1\"").arg(EscapeSQLStr(no)), error);
+    if (!stored) {
+        MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Warning);
+        return false;
+    }
     QString printed;
-    if (stored.isValid() && !stored.isNull()) {
-        const QDateTime dt = stored.toDateTime();
-        printed = dt.isValid() ? DateTimeToStr(dt, FixedFormatSettings) : stored.toString();
+    if (!stored->isNull()) {
+        const QDateTime dt = stored->toDateTime();
+        printed = dt.isValid() ? DateTimeToStr(dt, FixedFormatSettings) : stored->toString();
     }
     if (printed.trimmed().isEmpty() || !bReprint) return true;
     if (CurrentUser.NoDuplicatePrint) {

@@ -155,6 +155,11 @@ TCommandResult TBaseVoucherForm::Action_InvoiceExecute() {
     return TCommandResult::Aborted;
 }
 
+void TBaseVoucherForm::ShowVoucherGone(const QString& AVoucherNO) {
+    MessageBox(this, FormatLangText(LangText("VoucherNoLongerExists"), {AVoucherNO}), LangText("MTInformation"),
+               TMsgIcon::Warning);
+}
+
 TCommandResult TBaseVoucherForm::Action_memoExecute() {
     QString memo = EdtBZ->toPlainText();
     if (!InputQueryEx(Action_memo->text(), LangText("inputvouchermemo"), memo, QChar(), true)) return TCommandResult::Aborted;
@@ -162,19 +167,18 @@ TCommandResult TBaseVoucherForm::Action_memoExecute() {
         EdtBZ->setPlainText(memo);
         return TCommandResult::Done;
     }
-    // A document deleted meanwhile on another workstation keeps no memo: the operator is told
-    // instead of seeing a memo that was not stored.
+    // A document deleted meanwhile on another workstation keeps no memo: the update's matched
+    // rows tell, and the operator is told instead of seeing a memo that was not stored.
     const QString no = GetVoucherNO();
-    if (!Storage().IsVoucherExist(nowVoucherType, no)) {
-        MessageBox(this, QLatin1Char('\'') + no + QLatin1Char('\'') + LangText("VoucherNotExist"), LangText("MTInformation"),
-                   TMsgIcon::Warning);
-        return TCommandResult::Aborted;
-    }
     QString error;
     if (!DM->ExecSQL(QStringLiteral("update %1 set memo=\"%2\" where voucherno=\"%3\"")
                          .arg(GetVoucherHzTable(nowVoucherType), EscapeSQLStr(memo), EscapeSQLStr(no)),
                      error, false)) {
         MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Warning);
+        return TCommandResult::Aborted;
+    }
+    if (DM->dmglobal.MatchedRows() == 0) {
+        ShowVoucherGone(no);
         return TCommandResult::Aborted;
     }
     EdtBZ->setPlainText(memo);
@@ -226,12 +230,14 @@ TCommandResult TBaseVoucherForm::Action_CloseOrderExecute() {
             nowStatus == TEditStatus::desBrow) {
             const QString no = GetVoucherNO();
             QString error;
-            if (!Storage().IsVoucherExist(nowVoucherType, no)) {
-                error = QLatin1Char('\'') + no + QLatin1Char('\'') + LangText("VoucherNotExist");
-            } else {
-                DM->ExecSQL(QStringLiteral("update %1 set `offset`=1,memo=\"%2\" where voucherno=\"%3\"")
-                                .arg(GetVoucherHzTable(nowVoucherType), EscapeSQLStr(reason), EscapeSQLStr(no)),
-                            error, false);
+            // The statement's result and its matched rows decide: a document deleted meanwhile
+            // on another workstation is not reported closed.
+            if (!DM->ExecSQL(QStringLiteral("update %1 set `offset`=1,memo=\"%2\" where voucherno=\"%3\"")
+                                 .arg(GetVoucherHzTable(nowVoucherType), EscapeSQLStr(reason), EscapeSQLStr(no)),
+                             error, false)) {
+                if (error.isEmpty()) error = LangText("unknownexception");
+            } else if (DM->dmglobal.MatchedRows() == 0) {
+                error = FormatLangText(LangText("VoucherNoLongerExists"), {no});
             }
             if (!error.isEmpty()) {
                 MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Warning);

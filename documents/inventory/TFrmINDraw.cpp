@@ -148,8 +148,13 @@ void ShowHeadOf(QPlainTextEdit* AMemo, QLineEdit* const* AReserved, const QStrin
 
 void TFrmIN::AddProductionOrderLines(const QString& AVoucherNO) {
     const QString no = AVoucherNO.trimmed();
-    if (!no.isEmpty() && !Storage().IsVoucherExist(vtSCDHD, no)) return;
-    Storage().GetASCDHD(no, Records.scdhd);
+    if (no.isEmpty()) return;
+    // Deleted since it was picked: nothing of it, nor of the document read before, is shown.
+    if (!Storage().GetASCDHD(no, Records.scdhd)) {
+        Records.scdhd = ASCDHD();
+        ShowVoucherGone(no);
+        return;
+    }
     const ASCDHD& order = Records.scdhd;
     ShowHeadOf(EdtBZ, edtReserved, order.SCDHDHZ.Memo, order.SCDHDHZ.Reserved);
     for (const RecPROD& l : order.SCDHDS) {
@@ -161,8 +166,12 @@ void TFrmIN::AddProductionOrderLines(const QString& AVoucherNO) {
 
 void TFrmIN::AddJobAssignmentLines(const QString& AVoucherNO) {
     const QString no = AVoucherNO.trimmed();
-    if (!no.isEmpty() && !Storage().IsVoucherExist(vtSCPGD, no)) return;
-    Storage().GetASCPGD(no, Records.scpgd);
+    if (no.isEmpty()) return;
+    if (!Storage().GetASCPGD(no, Records.scpgd)) {
+        Records.scpgd = ASCPGD();
+        ShowVoucherGone(no);
+        return;
+    }
     const ASCPGD& job = Records.scpgd;
     ShowHeadOf(EdtBZ, edtReserved, job.SCPGDHZ.Memo, job.SCPGDHZ.Reserved);
     for (const RecSCPGD& l : job.SCPGDS) {

@@ -80,9 +80,14 @@ int TFrmOut::DrawRow() {
 
 void TFrmOut::AddOutRequestLines(const QString& AVoucherNO) {
     const QString no = AVoucherNO.trimmed();
-    if (!no.isEmpty() && !Storage().IsVoucherExist(vtCKSQD, no)) return;
+    if (no.isEmpty()) return;
     Records.cksqd = ACKSQD();
-    if (!no.isEmpty()) Storage().GetACKSQD(no, Records.cksqd);
+    // Deleted since it was picked: the head keeps what it showed.
+    if (!Storage().GetACKSQD(no, Records.cksqd)) {
+        Records.cksqd = ACKSQD();
+        ShowVoucherGone(no);
+        return;
+    }
     const ACKSQD& request = Records.cksqd;
     EdtBZ->setPlainText(request.CKSQDHZ.Memo);
     for (int i = 0; i < 5; ++i) edtReserved[i]->setText(request.CKSQDHZ.Reserved[static_cast<std::size_t>(i)]);

@@ -53,11 +53,18 @@ void TFrmPROD::Action_MoreSOExecute() {
         return;
     }
     // An order drawn before is drawn again only when the operator confirms it.
-    const QVariant drawn = DM->GetFieldValue(QStringLiteral("orderhz"), QStringLiteral("mousedate"), OrderCondition(no));
-    if (drawn.isValid() && !drawn.isNull() && !drawn.toString().isEmpty()) {
-        const QString at = drawn.typeId() == QMetaType::QDateTime
-                               ? drawn.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                               : drawn.toString();
+    // A draw date that cannot be read draws nothing: the question is never skipped.
+    QString error;
+    const std::optional<QVariant> drawn =
+        DM->CheckedFieldValue(QStringLiteral("orderhz"), QStringLiteral("mousedate"), OrderCondition(no), error);
+    if (!drawn) {
+        MessageBox(this, error, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
+        return;
+    }
+    if (!drawn->isNull() && !drawn->toString().isEmpty()) {
+        const QString at = drawn->typeId() == QMetaType::QDateTime
+                               ? drawn->toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                               : drawn->toString();
         if (MessageBox(this, FormatLangText(GetLangString(QStringLiteral("askmouse")), {no, at}),
                        GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)

@@ -201,10 +201,16 @@ void TFrmStockTakeTableInput::EdtPartNumberExit() {
         WriteField("Specification", goods.Specification);
         WriteField("Unit", goods.sUnit);
         WriteField("UnitPrice", goods.UnitPrice);
-        const QVariant supplier = DM->GetFieldValue(
-            QStringLiteral("wz,gfdw"), QStringLiteral("gfdw.CropName"),
-            "wz.SupplierNo=gfdw.SupplierNo and wz.partnumber=\"" + EscapeSQLStr(goods.PartNumber) + "\"");
-        EdtSupplier->setText(supplier.isValid() && !supplier.isNull() ? supplier.toString() : QString());
+        // The goods' own supplier, by its number: a failed read is said, not shown as none.
+        EdtSupplier->clear();
+        if (!goods.SupplierNO.trimmed().isEmpty()) {
+            QString error;
+            const std::optional<QVariant> supplier =
+                DM->CheckedFieldValue(QStringLiteral("gfdw"), QStringLiteral("CropName"),
+                                      "SupplierNo=\"" + EscapeSQLStr(goods.SupplierNO) + "\"", error);
+            if (!supplier) MessageBox(this, error, TMsgCaption::Information, TMsgIcon::Warning);
+            else if (!supplier->isNull()) EdtSupplier->setText(supplier->toString());
+        }
     } catch (const std::exception& e) {
         MessageBox(this, DM->ShowDbError(e), TMsgCaption::Error, TMsgIcon::Error);
     }

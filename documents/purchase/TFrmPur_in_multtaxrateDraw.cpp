@@ -62,7 +62,8 @@ void TFrmPur_in_multtaxrate::Action_MorePOExecute() {
 
 void TFrmPur_in_multtaxrate::AddPurchaseOrderLines(const QString& AVoucherNO) {
     const QString no = AVoucherNO.trimmed();
-    if (no.isEmpty() || !Storage().IsVoucherExist(vtCGDHD, no)) return;
+    if (no.isEmpty()) return;
+    if (!Storage().IsVoucherExist(vtCGDHD, no)) return ShowVoucherGone(no);
     // A failed read is an error of the command, never "not posted".
     if (!DM->IsVoucherKeepedAccount(vtCGDHD, no)) {
         tarvik::ui::MessageBox(this, FormatLangText(GetLangString(QStringLiteral("purordernotka")), {no}),
@@ -71,7 +72,11 @@ void TFrmPur_in_multtaxrate::AddPurchaseOrderLines(const QString& AVoucherNO) {
     }
     ACGDHD& order = Records.cgdhd;
     order = ACGDHD();
-    Storage().GetACGDHD(no, order);
+    // Deleted since it was checked: the head keeps what it showed.
+    if (!Storage().GetACGDHD(no, order)) {
+        order = ACGDHD();
+        return ShowVoucherGone(no);
+    }
     const RecPURCHASEORDERHZ& h = order.CGDHDHZ;
 
     // Each order marked overwrites the receipt's head.

@@ -67,7 +67,8 @@ void TFrmSale_multtaxrate::Action_MoreSOExecute() {
 
 void TFrmSale_multtaxrate::AddSalesOrderLines(const QString& AVoucherNO) {
     const QString no = AVoucherNO.trimmed();
-    if (no.isEmpty() || !Storage().IsVoucherExist(vtXSDHD, no)) return;
+    if (no.isEmpty()) return;
+    if (!Storage().IsVoucherExist(vtXSDHD, no)) return ShowVoucherGone(no);
     // A failed read is an error of the command, never "not posted".
     if (!DM->IsVoucherKeepedAccount(vtXSDHD, no)) {
         tarvik::ui::MessageBox(this, FormatLangText(GetLangString(QStringLiteral("ordernotka")), {no}),
@@ -76,7 +77,11 @@ void TFrmSale_multtaxrate::AddSalesOrderLines(const QString& AVoucherNO) {
     }
     AXSDHD& order = Records.xsdhd;
     order = AXSDHD();
-    Storage().GetAXSDHD(no, order);
+    // Deleted since it was checked: the head keeps what it showed.
+    if (!Storage().GetAXSDHD(no, order)) {
+        order = AXSDHD();
+        return ShowVoucherGone(no);
+    }
     const RecORDERHZ& h = order.XSDHDHZ;
 
     // Each order taken overwrites the delivery's head, as text: the customer's own events do

@@ -265,6 +265,44 @@ TEST_F(DepartmentList, DeletedEmployeeTakesItsAttachmentsAlong) {
     EXPECT_EQ(DM->PersonCache.Get("0001"), nullptr);
 }
 
+// The employee record cache changes only with a stored row: a write refused because another
+// workstation deleted the employee meanwhile caches nothing of the dialog's values; a stored
+// change is cached under its number.
+TEST_F(DepartmentList, TheEmployeeCacheChangesOnlyWithAStoredRow) {
+    Open();
+    SelectDept("[02]Stores");
+    ClickRow(0);
+    WhenModal<TFrmPersonInput>([&](TFrmPersonInput* d) {
+        TypeInto(d->DBEdit1, "0009");
+        TypeInto(d->DBEdit2, "Annie");
+        db.exec("delete from person where WorkingNO='0001'");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    {
+        MessageAnswerer answers(QMessageBox::Ok);
+        QTest::mouseClick(list->BtnEdit, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return NoDialog() && !answers.Texts.isEmpty(); }));
+        EXPECT_EQ(answers.Texts.value(0), GetLangString("RecordChangedElsewhere"));
+    }
+    EXPECT_EQ(DM->PersonCache.Get("0009"), nullptr);
+    if (const RecPerson* p = DM->PersonCache.Get("0001")) {
+        EXPECT_EQ(p->Name, "Ann");
+    }
+
+    db.exec("insert into person (WorkingNO,Name,DepartmentNO,RegularHourWage) values ('0001','Ann','02',12.5)");
+    ClickRow(0);
+    WhenModal<TFrmPersonInput>([&](TFrmPersonInput* d) {
+        TypeInto(d->DBEdit2, "Annie");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor(NoDialog));
+    EXPECT_EQ(Scalar("select Name from person where WorkingNO='0001'"), "Annie");
+    const RecPerson* stored = DM->PersonCache.Get("0001");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Name, "Annie");
+}
+
 TEST_F(DepartmentList, HiddenWagesReadAsStars) {
     CurrentUser.HideWage = 1;
     Open();

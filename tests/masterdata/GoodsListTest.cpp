@@ -6,6 +6,9 @@
 #include "tests/support/SignedInFixture.h"
 
 #include "datamodule/DMCategory.h"
+#include "datamodule/DMQtyDesc.h"
+#include "foundation/common/DBSettings.h"
+#include "foundation/common/Rounding.h"
 #include "datamodule/IsAdministrator.h"
 #include "datamodule/RecUSER.h"
 #include "foundation/common/LangFormat.h"
@@ -352,6 +355,59 @@ TEST_F(GoodsList, RenamedPartKeepsItsCompanionsAndTheCacheFollows) {
     EXPECT_TRUE(DM->WzCache.Get("R2") != nullptr);
 }
 
+// The unit lists and the bills of materials cached before a rename or a delete: after the
+// rename they hold the new number where the tables do (its own units and bill, and as a
+// component of another bill) without the pages being opened; after a delete nothing of the
+// number stays for a later item of it.
+TEST_F(GoodsList, UnitsAndBillsCachedFollowARenameAndForgetADeletedNumber) {
+    bAutoCompletePartNumber = true;
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"R1\",\"r\",5),(\"BOX\",\"box\",5),"
+            "(\"S1\",\"screw\",5),(\"D9\",\"gone\",5);"
+            "insert into uomtrans (PartNumber,ID,MainUOM,MainDescUOM,UOMDescribe,TransRate) values "
+            "(\"R1\",1,1,0,\"pc\",1),(\"R1\",2,0,1,\"box\",12),(\"D9\",1,1,0,\"pc\",1),(\"D9\",2,0,1,\"box\",6);"
+            "insert into bom (PartNumber,NO,PartNumberList,Quantity) values (\"BOX\",1,\"R1\",2),(\"R1\",1,\"S1\",3),"
+            "(\"D9\",1,\"S1\",4)");
+    const QString plain = GetQtyDesc(*DM, "S1", 24, "pc", 1);
+    const QString r1Desc = GetQtyDesc(*DM, "R1", 24, "pc", 1);
+    ASSERT_NE(r1Desc, plain);
+    ASSERT_NE(GetQtyDesc(*DM, "D9", 24, "pc", 1), plain);
+    LoadBomCache(*DM, false);
+    const auto qty = [](double q) { return FormatFloatFixed(q, FormatQtyFloat); };
+    ASSERT_EQ(*DM->BomCache->Get("BOX"), QStringList{"R1 = " + qty(2)});
+
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    ClickRow(w, "R1");
+    bool done = false;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        TypeInto(d->DBEdit1, "R2");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        done = true;
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(Scalar("select count(*) from uomtrans where PartNumber='R2'"), "2");
+    EXPECT_EQ(GetQtyDesc(*DM, "R2", 24, "pc", 1), r1Desc);
+    EXPECT_EQ(GetQtyDesc(*DM, "R1", 24, "pc", 1), plain);
+    LoadBomCache(*DM, false);
+    ASSERT_NE(DM->BomCache->Get("BOX"), nullptr);
+    EXPECT_EQ(*DM->BomCache->Get("BOX"), QStringList{"R2 = " + qty(2)});
+    ASSERT_NE(DM->BomCache->Get("R2"), nullptr);
+    EXPECT_EQ(*DM->BomCache->Get("R2"), QStringList{"S1 = " + qty(3)});
+    EXPECT_EQ(DM->BomCache->Get("R1"), nullptr);
+
+    ClickRow(w, "D9");
+    AnswerBox(QMessageBox::Yes);
+    QTest::mouseClick(w->BtnDelete, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return Scalar("select count(*) from wz where PartNumber='D9'") == "0"; }));
+    // Another workstation enters an item under the number again, without units or a bill.
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"D9\",\"new\",5)");
+    EXPECT_EQ(GetQtyDesc(*DM, "D9", 24, "pc", 1), plain);
+    LoadBomCache(*DM, false);
+    EXPECT_EQ(DM->BomCache->Get("D9"), nullptr);
+}
+
 // A later save step fails: the row and the earlier step's rows are rolled back, the error is
 // shown and the New loop ends.
 TEST_F(GoodsList, FailureInALaterStepLeavesNothingAndEndsTheNewLoop) {
@@ -420,6 +476,8 @@ TEST_P(GoodsDelete, UsageDecides) {
     }
     ASSERT_TRUE(WaitFor([&] { return boxes.size() == 2; }));
     if (kind == "fk") EXPECT_NE(boxes[1], FormatLangText(GetLangString("DeleteTigerError"), {QString()}));
+    else if (kind == "unreadable")
+        EXPECT_TRUE(boxes[1].startsWith(GetLangString("CheckReadFailed").section("%s", 0, 0))) << boxes[1].toStdString();
     else EXPECT_EQ(boxes[1], FormatLangText(GetLangString("DeleteTigerError"), {GetLangString(kind)}));
     EXPECT_EQ(Scalar("select count(*) from wz where PartNumber='D1'"), "1");
     EXPECT_EQ(Scalar("select count(*) from uomtrans"), "1");
@@ -432,6 +490,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TDeleteCase{"StockIn", "insert into rkd (VoucherNO,NO,PartNumber) values (\"R1\",1,\"D1\")", "rkd"},
                       TDeleteCase{"Component", "insert into bom (PartNumber,PartNumberList,Quantity) values (\"ASM\",\"D1\",1)",
                                   "bomcomponent"},
+                      // The component count fails (the bills are read through a view without the
+                      // component column); the deletion itself would go through.
+                      TDeleteCase{"ComponentCountFails",
+                                  "insert into bom (PartNumber,PartNumberList,Quantity) values (\"ASM\",\"D1\",1);"
+                                  "rename table bom to bom_rows;"
+                                  "create view bom as select PartNumber,Quantity from bom_rows",
+                                  "unreadable"},
                       TDeleteCase{"JobAssignmentOnly",
                                   "insert into scpgd (VoucherNO,NO,PartNumber) values (\"J1\",1,\"D1\")", "fk"}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -534,6 +599,26 @@ TEST_F(GoodsList, CategoriesAreRenamedKeptWhileUsedAndMoved) {
     ClickRow(w, "B1");
     w->TreeView1DragDrop(w->TreeView1->findItems("Lacquer", Qt::MatchExactly | Qt::MatchRecursive).value(0), true);
     EXPECT_EQ(Scalar("select I_CATG_ID from wz where PartNumber='B1'"), "9");
+}
+
+// The goods of a category cannot be counted (the goods table renamed on the server for the
+// command): the category stays, in the table, the cache and the tree, and the refusal says why.
+TEST_F(GoodsList, ACategoryWhoseGoodsCannotBeCountedStays) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"P1\",\"paint\",9)");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Paint");
+    db.exec("rename table wz to wz_kept");
+    AnswerBox(QMessageBox::Yes);
+    AnswerBox(QMessageBox::Ok);
+    w->ActionDeleteNode->trigger();
+    db.exec("rename table wz_kept to wz");
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], GetLangString("SureDelete"));
+    EXPECT_TRUE(boxes[1].startsWith(GetLangString("CheckReadFailed").section("%s", 0, 0))) << boxes[1].toStdString();
+    EXPECT_EQ(Scalar("select C_CATG_NAME from wz_catg where I_CATG_ID=9"), "Paint");
+    EXPECT_NE(getCatg(*CatgCacheOf(*DM, "wz_catg"), "9"), nullptr);
+    EXPECT_FALSE(w->TreeView1->findItems("Paint", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
 }
 
 // Without the goods right no category changes, its name included.

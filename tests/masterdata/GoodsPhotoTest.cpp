@@ -364,6 +364,27 @@ TEST_F(GoodsPhoto, OnlyClearRemovesThePhotoAndItsServiceFile) {
     EXPECT_EQ(ListUrl("G1"), "");
 }
 
+// Deleting an item whose first file the service refuses to delete (500): the item is deleted,
+// the other files are still deleted, and the message says how many were left on the service.
+TEST_F(GoodsPhoto, AFileTheServiceKeepsIsReportedAfterTheDeleteAndTheOthersGo) {
+    ConfigureService(service.Base());
+    StorePhoto("G1", "photograph_url='/files/photo.png',photograph_size=9");
+    db.exec("insert into attachments (PartNumber,FileName,FileURL) values "
+            "(\"G1\",\"a.txt\",\"/files/a.txt\"),(\"G1\",\"b.txt\",\"/files/b.txt\")");
+    for (const char* f : {"/files/a.txt", "/files/b.txt", "/files/photo.png"}) service.PutFile(f, "x");
+    service.SetDeleteFails("/files/a.txt");
+    OpenList();
+    ClickRow("G1");
+    shelltest::MessageAnswerer answers(QMessageBox::Yes);
+    QTest::mouseClick(list->BtnDelete, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return answers.Texts.size() == 2; }, 10000)) << answers.Texts.join('|').toStdString();
+    EXPECT_EQ(answers.Texts[1], FormatLangText(GetLangString("FilesLeftOnService"), {QStringLiteral("G1"), 1}));
+    EXPECT_EQ(Scalar("select count(*) from wz where PartNumber='G1'"), "0");
+    EXPECT_TRUE(service.HasFile("/files/a.txt"));
+    EXPECT_FALSE(service.HasFile("/files/b.txt"));
+    EXPECT_FALSE(service.HasFile("/files/photo.png"));
+}
+
 // A replacement is uploaded and fetched back before the row names it, and the old file goes
 // last. A service that gives other bytes back does not get the photo: it goes into the row,
 // whatever its size, and the file it kept before is deleted.

@@ -357,6 +357,43 @@ TEST_F(Partners, EditKeysByTheOldNumberAndAnEmptyGridDeletesEveryFurtherContact)
     EXPECT_EQ(Scalar("select Contact from gfdw where SupplierNo=\"B0002\""), "<null>");
 }
 
+// A new number takes the further contacts and the attachment rows with it, in the write of
+// the row: a write that the database refuses (the row deleted meanwhile on another workstation)
+// moves nothing and leaves the record cache as stored; a number given later inherits nothing.
+TEST_F(Partners, RenumberingCarriesContactsAndAttachmentsAndARefusedWriteChangesNoCache) {
+    db.exec("insert into gfdw (SupplierNo,CropName,I_CATG_ID,Contact) values (\"B0011\",\"Renumber me\",9,\"Main\");"
+            "insert into other_contact_supplier (SupplierNO,Contact) values (\"B0011\",\"Carried\");"
+            "insert into attachments_supplier (SupplierNo,FileName) values (\"B0011\",\"terms.txt\")");
+    auto& w = Open<TFrmGfdw>();
+    ClickRow("B0011");
+    answers.push_back([&](TFrmPartnerInput& d) {
+        Type(d.DBEdit1, "B0012");
+        // Another workstation deletes the supplier while the dialog is open.
+        db.exec("delete from gfdw where SupplierNo=\"B0011\"");
+        Ok(d);
+    });
+    w.Action_Edit->trigger();
+    EXPECT_TRUE(ui.Messages.contains(GetLangString("RecordChangedElsewhere"))) << ui.Messages.join('|').toStdString();
+    EXPECT_EQ(Scalar("select group_concat(SupplierNO) from other_contact_supplier where Contact=\"Carried\""), "B0011");
+    EXPECT_EQ(Scalar("select group_concat(SupplierNo) from attachments_supplier where FileName=\"terms.txt\""), "B0011");
+    EXPECT_EQ(dm->SupCache.Get("B0012"), nullptr) << "no record cached that was never stored";
+
+    // Stored again, the renumbering goes through with its companions.
+    db.exec("insert into gfdw (SupplierNo,CropName,I_CATG_ID,Contact) values (\"B0011\",\"Renumber me\",9,\"Main\")");
+    ClickRow("B0011");
+    answers.push_back([&](TFrmPartnerInput& d) {
+        EXPECT_EQ(d.sgContact->Cells(0, 2), "Carried");
+        Type(d.DBEdit1, "B0012");
+        Ok(d);
+    });
+    w.Action_Edit->trigger();
+    EXPECT_EQ(Scalar("select SupplierNo from gfdw where CropName=\"Renumber me\""), "B0012");
+    EXPECT_EQ(Scalar("select group_concat(SupplierNO) from other_contact_supplier where Contact=\"Carried\""), "B0012");
+    EXPECT_EQ(Scalar("select group_concat(SupplierNo) from attachments_supplier where FileName=\"terms.txt\""), "B0012");
+    EXPECT_EQ(dm->SupCache.Get("B0011"), nullptr);
+    EXPECT_NE(dm->SupCache.Get("B0012"), nullptr);
+}
+
 TEST_F(Partners, DeleteIsRefusedWhileAPartnerIsNamedAndTakesItsCompanionsOtherwise) {
     db.exec("insert into gfdw (SupplierNo,CropName,I_CATG_ID) values (\"C0001\",\"Used\",9),(\"C0002\",\"Free\",9);"
             "insert into wz (PartNumber,Name,SupplierNO) values (\"GC1\",\"bolt\",\"C0001\");"

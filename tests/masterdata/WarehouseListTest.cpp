@@ -359,6 +359,27 @@ TEST_F(WarehouseWithPositions, EmptyWarehouseIsDeletedFromTableCacheAndTree) {
     EXPECT_FALSE(DM->WCache.Get("02").isValid());
 }
 
+// The positions cannot be counted (their table renamed on the server while the dialog is
+// open): the code is kept and the dialog says why.
+TEST_F(WarehouseWithPositions, PositionsThatCannotBeCountedKeepTheCode) {
+    Open();
+    QString balloon;
+    WhenModal<TFrmKfInput>([&](TFrmKfInput* d) {
+        TypeInto(d->DBEdit1, "09");
+        db.exec("rename table hw to hw_kept");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        db.exec("rename table hw_kept to hw");
+        balloon = BalloonTextOn(d->DBEdit1);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    SelectWarehouse("[01]First");
+    TreeAction(list, list->EditWarehouse);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(balloon.startsWith(GetLangString("CheckReadFailed").section("%s", 0, 0))) << balloon.toStdString();
+    EXPECT_EQ(Scalar("select count(*) from kfm where WarehouseCode='01'"), "1");
+    EXPECT_EQ(Scalar("select count(*) from kfm where WarehouseCode='09'"), "0");
+}
+
 TEST_F(WarehouseWithPositions, WarehouseWithPositionsKeepsItsCodeAndAnEmptyOneIsRecoded) {
     Open();
     QString balloon;

@@ -97,6 +97,11 @@ void FileServiceServer::SetFileDelayMs(int ms) {
     fileDelayMs_ = ms;
 }
 
+void FileServiceServer::SetDeleteFails(const QString& address) {
+    std::lock_guard lock(mutex_);
+    failingDelete_ = address;
+}
+
 void FileServiceServer::PutFile(const QString& path, const QByteArray& data) {
     std::lock_guard lock(mutex_);
     files_.insert(path, data);
@@ -149,6 +154,7 @@ QByteArray FileServiceServer::Answer(const QByteArray& method, const QByteArray&
     if (path == "/delete") {
         QString stored = QUrl::fromPercentEncoding(target.mid(target.indexOf("fileUrl=") + 8));
         if (stored.endsWith(".php")) stored.chop(4);
+        if (!failingDelete_.isEmpty() && stored == failingDelete_) return Response(500, "cannot delete");
         files_.remove(stored);
         return Response(200, "{\"deleted\": true}");
     }

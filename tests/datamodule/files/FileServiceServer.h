@@ -43,6 +43,8 @@ public:
     // it is set empty again.
     void SetUploadAddress(const QString& address);
     void SetFileDelayMs(int ms);  // answers GET /files/... that much later
+    // A delete of this stored address answers 500 and keeps the file.
+    void SetDeleteFails(const QString& address);
     void PutFile(const QString& path, const QByteArray& data);
     bool HasFile(const QString& path) const;
     QByteArray File(const QString& path) const;
@@ -66,4 +68,5 @@ private:
     int fileDelayMs_ = 0;
     int uploads_ = 0;
     QString uploadAddress_;
+    QString failingDelete_;
 };

@@ -142,6 +142,22 @@ TEST_F(ProductionDraw, AnOrderDeletedMeanwhileIsRefused) {
     EXPECT_TRUE(Lines(g).isEmpty());
 }
 
+// The draw stamp cannot be read (its column renamed on the server while the picker is open):
+// the order is not drawn again without the question; the refusal says why.
+TEST_F(ProductionDraw, AStampThatCannotBeReadDrawsNothing) {
+    StoreSalesOrder("SO1", {{"X", 3}});
+    db.exec("update orderhz set mousedate='2024-06-06 10:00:00' where VoucherNO='SO1'");
+    OpenNew();
+    std::vector<TShownBox> shown;
+    DrawOrder("SO1", 3, {}, &shown, [this] { db.exec("alter table orderhz change mousedate mousedate_kept datetime"); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Text.startsWith(GetLangString("CheckReadFailed").section("%s", 0, 0)))
+        << shown[0].Text.toStdString();
+    EXPECT_TRUE(Lines(g).isEmpty()) << "nothing drawn";
+    db.exec("alter table orderhz change mousedate_kept mousedate datetime");
+    EXPECT_EQ(Stamp(), "2024-06-06 10:00:00") << "nothing stamped";
+}
+
 TEST_F(ProductionDraw, ANumberWithQuotesAndBackslashesIsReadAndStampedAlone) {
     const QString hostile = "A\"1\\";
     StoreSalesOrder(hostile, {{"X", 3}});

@@ -251,8 +251,34 @@ TEST_F(StockInDraw, ACancelledPickerAddsNothing) {
     OnNextModal([](QWidget* w) { w->close(); });
     Click(f->btnMorePO);
     EXPECT_TRUE(Lines(f).isEmpty());
-    f->AddProductionOrderLines("NOPE");
+    QString text;
+    {
+        const auto box = AnswerBox(&text);
+        f->AddProductionOrderLines("NOPE");
+    }
     EXPECT_TRUE(Lines(f).isEmpty()) << "a number that does not exist adds nothing";
+    EXPECT_EQ(text, FormatLangText(GetLangString("VoucherNoLongerExists"), {QStringLiteral("NOPE")}));
+}
+
+// One of two orders picked is deleted on another workstation before Select: the other is
+// drawn, the deleted one neither blanks nor replaces the head, and the operator is told.
+TEST_F(StockInDraw, AnOrderDeletedWhileThePickerIsOpenIsReportedAndDrawsNothing) {
+    StoreOrder("PO1", "2024-06-01", {"A:1"}, "first");
+    StoreOrder("PO2", "2024-06-02", {"B:2"}, "second");
+    TFrmIN* f = NewStockIn();
+    ASSERT_NE(f, nullptr);
+    QString text;
+    {
+        const auto box = AnswerBox(&text);
+        Draw(listed, f->btnMorePO, {"PO1", "PO2"}, -1, [this] {
+            db.exec("delete from productionorder where VoucherNO='PO2'");
+            db.exec("delete from productionorderhz where VoucherNO='PO2'");
+        });
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(text, FormatLangText(GetLangString("VoucherNoLongerExists"), {QStringLiteral("PO2")}));
+    EXPECT_EQ(Lines(f), (QStringList{"A 1.00 [] [] PO1/1 /"}));
+    EXPECT_EQ(f->EdtBZ->toPlainText(), "first");
 }
 
 } // namespace

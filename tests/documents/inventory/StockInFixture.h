@@ -173,15 +173,16 @@ protected:
     }
     // Draws through the button: the picker shows, the numbers' rows are clicked (with Ctrl for
     // the further ones) and Select taken. Returns the picker's state and date range on show.
+    // `beforeSelect` runs once the rows are chosen (another workstation's change meanwhile).
     static std::pair<int, int> Draw(QStringList& listed, QToolButton* button, const QStringList& numbers,
-                                    int state = -1) {
+                                    int state = -1, std::function<void()> beforeSelect = {}) {
         std::pair<int, int> shown{-1, -1};
         VoucherPickerCreated() = [&shown, state](TBaseVoucherGLForm& p) {
             shown = {p.FrameDateTimeSearch1->StatIndex(), p.FrameDateTimeSearch1->DateRangeIndex()};
             if (state >= 0) p.FrameDateTimeSearch1->SetStatIndex(state);
         };
         listed.clear();
-        OnNextModal([&listed, numbers](QWidget* w) {
+        OnNextModal([&listed, numbers, beforeSelect](QWidget* w) {
             auto* p = qobject_cast<TBaseVoucherGLForm*>(w);
             if (!p) return w->close();
             for (int k = 0; k < p->Query1.RecordCount(); ++k) {
@@ -199,6 +200,7 @@ protected:
                 QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, i ? Qt::ControlModifier : Qt::NoModifier,
                                   r.center());
             }
+            if (beforeSelect) beforeSelect();
             QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
             return true;
         });

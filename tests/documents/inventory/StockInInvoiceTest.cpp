@@ -10,6 +10,7 @@
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TKeyComboBox.h"
 #include "foundation/controls/TLabeledEdit.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
 #include "tests/support/WindowShot.h"
 
@@ -95,6 +96,26 @@ TEST_F(StockInInvoice, OKStoresTheInvoiceAndAnUntickedDateClearsIt) {
     EXPECT_EQ(Value("select concat_ws('|',InvoiceType,ifnull(InvoiceDate,'NULL'),InvoiceNO,round(InvoiceAmount,2),"
                     "InvoiceMemo) from rkdhz"),
               "|NULL||0.00|");
+}
+
+// The document is deleted on another workstation while the dialog is open: OK records
+// nothing and says so instead of reporting the invoice registered.
+TEST_F(StockInInvoice, ADocumentDeletedWhileTheDialogIsOpenIsReportedGone) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    QString text;
+    {
+        const auto box = AnswerBox(&text);
+        Register(f, [&](TFrmInvoiceInput* d) {
+            Type(d->lbeInvoiceNO, "INV-9");
+            db.exec("delete from rkd where VoucherNO='IN1'");
+            db.exec("delete from rkdhz where VoucherNO='IN1'");
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        });
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(text, FormatLangText(GetLangString("VoucherNoLongerExists"), {QStringLiteral("IN1")}));
+    EXPECT_EQ(Value("select count(*) from rkdhz"), "0");
 }
 
 TEST_F(StockInInvoice, RightAndMaskedAmount) {

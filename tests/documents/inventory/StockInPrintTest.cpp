@@ -408,6 +408,30 @@ TEST_F(StockInPrint, TheHeadCaptionsOnScreenNameTheirFields) {
     }
 }
 
+// The print date cannot be read (its column renamed on the server): the edit does not go
+// ahead under the restriction, and says why.
+TEST_F(StockInPrint, APrintDateThatCannotBeReadRefusesTheEdit) {
+    StoreIN1(false);
+    WriteStd(Template("R", "x", "", ""));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    db.exec("update rkdhz set printdate='2024-07-01 09:30:00'");
+    db.exec("alter table rkdhz change printdate printdate_kept datetime");
+    const QString refusal = GetLangString("CheckReadFailed").section("%s", 0, 0);
+    ASSERT_FALSE(refusal.isEmpty());
+    CurrentUser.NoEditAfterPrint = 1;
+    QString text;
+    {
+        const auto box = AnswerBox(&text);
+        Click(f->ToolBtnEdit);
+    }
+    CurrentUser.NoEditAfterPrint = 0;
+    EXPECT_TRUE(text.startsWith(refusal)) << text.toStdString();
+    EXPECT_FALSE(f->ToolBtnSave->isEnabled()) << "the editor stays out of editing";
+    db.exec("alter table rkdhz change printdate_kept printdate datetime");
+    EXPECT_EQ(PrintDate(), "2024-07-01 09:30:00");
+}
+
 // The stock-in's own fields named by caption print as by name (English interface).
 class StockInPrintEnglish : public StockInPrint {
 protected:

@@ -42,9 +42,11 @@ protected:
     }
 
     // Answers the next text input dialog with the text (typed over the old one), OK or Cancel.
-    static void AnswerInput(const QString& text, bool ok, QString* shownValue = nullptr) {
+    // `whileOpen` runs before the button is clicked (another workstation's change meanwhile).
+    static void AnswerInput(const QString& text, bool ok, QString* shownValue = nullptr,
+                            std::function<void()> whileOpen = {}) {
         WhenModal<QDialog>(
-            [text, ok, shownValue](QDialog* d) {
+            [text, ok, shownValue, whileOpen](QDialog* d) {
                 auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
                 if (memo) {
                     if (shownValue) *shownValue = memo->toPlainText();
@@ -53,6 +55,7 @@ protected:
                     QTest::keyClick(memo, Qt::Key_Delete);
                     QTest::keyClicks(memo, text);
                 }
+                if (whileOpen) whileOpen();
                 auto* b = d->findChild<QPushButton*>(ok ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2"));
                 if (b) QTest::mouseClick(b, Qt::LeftButton);
                 else d->reject();
@@ -234,14 +237,15 @@ TEST_F(StockInStored, MemoIsStoredOnAPostedDocumentAndNotOnADeletedOne) {
     EXPECT_EQ(Value("select Memo from rkdhz"), "checked; all there");
     EXPECT_EQ(f->EdtBZ->toPlainText(), "checked; all there");
 
-    // Another workstation deletes the document meanwhile.
-    db.exec("delete from rkd");
-    db.exec("delete from rkdhz");
-    AnswerInput("later", true);
+    // Another workstation deletes the document while the memo is being typed.
+    AnswerInput("later", true, nullptr, [this] {
+        db.exec("delete from rkd");
+        db.exec("delete from rkdhz");
+    });
     const auto boxes = AnswerBoxes({QMessageBox::Ok});
     Click(f->btnMemo);
     ASSERT_EQ(boxes->Shown.size(), 1u);
-    EXPECT_EQ(boxes->Shown[0].Text, "'IN1'" + GetLangString("VoucherNotExist"));
+    EXPECT_EQ(boxes->Shown[0].Text, FormatLangText(GetLangString("VoucherNoLongerExists"), {QStringLiteral("IN1")}));
     EXPECT_EQ(f->EdtBZ->toPlainText(), "checked; all there");
     EXPECT_EQ(Value("select count(*) from rkdhz"), "0");
 }
@@ -451,6 +455,32 @@ TEST_P(OrderClose, ClosesOncePerKindRight) {
     watch.stop();
     EXPECT_FALSE(asked);
     EXPECT_TRUE(f->ToolBtnCloseOrder->isChecked());
+    f->close();
+}
+
+// The order is deleted on another workstation while the reason is being typed: it is not
+// reported closed, and the command says why.
+TEST_F(StockInStored, AnOrderDeletedWhileTheReasonIsTypedIsNotReportedClosed) {
+    db.exec("insert into productionorderhz (VoucherNO,OperatDate,KAName,KeepingAccountDate,Memo) values "
+            "('O1','2024-06-01 08:00:00','Administrator','2024-06-02 08:00:00','old')");
+    db.exec("insert into productionorder (VoucherNO,NO,PartNumber,Quantity) values ('O1',1,'A',1)");
+    auto* f = new TOrderEditor(vtSCDHD, "O1");
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    QApplication::processEvents();
+    ASSERT_EQ(f->GetVoucherNO(), "O1");
+    CurrentUser.KeepingAccountsOfPRODBill = 1;
+    AnswerInput("supplier gone", true, nullptr, [this] {
+        db.exec("delete from productionorder where VoucherNO='O1'");
+        db.exec("delete from productionorderhz where VoucherNO='O1'");
+    });
+    const auto boxes = AnswerBoxes({QMessageBox::Ok});
+    Click(f->ToolBtnCloseOrder);
+    ASSERT_EQ(boxes->Shown.size(), 1u);
+    EXPECT_EQ(boxes->Shown[0].Text, FormatLangText(GetLangString("VoucherNoLongerExists"), {QStringLiteral("O1")}));
+    EXPECT_FALSE(f->IsOrderClosed());
+    EXPECT_FALSE(f->ToolBtnCloseOrder->isChecked());
+    EXPECT_EQ(f->EdtBZ->toPlainText(), "old");
     f->close();
 }
 

@@ -106,6 +106,27 @@ TEST_F(StockTakeEntry, AddedGoodsGetARowWithoutBookFiguresAndACountedRowIsRefuse
     EXPECT_FALSE(form->Query1.UpdatesPending());
 }
 
+// The add dialog names the goods' supplier once the part number is left.
+TEST_F(StockTakeEntry, TheAddDialogShowsTheGoodsSupplier) {
+    db.exec("insert into gfdw (SupplierNO,CropName) values ('S1','ACME Tools')");
+    db.exec("update wz set SupplierNO='S1' where PartNumber='G8'");
+    DM->LoadWz(true);
+    TFrmpdblr* form = Open();
+    ASSERT_NE(form, nullptr);
+    QString supplier = QStringLiteral("<not shown>");
+    WhenModal<TFrmStockTakeTableInput>([&](TFrmStockTakeTableInput* d) {
+        QApplication::setActiveWindow(d);
+        d->EdtPartNumber->setFocus();
+        QTest::keyClicks(d->EdtPartNumber, "G8");
+        QTest::keyClick(d->EdtPartNumber, Qt::Key_Tab);
+        supplier = d->EdtSupplier->text();
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000));
+    EXPECT_EQ(supplier, "ACME Tools");
+}
+
 TEST_F(StockTakeEntry, TheAddDialogAsksForThePartNumberFirst) {
     TFrmpdblr* form = Open();
     ASSERT_NE(form, nullptr);
