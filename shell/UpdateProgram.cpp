@@ -1,9 +1,9 @@
 #include "shell/UpdateProgram.h"
 
-#include "datamodule/files/ShellRoutines.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
+#include "platform/os/Processes.h"
 #include "platform/ui/MessageBox.h"
 
 using tarvik::ui::MessageBox;
@@ -24,7 +24,9 @@ QString UpdateProgramFileName() { return GetExePath() + QStringLiteral("TarvikUp
 bool StartUpdateProgram() {
     const QString program = UpdateProgramFileName();
     if (Hook()) return Hook()(program);
-    return ShellOpenParams(program, QString());
+    // Started as a process of its own, never handed to the desktop: a missing or unusable file
+    // must be a failed start, not a viewer opened on it while this program ends.
+    return StartDetached(program, {}, GetExePath());
 }
 
 bool StartUpdateProgramOrSay(QWidget* AParent) {

@@ -12,6 +12,7 @@
 #include "foundation/controls/TMdArrow.h"
 #include "shell/ActionRegistry.h"
 #include "shell/DocumentActions.h"
+#include "shell/ProgramModules.h"
 #include "documents/framework/TBaseVoucherGLForm.h"
 #include "foundation/lists/DateRange.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
@@ -21,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -201,6 +203,41 @@ TEST_P(Navigation, SavingOnesOwnRightsInTheOperatorsWindowRebuildsTheLists) {
     EXPECT_TRUE(page->PageControl1->isTabVisible(2));
     EXPECT_FALSE(page->SideButtons[2]->isHidden());
     EXPECT_EQ(page->ItemCodes(3), QList<int>({4100}));
+}
+
+// An operator who hides what he may not use and holds the points statement right alone, given to
+// him in the operators window, finds the sales-analysis menu with its points item.
+TEST_P(Navigation, AnOperatorWithOnlyThePointsRightSeesItsMenu) {
+    // The program again, with its report windows as the program installs them.
+    EndProgram(start);
+    InitProgramModules();
+    RegisterShellActions();
+    StartSignedIn(start);
+    TFrmUser* w = OperatorsDriving::OpenUsers();
+    ASSERT_NE(w, nullptr);
+    OperatorsDriving::SelectUser(w, "u2");
+    OperatorsDriving::Click(w, w->ActionEdit);
+    ASSERT_TRUE(w->Editing());
+    for (const char* name : {"chkGoodsInfoRead", "chkPointsStatement"}) {
+        auto* box = w->findChild<QCheckBox*>(QLatin1String(name));
+        ASSERT_NE(box, nullptr) << name;
+        w->findChild<QScrollArea*>()->ensureWidgetVisible(box);
+        OperatorsDriving::Tick(box);
+    }
+    ASSERT_FALSE(w->findChild<QCheckBox*>("chkGoodsInfoRead")->isChecked());
+    ASSERT_TRUE(w->findChild<QCheckBox*>("chkPointsStatement")->isChecked());
+    if (!w->dbchkHideProhibited->isChecked()) OperatorsDriving::Tick(w->dbchkHideProhibited);
+    OperatorsDriving::Click(w, w->ActionSave);
+    ASSERT_FALSE(w->Editing());
+
+    SignInOperator(1);
+    QMenu* sales = FrmMain->TopMenu("xsfx");
+    ASSERT_NE(sales, nullptr);
+    EXPECT_TRUE(sales->menuAction()->isVisible());
+    ASSERT_NE(FrmMain->Action("points"), nullptr);
+    EXPECT_TRUE(FrmMain->Action("points")->isVisible());
+    EXPECT_TRUE(FrmMain->Action("points")->isEnabled());
+    EXPECT_FALSE(FrmMain->TopMenu("cgfx")->menuAction()->isVisible());
 }
 
 TEST_P(Navigation, RemindersCountDocumentsAndBatchesAndOpenThePresetList) {

@@ -114,6 +114,61 @@ TEST_F(UpdateProgramStart, AFailedStartKeepsTheProgramRunningAndSaysSo) {
     }
 }
 
+// The real start, through the program folder: the update program is started as a process of its
+// own; a missing file or one that cannot run is a failed start, never a file handed to the desktop.
+class UpdateProgramInTheFolder : public SignedIn {
+protected:
+    void TearDown() override {
+        SignedIn::TearDown();
+        bAskExit = true;
+    }
+};
+
+TEST_F(UpdateProgramInTheFolder, OnlyAStartedUpdateProgramEndsTheMainProgram) {
+    const struct {
+        const char* name;
+        QByteArray content;  // empty: no update program in the folder
+        bool executable;
+        bool starts;
+    } cases[] = {
+        {"missing", {}, false, false},
+        {"not executable", "#!/bin/sh\ntouch \"$0-started\"\n", false, false},
+        {"runs", "#!/bin/sh\ntouch \"$0-started\"\n", true, true},
+    };
+    const QString program = GetExePath() + QStringLiteral("TarvikUp");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(program);
+        QFile::remove(program + QStringLiteral("-started"));
+        if (!c.content.isEmpty()) {
+            dir.writeFile(QStringLiteral("TarvikUp"), c.content);
+            QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+            if (c.executable) permissions |= QFileDevice::ExeOwner;
+            QFile::setPermissions(program, permissions);
+        }
+        ASSERT_TRUE(FrmMain->isVisible());
+        if (c.starts) {
+            ModalRecorder modals;
+            ClickMenuItem(QStringLiteral("help"), QStringLiteral("update"));
+            EXPECT_TRUE(WaitFor([] { return !FrmMain->isVisible(); }, 5000));
+            EXPECT_TRUE(WaitFor([&] { return QFile::exists(program + QStringLiteral("-started")); }, 5000));
+            EXPECT_TRUE(modals.Shown.isEmpty()) << modals.Shown.join(' ').toStdString();
+        } else {
+            QStringList texts;
+            WhenModal<QMessageBox>([&](QMessageBox* box) {
+                texts << box->text();
+                box->accept();
+            });
+            ClickMenuItem(QStringLiteral("help"), QStringLiteral("update"));
+            QTest::qWait(100);
+            EXPECT_TRUE(FrmMain->isVisible());
+            ASSERT_EQ(texts.size(), 1);
+            EXPECT_EQ(texts[0], FormatLangText(GetLangString("updstartfailed"), {program}));
+            EXPECT_TRUE(texts[0].contains(program));
+        }
+    }
+}
+
 // An account set whose operator table lacks a column the sign-in reads.
 class NeedUpdateAtSignIn : public ProgramFolderTest {
 protected:
