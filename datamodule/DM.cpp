@@ -114,15 +114,9 @@ std::unique_ptr<tarvik::data::TClientDataSet> TDM::DataFrom(const QString& sqlst
 }
 
 quint32 TDM::GetRecCount(const QString& sTableName, const QString& wherestr) {
-    try {
-        QString sql = "select count(*) from `" + sTableName + "`";
-        if (!wherestr.isEmpty()) sql += "\nwhere " + wherestr;
-        TMyQuery query(dmglobal);
-        query.Open(sql);
-        return quint32(query.Value(0, 0).AsInteger());
-    } catch (const std::exception&) {
-        return 0;
-    }
+    // Only for counts that are shown: a guard uses CheckedRecCount.
+    QString error;
+    return CheckedRecCount(sTableName, wherestr, error).value_or(0);
 }
 
 std::optional<quint32> TDM::CheckedRecCount(const QString& sTableName, const QString& wherestr,

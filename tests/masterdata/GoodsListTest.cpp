@@ -135,6 +135,22 @@ protected:
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
+    // Opens the list from the menu at "Hardware" and gives AFrom the number ATo through the
+    // Edit dialog; the list stays open in AList.
+    void RenameThroughTheDialog(TFrmwz*& AList, const QString& AFrom, const QString& ATo) {
+        AList = OpenFromMenu();
+        ASSERT_NE(AList, nullptr);
+        ClickNode(AList, "Hardware");
+        ClickRow(AList, AFrom);
+        bool done = false;
+        WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+            TypeInto(d->DBEdit1, ATo);
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+            done = true;
+        });
+        QTest::mouseClick(AList->BtnEdit, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    }
 };
 
 // The dialog's answer: a name typed and OK clicked; the next dialog of the New loop cancelled.
@@ -334,18 +350,8 @@ TEST_F(GoodsList, RenamedPartKeepsItsCompanionsAndTheCacheFollows) {
             "insert into uomtrans (PartNumber,ID,UOMDescribe,TransRate) values (\"R1\",1,\"box\",12);"
             "insert into xsfs_wz (PartNumber,WayOfSale,SalePrice) values (\"R1\",\"retail\",5);"
             "insert into bom (PartNumber,PartNumberList,Quantity) values (\"BOX\",\"R1\",2)");
-    TFrmwz* w = OpenFromMenu();
-    ASSERT_NE(w, nullptr);
-    ClickNode(w, "Hardware");
-    ClickRow(w, "R1");
-    bool done = false;
-    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
-        TypeInto(d->DBEdit1, "R2");
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        done = true;
-    });
-    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    TFrmwz* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(RenameThroughTheDialog(w, "R1", "R2"));
     EXPECT_EQ(Scalar("select group_concat(PartNumber order by PartNumber) from wz"), "BOX,R2");
     EXPECT_EQ(Scalar("select PartNumber from uomtrans"), "R2");
     EXPECT_EQ(Scalar("select PartNumber from xsfs_wz"), "R2");
@@ -375,18 +381,8 @@ TEST_F(GoodsList, UnitsAndBillsCachedFollowARenameAndForgetADeletedNumber) {
     const auto qty = [](double q) { return FormatFloatFixed(q, FormatQtyFloat); };
     ASSERT_EQ(*DM->BomCache->Get("BOX"), QStringList{"R1 = " + qty(2)});
 
-    TFrmwz* w = OpenFromMenu();
-    ASSERT_NE(w, nullptr);
-    ClickNode(w, "Hardware");
-    ClickRow(w, "R1");
-    bool done = false;
-    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
-        TypeInto(d->DBEdit1, "R2");
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        done = true;
-    });
-    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    TFrmwz* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(RenameThroughTheDialog(w, "R1", "R2"));
     ASSERT_EQ(Scalar("select count(*) from uomtrans where PartNumber='R2'"), "2");
     EXPECT_EQ(GetQtyDesc(*DM, "R2", 24, "pc", 1), r1Desc);
     EXPECT_EQ(GetQtyDesc(*DM, "R1", 24, "pc", 1), plain);

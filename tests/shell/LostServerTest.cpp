@@ -9,9 +9,7 @@
 #include "shell/TFrameConnect.h"
 #include "shell/TFrmConnectMySQLDB.h"
 #include "shell/TFrmLogin.h"
-#include "tests/support/SignedInFixture.h"
-#include "tests/support/OwnServer.h"
-#include "tests/support/ServerConnection.h"
+#include "tests/support/OwnServerProgram.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -46,39 +44,20 @@ void RecordNextModal(TShown& shown) {
     });
 }
 
-class LostServer : public ProgramFolderTest {
+class LostServer : public OwnServerProgramTest {
 protected:
-    const QString database = QStringLiteral("tarvik_lost");
-    tarvik::test::OwnServer server;
-    ServerParams params;
-    std::unique_ptr<tarvik::test::TempProgramDir> dir;
-    std::unique_ptr<TStartUp> start;
+    LostServer() : OwnServerProgramTest(QStringLiteral("tarvik_lost")) {}
 
     void SetUp() override {
-        params = server.start();
-        ASSERT_GT(params.port, 0);
-        CreateAccountSet();
-        dir = std::make_unique<tarvik::test::TempProgramDir>(tarvik::test::StockIniFor(params, database));
-        UseFolder(*dir);
-        InstallPeriodActions();
-        RegisterShellActions();
-        StartSignedIn(start);
+        StartOnOwnServer([] {
+            InstallPeriodActions();
+            RegisterShellActions();
+        });
     }
     void TearDown() override {
         EndProgram(start);
         RemovePeriodActions();
         ProgramFolderTest::TearDown();
-    }
-    void CreateAccountSet() {
-        tarvik::mysql::TMyConnection conn;
-        conn.Open(tarvik::test::connectionParams(params, QString()));
-        conn.ExecSQL("create database `" + database + "` DEFAULT CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
-        conn.Open(tarvik::test::connectionParams(params, database));
-        QFile script(tarvik::test::resourcePath(QStringLiteral("dbSQL/CHINESE_SIMPLIFIED/stock.sql")));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        tarvik::mysql::TMyScript run(conn);
-        run.SQL = QString::fromUtf8(script.readAll());
-        run.Execute();
     }
 };
 

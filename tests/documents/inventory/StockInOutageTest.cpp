@@ -11,9 +11,7 @@
 #include "platform/mysql/MyQuery.h"
 #include "platform/mysql/MyScript.h"
 #include "shell/DocumentActions.h"
-#include "tests/support/OwnServer.h"
-#include "tests/support/ServerConnection.h"
-#include "tests/support/SignedInFixture.h"
+#include "tests/support/OwnServerProgram.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -31,24 +29,22 @@ using namespace shelltest;
 using tarvik::mysql::TMyConnection;
 using tarvik::mysql::TMyQuery;
 
-class StockInOutage : public ProgramFolderTest {
+class StockInOutage : public OwnServerProgramTest {
 protected:
-    const QString database = QStringLiteral("tarvik_outage");
-    tarvik::test::OwnServer server;
-    tarvik::test::ServerParams params;
-    std::unique_ptr<tarvik::test::TempProgramDir> dir;
-    std::unique_ptr<TStartUp> start;
+    StockInOutage() : OwnServerProgramTest(QStringLiteral("tarvik_outage")) {}
 
     void SetUp() override {
-        params = server.start();
-        ASSERT_GT(params.port, 0);
-        CreateAccountSet();
-        dir = std::make_unique<tarvik::test::TempProgramDir>(tarvik::test::StockIniFor(params, database));
-        UseFolder(*dir);
-        RegisterShellActions();
-        InstallInventoryDocuments();
-        RegisterDocumentActions();
-        StartSignedIn(start);
+        StartOnOwnServer([this] {
+            // The warehouse, its position and the goods item, as another workstation entered them.
+            TMyConnection conn;
+            conn.Open(Params());
+            conn.ExecSQL("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main')");
+            conn.ExecSQL("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P1','Shelf')");
+            conn.ExecSQL("insert into wz (PartNumber,Name,Unit,UnitPrice) values ('A','Bolt','pcs',2.5)");
+            RegisterShellActions();
+            InstallInventoryDocuments();
+            RegisterDocumentActions();
+        });
         // No entry helps: the grid's own cell editor takes what is typed.
         bAutoNewVoucher = bAutoShowHideByItem = bAutoMatchWhse = bbarcode = false;
         bAutoCompletePartNumber = bqtyCRLF = bCopyVoucherTitle = bmultwpinvoucher = bmultbatch = false;
@@ -56,22 +52,6 @@ protected:
     void TearDown() override {
         EndProgram(start);
         ProgramFolderTest::TearDown();
-    }
-    tarvik::mysql::TMyConnectionParams Params() const { return tarvik::test::connectionParams(params, database); }
-    void CreateAccountSet() {
-        TMyConnection conn;
-        conn.Open(tarvik::test::connectionParams(params, QString()));
-        conn.ExecSQL("create database `" + database + "` DEFAULT CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
-        conn.Open(Params());
-        QFile script(tarvik::test::resourcePath(QStringLiteral("dbSQL/CHINESE_SIMPLIFIED/stock.sql")));
-        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-        tarvik::mysql::TMyScript run(conn);
-        run.SQL = QString::fromUtf8(script.readAll());
-        run.Execute();
-        // The warehouse, its position and the goods item, as another workstation entered them.
-        conn.ExecSQL("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main')");
-        conn.ExecSQL("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P1','Shelf')");
-        conn.ExecSQL("insert into wz (PartNumber,Name,Unit,UnitPrice) values ('A','Bolt','pcs',2.5)");
     }
     int Stored(const QString& table, const QString& no) {
         TMyConnection conn;
@@ -113,19 +93,9 @@ protected:
 
     // Clicks Save; the message box it shows, if any, is answered and its text returned.
     static QString Save(TFrmIN* f) {
-        QString text;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            poll.stop();
-            text = box->text();
-            box->accept();
-        });
-        poll.start();
+        MessageAnswerer said;
         QTest::mouseClick(f->ToolBtnSave, Qt::LeftButton);
-        return text;
+        return said.Texts.join(QStringLiteral(" | "));
     }
 };
 
