@@ -154,17 +154,9 @@ quint32 TDM::QuickGetRecCount(const QString& sTableName) {
 }
 
 QVariant TDM::GetFieldValue(const QString& sTableName, const QString& sFieldName, const QString& wherestr) {
-    try {
-        QString sql = QString("select %1 from `%2`").arg(sFieldName, sTableName);
-        if (!wherestr.isEmpty()) sql += "\nwhere " + wherestr;
-        sql += "\nlimit 0,1";
-        auto dataSet = DataFrom(sql);
-        const QVariant nullValue(QMetaType::fromType<std::nullptr_t>());
-        if (dataSet->IsEmpty() || dataSet->Fields(0).IsNull()) return nullValue;
-        return dataSet->Fields(0).Value();
-    } catch (const std::exception&) {
-        return QVariant();
-    }
+    // An invalid value on an error; a guard uses CheckedFieldValue.
+    QString error;
+    return CheckedFieldValue(sTableName, sFieldName, wherestr, error).value_or(QVariant());
 }
 
 std::optional<QVariant> TDM::CheckedFieldValue(const QString& sTableName, const QString& sFieldName,

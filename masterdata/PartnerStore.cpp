@@ -51,14 +51,17 @@ QString PartnerRenumberSQL(const TPartnerFamily& AFamily, const QString& AOld, c
         .arg(AFamily.ContactTable, AFamily.AttachTable, AFamily.KeyField, QuotedSQLStr(AOld), QuotedSQLStr(ANew));
 }
 
-void DeleteServiceFiles(const QStringList& AFileURLs) {
+int DeleteServiceFiles(const QStringList& AFileURLs) {
+    int left = 0;
     for (const QString& url : AFileURLs) {
         try {
             DeleteUploadedFile(url);
         } catch (const std::exception& e) {
             WriteLog(QString("The file service did not delete %1: %2").arg(url, QString::fromUtf8(e.what())));
+            ++left;
         }
     }
+    return left;
 }
 
 const QStringList& ContactColumns() {

@@ -22,8 +22,9 @@ QStringList PartnerFileURLs(TDM& ADM, const TPartnerFamily& AFamily, const QStri
 QString PartnerCompanionsDeleteSQL(const TPartnerFamily& AFamily, const QString& ANumber);
 // The statements moving the partner's further contacts and attachment rows to a new number.
 QString PartnerRenumberSQL(const TPartnerFamily& AFamily, const QString& AOld, const QString& ANew);
-// Asks the file service to delete each stored file; a failure is logged, not shown.
-void DeleteServiceFiles(const QStringList& AFileURLs);
+// Asks the file service to delete each stored file; a failure is logged, not shown, and the
+// rest are still asked for. Answers how many the service left.
+int DeleteServiceFiles(const QStringList& AFileURLs);
 
 // The statements of a contact list saved under the number: the delete of every further
 // contact, then (unless every row is empty) one insert of the non-empty rows, each row the

@@ -4,7 +4,6 @@
 #include "datamodule/DMCategory.h"
 #include "datamodule/DMValidators.h"
 #include "datamodule/IsAdministrator.h"
-#include "datamodule/files/HttpFileRoutines.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/common/SqlText.h"
@@ -17,6 +16,7 @@
 #include "foundation/language/Language.h"
 #include "foundation/lists/CategoryTree.h"
 #include "masterdata/CodeNumbering.h"
+#include "masterdata/PartnerStore.h"
 #include "masterdata/TFrameDepartmentFilter.h"
 #include "masterdata/TFramePartnerFilter.h"
 #include "masterdata/TFrmImportImages.h"
@@ -542,17 +542,7 @@ bool TFrmwz::Action_DeleteExecute() {
     ForgetNumber(*DM, code);
     // The item is deleted: a file the service does not delete is said as such, and the other
     // files are still asked for.
-    int left = 0;
-    for (const QString& f : files) {
-        if (f.isEmpty()) continue;
-        try {
-            DeleteUploadedFile(f);
-        } catch (const std::exception& e) {
-            WriteLog(QStringLiteral("The file service did not delete %1: %2").arg(f, QString::fromUtf8(e.what())));
-            ++left;
-        }
-    }
-    if (left > 0)
+    if (const int left = DeleteServiceFiles(files); left > 0)
         MessageBox(this, FormatLangText(GetLangString(QStringLiteral("FilesLeftOnService")), {code, left}),
                    TMsgCaption::Information, TMsgIcon::Warning);
     return true;
