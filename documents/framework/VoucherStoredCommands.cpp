@@ -13,6 +13,7 @@
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
+#include "foundation/common/RegionalFormat.h"
 #include "foundation/common/FloatText.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TFlowPanel.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posting/Posting.h"
 #include "posting/PostingLookups.h"
+#include "posting/PostingText.h"
 #include "posting/forms/WindowPostingContext.h"
 
 #include <QAction>
@@ -88,9 +90,19 @@ TCommandResult TBaseVoucherForm::Action_KeepAccountExecute() {
         return TCommandResult::Aborted;
     }
     if (VoucherKindIn(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD})) {
+        // A document that is posted already (here or at another workstation) is refused before
+        // the operator is asked into which period to post it; the posting checks it again.
+        QString error;
+        const std::optional<QVariant> posted =
+            DM->CheckedFieldValue(GetVoucherHzTable(nowVoucherType), QStringLiteral("KeepingAccountDate"),
+                                  QStringLiteral("VoucherNO=\"%1\"").arg(EscapeSQLStr(GetVoucherNO())), error);
+        if (!posted || !posted->isNull()) {
+            MessageBox(this, posted ? VoucherMsg(GetVoucherNO(), QStringLiteral("VoucherKeepedAccount")) : error,
+                       LangText("MTInformation"), TMsgIcon::Warning);
+            return TCommandResult::Aborted;
+        }
         const QDateTime b = BusinessDateTime;
-        const QString when =
-            QLocale().toString(b.date(), QLocale::ShortFormat) + QLatin1Char(' ') + QLocale().toString(b.time(), QLocale::LongFormat);
+        const QString when = DateTimeToStr(b, RegionalFormatSettings());
         if (MessageBox(this, FormatLangText(LangText("AskKA"), {when, PeriodText(b.date())}), LangText("MTWarn"),
                        TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return TCommandResult::Aborted;

@@ -1,5 +1,8 @@
 #include "foundation/common/FixedFormatSettings.h"
+#include "foundation/common/RegionalFormat.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -9,6 +12,25 @@ const TFormatSettings FixedFormatSettings{
     QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd"),
     QStringLiteral("H:mm:ss"),    QStringLiteral("H:mm:ss"),
 };
+
+TFormatSettings RegionalFormatSettings() {
+    const QLocale locale;
+    // A time pattern's zone field ("t", "tt", "ttt", "tttt") with the blank before it; quoted
+    // literal text is left alone.
+    static const QRegularExpression zone(QStringLiteral("\\s*t+(?=(?:[^']*'[^']*')*[^']*$)"));
+    QString longTime = locale.timeFormat(QLocale::LongFormat);
+    longTime.remove(zone);
+    QString shortTime = locale.timeFormat(QLocale::ShortFormat);
+    shortTime.remove(zone);
+    return TFormatSettings{locale.decimalPoint(),
+                           locale.groupSeparator(),
+                           QString(),
+                           QString(),
+                           locale.dateFormat(QLocale::ShortFormat),
+                           locale.dateFormat(QLocale::LongFormat),
+                           shortTime.trimmed(),
+                           longTime.trimmed()};
+}
 
 QString DateToStr(const QDate& date, const TFormatSettings& fs) {
     return date.toString(fs.ShortDateFormat);

@@ -13,7 +13,9 @@
 
 namespace {
 
+// Its own class, so that its buttons take their texts from its own language section.
 class TFrmInputQuery : public TBaseModalForm {
+    Q_OBJECT
 public:
     explicit TFrmInputQuery(QWidget* parent) : TBaseModalForm(parent) {}
 };
@@ -60,3 +62,5 @@ bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Valu
     if (edit) edit->setStyle(nullptr);
     return ok;
 }
+
+#include "InputQueryEx.moc"

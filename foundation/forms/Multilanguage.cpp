@@ -1,5 +1,7 @@
 #include "foundation/forms/Multilanguage.h"
 
+#include "foundation/language/LanguageNames.h"
+
 #include "foundation/forms/LanguageLocale.h"
 
 #include "foundation/forms/LangComponentWalk.h"
@@ -195,7 +197,7 @@ void TMultilanguage::BuildLanguageMenu() {
     for (const QString& file : langFolder.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name)) {
         const QString name = file.left(file.size() - 4);
         if (!IsKnownLanguage(name)) continue;
-        QAction* item = menu->addAction(name);
+        QAction* item = menu->addAction(LanguageMenuCaption(name));
         item->setObjectName(name);
         item->setCheckable(true);
         item->setChecked(name.compare(current, Qt::CaseInsensitive) == 0);

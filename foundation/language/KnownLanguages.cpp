@@ -1,6 +1,7 @@
 // The language table: which names the language menu offers and which name a locale gives.
 
 #include "foundation/language/Language.h"
+#include "foundation/language/LanguageNames.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -59,6 +60,22 @@ QString ChineseName(const QLocale& locale) {
 } // namespace
 
 bool IsKnownLanguage(const QString& name) { return KnownLanguages().contains(name.toUpper()); }
+
+QString LanguageMenuCaption(const QString& name) {
+    const QString upper = name.toUpper();
+    if (upper == QLatin1String("CHINESE_SIMPLIFIED")) return QStringLiteral("简体中文");
+    if (upper == QLatin1String("CHINESE_TRADITIONAL")) return QStringLiteral("繁體中文");
+    if (upper == QLatin1String("ENGLISH")) return QStringLiteral("English");
+    const auto& names = PrimaryLanguageNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.value() != upper) continue;
+        QString native = QLocale(it.key()).nativeLanguageName();
+        if (native.isEmpty()) break;
+        native[0] = native[0].toUpper();
+        return native;
+    }
+    return name;
+}
 
 QString SystemLanguageName(const QLocale& locale) {
     if (locale.language() == QLocale::Chinese) return ChineseName(locale);

@@ -8,6 +8,7 @@
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/common/WriteLog.h"
+#include "foundation/forms/LangColumnTitles.h"
 #include "foundation/controls/TListView.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/AttachmentItems.h"
@@ -111,6 +112,8 @@ void TFrameAttachs::RestLanguage() {
     caption(btnAtDelete, GetLangString(QStringLiteral("FrameAttachs.btnAtDelete.Caption")));
     caption(btnAtOpen, GetLangString(QStringLiteral("FrameAttachs.btnAtOpen.Caption")));
     caption(btnAtSaveAs, GetLangString(QStringLiteral("FrameAttachs.btnAtSaveAs.Caption")));
+    const QStringList titles = LangColumnTitles(QStringLiteral("attachcolumn"), lvAttachments->columnCount());
+    if (!titles.join(QString()).isEmpty()) lvAttachments->setHeaderLabels(titles);
 }
 
 int TFrameAttachs::Count() const { return lvAttachments->topLevelItemCount(); }

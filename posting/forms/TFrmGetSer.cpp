@@ -32,11 +32,15 @@ TFrmGetSer::TFrmGetSer(tarvik::mysql::TMyConnection& Conn, QWidget* parent) : TB
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QGridLayout;
+    int labels = 0;
     const auto field = [&](const char* name, const QString& caption, int row, int col) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
-        header->addWidget(new QLabel(caption, this), row, col * 2);
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(QStringLiteral("Label%1").arg(++labels));
+        label->setBuddy(edit);
+        header->addWidget(label, row, col * 2);
         header->addWidget(edit, row, col * 2 + 1);
         return edit;
     };

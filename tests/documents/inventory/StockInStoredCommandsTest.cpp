@@ -134,9 +134,10 @@ TEST_F(StockInStored, PostAsksWithTheBusinessDateAndShowsThePostedDocument) {
         Click(f->btnKeepAccount);
         ASSERT_EQ(boxes->Shown.size(), 1u);
         const QDateTime b = BusinessDateTime;
-        const QString when =
-            QLocale().toString(b.date(), QLocale::ShortFormat) + " " + QLocale().toString(b.time(), QLocale::LongFormat);
+        // The short date and the long time of the regional settings, without a time zone.
+        const QString when = QLocale().toString(b.date(), QLocale::ShortFormat) + " " + b.time().toString("h:mm:ss AP");
         EXPECT_EQ(boxes->Shown[0].Text, FormatLangText(GetLangString("AskKA"), {when, "2024/06"}));
+        EXPECT_FALSE(boxes->Shown[0].Text.contains("UTC")) << boxes->Shown[0].Text.toStdString();
         EXPECT_EQ(boxes->Shown[0].Caption, GetLangString("MTWarn"));
         EXPECT_EQ(boxes->Shown[0].Default, QMessageBox::No);
         EXPECT_EQ(boxes->Shown[0].Icon, QMessageBox::Question);
@@ -150,6 +151,17 @@ TEST_F(StockInStored, PostAsksWithTheBusinessDateAndShowsThePostedDocument) {
     EXPECT_EQ(Value("select KAName from rkdhz"), "Administrator");
     EXPECT_EQ(f->lbKAName->text(), "Administrator");
     EXPECT_EQ(f->LbKADate->text(), stamp);
+    EXPECT_EQ(MonthRow("A"), "2.00|5.00");
+
+    // Posting it again is refused at once, without asking for the period first.
+    {
+        const auto boxes = AnswerBoxes({QMessageBox::Yes});
+        Click(f->btnKeepAccount);
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        EXPECT_EQ(boxes->Shown[0].Text, "'IN1'" + GetLangString("VoucherKeepedAccount"));
+        EXPECT_EQ(boxes->Shown[0].Icon, QMessageBox::Warning);
+    }
+    EXPECT_EQ(Value("select KeepingAccountDate from rkdhz"), stamp);
     EXPECT_EQ(MonthRow("A"), "2.00|5.00");
 
     Click(f->ToolBtnNew);

@@ -138,9 +138,14 @@ TEST_F(MultilanguageTest, ChoosingALanguageInTheMenuReappliesTheTexts) {
     ml->SetActive(true);
     auto* menu = form.menuBar()->findChild<QMenu*>("LanguageMenu");
     ASSERT_NE(menu, nullptr);
-    QStringList offered;
-    for (QAction* a : menu->actions()) offered << a->objectName();
+    QStringList offered, shown;
+    for (QAction* a : menu->actions()) {
+        offered << a->objectName();
+        shown << a->text();
+    }
     EXPECT_EQ(offered, (QStringList{"CHINESE_SIMPLIFIED", "ENGLISH"}));
+    // Each language by its own name, not by its file's.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("简体中文"), "English"}));
     EXPECT_TRUE(menu->actions().at(1)->isChecked());
 
     menu->actions().at(0)->trigger();

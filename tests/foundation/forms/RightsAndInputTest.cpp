@@ -3,6 +3,7 @@
 #include "foundation/forms/CheckRight.h"
 #include "foundation/forms/InputQueryEx.h"
 #include "foundation/forms/WindowsFacts.h"
+#include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
 #include "tests/support/TempProgramDir.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -79,6 +81,25 @@ TEST_F(Rights, InputQueryChangesTheValueOnlyOnOkAndMasksWithThePasswordCharacter
               },
               [&] { EXPECT_TRUE(InputQueryEx("Caption", "Qty", value, QChar(), false, true)); });
     EXPECT_EQ(value, "12.5");
+}
+
+TEST_F(Rights, TheInputDialogsButtonsSpeakTheInterfaceLanguage) {
+    for (const auto& [language, ok, cancel] :
+         {std::tuple{"ENGLISH", "&OK", "Cancel"}, std::tuple{"CHINESE_SIMPLIFIED", "确定(&O)", "取消(ES&C)"}}) {
+        dir.writeFile("Lang/Lang.ini", QStringLiteral("[Default]\nLanguage=%1\n").arg(language).toUtf8());
+        InvalidateLanguageStrings();
+        QString value = "x", shownOk, shownCancel;
+        WithModal(
+            [&](QWidget* w) {
+                shownOk = w->findChild<QPushButton*>("BitBtn1")->text();
+                shownCancel = w->findChild<QPushButton*>("BitBtn2")->text();
+                QTest::mouseClick(w->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+            },
+            [&] { EXPECT_FALSE(InputQueryEx("Caption", "Prompt", value)); });
+        EXPECT_EQ(shownOk, QString::fromUtf8(ok)) << language;
+        EXPECT_EQ(shownCancel, QString::fromUtf8(cancel)) << language;
+    }
+    InvalidateLanguageStrings();
 }
 
 TEST(WindowsFacts, ThisPlatformIsNeverWindowsNT6) { EXPECT_FALSE(IsWinNT6()); }

@@ -52,6 +52,25 @@ TEST(ShippedLanguageFiles, HoldEveryKeyTheCodeLooksUp) {
     }
 }
 
+// A text only one language has leaves the other language's window with a built-in text.
+TEST(ShippedLanguageFiles, NameTheSameSectionsAndKeys) {
+    ASSERT_FALSE(SourceDir().isEmpty());
+    const TMemIniFile chinese(SourceDir() + "/resources/Lang/CHINESE_SIMPLIFIED.ini");
+    const TMemIniFile english(SourceDir() + "/resources/Lang/ENGLISH.ini");
+    const auto keysOf = [](const TMemIniFile& file) {
+        QSet<QString> keys;
+        for (const QString& section : file.ReadSections())
+            for (const QString& key : file.ReadSection(section)) keys.insert(section.toLower() + "/" + key.toLower());
+        return keys;
+    };
+    const QSet<QString> zh = keysOf(chinese), en = keysOf(english);
+    QStringList onlyChinese = (zh - en).values(), onlyEnglish = (en - zh).values();
+    onlyChinese.sort();
+    onlyEnglish.sort();
+    EXPECT_TRUE(onlyChinese.isEmpty()) << "only in Chinese: " << onlyChinese.join(", ").toStdString();
+    EXPECT_TRUE(onlyEnglish.isEmpty()) << "only in English: " << onlyEnglish.join(", ").toStdString();
+}
+
 TEST(ShippedLanguageFiles, NameNoLanguageSoTheFirstStartDecides) {
     const TMemIniFile pointer(SourceDir() + "/resources/Lang/Lang.ini");
     EXPECT_TRUE(pointer.ValueExists("Default", "Language"));

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class TOpenedFiles : public QObject {
@@ -136,6 +137,20 @@ protected:
 
 // Database mode: below 50 KB a file is stored with the server's digest; from 50 KB it is
 // refused; the stored one opens from the cache under its digest.
+TEST_F(AttachmentsFrame, TheColumnsAreTitledInTheInterfaceLanguage) {
+    for (const char* language : {"ENGLISH", "CHINESE_SIMPLIFIED"}) {
+        dir.writeFile("Lang/Lang.ini", QStringLiteral("[Default]\nLanguage=%1\n").arg(language).toUtf8());
+        InvalidateLanguageStrings();
+        frame = OpenFrame();
+        QStringList titles;
+        for (int i = 0; i < 3; ++i) titles << frame->lvAttachments->headerItem()->text(i);
+        EXPECT_EQ(titles, QString::fromUtf8(std::string_view(language) == "ENGLISH" ? "File name,ID,Stored file"
+                                                                                  : "文件名,ID,存储文件")
+                              .split(','))
+            << language;
+    }
+}
+
 TEST_F(AttachmentsFrame, DatabaseModeStoresBelowFiftyKilobytesAndOpensFromTheCache) {
     const QByteArray small = Bytes(51199), large = Bytes(51200, 2);
     frame->GetAttachmentList("attachments_voucher", "VoucherNO", vtRKD, "R1");

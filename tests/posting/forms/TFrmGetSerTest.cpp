@@ -4,6 +4,7 @@
 #include "posting/forms/WindowPostingContext.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -116,7 +117,13 @@ TEST_F(BatchPicker, ShowsTheGoodsAndWhereTheBatchesLie) {
     });
     EXPECT_EQ(header, (QStringList{"G1", "Bolt", "M8", "zinc", "Here", "pcs", "Bolts & Co", "A - Main", "P3 - Shelf"}));
     EXPECT_EQ(listed, (QStringList{"1", "2", "1"}));
-    EXPECT_EQ(picker.windowTitle(), "请选择批次(按住CTRL或Shift可选择多个)");
+    // The picker speaks the interface language (English here).
+    EXPECT_EQ(picker.windowTitle(), "Choose the lots (hold Ctrl or Shift to choose several)");
+    EXPECT_EQ(picker.findChild<QLabel*>("Label1")->text(), "Part number");
+    EXPECT_EQ(picker.findChild<QLabel*>("Label11")->text(), "Position");
+    EXPECT_EQ(picker.CheckBox1->text(), "Hide lots with quantity 0");
+    EXPECT_EQ(picker.DBGrid1->horizontalHeaderItem(0)->text(), "Lot");
+    EXPECT_EQ(picker.BtnSelect->text(), "Choose");
 }
 
 TEST_F(BatchPicker, AWindowsPostingDrawsTheBatchesTheOperatorPicks) {
