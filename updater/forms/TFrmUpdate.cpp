@@ -144,6 +144,20 @@ TFrmUpdate::TFrmUpdate(TUpdaterParams params, QWidget* parent) : QWidget(parent)
         move(screen->availableGeometry().center() - rect().center());
     cboServerChange();
     connect(cboServer, &QComboBox::activated, this, [this] { cboServerChange(); });
+    connect(Multilanguage1, &TMultilanguage::OnLanguageChange, this, [this] { LanguageChanged(); });
+}
+
+void TFrmUpdate::LanguageChanged() {
+    // While an update runs the choice is locked; the next look speaks the new language.
+    if (!cboServer->isEnabled()) return;
+    const int index = cboServer->currentIndex();
+    const QString items = ReadLangString(QStringLiteral("FrmUpdate"), QStringLiteral("cboServer.Items"),
+                                         QStringLiteral("自动选择,中国电信服务器,海外服务器"));
+    cboServer->clear();
+    cboServer->addItems(items.split(QLatin1Char(',')));
+    cboServer->setCurrentIndex(qMax(0, index));
+    // The automatic choice orders the servers by the language, and the report is told anew.
+    cboServerChange();
 }
 
 TFrmUpdate::~TFrmUpdate() = default;

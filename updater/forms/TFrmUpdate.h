@@ -56,6 +56,8 @@ public:
     void Label3Click();
     void AbortButtonClick();
     void N1Click();
+    // The interface language changed through the language menu.
+    void LanguageChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QAction>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -308,6 +309,30 @@ TEST_P(UpdateWindow, ChoosingAServerAsksOnlyItAndFileExitCloses) {
     form.N1->trigger();
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.Updater().AbortTransfer);
+}
+
+// The language menu switches the window's texts, the server choice's items and the report at once.
+TEST_P(UpdateWindow, AnotherLanguageRetellsTheReport) {
+    tarvik::updater::TUpdaterParams params = Params();
+    params.Lookup = [](const QString&) { return QString(); };
+    TFrmUpdate form(params);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString other = QLatin1String(GetParam()) == QLatin1String("ENGLISH") ? "CHINESE_SIMPLIFIED" : "ENGLISH";
+    auto* item = form.MainMenu1->findChild<QAction*>(other);
+    ASSERT_TRUE(item);
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(GetLanguageName(), other);
+    EXPECT_EQ(form.lbIntro->text(), ReadLangString("FrmUpdate", "lbIntro.Caption", QString()));
+    EXPECT_EQ(form.cboServer->itemText(0),
+              ReadLangString("FrmUpdate", "cboServer.Items", QString()).section(QLatin1Char(','), 0, 0));
+    const QStringList report = form.lbReport->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(report.size(), 4);
+    EXPECT_EQ(report.first(), Text("UpdAsked"));
+    EXPECT_EQ(report.last(), Text("UpdNoRelease"));
+    EXPECT_FALSE(form.btnUpdate->isEnabled());
+    EXPECT_TRUE(ShowsWholly(form, *form.lbReport));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UpdateWindow, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
