@@ -82,7 +82,8 @@ void TFrmExportToExcelProc::Timer1Timer() {
         return WriteGridsToCsv(source, FFileName, progress, AQuoteTexts);
     };
     bool open = false;
-    QString failure;  // why the export broke off, when it did
+    bool broke = false;  // the export broke off twice; failure says why
+    QString failure;
     FResult = TExportResult();
     if (!MakeExportSource(grids, FTotalGrid, FRefills, source)) {
         FResult.NoFile = true;
@@ -100,21 +101,19 @@ void TFrmExportToExcelProc::Timer1Timer() {
                 open = true;
             } catch (const std::exception& e) {
                 FResult = TExportResult();
+                broke = true;
                 failure = QString::fromLocal8Bit(e.what());
-            } catch (...) {
-                FResult = TExportResult();
-                failure = QStringLiteral("?");
             }
         }
     }
     // The window goes before any message: its Cancel has nothing left to stop.
     hide();
-    ReportResult(open, failure);
+    ReportResult(open, broke, failure);
     accept();
 }
 
-void TFrmExportToExcelProc::ReportResult(bool AOpen, const QString& AFailure) {
-    if (!AFailure.isEmpty()) {
+void TFrmExportToExcelProc::ReportResult(bool AOpen, bool ABroke, const QString& AFailure) {
+    if (ABroke) {
         tarvik::ui::MessageBox(parentWidget(), FormatLangText(GetLangString(QStringLiteral("ExportFailed")), {AFailure}),
                                tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
         return;

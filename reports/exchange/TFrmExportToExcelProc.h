@@ -42,8 +42,8 @@ public:
     const tarvik::exchange::TExportResult& Result() const { return FResult; }
 
 private:
-    // AFailure: why the export broke off (no file was made).
-    void ReportResult(bool AOpen, const QString& AFailure);
+    // ABroke: the export broke off (no file was made), AFailure says why.
+    void ReportResult(bool AOpen, bool ABroke, const QString& AFailure);
 
     std::vector<tarvik::exchange::TRefillRoutine> FRefills;
     tarvik::exchange::TExportResult FResult;
