@@ -46,6 +46,11 @@ QByteArray ReadAll(const QString& fileName) {
 
 int Clamped(qint64 value) { return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max())); }
 
+// A ping time as the operator reads it: so many milliseconds, or no answer.
+QString PingText(int ms) {
+    return ms >= 999 ? LangText(QStringLiteral("UpdNoConnection")) : LangText(QStringLiteral("UpdPingMs"), {QString::number(ms)});
+}
+
 } // namespace
 
 bool DomesticIsFaster(int domesticMs, int overseasMs) { return domesticMs <= overseasMs; }
@@ -90,29 +95,61 @@ void TUpdater::ChangeServer(TServerChoice choice) {
     choice_ = choice;
     switch (choice) {
     case TServerChoice::Domestic:
-        servers_ = {domestic_.Base};
+        order_ = {&domestic_};
         break;
     case TServerChoice::Overseas:
-        servers_ = {overseas_.Base};
+        order_ = {&overseas_};
         break;
     case TServerChoice::Automatic:
         Ping();
         if (GetLanguageName() == QLatin1String("CHINESE_SIMPLIFIED"))
-            servers_ = {domestic_.Base, overseas_.Base};
+            order_ = {&domestic_, &overseas_};
         else
-            servers_ = {overseas_.Base, domestic_.Base};
+            order_ = {&overseas_, &domestic_};
         break;
     }
+    servers_.clear();
+    for (const TServer* server : std::as_const(order_)) servers_ << server->Base;
     CheckVersions();
+}
+
+QString TUpdater::ServerCaption(const TServer& server) const {
+    return LangText(&server == &domestic_ ? QStringLiteral("UpdDomesticServer") : QStringLiteral("UpdOverseasServer"),
+                    {server.HostName});
+}
+
+bool TUpdater::FetchFrom(const TServer& server, const QString& serverFolder, const QString& file,
+                         const QString& localFile, bool followRedirects, QString& answer) {
+    // A name that did not resolve is not asked: 0.0.0.0 would reach this very computer.
+    if (!server.Resolved()) {
+        QFile::remove(localFile);
+        view_.ShowState(LangText(QStringLiteral("UnresolvedServer"), {server.HostName}));
+        view_.ShowActivity(QString());
+        answer = LangText(QStringLiteral("UpdServerAnswer"),
+                          {ServerCaption(server), LangText(QStringLiteral("UpdNotResolved"))});
+        return false;
+    }
+    current_ = &server;
+    const bool ok = DownloadFile(UpdateFileUrl(server.Base, serverFolder, file), localFile, followRedirects);
+    current_ = nullptr;
+    if (!ok) answer = LangText(QStringLiteral("UpdServerAnswer"), {ServerCaption(server), failure_});
+    return ok;
+}
+
+QString TUpdater::HistoryAddress() const {
+    if (!answered_) return QString();
+    return UpdateFileUrl(answered_->Base, QString(), QStringLiteral("upd_his_tarvikqvt.html"));
 }
 
 bool TUpdater::DownloadFile(const QString& url, const QString& localFile, bool followRedirects) {
     QFile::remove(localFile);
+    const QString host = current_ ? current_->HostName : QUrl(url).host();
     view_.ShowState(LangText(QStringLiteral("GetingFile")));
-    view_.ShowActivity(url);
+    view_.ShowActivity(LangText(QStringLiteral("UpdFetchFrom"), {QUrl(url).fileName(), host}));
     // A server whose name did not resolve: 0.0.0.0 would reach this very computer.
     if (QUrl(url).host() == kUnresolvedIP) {
-        view_.ShowState(LangText(QStringLiteral("UnresolvedServer"), {url}));
+        failure_ = LangText(QStringLiteral("UpdNotResolved"));
+        view_.ShowState(LangText(QStringLiteral("UnresolvedServer"), {host}));
         return false;
     }
 
@@ -146,34 +183,55 @@ bool TUpdater::DownloadFile(const QString& url, const QString& localFile, bool f
         return QFileInfo::exists(localFile);
     }
     QFile::remove(localFile);
-    view_.ShowState(AbortTransfer ? LangText(QStringLiteral("cszz")) : http.ErrorText());
+    // What the server answered, in the interface language (the library's own text is English).
+    switch (http.Error()) {
+    case HttpError::Cancelled:
+        failure_ = LangText(QStringLiteral("cszz"));
+        break;
+    case HttpError::Status:
+        failure_ = LangText(QStringLiteral("UpdHttpStatus"), {QString::number(http.StatusCode())});
+        break;
+    case HttpError::File:
+        failure_ = LangText(QStringLiteral("UpdNotSaved"));
+        break;
+    default:
+        failure_ = AbortTransfer ? LangText(QStringLiteral("cszz")) : LangText(QStringLiteral("UpdNoConnection"));
+        break;
+    }
+    view_.ShowState(failure_);
     return false;
 }
 
-TListState TUpdater::ReadList(const QString& serverFolder, const QString& localFile) {
+TListState TUpdater::ReadList(const QString& serverFolder, const QString& localFile, QStringList* answers,
+                              const TServer** from) {
     const QString name = serverFolder + QLatin1Char('/') + kVersionListFile;
     TListState state;
     state.Failure = LangText(QStringLiteral("NoUpdateFile"), {name, ServerNames()});
     const QString signatureFile = localFile + kSignatureSuffix;
-    for (const QString& base : std::as_const(servers_)) {
-        QFile::remove(signatureFile);
-        if (!DownloadFile(UpdateFileUrl(base, serverFolder, kVersionListFile), localFile, false)) continue;
-        if (!DownloadFile(UpdateFileUrl(base, serverFolder, kVersionListFile + kSignatureSuffix), signatureFile,
-                          false)) {
-            state.Failure = LangText(QStringLiteral("SignatureMissing"), {name});
+    for (const TServer* server : std::as_const(order_)) {
+        QString answer;
+        const auto refused = [&](const char* key) {
+            state.Failure = LangText(QLatin1String(key), {name});
             view_.ShowState(state.Failure);
+            if (answers) *answers << LangText(QStringLiteral("UpdServerAnswer"), {ServerCaption(*server), state.Failure});
+        };
+        QFile::remove(signatureFile);
+        if (!FetchFrom(*server, serverFolder, kVersionListFile, localFile, false, answer)) {
+            if (answers) *answers << answer;
+            continue;
+        }
+        if (!FetchFrom(*server, serverFolder, kVersionListFile + kSignatureSuffix, signatureFile, false, answer)) {
+            refused("SignatureMissing");
             continue;
         }
         const QByteArray xml = ReadAll(localFile);
         if (!VerifySignature(xml, ReadAll(signatureFile), params_.PublicKey)) {
-            state.Failure = LangText(QStringLiteral("SignatureInvalid"), {name});
-            view_.ShowState(state.Failure);
+            refused("SignatureInvalid");
             continue;
         }
         const TVersionList list = ParseVersionList(xml);
         if (!list.Read) {
-            state.Failure = LangText(QStringLiteral("VersionListUnreadable"), {name});
-            view_.ShowState(state.Failure);
+            refused("VersionListUnreadable");
             continue;
         }
         state.Verified = true;
@@ -181,6 +239,10 @@ TListState TUpdater::ReadList(const QString& serverFolder, const QString& localF
         state.Version = list.Version;
         state.CRCValue = list.CRCValue;
         state.SHA256 = list.SHA256;
+        if (answers)
+            *answers << LangText(QStringLiteral("UpdServerAnswer"),
+                                 {ServerCaption(*server), LangText(QStringLiteral("UpdOffers"), {list.Version})});
+        if (from) *from = server;
         return state;
     }
     return state;
@@ -191,7 +253,13 @@ void TUpdater::CheckVersions() {
     FileVer = GetFileVersion(params_.Folder + params_.MainProgram);
     view_.ShowVersions(FileVer, ServerVer);
 
-    program_ = ReadList(kProgramUpdateFolder, params_.Folder + kVersionListFile);
+    answered_ = nullptr;
+    reportText_.clear();
+    view_.ShowReport(reportText_);
+
+    // The operator reads which server was asked, what each answered and whether the update can start.
+    QStringList lines{LangText(QStringLiteral("UpdAsked"))};
+    program_ = ReadList(kProgramUpdateFolder, params_.Folder + kVersionListFile, &lines, &answered_);
     if (program_.Verified) {
         ServerVer = program_.Version;
         UpdFileCRCValue = program_.CRCValue;
@@ -199,14 +267,23 @@ void TUpdater::CheckVersions() {
     }
     report_ = ReadList(kReportUpdateFolder, params_.Folder + kReportUpdateFolder + QLatin1Char('/') + kVersionListFile);
     if (report_.Verified) UpdReportCRCValue = report_.CRCValue;
-    // The operator sees at once why an update would refuse a list.
-    if (!program_.Verified) view_.ShowState(program_.Failure);
-    else if (!report_.Verified) view_.ShowState(report_.Failure);
+    if (program_.Verified) {
+        if (!report_.Verified) lines << report_.Failure;
+        lines << LangText(QStringLiteral("UpdReady"), {ServerVer});
+        view_.ShowState(LangText(QStringLiteral("UpdReadyState"), {ServerVer}));
+    } else {
+        lines << LangText(QStringLiteral("UpdNoRelease"));
+        view_.ShowState(LangText(QStringLiteral("UpdNoReleaseState")));
+    }
+    view_.ShowActivity(QString());
+    reportText_ = lines.join(QLatin1Char('\n'));
+    view_.ShowReport(reportText_);
 }
 
 bool TUpdater::FetchFromServers(const QString& serverFolder, const QString& file, bool followRedirects) {
-    for (const QString& base : std::as_const(servers_))
-        if (DownloadFile(UpdateFileUrl(base, serverFolder, file), params_.Folder + file, followRedirects)) return true;
+    QString answer;
+    for (const TServer* server : std::as_const(order_))
+        if (FetchFrom(*server, serverFolder, file, params_.Folder + file, followRedirects, answer)) return true;
     return false;
 }
 
@@ -223,12 +300,9 @@ bool TUpdater::DigestMatches(const TListState& list, const QString& file, QStrin
 }
 
 QString TUpdater::ServerNames() const {
+    // By server, not by address: two servers whose names did not resolve share 0.0.0.0.
     QStringList names;
-    for (const QString& base : servers_) {
-        if (base == domestic_.Base) names << domestic_.HostName;
-        else if (base == overseas_.Base) names << overseas_.HostName;
-        else names << base;
-    }
+    for (const TServer* server : std::as_const(order_)) names << server->HostName;
     return names.join(QStringLiteral(", "));
 }
 
@@ -295,20 +369,26 @@ void TUpdater::StartReleasePrograms(const QStringList& files) {
 
 TUpdateOutcome TUpdater::Update() {
     setResults_.clear();
-    if (choice_ == TServerChoice::Automatic) {
-        view_.ShowState(overseas_.HostName + QStringLiteral(" MsRoundTripTime:") + QString::number(OverseasPing));
-        view_.ShowSpeed(domestic_.HostName + QStringLiteral(" MsRoundTripTime:") + QString::number(DomesticPing));
-        servers_ = {DomesticIsFaster(DomesticPing, OverseasPing) ? domestic_.Base : overseas_.Base};
-    }
-
-    while (IsProcessRunning(params_.ProcessName))
-        if (!view_.AskRetry(LangText(QStringLiteral("CloseProgram")))) return TUpdateOutcome::Stopped;
-
-    // Nothing of a release is used without its signed list.
+    // Nothing of a release is used without its signed list, and without one there is nothing to
+    // fetch: the main program is not asked to close for nothing.
     if (!program_.Verified) {
         view_.Notify(TNoticeKind::Error, program_.Failure);
         return TUpdateOutcome::Stopped;
     }
+
+    if (choice_ == TServerChoice::Automatic) {
+        view_.ShowState(LangText(QStringLiteral("UpdServerAnswer"), {overseas_.HostName, PingText(OverseasPing)}));
+        view_.ShowSpeed(LangText(QStringLiteral("UpdServerAnswer"), {domestic_.HostName, PingText(DomesticPing)}));
+        // A server whose name did not resolve cannot be the faster one.
+        const TServer* faster = DomesticIsFaster(DomesticPing, OverseasPing) ? &domestic_ : &overseas_;
+        const TServer* other = faster == &domestic_ ? &overseas_ : &domestic_;
+        if (!faster->Resolved() && other->Resolved()) faster = other;
+        order_ = {faster};
+        servers_ = {faster->Base};
+    }
+
+    while (IsProcessRunning(params_.ProcessName))
+        if (!view_.AskRetry(LangText(QStringLiteral("CloseProgram")))) return TUpdateOutcome::Stopped;
     const QString archive = params_.Folder + kProgramArchive;
     FetchFromServers(kProgramUpdateFolder, kProgramArchive, true);
 

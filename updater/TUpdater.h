@@ -41,6 +41,9 @@ public:
     virtual void ShowSpeed(const QString&) {}     // first status bar, second panel
     virtual void ShowActivity(const QString&) {}  // second status bar: address or statement
     virtual void ShowVersions(const QString& /*installed*/, const QString& /*published*/) {}
+    // What the last look for a release found: each server asked and its answer, and whether a
+    // release can be installed; in the interface language, one line each.
+    virtual void ShowReport(const QString&) {}
     virtual void SetProgressMaximum(int) {}
     virtual void SetProgress(int) {}
     // Lets the window paint and hear Cancel.
@@ -118,6 +121,12 @@ public:
     const QStringList& ServerList() const { return servers_; }
     const TListState& ProgramList() const { return program_; }
     const TListState& ReportList() const { return report_; }
+    // Whether a checked release is published: only then may the update start.
+    bool ReleaseAvailable() const { return program_.Verified; }
+    // The change-log page of the server that delivered the checked list; empty without one.
+    QString HistoryAddress() const;
+    // The report of the last look, as ShowReport received it.
+    const QString& Report() const { return reportText_; }
     // Of the last upgrade: one result per account set.
     const QList<TSetResult>& SetResults() const { return setResults_; }
     const QString& Folder() const { return params_.Folder; }
@@ -128,10 +137,18 @@ private:
         QString Address;  // IPv4, "0.0.0.0" when the name did not resolve
         quint16 Port = 80;
         QString Base;
+        bool Resolved() const { return Address != kUnresolvedIP; }
     };
 
     void Ping();
-    TListState ReadList(const QString& serverFolder, const QString& localFile);
+    // The server's name as the operator reads it: domestic or overseas and its host name.
+    QString ServerCaption(const TServer& server) const;
+    // Asks one server for a file; false with the server's answer in the interface language.
+    bool FetchFrom(const TServer& server, const QString& serverFolder, const QString& file, const QString& localFile,
+                   bool followRedirects, QString& answer);
+    // answers: one line per server asked; from: the server that delivered the checked list.
+    TListState ReadList(const QString& serverFolder, const QString& localFile, QStringList* answers = nullptr,
+                        const TServer** from = nullptr);
     // Tries the servers in order; true when one delivered the file.
     bool FetchFromServers(const QString& serverFolder, const QString& file, bool followRedirects);
     // Whether the file's SHA-256 is the list's; false with the message naming it.
@@ -147,6 +164,11 @@ private:
     TServer overseas_;
     TServerChoice choice_ = TServerChoice::Automatic;
     QStringList servers_;
+    QList<const TServer*> order_;     // the servers of servers_
+    const TServer* current_ = nullptr;  // the server being asked
+    const TServer* answered_ = nullptr; // the one that delivered the checked program list
+    QString reportText_;
+    QString failure_;  // what the last failed transfer's server answered
     TListState program_;
     TListState report_;
     QList<TSetResult> setResults_;

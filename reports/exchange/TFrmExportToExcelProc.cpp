@@ -74,38 +74,62 @@ void TFrmExportToExcelProc::Timer1Timer() {
         return !FCancel;
     };
     const QString suffix = QFileInfo(FFileName).suffix().toLower();
+    const bool workbook = suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx");
+    // Each kind of file is written in its own form, also the second time.
+    const auto write = [&](bool AQuoteTexts) {
+        if (suffix == QLatin1String("xls")) return WriteGridsToXls(source, FFileName, progress);
+        if (suffix == QLatin1String("xlsx")) return WriteGridsToXlsx(source, FFileName, progress);
+        return WriteGridsToCsv(source, FFileName, progress, AQuoteTexts);
+    };
     bool open = false;
+    bool broke = false;  // the export broke off twice; failure says why
+    QString failure;
+    FResult = TExportResult();
     if (!MakeExportSource(grids, FTotalGrid, FRefills, source)) {
-        FResult = TExportResult();
         FResult.NoFile = true;
     } else {
         try {
-            if (suffix == QLatin1String("xls")) FResult = WriteGridsToXls(source, FFileName, progress);
-            else if (suffix == QLatin1String("xlsx")) FResult = WriteGridsToXlsx(source, FFileName, progress);
-            else FResult = WriteGridsToCsv(source, FFileName, progress);
-            open = suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx");
+            FResult = write(false);
+            open = workbook;
         } catch (const std::exception&) {
-            // A grid that fails while being read: the plain writers take it once more.
-            MakeExportSource(grids, FTotalGrid, FRefills, source);
-            FResult = suffix == QLatin1String("xls") ? WriteGridsToXls(source, FFileName, progress)
-                                                     : WriteGridsToCsv(source, FFileName, progress, true);
-            ProgressBar1->setValue(ProgressBar1->maximum());
-            open = true;
+            // A grid that fails while being read: it is read once more from its start. A file
+            // is only ever made whole under its name, so a broken attempt leaves none.
+            try {
+                MakeExportSource(grids, FTotalGrid, FRefills, source);
+                FResult = write(true);
+                ProgressBar1->setValue(ProgressBar1->maximum());
+                open = true;
+            } catch (const std::exception& e) {
+                FResult = TExportResult();
+                broke = true;
+                failure = QString::fromLocal8Bit(e.what());
+            }
         }
     }
-    ReportResult(open);
+    // The window goes before any message: its Cancel has nothing left to stop.
+    hide();
+    ReportResult(open, broke, failure);
     accept();
 }
 
-void TFrmExportToExcelProc::ReportResult(bool AOpen) {
-    if (FResult.NoFile) return;
+void TFrmExportToExcelProc::ReportResult(bool AOpen, bool ABroke, const QString& AFailure) {
+    if (ABroke) {
+        tarvik::ui::MessageBox(parentWidget(), FormatLangText(GetLangString(QStringLiteral("ExportFailed")), {AFailure}),
+                               tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
+        return;
+    }
+    if (FResult.NoFile) {
+        tarvik::ui::MessageBox(parentWidget(), GetLangString(QStringLiteral("ExportNothingRead")),
+                               tarvik::ui::TMsgCaption::Warning, tarvik::ui::TMsgIcon::Warning);
+        return;
+    }
     if (!FResult.Written) {
-        tarvik::ui::MessageBox(this, FormatLangText(GetLangString(QStringLiteral("ExportCannotWrite")), {FFileName, FResult.Error}),
+        tarvik::ui::MessageBox(parentWidget(), FormatLangText(GetLangString(QStringLiteral("ExportCannotWrite")), {FFileName, FResult.Error}),
                                tarvik::ui::TMsgCaption::Error, tarvik::ui::TMsgIcon::Error);
         return;
     }
     if (FResult.Incomplete())
-        tarvik::ui::MessageBox(this, FormatLangText(GetLangString(QStringLiteral("ExportXlsLimit")),
+        tarvik::ui::MessageBox(parentWidget(), FormatLangText(GetLangString(QStringLiteral("ExportXlsLimit")),
                                                     {FResult.RowsWritten, FResult.RowsTotal, FResult.LabelsCut}),
                                tarvik::ui::TMsgCaption::Warning, tarvik::ui::TMsgIcon::Warning);
     if (AOpen && QFileInfo::exists(FFileName) && ExportOpenFile()) ExportOpenFile()(FFileName);

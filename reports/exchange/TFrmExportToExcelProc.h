@@ -3,7 +3,9 @@
 // export one timer tick after showing, shows the progress and stops when Cancel is pressed
 // (heard because the export processes pending messages after each record, row or item),
 // then closes itself. A finished ".xls" or ".xlsx", and a file written by the fallback, is
-// opened with its associated program; a text file is not.
+// opened with its associated program; a text file is not. An export that writes no file
+// (grids that cannot be read, a second failure while reading them) says so once the window
+// has gone.
 
 #include "foundation/forms/TBaseForm.h"
 #include "reports/exchange/GridExport.h"
@@ -40,7 +42,8 @@ public:
     const tarvik::exchange::TExportResult& Result() const { return FResult; }
 
 private:
-    void ReportResult(bool AOpen);
+    // ABroke: the export broke off (no file was made), AFailure says why.
+    void ReportResult(bool AOpen, bool ABroke, const QString& AFailure);
 
     std::vector<tarvik::exchange::TRefillRoutine> FRefills;
     tarvik::exchange::TExportResult FResult;

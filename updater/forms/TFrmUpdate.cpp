@@ -26,7 +26,7 @@ using namespace tarvik::updater;
 
 TFrmUpdate::TFrmUpdate(TUpdaterParams params, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmUpdate"));
-    setWindowTitle(QStringLiteral("TarvikTM企业管理系统 在线升级"));
+    setWindowTitle(QStringLiteral("Tarvik(TM) 进销存管理系统 在线升级"));
     // A single border: the window keeps the size its layout gives it.
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -47,6 +47,11 @@ TFrmUpdate::TFrmUpdate(TUpdaterParams params, QWidget* parent) : QWidget(parent)
         l->setObjectName(QLatin1String(name));
         return l;
     };
+    // What the program does, and below the versions what the last look for a release found;
+    // both wrap at the window's width instead of being cut.
+    lbIntro = label("lbIntro", QStringLiteral("本程序从升级服务器取得 TarvikQvt 的最新版本，验证其签名后安装，并升级每个账套的数据库。"));
+    lbIntro->setWordWrap(true);
+    layout->addWidget(lbIntro);
     Label1 = label("Label1", QStringLiteral("软件当前版本："));
     lbCurVersion = label("lbCurVersion", QString());
     Label2 = label("Label2", QStringLiteral("服务器上版本："));
@@ -73,6 +78,12 @@ TFrmUpdate::TFrmUpdate(TUpdaterParams params, QWidget* parent) : QWidget(parent)
     grid->addWidget(cboServer, 2, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
+    lbReport = label("lbReport", QString());
+    lbReport->setWordWrap(true);
+    lbReport->setTextFormat(Qt::PlainText);
+    lbReport->setFrameShape(QFrame::StyledPanel);
+    lbReport->setMargin(4);
+    layout->addWidget(lbReport);
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -84,6 +95,8 @@ TFrmUpdate::TFrmUpdate(TUpdaterParams params, QWidget* parent) : QWidget(parent)
     AbortButton = new QPushButton(QStringLiteral("取消"), this);
     AbortButton->setObjectName(QStringLiteral("AbortButton"));
     AbortButton->setEnabled(false);
+    // Off until a checked release is published.
+    btnUpdate->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnUpdate);
@@ -131,15 +144,35 @@ TFrmUpdate::TFrmUpdate(TUpdaterParams params, QWidget* parent) : QWidget(parent)
         move(screen->availableGeometry().center() - rect().center());
     cboServerChange();
     connect(cboServer, &QComboBox::activated, this, [this] { cboServerChange(); });
+    connect(Multilanguage1, &TMultilanguage::OnLanguageChange, this, [this] { LanguageChanged(); });
+}
+
+void TFrmUpdate::LanguageChanged() {
+    // While an update runs the choice is locked; the next look speaks the new language.
+    if (!cboServer->isEnabled()) return;
+    const int index = cboServer->currentIndex();
+    const QString items = ReadLangString(QStringLiteral("FrmUpdate"), QStringLiteral("cboServer.Items"),
+                                         QStringLiteral("自动选择,中国电信服务器,海外服务器"));
+    cboServer->clear();
+    cboServer->addItems(items.split(QLatin1Char(',')));
+    cboServer->setCurrentIndex(qMax(0, index));
+    // The automatic choice orders the servers by the language, and the report is told anew.
+    cboServerChange();
 }
 
 TFrmUpdate::~TFrmUpdate() = default;
 
 void TFrmUpdate::cboServerChange() {
+    btnUpdate->setEnabled(false);
     updater_->ChangeServer(TServerChoice(qBound(0, cboServer->currentIndex(), 2)));
+    btnUpdate->setEnabled(updater_->ReleaseAvailable());
 }
 
-void TFrmUpdate::CheckVersions() { updater_->CheckVersions(); }
+void TFrmUpdate::CheckVersions() {
+    btnUpdate->setEnabled(false);
+    updater_->CheckVersions();
+    btnUpdate->setEnabled(updater_->ReleaseAvailable());
+}
 
 bool TFrmUpdate::DownloadFile(const QString& url, const QString& localFile, bool followRedirects) {
     return updater_->DownloadFile(url, localFile, followRedirects);
@@ -150,15 +183,23 @@ void TFrmUpdate::btnUpdateClick() {
     cboServer->setEnabled(false);
     AbortButton->setEnabled(true);
     const TUpdateOutcome outcome = updater_->Update();
-    btnUpdate->setEnabled(true);
+    btnUpdate->setEnabled(updater_->ReleaseAvailable());
     cboServer->setEnabled(true);
     AbortButton->setEnabled(false);
     if (outcome == TUpdateOutcome::Succeeded) close();
 }
 
 void TFrmUpdate::Label3Click() {
-    if (updater_->ServerList().isEmpty() || !OpenAddress) return;
-    OpenAddress(UpdateFileUrl(updater_->ServerList().first(), QString(), QStringLiteral("upd_his_tarvikqvt.html")));
+    // The page lies on the server that answered; without one there is none to show.
+    const QString address = updater_->HistoryAddress();
+    if (address.isEmpty()) {
+        Notify(TNoticeKind::Information, GetLangString(QStringLiteral("UpdNoHistory")));
+        return;
+    }
+    if (OpenAddress && !OpenAddress(address)) {
+        QString text = GetLangString(QStringLiteral("CannotOpenAddress"));
+        Notify(TNoticeKind::Information, text.replace(QLatin1String("%s"), address));
+    }
 }
 
 void TFrmUpdate::AbortButtonClick() { updater_->AbortTransfer = true; }
@@ -166,6 +207,12 @@ void TFrmUpdate::AbortButtonClick() { updater_->AbortTransfer = true; }
 void TFrmUpdate::N1Click() {
     updater_->AbortTransfer = true;
     close();
+}
+
+void TFrmUpdate::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Shown, the texts have their final fonts.
+    FitHeight();
 }
 
 void TFrmUpdate::closeEvent(QCloseEvent* event) {
@@ -192,6 +239,19 @@ void TFrmUpdate::ShowSpeed(const QString& text) { StatusBar1Panel1->setText(text
 void TFrmUpdate::ShowActivity(const QString& text) {
     StatusBar2Panel0->setText(text);
     StatusBar2Panel0->setToolTip(text);
+}
+
+void TFrmUpdate::ShowReport(const QString& text) {
+    lbReport->setText(text);
+    lbReport->setVisible(!text.isEmpty());
+    FitHeight();
+}
+
+void TFrmUpdate::FitHeight() {
+    // The report's lines set the window's height; its width stays.
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed != height()) resize(width(), needed);
 }
 
 void TFrmUpdate::ShowVersions(const QString& installed, const QString& published) {

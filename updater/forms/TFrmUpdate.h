@@ -27,10 +27,12 @@ public:
 
     QMenuBar* MainMenu1;
     QAction* N1;
+    QLabel* lbIntro;
     QLabel* Label1;
     QLabel* lbCurVersion;
     QLabel* Label2;
     QLabel* lbServerVer;
+    QLabel* lbReport;
     QLabel* Label3;
     QLabel* lbServer;
     TKeyComboBox* cboServer;
@@ -54,8 +56,11 @@ public:
     void Label3Click();
     void AbortButtonClick();
     void N1Click();
+    // The interface language changed through the language menu.
+    void LanguageChanged();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -64,6 +69,8 @@ private:
     void ShowSpeed(const QString& text) override;
     void ShowActivity(const QString& text) override;
     void ShowVersions(const QString& installed, const QString& published) override;
+    void ShowReport(const QString& text) override;
+    void FitHeight();
     void SetProgressMaximum(int maximum) override;
     void SetProgress(int position) override;
     void ProcessMessages() override;

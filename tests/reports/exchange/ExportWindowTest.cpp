@@ -2,6 +2,7 @@
 // dialog answered with a name, the progress dialog, and what lands on disk.
 
 #include "datamodule/RecUSER.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/DataExchange.h"
 #include "reports/exchange/ExportGridsToFile.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -22,6 +24,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <map>
+#include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -335,4 +338,86 @@ TEST_F(ExportFromList, WithoutTheExportRightNothingIsAskedOrWritten) {
     w.Action_SaveAs->trigger();
     EXPECT_EQ(message, GetLangString(QStringLiteral("NoRightPlsContactAdmin")));
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// An export that writes no file says so once its progress window has gone, and leaves nothing
+// under the chosen name or beside it; a grid that fails once is read again and written in the
+// form its name asks for. (A text file holds the first grid only, whose reading has no refill.)
+TEST_F(ExportFromList, AnExportThatWritesNoFileSaysSoAndClosesItsWindow) {
+    TTestDataGrid master({{"BillNO", tarvik::data::TFieldType::String}}, {{"M1"}, {"M2"}}, "DBGrid1");
+    TTestDataGrid detail({{"Line", tarvik::data::TFieldType::String}}, {}, "DBGrid2");
+    TImpStringgrid lines;
+    QLabel notAGrid;
+    int failures = 0;  // refills that fail before one succeeds
+    const std::function<void()> refill = [&] {
+        if (failures > 0) {
+            --failures;
+            throw std::runtime_error("the detail cannot be read");
+        }
+        detail.DataSet->EmptyDataSet();
+        detail.DataSet->LoadRows({{QStringLiteral("a")}});
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        QList<QWidget*> grids;
+        int failures;
+        QString message;  // empty: the file is written
+    };
+    const QString broke = FormatLangText(GetLangString(QStringLiteral("ExportFailed")), {"the detail cannot be read"});
+    const QString nothing = GetLangString(QStringLiteral("ExportNothingRead"));
+    const QList<QWidget*> bills{master.Grid.get(), detail.Grid.get()};
+    const Case cases[] = {
+        {"xls failing twice", "bills.xls", bills, 2, broke},
+        {"xlsx failing twice", "bills.xlsx", bills, 2, broke},
+        {"no grid", "label.xlsx", {&notAGrid}, 0, nothing},
+        {"grids of two kinds", "mixed.csv", {master.Grid.get(), &lines}, 0, nothing},
+        {"xlsx failing once", "once.xlsx", bills, 1, QString()},
+        {"xls failing once", "once.xls", bills, 1, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        failures = c.failures;
+        opened.clear();
+        const QString folder = out.filePath(QString::fromLatin1(c.name).replace(' ', '-'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + "/" + c.file;
+        QStringList messages;
+        bool progressShownWithMessage = false;
+        QObject answering;  // ends the answering with the case
+        AnswerWhenShown<QMessageBox>(&answering, [&](QMessageBox& box) {
+            messages << box.text();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                progressShownWithMessage = progressShownWithMessage ||
+                                           (qobject_cast<TFrmExportToExcelProc*>(w) && w->isVisible());
+            box.accept();
+            return true;
+        });
+        WhenModal<QFileDialog>([&](QFileDialog& d) {
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setText(target);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        DataExchange().ExportDetailGridsToFile(c.grids, nullptr, {refill});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<TFrmExportToExcelProc*>(w) && w->isVisible());
+        if (c.message.isEmpty()) {
+            // Read once more: a real workbook of its kind, opened.
+            QTest::qWait(50);
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+            EXPECT_EQ(opened, QStringList{target});
+            const QByteArray bytes = ReadAll(target);
+            if (target.endsWith(".xlsx")) {
+                EXPECT_TRUE(bytes.startsWith("PK"));
+                EXPECT_EQ(ReadXlsx(target).Cells(1)["A2"].Value, "M1");
+            } else {
+                EXPECT_FALSE(BiffRecords(bytes).empty());
+            }
+            continue;
+        }
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_FALSE(progressShownWithMessage);
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(opened.isEmpty());
+    }
 }

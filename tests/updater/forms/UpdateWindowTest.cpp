@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QAction>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -50,6 +52,24 @@ private:
     QMessageBox::StandardButton m_answer;
     QTimer m_poll;
 };
+
+// A text of the language file with each "%s" replaced by the next argument.
+QString Text(const QString& key, const QStringList& args = {}) {
+    QString text = GetLangString(key);
+    for (const QString& arg : args) text.replace(text.indexOf(QLatin1String("%s")), 2, arg);
+    return text;
+}
+
+// Whether a label shows its whole text inside the window: it lies within the window, and a
+// wrapping label is tall enough for its text at its width, any other as wide as each line.
+bool ShowsWholly(const QWidget& window, const QLabel& label) {
+    if (!window.rect().contains(QRect(label.mapTo(&window, QPoint(0, 0)), label.size()))) return false;
+    if (label.wordWrap()) return label.heightForWidth(label.width()) <= label.height();
+    const int room = label.contentsRect().width() - 2 * label.margin();
+    for (const QString& line : label.text().split(QLatin1Char('\n')))
+        if (label.fontMetrics().horizontalAdvance(line) > room) return false;
+    return true;
+}
 
 class UpdateWindow : public ::testing::TestWithParam<const char*> {
 protected:
@@ -104,6 +124,9 @@ TEST_P(UpdateWindow, StartInstallsTheReleaseUpgradesEverySetAndCloses) {
     EXPECT_EQ(form.windowTitle(), ReadLangString("FrmUpdate", "Caption", QString()));
     EXPECT_EQ(form.lbCurVersion->text(), "1.0.0.0");
     EXPECT_EQ(form.lbServerVer->text(), TestRelease::kVersion);
+    EXPECT_TRUE(form.btnUpdate->isEnabled());
+    EXPECT_TRUE(form.lbReport->text().endsWith(Text("UpdReady", {TestRelease::kVersion})));
+    EXPECT_TRUE(ShowsWholly(form, *form.lbReport));
     EXPECT_EQ(form.cboServer->count(), 3);
     EXPECT_EQ(form.cboServer->currentIndex(), 0);
     EXPECT_FALSE(form.AbortButton->isEnabled());
@@ -153,24 +176,119 @@ TEST_P(UpdateWindow, StartInstallsTheReleaseUpgradesEverySetAndCloses) {
     EXPECT_TRUE(statementShown);
 }
 
-TEST_P(UpdateWindow, AnUnsignedListIsRefusedWithItsMessageAndTheWindowStays) {
+TEST_P(UpdateWindow, AnUnsignedListIsRefusedInTheReportAndStartStaysOff) {
     for (HostLookupServer* s : {&m_domestic, &m_overseas}) s->Remove("/update_demo_utf8/version.xml.sig");
     TFrmUpdate form(Params());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_TRUE(form.lbServerVer->text().isEmpty());
     tarvik::test::SaveWindowShot(&form, Shot("unsigned"));
+    const QString refused = Text("SignatureMissing", {QStringLiteral("update_demo_utf8/version.xml")});
+    for (const QString& server :
+         {Text("UpdDomesticServer", {"domestic.test"}), Text("UpdOverseasServer", {"overseas.test"})}) {
+        EXPECT_TRUE(form.lbReport->text().contains(Text("UpdServerAnswer", {server, refused})))
+            << form.lbReport->text().toStdString();
+    }
+    EXPECT_TRUE(form.lbReport->text().endsWith(Text("UpdNoRelease")));
+    EXPECT_TRUE(ShowsWholly(form, *form.lbReport));
+    // Start stays off: a click asks nothing and installs nothing.
     MessageBoxes boxes(QMessageBox::Ok);
     QTest::mouseClick(form.btnUpdate, Qt::LeftButton);
-    QString expected = GetLangString("SignatureMissing");
-    expected.replace(QStringLiteral("%s"), QStringLiteral("update_demo_utf8/version.xml"));
-    EXPECT_EQ(boxes.Texts, QStringList({expected}));
-    EXPECT_EQ(boxes.Captions, QStringList({GetLangString("MTError")}));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.Texts.isEmpty());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.btnUpdate->isEnabled());
+    EXPECT_FALSE(form.btnUpdate->isEnabled());
     EXPECT_TRUE(form.cboServer->isEnabled());
     EXPECT_FALSE(form.AbortButton->isEnabled());
     EXPECT_EQ(Read("TarvikQvt").left(1), "\x01");
+}
+
+// No update server to be had: the window says in its language what it does, which servers it
+// asked and what each answered (each named once), and that nothing can be installed; every text
+// shows whole inside it, Start stays off and the history says there is none.
+TEST_P(UpdateWindow, WithoutAServerItSaysWhoWasAskedAndWhatAnswered) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    struct Case {
+        const char* name;
+        std::function<void(tarvik::updater::TUpdaterParams&)> prepare;
+        std::function<QString()> answer;
+    };
+    const Case cases[] = {
+        {"names not resolved", [](auto& p) { p.Lookup = [](const QString&) { return QString(); }; },
+         [] { return Text("UpdNotResolved"); }},
+        {"nobody listening",
+         [&](auto& p) {
+             p.Domestic.Port = closedPort;
+             p.Overseas.Port = closedPort;
+         },
+         [] { return Text("UpdNoConnection"); }},
+        {"no release published",
+         [this](auto&) {
+             for (HostLookupServer* s : {&m_domestic, &m_overseas}) s->Remove("/update_demo_utf8/version.xml");
+         },
+         [] { return Text("UpdHttpStatus", {QStringLiteral("404")}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarvik::updater::TUpdaterParams params = Params();
+        c.prepare(params);
+        TFrmUpdate form(params);
+        QStringList opened;
+        form.OpenAddress = [&](const QString& address) {
+            opened << address;
+            return true;
+        };
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        tarvik::test::SaveWindowShot(&form, Shot(QByteArray(c.name).replace(' ', '_').constData()));
+
+        EXPECT_EQ(form.windowTitle(), ReadLangString("FrmUpdate", "Caption", QString()));
+        EXPECT_TRUE(form.windowTitle().startsWith(ReadLangString("FrmMain", "Caption", QString())));
+        EXPECT_EQ(form.lbIntro->text(), ReadLangString("FrmUpdate", "lbIntro.Caption", QString()));
+        EXPECT_EQ(form.lbCurVersion->text(), "1.0.0.0");
+        EXPECT_TRUE(form.lbServerVer->text().isEmpty());
+        EXPECT_FALSE(form.btnUpdate->isEnabled());
+        // The interface language orders the servers: the domestic one first under Chinese.
+        QStringList servers{Text("UpdOverseasServer", {"overseas.test"}), Text("UpdDomesticServer", {"domestic.test"})};
+        if (QLatin1String(GetParam()) == QLatin1String("CHINESE_SIMPLIFIED")) std::swap(servers[0], servers[1]);
+        const QStringList expected{Text("UpdAsked"), Text("UpdServerAnswer", {servers[0], c.answer()}),
+                                   Text("UpdServerAnswer", {servers[1], c.answer()}), Text("UpdNoRelease")};
+        EXPECT_EQ(form.lbReport->text().split(QLatin1Char('\n')), expected);
+        EXPECT_EQ(form.StatusBar1Panel0->text(), Text("UpdNoReleaseState"));
+        for (QLabel* label : form.findChildren<QLabel*>()) {
+            if (!label->isVisible()) continue;
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_TRUE(ShowsWholly(form, *label)) << label->text().toStdString();
+            for (const char* technical : {"0.0.0.0", "http", "MsRoundTripTime"})
+                EXPECT_FALSE(label->text().contains(QLatin1String(technical))) << label->text().toStdString();
+        }
+        EXPECT_GE(form.btnUpdate->width(), form.btnUpdate->sizeHint().width());
+
+        {
+            MessageBoxes boxes(QMessageBox::Ok);
+            QTest::mouseClick(form.btnUpdate, Qt::LeftButton);
+            QTest::mouseClick(form.Label3, Qt::LeftButton);
+            EXPECT_EQ(boxes.Texts, QStringList({Text("UpdNoHistory")}));
+            EXPECT_EQ(boxes.Captions, QStringList({GetLangString("MTInformation")}));
+        }
+        EXPECT_TRUE(opened.isEmpty());
+
+        // The domestic server alone: it alone is named.
+        form.cboServer->setFocus();
+        QTest::keyClick(form.cboServer, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(form.lbReport->text().split(QLatin1Char('\n')),
+                  QStringList({Text("UpdAsked"),
+                               Text("UpdServerAnswer", {Text("UpdDomesticServer", {"domestic.test"}), c.answer()}),
+                               Text("UpdNoRelease")}));
+        EXPECT_FALSE(form.btnUpdate->isEnabled());
+        EXPECT_TRUE(ShowsWholly(form, *form.lbReport));
+        m_release.Publish(m_domestic);
+        m_release.Publish(m_overseas);
+    }
 }
 
 TEST_P(UpdateWindow, ChoosingAServerAsksOnlyItAndFileExitCloses) {
@@ -191,6 +309,30 @@ TEST_P(UpdateWindow, ChoosingAServerAsksOnlyItAndFileExitCloses) {
     form.N1->trigger();
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.Updater().AbortTransfer);
+}
+
+// The language menu switches the window's texts, the server choice's items and the report at once.
+TEST_P(UpdateWindow, AnotherLanguageRetellsTheReport) {
+    tarvik::updater::TUpdaterParams params = Params();
+    params.Lookup = [](const QString&) { return QString(); };
+    TFrmUpdate form(params);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString other = QLatin1String(GetParam()) == QLatin1String("ENGLISH") ? "CHINESE_SIMPLIFIED" : "ENGLISH";
+    auto* item = form.MainMenu1->findChild<QAction*>(other);
+    ASSERT_TRUE(item);
+    item->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(GetLanguageName(), other);
+    EXPECT_EQ(form.lbIntro->text(), ReadLangString("FrmUpdate", "lbIntro.Caption", QString()));
+    EXPECT_EQ(form.cboServer->itemText(0),
+              ReadLangString("FrmUpdate", "cboServer.Items", QString()).section(QLatin1Char(','), 0, 0));
+    const QStringList report = form.lbReport->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(report.size(), 4);
+    EXPECT_EQ(report.first(), Text("UpdAsked"));
+    EXPECT_EQ(report.last(), Text("UpdNoRelease"));
+    EXPECT_FALSE(form.btnUpdate->isEnabled());
+    EXPECT_TRUE(ShowsWholly(form, *form.lbReport));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UpdateWindow, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
