@@ -78,6 +78,11 @@ std::function<void(TBaseDataForm&)>& TBaseDataForm::ReportMenuBuilder() {
     return builder;
 }
 
+std::function<void(TBaseDataForm&, int, const QString&)>& TBaseDataForm::ReportPrinter() {
+    static std::function<void(TBaseDataForm&, int, const QString&)> printer;
+    return printer;
+}
+
 bool TBaseDataForm::ReportVarNames(const QString& VarName, const QString& AName, const QStringList& AAliases) {
     if (VarName.compare(AName, Qt::CaseInsensitive) == 0) return true;
     for (const QString& line : AAliases) {
@@ -291,8 +296,11 @@ void TBaseDataForm::FormCreate() {
     }
     BindColumns();
     FSection = Section();
-    // Export is offered once the data-exchange module has installed it.
+    // Export is offered once the data-exchange module has installed it, printing once the
+    // report engine has.
     if (DataExchange().ExportGridsToFile) BtnSaveAs->show();
+    if (ReportPrinter())
+        for (QPushButton* b : {BtnPrint, btnRepSetup, BtnPreview, BtnReportDesign}) b->show();
     TBaseMDIChildForm::FormCreate();
     BuildReportMenu();
     TMemIniFile ini(LayoutFile());
@@ -358,7 +366,9 @@ void TBaseDataForm::sbtnColumnPropertyClick() {
     if (TMainFormLink* link = MainFormLink()) link->ShowColumnProperty(DBGrid1);
 }
 
-void TBaseDataForm::PrintReport(int, const QString&) {}
+void TBaseDataForm::PrintReport(int AMode, const QString& ATemplateFile) {
+    if (ReportPrinter()) ReportPrinter()(*this, AMode, ATemplateFile);
+}
 
 void TBaseDataForm::WrappedSQL(QString&) {}
 
