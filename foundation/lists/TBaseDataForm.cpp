@@ -193,8 +193,10 @@ void TBaseDataForm::CreateComponents() {
     btnRefresh = Button(EditBtnsPanel, "btnRefresh", GetLangString(QStringLiteral("ListRefresh")));
     static_cast<QHBoxLayout*>(EditBtnsPanel->layout())->addStretch(1);
     btnClose = Button(EditBtnsPanel, "btnClose", GetLangString(QStringLiteral("ListClose")));
-    // Printing, preview and design come with the report engine, which shows them.
-    for (QPushButton* b : {BtnPrint, btnRepSetup, BtnPreview, BtnReportDesign, BtnSaveAs}) b->hide();
+    // Printing, preview and design come with the report engine: shown once it has installed
+    // its print routine (a list that prints nothing hides them again).
+    for (QPushButton* b : {BtnPrint, btnRepSetup, BtnPreview, BtnReportDesign}) b->setVisible(bool(ReportPrinter()));
+    BtnSaveAs->hide();
     client->addWidget(EditBtnsPanel);
 
     ActionSearch = Action(this, "ActionSearch", BtnSearch->text(), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -296,11 +298,8 @@ void TBaseDataForm::FormCreate() {
     }
     BindColumns();
     FSection = Section();
-    // Export is offered once the data-exchange module has installed it, printing once the
-    // report engine has.
+    // Export is offered once the data-exchange module has installed it.
     if (DataExchange().ExportGridsToFile) BtnSaveAs->show();
-    if (ReportPrinter())
-        for (QPushButton* b : {BtnPrint, btnRepSetup, BtnPreview, BtnReportDesign}) b->show();
     TBaseMDIChildForm::FormCreate();
     BuildReportMenu();
     TMemIniFile ini(LayoutFile());
