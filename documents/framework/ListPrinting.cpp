@@ -152,4 +152,7 @@ void PrintListReport(TBaseDataForm& AForm, int AMode, const QString& ATemplateFi
     });
 }
 
-void InstallListReporting() { TBaseDataForm::ReportMenuBuilder() = BuildListReportMenu; }
+void InstallListReporting() {
+    TBaseDataForm::ReportMenuBuilder() = BuildListReportMenu;
+    TBaseDataForm::ReportPrinter() = PrintListReport;
+}

@@ -28,5 +28,6 @@ void PrintListReport(TBaseDataForm& AForm, int AMode, const QString& ATemplateFi
 void RunListReport(TBaseDataForm& AForm, const QString& ATemplateFile,
                    const std::function<void(tarvik::report::Report&)>& AAction);
 
-// Makes every list window build its template menu (called once at start-up).
+// Makes every list window build its template menu and print through PrintListReport (called
+// once at start-up).
 void InstallListReporting();

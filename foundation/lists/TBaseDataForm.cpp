@@ -78,6 +78,11 @@ std::function<void(TBaseDataForm&)>& TBaseDataForm::ReportMenuBuilder() {
     return builder;
 }
 
+std::function<void(TBaseDataForm&, int, const QString&)>& TBaseDataForm::ReportPrinter() {
+    static std::function<void(TBaseDataForm&, int, const QString&)> printer;
+    return printer;
+}
+
 bool TBaseDataForm::ReportVarNames(const QString& VarName, const QString& AName, const QStringList& AAliases) {
     if (VarName.compare(AName, Qt::CaseInsensitive) == 0) return true;
     for (const QString& line : AAliases) {
@@ -188,8 +193,10 @@ void TBaseDataForm::CreateComponents() {
     btnRefresh = Button(EditBtnsPanel, "btnRefresh", GetLangString(QStringLiteral("ListRefresh")));
     static_cast<QHBoxLayout*>(EditBtnsPanel->layout())->addStretch(1);
     btnClose = Button(EditBtnsPanel, "btnClose", GetLangString(QStringLiteral("ListClose")));
-    // Printing, preview and design come with the report engine, which shows them.
-    for (QPushButton* b : {BtnPrint, btnRepSetup, BtnPreview, BtnReportDesign, BtnSaveAs}) b->hide();
+    // Printing, preview and design come with the report engine: shown once it has installed
+    // its print routine (a list that prints nothing hides them again).
+    for (QPushButton* b : {BtnPrint, btnRepSetup, BtnPreview, BtnReportDesign}) b->setVisible(bool(ReportPrinter()));
+    BtnSaveAs->hide();
     client->addWidget(EditBtnsPanel);
 
     ActionSearch = Action(this, "ActionSearch", BtnSearch->text(), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -358,7 +365,9 @@ void TBaseDataForm::sbtnColumnPropertyClick() {
     if (TMainFormLink* link = MainFormLink()) link->ShowColumnProperty(DBGrid1);
 }
 
-void TBaseDataForm::PrintReport(int, const QString&) {}
+void TBaseDataForm::PrintReport(int AMode, const QString& ATemplateFile) {
+    if (ReportPrinter()) ReportPrinter()(*this, AMode, ATemplateFile);
+}
 
 void TBaseDataForm::WrappedSQL(QString&) {}
 

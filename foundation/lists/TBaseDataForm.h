@@ -111,6 +111,10 @@ public:
     // The report engine installs the builder of the template menu; every list window runs it
     // at creation and after a language switch.
     static std::function<void(TBaseDataForm&)>& ReportMenuBuilder();
+    // The report engine installs the print routine of list windows (mode 0 print, 1 preview,
+    // 2 design; an empty file: the template chosen in the window's menu); once it is there,
+    // every list window shows its print, template, preview and design buttons.
+    static std::function<void(TBaseDataForm&, int, const QString&)>& ReportPrinter();
     // Whether a report's variable name names AName: AName itself, or the caption that
     // AAliases ("name=caption" lines) give it; letter case ignored.
     static bool ReportVarNames(const QString& VarName, const QString& AName, const QStringList& AAliases);

@@ -69,6 +69,7 @@ protected:
     void TearDown() override {
         m_window.reset();
         TBaseDataForm::ReportMenuBuilder() = nullptr;
+        TBaseDataForm::ReportPrinter() = nullptr;
         CurrentUser = RecUSER();
         SetExePath(QString());
     }
