@@ -1,4 +1,6 @@
 #include "datamodule/DM.h"
+
+#include "datamodule/DMErrors.h"
 #include "datamodule/FieldLengthMemo.h"
 
 #include "foundation/common/ConvertError.h"
@@ -134,12 +136,7 @@ std::optional<quint32> TDM::CheckedRecCount(const QString& sTableName, const QSt
 }
 
 QString TDM::CheckReadFailedText(const std::exception& E) {
-    QString text = GetLangString("CheckReadFailed");
-    const QString error = ShowDbError(E);
-    const int at = text.indexOf("%s");
-    if (at >= 0) text.replace(at, 2, error);
-    WriteLog(text);
-    return text;
+    return ::ReadFailedText(E, QStringLiteral("CheckReadFailed"));
 }
 
 quint32 TDM::QuickGetRecCount(const QString& sTableName) {

@@ -4,6 +4,7 @@
 
 #include "foundation/common/ConvertError.h"
 #include "foundation/common/IniRoutines.h"
+#include "foundation/common/WriteLog.h"
 #include "foundation/language/Language.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/data/DataSetError.h"
@@ -102,4 +103,13 @@ QString ShowDbError(const std::exception& E) {
     if (message.contains("FOREIGN KEY (`PartNumber`) REFERENCES `wz`")) result = GetLangString("fkPartnumberError");
     if (result.isEmpty()) result = "ERROR " + QString::number(dbError->ErrorCode()) + ": " + message;
     return result;
+}
+
+QString ReadFailedText(const std::exception& E, const QString& AKey) {
+    QString text = GetLangString(AKey);
+    const QString error = ShowDbError(E);
+    const int at = text.indexOf(QStringLiteral("%s"));
+    if (at >= 0) text.replace(at, 2, error);
+    WriteLog(text);
+    return text;
 }

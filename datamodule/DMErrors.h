@@ -8,3 +8,8 @@
 
 // The text to show for a failure; empty for a division by zero.
 QString ShowDbError(const std::exception& E);
+
+// The text of the language key AKey with the translated failure in its "%s", written to the
+// log: what an operator is told when a read failed ("CheckReadFailed" for the check before a
+// command, TDM::CheckReadFailedText).
+QString ReadFailedText(const std::exception& E, const QString& AKey);

@@ -1,12 +1,15 @@
 #include "reports/TDeptTreeFLViewForm.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/DMErrors.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TKeyComboBox.h"
+#include "foundation/language/Language.h"
 #include "foundation/lists/CategoryTree.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/mysql/MyQuery.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QTreeWidget>
 
@@ -51,21 +54,34 @@ void TDeptTreeFLViewForm::LoadTreeLevel(QTreeWidgetItem* ANode) {
         TreeView1->clear();
         auto* root = new QTreeWidgetItem(TreeView1, {OwnCompanyName()});
         root->setData(0, kCatgIdRole, QString(""));
-        tarvik::mysql::TMyQuery q(DM->dmglobal);
-        q.Open(QStringLiteral("select 1 from bm where DepartmentPNO is null or DepartmentPNO=\"\" limit 1"));
-        if (q.RecordCount() > 0) AddPlaceholder(root);
+        // Whether the root has departments at all: when that cannot be read the root can still
+        // be expanded, and the expansion reads the level or says why it cannot.
+        bool any = true;
+        try {
+            tarvik::mysql::TMyQuery q(DM->dmglobal);
+            q.Open(QStringLiteral("select 1 from bm where DepartmentPNO is null or DepartmentPNO=\"\" limit 1"));
+            any = q.RecordCount() > 0;
+        } catch (const std::exception& e) {
+            ReadFailedText(e, QStringLiteral("DeptLevelReadFailed"));
+        }
+        if (any) AddPlaceholder(root);
         return;
     }
     if (!HasPlaceholder(ANode)) return;
-    TreeView1->setUpdatesEnabled(false);
-    qDeleteAll(ANode->takeChildren());
+    // The level is read before the node changes: a read that fails leaves the node as it was,
+    // closed with its placeholder, so that expanding it again reads the level again.
     tarvik::mysql::TMyQuery q(DM->dmglobal);
     try {
         q.Open(DepartmentLevelSQL(ANode->data(0, kCatgIdRole).toString()));
-    } catch (...) {
-        TreeView1->setUpdatesEnabled(true);
-        throw;
+    } catch (const std::exception& e) {
+        const QString error = ReadFailedText(e, QStringLiteral("DeptLevelReadFailed"));
+        ANode->setExpanded(false);
+        tarvik::ui::MessageBox(this, error, GetLangString(QStringLiteral("MTInformation")),
+                               tarvik::ui::TMsgIcon::Warning);
+        return;
     }
+    TreeView1->setUpdatesEnabled(false);
+    qDeleteAll(ANode->takeChildren());
     // The level is built aside and added at once: the view takes it in one insertion.
     QList<QTreeWidgetItem*> children;
     children.reserve(q.RecordCount());

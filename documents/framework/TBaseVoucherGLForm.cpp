@@ -2,6 +2,7 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/DMCategory.h"
+#include "datamodule/DMErrors.h"
 #include "datamodule/DMInvoice.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/RecUSER.h"
@@ -48,6 +49,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
@@ -216,6 +218,13 @@ void TBaseVoucherGLForm::CreateDetail() {
     PanelDetail->setObjectName(QStringLiteral("PanelDetail"));
     auto* detail = new QVBoxLayout(PanelDetail);
     detail->setContentsMargins(0, 0, 0, 0);
+    lblDetailError = new QLabel(PanelDetail);
+    lblDetailError->setObjectName(QStringLiteral("lblDetailError"));
+    lblDetailError->setWordWrap(true);
+    lblDetailError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblDetailError->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblDetailError->hide();
+    detail->addWidget(lblDetailError);
     DBGridDetail = new TDBGridH(PanelDetail);
     DBGridDetail->setObjectName(QStringLiteral("DBGridDetail"));
     DBGridDetail->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -774,41 +783,70 @@ void TBaseVoucherGLForm::DataSource1DataChange() {
     if (!DM) return;
     const QString no = CurrentVoucherNO();
     PlaceMemoButton();
+    // A read that fails is said, in the line panel and once in a box: the count is not shown
+    // as 0 nor the lines as none.
+    QStringList errors;
     try {
         // The number goes into the condition escaped: a quote or backslash in it cannot change
         // the statement.
-        ShowAttachmentCount(DM->GetRecCount(QStringLiteral("attachments_voucher"),
-                                            QStringLiteral("TableName=\"%1\" and VoucherNO=\"%2\"")
-                                                .arg(EscapeSQLStr(QLatin1String(Desc.HeaderTable)), EscapeSQLStr(no))));
-        if (PanelDetail->isHidden()) return;
-        QueryDetail.Close();
-        QueryDetail.SQL = Desc.LineSQL + QStringLiteral("\nwhere %1.VoucherNO=\"%2\"")
-                                             .arg(QLatin1String(Desc.LineTable), EscapeSQLStr(no));
-        QueryDetail.Open(DM->dmglobal);
-        // QueryDetailAfterOpen: the line fields show their texts through the list.
-        for (int i = 0; i < QueryDetail.FieldCount(); ++i) {
-            TField& f = QueryDetail.Fields(i);
-            switch (f.DataType()) {
-            case TFieldType::Float:
-                f.OnGetText = [this](TField& s, QString& t, bool d) { FormatFloatText(s, t, d); };
-                break;
-            case TFieldType::String:
-                f.OnGetText = [this](TField& s, QString& t, bool d) { DetailFieldGetText(s, t, d); };
-                break;
-            case TFieldType::Blob:
-                f.OnGetText = [this](TField& s, QString& t, bool d) { FormatMemoText(s, t, d); };
-                break;
-            default:
-                break;
-            }
-        }
-        if (DBGridDetail->DataSet() != &QueryDetail || DBGridDetail->ColumnCount() != QueryDetail.FieldCount()) {
-            DBGridDetail->SetDataSet(&QueryDetail);
-            ArrangeColumns(DBGridDetail, Desc.LineColumns, SectionTitles(Section(), "DBGridDetail", Desc.LineColumns));
-        }
+        const auto count = DM->DataFrom(QStringLiteral("select count(*) from `attachments_voucher`\n"
+                                                       "where TableName=\"%1\" and VoucherNO=\"%2\"")
+                                            .arg(EscapeSQLStr(QLatin1String(Desc.HeaderTable)), EscapeSQLStr(no)));
+        ShowAttachmentCount(quint32(count->Fields(0).AsInteger()));
     } catch (const std::exception& e) {
-        WriteLog(QString::fromUtf8(e.what()));
+        QString text = Lang("attach");
+        text.replace(QStringLiteral("%d"), QStringLiteral("?"));
+        Action_Attachment->setText(text);
+        btnAttachment->setText(text);
+        errors << ReadFailedText(e, QStringLiteral("AttachCountReadFailed"));
     }
+    if (!PanelDetail->isHidden()) {
+        try {
+            QueryDetail.Close();
+            QueryDetail.SQL = Desc.LineSQL + QStringLiteral("\nwhere %1.VoucherNO=\"%2\"")
+                                                 .arg(QLatin1String(Desc.LineTable), EscapeSQLStr(no));
+            QueryDetail.Open(DM->dmglobal);
+            // QueryDetailAfterOpen: the line fields show their texts through the list.
+            for (int i = 0; i < QueryDetail.FieldCount(); ++i) {
+                TField& f = QueryDetail.Fields(i);
+                switch (f.DataType()) {
+                case TFieldType::Float:
+                    f.OnGetText = [this](TField& s, QString& t, bool d) { FormatFloatText(s, t, d); };
+                    break;
+                case TFieldType::String:
+                    f.OnGetText = [this](TField& s, QString& t, bool d) { DetailFieldGetText(s, t, d); };
+                    break;
+                case TFieldType::Blob:
+                    f.OnGetText = [this](TField& s, QString& t, bool d) { FormatMemoText(s, t, d); };
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (DBGridDetail->DataSet() != &QueryDetail || DBGridDetail->ColumnCount() != QueryDetail.FieldCount()) {
+                DBGridDetail->SetDataSet(&QueryDetail);
+                ArrangeColumns(DBGridDetail, Desc.LineColumns,
+                               SectionTitles(Section(), "DBGridDetail", Desc.LineColumns));
+            }
+        } catch (const std::exception& e) {
+            // The lines of the document before are not left under this one.
+            QueryDetail.Close();
+            errors << ReadFailedText(e, QStringLiteral("VoucherLinesReadFailed"));
+        }
+    }
+    ShowDetailReadErrors(errors);
+}
+
+void TBaseVoucherGLForm::ShowDetailReadErrors(const QStringList& AErrors) {
+    const QString text = AErrors.join(QLatin1Char('\n'));
+    lblDetailError->setText(text);
+    lblDetailError->setVisible(!text.isEmpty());
+    if (text == FShownReadError) return;
+    FShownReadError = text;
+    if (text.isEmpty() || FShowingReadError) return;
+    FShowingReadError = true;
+    const auto done = qScopeGuard([this] { FShowingReadError = false; });
+    MessageBox(this, text, Lang("MTInformation"), TMsgIcon::Warning);
 }
 
 void TBaseVoucherGLForm::ApplyShowDetail() {

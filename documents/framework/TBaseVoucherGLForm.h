@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class QPushButton;
+class QLabel;
 class QSplitter;
 class TFrameCodeFilter;
 class TFrameCustomerFilter;
@@ -34,6 +35,9 @@ public:
     QWidget* PanelDetail;
     QSplitter* Splitter1;
     TDBGridH* DBGridDetail;
+    // Above the lines while the current document's attachments or lines cannot be read: what
+    // failed, with the server's error.
+    QLabel* lblDetailError;
     TListQuery QueryDetail;
     QMenu* PopupMenuVoucherDetail;
     QAction* Menu_ItemProperties;
@@ -144,6 +148,12 @@ private:
     QString LayoutFile() const;
     void ShowAttachmentCount(quint32 ACount);
     void ApplyPickerButtons();
+
+    // The failures of the current document's reads: shown in a box once, and again only when
+    // they change after a read that worked or failed otherwise.
+    void ShowDetailReadErrors(const QStringList& AErrors);
+    QString FShownReadError;
+    bool FShowingReadError = false;
 
     int FDataObserver = 0;
     int FPanelDetailHeight = -1;

@@ -183,7 +183,13 @@ void TBaseVoucherForm::PrintVoucher(int AMode, const QString& AReportFile) {
     const auto idle = qScopeGuard([&p] { p.Tag = false; });
     RunVoucherReport(file, [this, AMode](Report& AReport) {
         switch (AMode) {
-        case 0: PrintOutput()(AReport, this); break;
+        case 0:
+            // The checks before a print decide before the printer gets the report: a refused
+            // print never reaches it. Checked here, the engine does not ask them a second time.
+            if (!frxReport1PrintReport()) break;
+            AReport.OnPrintReport = nullptr;
+            PrintOutput()(AReport, this);
+            break;
         case 1: AReport.ShowPreview(this); break;
         case 2:
             if (CheckRight(!CurrentUser.NoReportDesign)) AReport.DesignReport(this);

@@ -10,7 +10,9 @@
 #include "posting/MonthTable.h"
 #include "tests/support/WindowShot.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSplitter>
 
 namespace listtest {
@@ -239,6 +241,59 @@ TEST_F(StockInList, AttachmentsOfAStoredRowAreCountedAndListed) {
     QTest::mouseClick(f->btnAttachment, Qt::LeftButton);
     EXPECT_EQ(listed, 2);
     EXPECT_EQ(f->btnAttachment->text(), two);
+}
+
+// The current document's attachments or lines cannot be read (their table renamed on the
+// server): the list says so once in a box with the server's error and keeps saying it above the
+// lines, instead of a count of 0 or no lines; with the table back the next row is read again.
+TEST_F(StockInList, AttachmentsOrLinesThatCannotBeReadAreSaid) {
+    StoreIn("IN1", {"W1", "W2"});
+    StoreIn("IN2");
+    StoreIn("IN3");
+    db.exec("insert into attachments_voucher (TableName,VoucherNO,FileName,FileBody) values "
+            "('rkdhz','IN1','a.txt','a')");
+    auto* f = OpenList<TFrmRkdgl>("rkdgl");
+    ASSERT_NE(f, nullptr);
+    const QString one = FormatLangText(GetLangString("attach"), {1});
+    ClickRow(f, "IN1");
+    ASSERT_EQ(f->btnAttachment->text(), one);
+    ASSERT_EQ(f->QueryDetail.RecordCount(), 2);
+    QStringList boxes;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        boxes << box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    watch.start();
+    const struct {
+        const char* Table;
+        const char* Key;
+    } cases[] = {{"attachments_voucher", "AttachCountReadFailed"}, {"rkd", "VoucherLinesReadFailed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Table);
+        boxes.clear();
+        db.exec(QString("rename table %1 to %1_kept").arg(c.Table));
+        ClickRow(f, "IN2");
+        ClickRow(f, "IN3");  // the same failure on the next row: said above the lines, no second box
+        db.exec(QString("rename table %1_kept to %1").arg(c.Table));
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(GetLangString(c.Key).section("%s", 0, 0))) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(c.Table)) << "the server's error names the table\n" << boxes[0].toStdString();
+        EXPECT_TRUE(f->lblDetailError->isVisible());
+        EXPECT_EQ(f->lblDetailError->text(), boxes[0]);
+        if (QString(c.Table) == "rkd")
+            EXPECT_FALSE(f->QueryDetail.Active()) << "no lines of another document are left shown";
+        else
+            EXPECT_EQ(f->btnAttachment->text(), GetLangString("attach").replace("%d", "?")) << "no count of 0";
+        ClickRow(f, "IN1");
+        EXPECT_FALSE(f->lblDetailError->isVisible());
+        EXPECT_EQ(f->btnAttachment->text(), one);
+        EXPECT_EQ(f->QueryDetail.RecordCount(), 2);
+        EXPECT_EQ(boxes.size(), 1);
+    }
 }
 
 TEST_F(StockInList, TheMemoEllipsisStoresTheHeaderMemo) {

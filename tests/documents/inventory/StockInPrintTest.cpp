@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -430,6 +431,114 @@ TEST_F(StockInPrint, APrintDateThatCannotBeReadRefusesTheEdit) {
     EXPECT_FALSE(f->ToolBtnSave->isEnabled()) << "the editor stays out of editing";
     db.exec("alter table rkdhz change printdate_kept printdate datetime");
     EXPECT_EQ(PrintDate(), "2024-07-01 09:30:00");
+}
+
+// The print date cannot be read (its column renamed on the server) for an operator who may not
+// print twice: every way to a print refuses and says why (the tool bar's Print, the preview's
+// Print and PDF export, the template manager's Print, Preview and OK), and nothing is printed,
+// written or stamped.
+TEST_F(StockInPrint, APrintDateThatCannotBeReadPrintsNothingOnAnyPath) {
+    StoreIN1(true);
+    WriteStd(Template("NEVER", "x", "", ""));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    db.exec("update rkdhz set printdate='2024-07-01 09:30:00'");
+    db.exec("alter table rkdhz change printdate printdate_kept datetime");
+    const QString refusal = GetLangString("CheckReadFailed").section("%s", 0, 0);
+    ASSERT_FALSE(refusal.isEmpty());
+    bReprint = true;
+    CurrentUser.NoDuplicatePrint = 1;
+    QStringList boxes;
+    int dialogs = 0;
+    const QString exported = out.filePath(QStringLiteral("exported.pdf"));
+    // Every message box is kept and answered; a printer or export file dialog counts as a
+    // print that went out (the export is written where the test looks).
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            boxes << box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        } else if (auto* d = qobject_cast<QPrintDialog*>(w); d && d->isVisible()) {
+            ++dialogs;
+            d->reject();
+        } else if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+            ++dialogs;
+            d->selectFile(exported);
+            QMetaObject::invokeMethod(d, "accept");
+        }
+    });
+    watch.start();
+    // The preview's Print and its PDF export, from a preview however it was opened.
+    const auto printFromPreview = [&] {
+        WhenModal<tarvik::report::ReportPreview>([&](tarvik::report::ReportPreview* p) {
+            for (QToolButton* b : p->findChildren<QToolButton*>())
+                if (b->objectName() == "btnPrint") QTest::mouseClick(b, Qt::LeftButton);
+            for (QToolButton* b : p->findChildren<QToolButton*>())
+                if (b->objectName() == "btnExportPdf") QTest::mouseClick(b, Qt::LeftButton);
+            p->reject();
+        });
+    };
+    struct Way {
+        const char* Name;
+        int Refusals;
+        std::function<void()> Run;
+    };
+    const Way ways[] = {
+        {"tool bar Print", 1, [&] { Click(f->ToolBtnPrint); }},
+        {"tool bar Preview", 2,
+         [&] {
+             printFromPreview();
+             Click(f->ToolBtnPreview);
+         }},
+        {"template manager", 3,
+         [&] {
+             WhenModal<TFrmRepSetup>([&](TFrmRepSetup* setup) {
+                 QTreeWidgetItem* standard = setup->ListView1->topLevelItem(0);
+                 ASSERT_NE(standard, nullptr);
+                 QTest::mouseClick(setup->ListView1->viewport(), Qt::LeftButton, {},
+                                   setup->ListView1->visualItemRect(standard).center());
+                 QTest::mouseClick(setup->BtnPrint, Qt::LeftButton);
+                 printFromPreview();
+                 QTest::mouseClick(setup->BtnPreview, Qt::LeftButton);
+                 QTest::mouseClick(setup->BitBtn1, Qt::LeftButton);
+             });
+             // The menu drops from the design button's arrow; its last item opens the manager.
+             QAction* manager = nullptr;
+             for (QAction* a : f->PopupMenuReport->actions())
+                 if (a->objectName() == "SetReport") manager = a;
+             ASSERT_NE(manager, nullptr);
+             QTimer poll;
+             poll.setInterval(20);
+             QObject::connect(&poll, &QTimer::timeout, [&] {
+                 if (QApplication::activePopupWidget() != f->PopupMenuReport) return;
+                 poll.stop();
+                 QTest::mouseClick(f->PopupMenuReport, Qt::LeftButton, {},
+                                   f->PopupMenuReport->actionGeometry(manager).center());
+             });
+             poll.start();
+             QToolButton* design = f->ToolBtnReportDesign;
+             QTest::mouseClick(design, Qt::LeftButton, {}, QPoint(design->width() - 3, design->height() / 2));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.Name);
+        boxes.clear();
+        way.Run();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
+        EXPECT_EQ(boxes.size(), way.Refusals) << boxes.join('\n').toStdString();
+        for (const QString& text : boxes) EXPECT_TRUE(text.startsWith(refusal)) << text.toStdString();
+        EXPECT_EQ(prints, 0) << "the printer never got the report";
+        EXPECT_EQ(dialogs, 0) << "no print went to the printer or a file";
+        EXPECT_FALSE(QFile::exists(pdf)) << "no print was written";
+        EXPECT_FALSE(QFile::exists(exported)) << "no export was written";
+    }
+    watch.stop();
+    CurrentUser.NoDuplicatePrint = 0;
+    bReprint = false;
+    db.exec("alter table rkdhz change printdate_kept printdate datetime");
+    EXPECT_EQ(PrintDate(), "2024-07-01 09:30:00") << "nothing stamped";
 }
 
 // The stock-in's own fields named by caption print as by name (English interface).

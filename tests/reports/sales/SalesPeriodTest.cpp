@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTreeWidget>
 
 using namespace salesreports;
@@ -133,6 +134,47 @@ TEST_F(SalesPeriods, TheTreeKeepsItsDepartmentBehindTheDetailItOpens) {
     EXPECT_EQ(Rows(d2nd, {"VoucherNO", "Saler"}), (QStringList{"D1|S1", "D5|S1"}));
     EXPECT_EQ(f->TreeView1->currentItem(), d1);
     EXPECT_EQ(Rows(f, {"workingno"}), QStringList{"S1"});
+}
+
+// A level of the department tree cannot be read (the department table renamed on the server):
+// expanding it says why with the server's error and leaves the node closed with its mark;
+// expanded again once the table is back, the level shows.
+TEST_F(SalesPeriods, ALevelThatCannotBeReadIsSaidAndReadAgainAtTheNextExpansion) {
+    SeedSalesmen();
+    TFrmShowXsyj* f = Open<TFrmShowXsyj>("ygxsyj");
+    ASSERT_NE(f, nullptr);
+    QTreeWidgetItem* root = f->TreeView1->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    root->setExpanded(true);
+    QTreeWidgetItem* d1 = Node(root, "[D1]Sales");
+    ASSERT_NE(d1, nullptr);
+    ASSERT_FALSE(d1->isExpanded());
+    Select(f, d1);
+    ASSERT_EQ(f->TreeView1->currentItem(), d1);
+    QStringList boxes;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        boxes << box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    watch.start();
+    db.exec("rename table bm to bm_kept");
+    QTest::keyClick(f->TreeView1, Qt::Key_Plus);
+    db.exec("rename table bm_kept to bm");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(GetLangString("DeptLevelReadFailed").section("%s", 0, 0)))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains("bm")) << "the server's error names the table\n" << boxes[0].toStdString();
+    EXPECT_FALSE(d1->isExpanded());
+    ASSERT_EQ(d1->childCount(), 1) << "the node keeps its mark: it can be expanded again";
+    EXPECT_TRUE(CatgNodeId(d1->child(0)).isEmpty());
+    QTest::keyClick(f->TreeView1, Qt::Key_Plus);
+    EXPECT_TRUE(d1->isExpanded());
+    EXPECT_NE(Node(d1, "[D2]Counter"), nullptr);
+    EXPECT_EQ(boxes.size(), 1);
 }
 
 TEST_F(SalesPeriods, DepartmentAndWarehouseRightsHoldInEveryWindow) {
