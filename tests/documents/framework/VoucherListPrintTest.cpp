@@ -17,15 +17,20 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
+#include <string>
+#include <tuple>
+
 namespace listtest {
 namespace {
 
-class VoucherListPrint : public VoucherList, public ::testing::WithParamInterface<const char*> {
+// One case per language and list, so that the lists print side by side.
+class VoucherListPrint : public VoucherList,
+                         public ::testing::WithParamInterface<std::tuple<const char*, int>> {
 protected:
     void SetUp() override {
         // List printing as the program installs it at start-up.
         InstallListReporting();
-        SetUpInLanguage(GetParam());
+        SetUpInLanguage(std::get<0>(GetParam()));
         DateFollowsClock = false;
         BusinessDateTime = QDateTime(QDate(2024, 6, 15), QTime(10, 0));
         ASSERT_TRUE(tarvik::test::copyTree(QCoreApplication::applicationDirPath() + "/report", GetExePath() + "report"));
@@ -69,34 +74,40 @@ protected:
     QTemporaryDir out;
 };
 
-TEST_P(VoucherListPrint, EveryListPrintsItsDocumentsAndTheirTotalsWithItsShippedTemplate) {
-    for (const TVoucherGLDesc& d : VoucherGLDescs()) {
-        SCOPED_TRACE(d.ClassName);
-        StoreTwo(d);
-        auto* f = OpenList<TBaseVoucherGLForm>(d.ActionName);
-        ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(QFile::exists(StdReportFileName(f->Section())));
-        ASSERT_FALSE(f->sgTotal->isHidden());
-        const QString text = PreviewToPdf(f);
-        // The titles in the template's language: the number column's as the list shows it.
-        EXPECT_TRUE(text.contains(ReadLangString(f->Section(), "DBGrid1.Columns[0].Title.Caption", "?")))
-            << text.toStdString();
-        EXPECT_TRUE(text.contains("LP-101")) << text.toStdString();
-        EXPECT_TRUE(text.contains("LP-102")) << text.toStdString();
-        // The totals line: the count, the quantity 3 + 4 and the amount 12.50 + 30.
-        QString totals;
-        for (const QString& line : text.split('\n'))
-            if (line.contains(GetLangString("Total") + "(2)")) totals = line.simplified();
-        EXPECT_TRUE(totals.contains("7.00")) << text.toStdString();
-        if (QString(d.HeaderTable) != "prhz") {
-            EXPECT_TRUE(totals.contains("42.50")) << text.toStdString();
-        }
-        f->close();
-        QApplication::processEvents();
+TEST_P(VoucherListPrint, PrintsItsDocumentsAndTheirTotalsWithItsShippedTemplate) {
+    const TVoucherGLDesc& d = VoucherGLDescs().at(size_t(std::get<1>(GetParam())));
+    SCOPED_TRACE(d.ClassName);
+    StoreTwo(d);
+    auto* f = OpenList<TBaseVoucherGLForm>(d.ActionName);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(QFile::exists(StdReportFileName(f->Section())));
+    ASSERT_FALSE(f->sgTotal->isHidden());
+    const QString text = PreviewToPdf(f);
+    // The titles in the template's language: the number column's as the list shows it.
+    EXPECT_TRUE(text.contains(ReadLangString(f->Section(), "DBGrid1.Columns[0].Title.Caption", "?")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("LP-101")) << text.toStdString();
+    EXPECT_TRUE(text.contains("LP-102")) << text.toStdString();
+    // The totals line: the count, the quantity 3 + 4 and the amount 12.50 + 30.
+    QString totals;
+    for (const QString& line : text.split('\n'))
+        if (line.contains(GetLangString("Total") + "(2)")) totals = line.simplified();
+    EXPECT_TRUE(totals.contains("7.00")) << text.toStdString();
+    if (QString(d.HeaderTable) != "prhz") {
+        EXPECT_TRUE(totals.contains("42.50")) << text.toStdString();
     }
+    f->close();
+    QApplication::processEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, VoucherListPrint, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
+INSTANTIATE_TEST_SUITE_P(
+    Lists, VoucherListPrint,
+    ::testing::Combine(::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"),
+                       ::testing::Range(0, int(VoucherGLDescs().size()))),
+    [](const ::testing::TestParamInfo<std::tuple<const char*, int>>& info) {
+        return std::string(std::get<0>(info.param)) + "_" +
+               VoucherGLDescs().at(size_t(std::get<1>(info.param))).ClassName;
+    });
 
 } // namespace
 } // namespace listtest
