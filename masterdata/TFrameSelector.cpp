@@ -140,7 +140,9 @@ void TFrameSelector::Init(TSelectorEdit* AEdit) {
     // The edit's keys, focus changes and clicks reach the frame before the edit's own
     // handling (the frame may consume Escape); other handlers of the edit keep working.
     AEdit->installEventFilter(this);
-    connect(AEdit, &QLineEdit::textChanged, this, [this] { EditChange(); });
+    // Initialised again (after a change of language) the edit stays bound once.
+    disconnect(FEditChanged);
+    FEditChanged = connect(AEdit, &QLineEdit::textChanged, this, [this] { EditChange(); });
     AEdit->OnCMCancelMode = [this] { DBGrid1CMCancelMode(); };
     if (AEdit->OnInit) AEdit->OnInit(AEdit);
 }

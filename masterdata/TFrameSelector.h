@@ -151,4 +151,5 @@ private:
     QPointer<QWidget> FPressTarget; // where the operator last pressed the mouse
     std::unique_ptr<QObject> FPressRecorder;
     QPointer<TSelectorEdit> FEditGuard;
+    QMetaObject::Connection FEditChanged;
 };

@@ -1,6 +1,7 @@
 #include "shell/TFrmMain.h"
 
 #include "datamodule/DM.h"
+#include "documents/framework/TBaseVoucherForm.h"
 #include "documents/framework/VoucherOpener.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/IniRoutines.h"
@@ -143,6 +144,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
 TFrmMain::~TFrmMain() {
     TBaseDataViewForm::MDIHost() = nullptr;
+    if (TBaseVoucherForm::ToolBarImages() == &ImageListVoucher) TBaseVoucherForm::ToolBarImages() = nullptr;
     if (MainFormLink() == this) SetMainFormLink(nullptr);
     if (FrmMain == this) FrmMain = nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include "shell/TFrmMain.h"
 
+#include "documents/framework/TBaseVoucherForm.h"
 #include "foundation/forms/ThemeIcons.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@ void TFrmMain::LoadImages() {
     LoadImageList(ImageListVoucher, {"New", "Edit", "Delete", "Save", "Undo", "Copy", "Print", "Preview",
                                      "ReportDesign", "Top", "Back", "Find", "Next", "Bottom", "Close", "Help",
                                      "Dollor", "Red", "OrderClose"});
+    TBaseVoucherForm::ToolBarImages() = &ImageListVoucher;
     LoadImageList(ImageListNavBas, {"gfkh",  "bmyg", "kfwf", "jczl", "xtkz", "right", "xtsz", "po",     "pi",
                                     "in",    "out",  "move", "quotation", "so", "s",   "pomx", "pohz",  "kcmxz",
                                     "szdj",  "sskc", "klfx", "rkhz", "ckhz", "dhhz",  "rkmx", "ckmx",   "dhmx",

@@ -13,6 +13,7 @@
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/forms/LangControls.h"
+#include "foundation/forms/TImageList.h"
 #include "foundation/forms/ThemeIcons.h"
 #include "documents/framework/ReportMenu.h"
 #include "documents/framework/VoucherPrinting.h"
@@ -313,6 +314,28 @@ void TBaseVoucherForm::CreateToolBar() {
     ToolBtnBottom = button("ToolBtnBottom", Action_Bottom);
     ToolBar1->addSeparator();
     ToolBtnExit = button("ToolBtnExit", Action_Exit);
+    LoadToolBarImages();
+}
+
+const TImageList*& TBaseVoucherForm::ToolBarImages() {
+    static const TImageList* images = nullptr;
+    return images;
+}
+
+// The commands' places in the document image list: "New", "Edit", "Delete", "Save", "Undo",
+// "Copy", "Print", "Preview", "ReportDesign", "Top", "Back", "Find", "Next", "Bottom", "Close",
+// "Help", "Dollor", "Red", "OrderClose".
+void TBaseVoucherForm::LoadToolBarImages() {
+    const TImageList* images = ToolBarImages();
+    if (!images) return;
+    const std::pair<QAction*, int> pictures[] = {
+        {Action_New, 0},    {Action_Edit, 1},     {Action_Del, 2},    {Action_Save, 3},    {Action_Undo, 4},
+        {Action_Copy, 5},   {Action_Print, 6},    {Action_Preview, 7}, {Action_Design, 8}, {Action_Top, 9},
+        {Action_Prior, 10}, {Action_Find, 11},    {Action_Next, 12},  {Action_Bottom, 13}, {Action_Exit, 14},
+        {Action_red, 17},   {Action_CloseOrder, 18},
+    };
+    for (const auto& [action, index] : pictures)
+        if (index < images->Count()) action->setIcon(images->Icon(index));
 }
 
 QWidget* TBaseVoucherForm::AddHeadPanel(const QString& AName, const QString& ALabelName, const QString& ACaption,
@@ -577,8 +600,7 @@ void TBaseVoucherForm::FormShow() {
     HideOptionalColumns();
     PrepareVoucherStyle();
     // The template menu is the editor class's (its section and remembered choice).
-    if (PopupMenuReport->isEmpty())
-        BuildReportMenu(*PopupMenuReport, *this, [this](int AMode, const QString& AFile) { PrintVoucher(AMode, AFile); });
+    if (PopupMenuReport->isEmpty()) RebuildReportMenu();
     if (auto* b = findChild<QAbstractButton*>(QStringLiteral("btnBarcode")))
         connect(b, &QAbstractButton::clicked, this, &TBaseVoucherForm::btnBarcodeClick, Qt::UniqueConnection);
     if (!FOpenedByOpener) InitVoucher();
@@ -844,7 +866,17 @@ void TBaseVoucherForm::LanguageChanged(QObject* Sender) {
     CalcTotals();
     ShowAttachmentCount();
     SizeStyleBoxes();
+    // The templates of the new language's folder, with the choice remembered there.
+    RebuildReportMenu();
     ClearReportFields();
+    // The goods selector's hint, button and column titles in the new language.
+    if (edtPartNumber->FDBGrid)
+        if (auto* goods = qobject_cast<TVoucherWzSelector*>(edtPartNumber->FDBGrid->parentWidget()))
+            goods->Init(edtPartNumber);
+}
+
+void TBaseVoucherForm::RebuildReportMenu() {
+    BuildReportMenu(*PopupMenuReport, *this, [this](int AMode, const QString& AFile) { PrintVoucher(AMode, AFile); });
 }
 
 void TBaseVoucherForm::SetNotKA() {

@@ -39,6 +39,7 @@ class TFlowPanel;
 class TImpStringgrid;
 class TSelectorEdit;
 class TFrameSelector;
+class TImageList;
 struct TVoucherPrint;
 namespace tarvik::report {
 class Report;
@@ -51,6 +52,10 @@ class TBaseVoucherForm : public TBaseMDIChildForm {
 public:
     TBaseVoucherForm(TVoucherType AVoucherType, CMD ACMD, const QString& AVoucherNO, QWidget* parent = nullptr);
     ~TBaseVoucherForm() override;
+
+    // The pictures of the editors' tool bar by position: the main window's document image list,
+    // handed over when the main window has filled it (none before: the buttons show captions only).
+    static const TImageList*& ToolBarImages();
 
     // --- tool bar and actions
     QWidget* CoolBarTools;
@@ -394,6 +399,10 @@ private:
     void LookupColumnIndexes();
     void HideSpareColumns();
     void AttachSelectors();
+    // The tool buttons' pictures from ToolBarImages.
+    void LoadToolBarImages();
+    // The report menu of the current language's template folder.
+    void RebuildReportMenu();
     void LayoutHeadPanels();
     void EnterPartNumbers(const QString& AChosen);
     void MoveTo(int ACol, int ARow);

@@ -25,6 +25,8 @@
 #include "shell/DocumentActions.h"
 
 #include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -139,6 +141,24 @@ protected:
         EXPECT_TRUE(WaitFor([] { return !EditorsOf<TForm>().isEmpty(); }, 10000));
         QApplication::processEvents();
         return EditorsOf<TForm>().isEmpty() ? nullptr : EditorsOf<TForm>().front();
+    }
+    // Switches the interface language through the main window's Language menu.
+    static void SwitchLanguage(const QString& ALanguage) {
+        auto* menu = FrmMain->findChild<QMenu*>(QStringLiteral("LanguageMenu"));
+        ASSERT_NE(menu, nullptr);
+        QMenuBar* bar = FrmMain->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }, 5000));
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == ALanguage) item = a;
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        ASSERT_TRUE(WaitFor([&] { return GetLanguageName() == ALanguage && !menu->isVisible(); }, 5000));
+        // The main window is the active one again once its menu closed (as at sign-in).
+        FrmMain->activateWindow();
+        QApplication::setActiveWindow(FrmMain);
+        QApplication::processEvents();
     }
     static QList<TFrmIN*> Editors() { return EditorsOf<TFrmIN>(); }
     TFrmIN* OpenFromMenu() { return OpenThroughMenu<TFrmIN>("rkd"); }

@@ -45,6 +45,30 @@ TEST_P(StockInLook, ShowsItsTextsInTheLanguage) {
     f->Discard();
 }
 
+// The tool bar shows the main window's document pictures, each command its own.
+TEST_P(StockInLook, TheToolBarShowsTheMainWindowsDocumentPictures) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    const auto pixels = [](const QIcon& i) { return i.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); };
+    const struct {
+        QToolButton* button;
+        int picture;
+    } cases[] = {
+        {f->ToolBtnNew, 0},      {f->ToolBtnEdit, 1},     {f->ToolBtnDelete, 2}, {f->ToolBtnSave, 3},
+        {f->ToolBtnUndo, 4},     {f->ToolBtnCopy, 5},     {f->ToolBtnPrint, 6},  {f->ToolBtnPreview, 7},
+        {f->ToolBtnReportDesign, 8}, {f->ToolBtnTop, 9},  {f->ToolBtnPrior, 10}, {f->ToolBtnSearch, 11},
+        {f->ToolBtnNext, 12},    {f->ToolBtnBottom, 13},  {f->ToolBtnExit, 14},  {f->ToolButtonRed, 17},
+        {f->ToolBtnCloseOrder, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        ASSERT_FALSE(c.button->icon().isNull());
+        EXPECT_EQ(pixels(c.button->icon()), pixels(FrmMain->ImageListVoucher.Icon(c.picture)));
+    }
+    EXPECT_NE(pixels(f->ToolBtnNew->icon()), pixels(f->ToolBtnSave->icon()));
+    f->Discard();
+}
+
 // The editors with a lot or a place per line: their own column lists, head and draw buttons.
 TEST_P(StockInLook, TheVariantsShowTheirTextsInTheLanguage) {
     StoreStockIn("IN20240601", "2024-06-01 08:00:00", {"A", "B"});

@@ -85,6 +85,26 @@ TEST_F(StockInSelector, TheEditComesOverThePartCellAndAChosenGoodsFillsTheLine) 
     EXPECT_EQ(g->Cells(rkdcol::UnitPrice, 1), "0.20");
 }
 
+// After a change of language the selector speaks the new language: its hint, its button and
+// the titles of its list, which are the grid's titles and the price's text.
+TEST_F(StockInSelector, AfterALanguageSwitchTheSelectorSpeaksTheNewLanguage) {
+    const QString chineseName = g->Columns()->Items(rkdcol::Name)->Title()->Caption();
+    const QString chinesePrice = GetLangString("UnitPrice");
+    SwitchLanguage("ENGLISH");
+    const QString englishName = g->Columns()->Items(rkdcol::Name)->Title()->Caption();
+    ASSERT_NE(englishName, chineseName);
+    ASSERT_NE(GetLangString("UnitPrice"), chinesePrice);
+    ClickPartCell(1);
+    EXPECT_EQ(f->edtPartNumber->toolTip(), GetLangString("SelectorHint"));
+    TypeAndList("a");
+    EXPECT_EQ(Frame()->DBGrid1->ToColumn("Name")->TitleCaption(), englishName);
+    EXPECT_EQ(Frame()->DBGrid1->ToColumn("UnitPrice")->TitleCaption(), GetLangString("UnitPrice"));
+    EXPECT_EQ(Frame()->btnEdit->text(), GetLangString("edit"));
+    // Bound once: what is typed narrows the list as before.
+    f->edtPartNumber->selectAll();
+    EXPECT_EQ(TypeAndList("ac"), QStringList({"AC"}));
+}
+
 TEST_F(StockInSelector, AnUnknownPartIsCleared) {
     ClickPartCell(1);
     TypeAndList("ZZZ");

@@ -9,6 +9,7 @@
 #include "documents/framework/TFrmRepSetup.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "foundation/common/DBSettings.h"
+#include "foundation/common/IniRoutines.h"
 #include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/language/Language.h"
 #include "platform/report/Report.h"
@@ -20,6 +21,7 @@
 #include <QFileDialog>
 #include <QTreeWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
@@ -217,6 +219,82 @@ TEST_F(StockInPrint, AlternativesAndNoChoiceOpenTheTemplateManagerAChosenOnePrin
     wide->trigger();
     Click(f->ToolBtnPrint);
     EXPECT_TRUE(Printed().contains("WIDE"));
+}
+
+// A change of language with the editor open: its template menu is then the new language's
+// folder's, with the choice remembered there ticked, and a print reads that folder's template;
+// the alternative ticked before the change does not follow into a folder that lacks it.
+TEST_F(StockInPrint, AfterALanguageSwitchTheMenuAndThePrintFollowTheNewLanguage) {
+    StoreIN1(true);
+    const QString english = GetExePath() + "report/ENGLISH/";
+    const auto write = [](const QString& file, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    WriteStd(Template("CHINESE STANDARD", "x", "", ""));
+    write(ReportFilesDir("FrmIN") + "Wide.fr3", Template("CHINESE WIDE", "L=[<frxUserDataSet1.\"PartNumber\">]", "", ""));
+    write(english + "FrmIN.fr3", Template("ENGLISH STANDARD", "L=[<frxUserDataSet1.\"PartNumber\">]", "", ""));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    const QString chineseStd = GetLangString("standartReport");
+    const auto captions = [f] {
+        QStringList texts;
+        for (const QAction* a : f->PopupMenuReport->actions())
+            if (!a->isSeparator()) texts << a->text() + (a->isChecked() ? "*" : "");
+        return texts;
+    };
+    // The operator ticks "Wide" in the design button's drop-down menu.
+    const auto tick = [f](const QString& name) {
+        QAction* item = nullptr;
+        for (QAction* a : f->PopupMenuReport->actions())
+            if (a->text() == name) item = a;
+        ASSERT_NE(item, nullptr);
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QApplication::activePopupWidget() != f->PopupMenuReport) return;
+            poll.stop();
+            QTest::mouseClick(f->PopupMenuReport, Qt::LeftButton, {}, f->PopupMenuReport->actionGeometry(item).center());
+        });
+        poll.start();
+        QToolButton* design = f->ToolBtnReportDesign;
+        QTest::mouseClick(design, Qt::LeftButton, {}, QPoint(design->width() - 3, design->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item->isChecked() && !f->PopupMenuReport->isVisible(); }, 5000));
+    };
+    struct Case {
+        const char* englishAlternative;  // an alternative in the English folder, remembered there; none when empty
+        QStringList englishMenu;         // besides the standard item and the manager
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"", {}, "ENGLISH STANDARD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed);
+        SwitchLanguage("CHINESE_SIMPLIFIED");
+        tick("Wide");
+        Click(f->ToolBtnPrint);
+        EXPECT_TRUE(Printed().contains("CHINESE WIDE"));
+        QDir(english + "FrmIN").removeRecursively();
+        if (*c.englishAlternative)
+            write(english + "FrmIN/" + c.englishAlternative + ".fr3", Template("ENGLISH NARROW", "x", "", ""));
+        // The choice remembered in the English folder (none in the first case).
+        IniWriteString(english + "report.ini", "default", f->objectName(), QString::fromLatin1(c.englishAlternative));
+        MessageAnswerer boxes;
+        SwitchLanguage("ENGLISH");
+        const QString englishStd = GetLangString("standartReport");
+        ASSERT_NE(englishStd, chineseStd);
+        QStringList expected{englishStd};
+        expected << c.englishMenu << GetLangString("SetReport");
+        EXPECT_EQ(captions(), expected);
+        Click(f->ToolBtnPrint);
+        EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join('|').toStdString();
+        const QString text = Printed();
+        EXPECT_TRUE(text.contains(c.printed)) << text.toStdString();
+        EXPECT_FALSE(text.contains("CHINESE")) << text.toStdString();
+    }
 }
 
 // The template manager an operator opens from the design button's menu works with the
