@@ -5,7 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,6 +49,84 @@ TEST(ShippedTemplates, EveryReportWindowTemplateRunsWithoutAMessage) {
         }
     }
     EXPECT_GE(checked, 4);
+}
+
+// What a template names: the data sets its bands run over, and every bracketed name its texts
+// print (a data set's field as [set."field"], a variable or field as [Name]).
+struct TemplateNames {
+    QSet<QString> DataSets;
+    QSet<QString> Names;
+};
+
+TemplateNames NamesIn(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    TemplateNames names;
+    static const QRegularExpression dataSet(QStringLiteral(R"re(dataSet="([^"]+)")re"));
+    static const QRegularExpression field(
+        QStringLiteral(R"re(\[<?(?:([A-Za-z_][A-Za-z_0-9]*)\.)?"?([^\]"<>\[(),+*/=-]+)"?>?\])re"));
+    for (auto m = dataSet.globalMatch(text); m.hasNext();) names.DataSets.insert(m.next().captured(1));
+    for (auto m = field.globalMatch(text); m.hasNext();) names.Names.insert(m.next().captured(2).trimmed());
+    return names;
+}
+
+// Every template the program ships, in each language: it loads, is not empty and runs to a
+// prepared report without a message of the engine when each data set it names holds three rows
+// and every name it prints has a value; and the two languages ship the same templates, naming
+// the same data sets and the same values (a translation changes texts, never names).
+TEST(ShippedTemplates, EveryShippedTemplateRunsInBothLanguagesAndNamesTheSameValues) {
+    const QString root = qEnvironmentVariable("TARVIK_SOURCE_DIR") + "/resources/report/";
+    const QStringList english = QDir(root + "ENGLISH").entryList({"*.fr3"}, QDir::Files, QDir::Name);
+    const QStringList chinese = QDir(root + "CHINESE_SIMPLIFIED").entryList({"*.fr3"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(english, chinese);
+    ASSERT_FALSE(english.isEmpty());
+    for (const QString& file : english) {
+        SCOPED_TRACE(file.toStdString());
+        std::vector<TemplateNames> perLanguage;
+        for (const char* lang : {"ENGLISH", "CHINESE_SIMPLIFIED"}) {
+            const QString path = root + lang + "/" + file;
+            if (!QFile::exists(path)) continue;
+            const TemplateNames names = NamesIn(path);
+            perLanguage.push_back(names);
+            tarvik::report::Report report;
+            ASSERT_TRUE(report.LoadFromFile(path)) << lang << ": " << report.LastError().toStdString();
+            EXPECT_FALSE(report.IsRefused()) << lang;
+            EXPECT_FALSE(report.Template().IsEmpty()) << lang;
+            const QStringList fields = names.Names.values();
+            std::vector<std::unique_ptr<tarvik::report::UserDataSet>> sets;
+            std::vector<int> positions(names.DataSets.size(), 0);
+            for (const QString& name : names.DataSets) {
+                auto rows = std::make_unique<tarvik::report::UserDataSet>(name);
+                int* position = &positions[sets.size()];
+                rows->OnFirst = [position] { *position = 0; };
+                rows->OnNext = [position] { ++*position; };
+                rows->OnCheckEOF = [position] { return *position >= 3; };
+                rows->OnGetValue = [](const QString& n, QVariant& value) { value = n; };
+                rows->Fields = fields;
+                report.AddDataSet(rows.get());
+                sets.push_back(std::move(rows));
+            }
+            report.OnGetValue = [](const QString& n, QVariant& value) { value = n; };
+            QStringList messages;
+            report.OnMessage = [&messages](const QString& m) { messages << m; };
+            const auto prepared = report.PrepareReport();
+            EXPECT_TRUE(prepared.has_value()) << lang << ": " << messages.join(' ').toStdString();
+            EXPECT_TRUE(messages.isEmpty()) << lang << ": " << messages.join(' ').toStdString();
+        }
+        ASSERT_EQ(perLanguage.size(), 2u);
+        EXPECT_EQ(perLanguage[0].DataSets, perLanguage[1].DataSets);
+        QStringList onlyEnglish = (perLanguage[0].Names - perLanguage[1].Names).values();
+        QStringList onlyChinese = (perLanguage[1].Names - perLanguage[0].Names).values();
+        onlyEnglish.sort();
+        onlyChinese.sort();
+        EXPECT_TRUE(onlyEnglish.isEmpty()) << "only in English: " << onlyEnglish.join(", ").toStdString();
+        EXPECT_TRUE(onlyChinese.isEmpty()) << "only in Chinese: " << onlyChinese.join(", ").toStdString();
+    }
 }
 
 } // namespace
