@@ -157,6 +157,7 @@ bool TBaseDataViewForm::eventFilter(QObject* watched, QEvent* event) {
 // The left grid shows the rows only while its panel is wide enough to be seen.
 void TBaseDataViewForm::PanelGridLeftResize() {
     const bool bound = PanelGridLeft->width() >= 2;
+    DBGridLeft->SetSubTitle(DBGrid1->SubTitle());
     if (bound && DBGridLeft->DataSet() != DataSource1()) DBGridLeft->SetDataSet(DataSource1());
     else if (!bound && DBGridLeft->DataSet()) DBGridLeft->SetDataSet(nullptr);
 }
