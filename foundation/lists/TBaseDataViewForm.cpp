@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMTitles.h"
+#include "datamodule/PositionWarehouse.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/WriteLog.h"
 #include "foundation/controls/ComponentTag.h"
@@ -231,14 +232,9 @@ void TBaseDataViewForm::FormatStringText(TField& Sender, QString& Text, bool) {
         return;
     }
     if (NameHasAny(upper, {"POSITIONCODE", "SOURCEPOSITION", "TARGETPOSITION"})) {
-        QString warehouse;
-        for (const char* w : {"WarehouseCode", "SourceWarehouse", "TargetWarehouse"}) {
-            if (ds.FindField(QLatin1String(w))) {
-                warehouse = FieldText(ds, w);
-                break;
-            }
-        }
-        Text = GetPositionTitl(*DM, warehouse, Sender.AsString());
+        // Each position under its own warehouse: a transfer's target position is not one of
+        // the source warehouse's.
+        Text = GetPositionTitl(*DM, PositionWarehouseCode(ds, Sender.FieldName()), Sender.AsString());
         return;
     }
     if (name == QLatin1String("F_VoucherType")) {
