@@ -149,13 +149,21 @@ TFrmMain::~TFrmMain() {
     if (FrmMain == this) FrmMain = nullptr;
 }
 
+// The program's title in the current language: the brand, "(Unicode)", and in front the
+// workstation's own window title when one is set.
+QString TFrmMain::BrandCaption() {
+    QString caption = ReadLangString("FrmMain", "Caption", QStringLiteral("Tarvik(TM) 进销存管理系统")) +
+                      QStringLiteral("(Unicode)");
+    if (!windowcaption.isEmpty()) caption = windowcaption + QStringLiteral(" - ") + caption;
+    return caption;
+}
+
 void TFrmMain::SetCaptions() {
     // The database panel: "database (host)".
     const QString host = DatabaseSettings.host.isEmpty() ? QStringLiteral("localhost") : DatabaseSettings.host;
     PanelStatusDB->setText(QStringLiteral("%1 (%2)").arg(DatabaseSettings.DatabaseName, host));
-    QString caption = ReadLangString("FrmMain", "Caption", QStringLiteral("Tarvik(TM) 进销存管理系统")) +
-                      QStringLiteral("(Unicode)");
-    if (!windowcaption.isEmpty()) caption = windowcaption + QStringLiteral(" - ") + caption;
+    const QString caption = BrandCaption();
+    FOwnTitle = caption;
     setWindowTitle(caption);
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(caption);
@@ -186,9 +194,9 @@ void TFrmMain::LanguageChanged() {
             const int tab = TabOf(child->ChildId());
             if (tab >= 0) TabCtrlWindows->setTabText(tab, child->windowTitle() + QStringLiteral("    "));
         }
-    QString caption = windowTitle();
-    if (!caption.endsWith(QLatin1String("(Unicode)"))) caption += QStringLiteral("(Unicode)");
-    if (!windowcaption.isEmpty() && !caption.startsWith(windowcaption + " - ")) caption = windowcaption + " - " + caption;
+    // Built again from the brand: the shown title may carry the maximised window's title.
+    const QString caption = BrandCaption();
+    FOwnTitle = caption;
     setWindowTitle(caption);
     QApplication::setApplicationName(caption);
     if (bLoggedIn) RefreshPeriod();
@@ -343,6 +351,34 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && watched->property("panelAction").isValid())
         ExecuteAction(watched->property("panelAction").toString());
     return QMainWindow::eventFilter(watched, event);
+}
+
+// A maximised window's title is shown after the program's own, in brackets. The window area
+// does that with the program's title as it found it when a window was maximised (and keeps
+// it per window), so that after the program changed its title (a change of language) the
+// older one came back; the title the program gave is put in front again here. The window
+// area's watch on this window's title is left out while it is, and the active window's
+// put back afterwards.
+bool TFrmMain::event(QEvent* e) {
+    const bool done = QMainWindow::event(e);
+    if (e->type() != QEvent::WindowTitleChange || FTitleGuard || !MdiArea) return done;
+    const QString title = windowTitle();
+    for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
+        const QString suffix = QStringLiteral(" - [") + sub->windowTitle() + QLatin1Char(']');
+        if (!sub->isMaximized() || !title.endsWith(suffix)) continue;
+        if (!FOwnTitle.isEmpty() && title.chopped(suffix.size()) != FOwnTitle) {
+            FTitleGuard = true;
+            const QList<QMdiSubWindow*> subs = MdiArea->subWindowList();
+            for (QMdiSubWindow* s : subs) removeEventFilter(s);
+            setWindowTitle(FOwnTitle + suffix);
+            if (QMdiSubWindow* active = MdiArea->activeSubWindow(); active && active->isMaximized())
+                installEventFilter(active);
+            FTitleGuard = false;
+        }
+        return done;
+    }
+    FOwnTitle = title;
+    return done;
 }
 
 // A status panel is as wide as its text, also when the text changes while the panel is hidden.

@@ -136,6 +136,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* e) override;
 
 private:
     void CreateActions();
@@ -157,6 +158,7 @@ private:
     void ToggleMaximized();
     void SetCaptionHidden(bool AHidden);
     void SetCaptions();
+    static QString BrandCaption();
     void LanguageChanged();
     void ShowMenuBar(bool AShow);
     void SelectedTabChanged(int AIndex);
@@ -176,6 +178,9 @@ private:
     bool FAskExit = true;
     QWidget* FLock = nullptr;
     bool FCaptionHidden = false;
+    // The title the program gave the window, without a maximised window's title after it.
+    QString FOwnTitle;
+    bool FTitleGuard = false;
     bool FSelectingTab = false;
     // Where the window's corner sits relative to the pointer while it is dragged.
     QPoint FDragOffset;

@@ -5,6 +5,7 @@
 #include "datamodule/DMErrors.h"
 #include "datamodule/DMInvoice.h"
 #include "datamodule/DMTitles.h"
+#include "datamodule/PositionWarehouse.h"
 #include "datamodule/RecUSER.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TfrmAttachment_Voucher.h"
@@ -576,13 +577,9 @@ void TBaseVoucherGLForm::DetailFieldGetText(TField& Sender, QString& Text, bool)
         return;
     }
     if (!Sender.IsNull() && DM && NameHasAny(upper, {"POSITIONCODE", "SOURCEPOSITION", "TARGETPOSITION"})) {
-        QString warehouse;
-        for (const char* w : {"WarehouseCode", "SourceWarehouse", "TargetWarehouse"})
-            if (ds.FindField(QLatin1String(w))) {
-                warehouse = FieldText(ds, w);
-                break;
-            }
-        Text = GetPositionTitl(*DM, warehouse, Sender.AsString());
+        // Each position under its own warehouse: a transfer's target position is not one of
+        // the source warehouse's.
+        Text = GetPositionTitl(*DM, PositionWarehouseCode(ds, Sender.FieldName()), Sender.AsString());
         return;
     }
     // Encrypted goods keep their names from operators who may not see them; an out request

@@ -421,8 +421,10 @@ void TBaseDataForm::ApplyListColumns() {
     if (columns.empty()) return;
     QSet<QString> named;
     int position = 0;
+    bool stacked = false;
     for (const TListColumn& c : columns) {
         named.insert(c.FieldName.toLower());
+        stacked = stacked || c.Title.contains(QLatin1Char('|'));
         TDBGridColumn* column = DBGrid1->ToColumn(c.FieldName);
         if (!column) continue;
         if (!c.Title.isEmpty()) column->SetTitleCaption(c.Title);
@@ -432,6 +434,8 @@ void TBaseDataForm::ApplyListColumns() {
     for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
         if (TDBGridColumn* column = DBGrid1->Columns(i); !named.contains(column->FieldName().toLower()))
             column->SetWidth(-1);
+    // A title with "|" stands under a group title: such a grid shows its titles stacked.
+    if (stacked) DBGrid1->SetSubTitle(true);
 }
 
 void TBaseDataForm::HookFieldEvents(TDataSet& ADataSet) {

@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMTitles.h"
+#include "datamodule/PositionWarehouse.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/WriteLog.h"
 #include "foundation/controls/ComponentTag.h"
@@ -157,6 +158,7 @@ bool TBaseDataViewForm::eventFilter(QObject* watched, QEvent* event) {
 // The left grid shows the rows only while its panel is wide enough to be seen.
 void TBaseDataViewForm::PanelGridLeftResize() {
     const bool bound = PanelGridLeft->width() >= 2;
+    DBGridLeft->SetSubTitle(DBGrid1->SubTitle());
     if (bound && DBGridLeft->DataSet() != DataSource1()) DBGridLeft->SetDataSet(DataSource1());
     else if (!bound && DBGridLeft->DataSet()) DBGridLeft->SetDataSet(nullptr);
 }
@@ -230,14 +232,9 @@ void TBaseDataViewForm::FormatStringText(TField& Sender, QString& Text, bool) {
         return;
     }
     if (NameHasAny(upper, {"POSITIONCODE", "SOURCEPOSITION", "TARGETPOSITION"})) {
-        QString warehouse;
-        for (const char* w : {"WarehouseCode", "SourceWarehouse", "TargetWarehouse"}) {
-            if (ds.FindField(QLatin1String(w))) {
-                warehouse = FieldText(ds, w);
-                break;
-            }
-        }
-        Text = GetPositionTitl(*DM, warehouse, Sender.AsString());
+        // Each position under its own warehouse: a transfer's target position is not one of
+        // the source warehouse's.
+        Text = GetPositionTitl(*DM, PositionWarehouseCode(ds, Sender.FieldName()), Sender.AsString());
         return;
     }
     if (name == QLatin1String("F_VoucherType")) {

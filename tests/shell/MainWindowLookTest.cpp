@@ -7,6 +7,10 @@
 #include "foundation/forms/TImageList.h"
 #include "foundation/forms/ThemeIcons.h"
 #include "shell/SupportAddresses.h"
+#include "shell/TFrmAskExit.h"
+#include "foundation/common/LangFormat.h"
+#include "shell/TFrmNavigate.h"
+#include "masterdata/TFrmwz.h"
 
 #include <QAction>
 #include <QMenu>
@@ -120,6 +124,54 @@ TEST_F(MainWindowLook, StandardButtonsSpeakTheChosenLanguage) {
     for (QAction* a : languages->actions())
         if (a->objectName() == QLatin1String("CHINESE_SIMPLIFIED")) a->trigger();
     EXPECT_EQ(okText(), QStringLiteral("确定|取消"));
+}
+
+// A change of language with windows open (one of them maximised, so that the window system
+// shows its title beside the program's) leaves the program's title as the brand in the new
+// language: in the title bar, in the sign-in dialog's heading and in the exit question.
+TEST_F(MainWindowLook, TheTitleAfterAChangeOfLanguageIsTheBrandInTheNewLanguage) {
+    FrmMain->ExecuteAction("Navigation");
+    ASSERT_TRUE(WaitFor([] { return TFrmNavigate::Instance() != nullptr; }, 10000));
+    auto* goods = OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf");
+    ASSERT_NE(goods, nullptr);
+    // The language menu, with the mouse.
+    QMenuBar* bar = FrmMain->menuBar();
+    auto* languages = bar->findChild<QMenu*>(QStringLiteral("LanguageMenu"));
+    ASSERT_NE(languages, nullptr);
+    for (const char* language : {"ENGLISH", "CHINESE_SIMPLIFIED", "ENGLISH"}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(languages->menuAction()).center());
+        ASSERT_TRUE(WaitFor([&] { return languages->isVisible(); }, 5000));
+        QAction* item = nullptr;
+        for (QAction* a : languages->actions())
+            if (a->objectName() == QLatin1String(language)) item = a;
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(languages, Qt::LeftButton, {}, languages->actionGeometry(item).center());
+        ASSERT_TRUE(WaitFor([&] { return !languages->isVisible(); }, 5000));
+    }
+    const QString brand = QStringLiteral("Tarvik(TM) Inventory Management(Unicode)");
+    EXPECT_EQ(QApplication::applicationName(), brand);
+    // The window system may add the maximised window's title in brackets; nothing else.
+    const QString title = FrmMain->windowTitle();
+    QMdiSubWindow* active = FrmMain->MdiArea->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    EXPECT_TRUE(title == brand || title == brand + " - [" + active->widget()->windowTitle() + "]") << title.toStdString();
+
+    QString heading;
+    WhenModal<TFrmLogin>([&](TFrmLogin* login) {
+        heading = login->LbTitle->text();
+        QTest::keyClick(login->EdtPassWord, Qt::Key_Return);
+    });
+    QTest::mouseClick(FrmMain->btnLogout, Qt::LeftButton);
+    EXPECT_EQ(heading, brand);
+
+    QString question;
+    WhenModal<TFrmAskExit>([&](TFrmAskExit* ask) {
+        question = ask->lbInfo->text();
+        QTest::mouseClick(ask->btnCancel, Qt::LeftButton);
+    });
+    FrmMain->close();
+    EXPECT_EQ(question, FormatLangText(GetLangString("exitsystem"), {brand}));
+    EXPECT_TRUE(FrmMain->isVisible());
 }
 
 } // namespace

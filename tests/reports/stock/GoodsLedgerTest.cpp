@@ -5,12 +5,60 @@
 
 #include "platform/ini/TMemIniFile.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEngine>
+#include <QPaintDevice>
 
 using namespace stockledgers;
 
 namespace {
+
+// A surface that keeps the texts painted on it, each as one drawn piece of text.
+class TTextSurface : public QPaintDevice {
+public:
+    QStringList Texts() const { return FEngine.Texts; }
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return 4000;
+        case PdmHeight: return 400;
+        case PdmWidthMM: return 1000;
+        case PdmHeightMM: return 100;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    struct TEngine : QPaintEngine {
+        TEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& t) override { Texts << t.text(); }
+        Type type() const override { return User; }
+        QStringList Texts;
+    };
+    mutable TEngine FEngine;
+};
+
+// The texts the grid's title row paints.
+QStringList DrawnTitles(TDBGridH* AGrid) {
+    TTextSurface surface;
+    AGrid->horizontalHeader()->render(&surface);
+    return surface.Texts();
+}
 
 TEST_F(StockLedgers, OneItemLedgerOpensPostedByPostingDateFixedAndEmpty) {
     SeedBooks();
@@ -167,6 +215,40 @@ TEST_F(StockLedgers, MovementsInAWarehouseTheOperatorMayNotReadAreInNoLedger) {
     kcmx->cboQOHView->setCurrentIndex(0);
     ChoosePeriod(kcmx, 2025 * 1000 + 1);
     EXPECT_EQ(kcmx->DataSource1()->RecordCount(), 0);
+}
+
+// The ledgers' titles with a group ("Received|Quantity") are drawn in two rows: the group
+// once over its columns, each column's own title under it.
+TEST_F(StockLedgers, TheLedgersDrawTheirGroupTitlesOverTheColumnTitles) {
+    SeedBooks();
+    TFrmShowShpmx* item = OpenFromMenu<TFrmShowShpmx>("shpmx");
+    ASSERT_NE(item, nullptr);
+    item->FrameDateTimeSearch1->SetDateRangeIndex(drAll);
+    ChooseGoods(item, "A");
+    TFrmShowKCMX* monthly = OpenFromMenu<TFrmShowKCMX>("kcmx");
+    ASSERT_NE(monthly, nullptr);
+    const struct {
+        TBaseDataViewForm* Window;
+        const char* Field;
+        const char* Group;
+        QStringList Columns;
+    } cases[] = {{item, "InStockingQuantity", "Received", {"Quantity", "Unit price", "Amount"}},
+                 {monthly, "FirstQuantity", "Opening", {"Quantity", "Amount"}}};
+    for (const auto& c : cases) {
+        FrmMain->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(c.Window->parentWidget()));
+        QApplication::processEvents();
+        TDBGridH* grid = c.Window->DBGrid1;
+        // The group's columns in sight.
+        const int first = grid->ToColIdx(QString::fromLatin1(c.Field));
+        ASSERT_LT(first, grid->ColumnCount());
+        grid->horizontalHeader()->setOffsetToSectionPosition(first);
+        const QStringList drawn = DrawnTitles(grid);
+        EXPECT_FALSE(drawn.join('\n').contains('|')) << drawn.join(" / ").toStdString();
+        EXPECT_TRUE(drawn.contains(QLatin1String(c.Group))) << drawn.join(" / ").toStdString();
+        for (const QString& t : c.Columns) EXPECT_TRUE(drawn.contains(t)) << t.toStdString();
+        // Two text lines high.
+        EXPECT_EQ(grid->horizontalHeader()->height(), 2 * (QFontMetrics(grid->horizontalHeader()->font()).height() + 3));
+    }
 }
 
 }  // namespace

@@ -127,6 +127,21 @@ TEST_F(StockDocSets, TransfersShowTheReadableSideAndBothChosenSides) {
     EXPECT_EQ(both->Engine().FrameWarehouseFilter2->lbWarehouse->text(), "Target warehouse");
 }
 
+// Positions of the same code in two warehouses: each position of a transfer's row reads with
+// the name it has in its own warehouse, the target position under the target warehouse.
+TEST_F(StockDocSets, EachPositionOfATransferReadsUnderItsOwnWarehouse) {
+    Start("ENGLISH");
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W2','P1','Dock')");
+    DM->LoadPosition(true);
+    Transfer("DH010", "A", 3, "W1", "P1", "W2", "P1");
+    Transfer("DH011", "A", 1, "W2", "P1", "W1", "P1");
+    TFrmShowDhmx* d = OpenFromMenu<TFrmShowDhmx>("dhmx");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Rows(d, {"VoucherNO", "SourceWarehouse", "SourcePosition", "TargetWarehouse", "TargetPosition"}),
+              (QStringList{"DH010|W1 - Main|P1 - Shelf|W2 - Cold|P1 - Dock",
+                           "DH011|W2 - Cold|P1 - Dock|W1 - Main|P1 - Shelf"}));
+}
+
 // An encrypted goods item reads "***" under HideEncryptGoods in the transfer detail and in
 // both transfer summaries, and by its name without that right.
 TEST_F(StockDocSets, AnEncryptedGoodsItemIsMaskedInEveryTransferWindow) {
