@@ -51,8 +51,9 @@ TEST(ShippedTemplates, EveryReportWindowTemplateRunsWithoutAMessage) {
     EXPECT_GE(checked, 4);
 }
 
-// What a template names: the data sets its bands run over, and every bracketed name its texts
-// print (a data set's field as [set."field"], a variable or field as [Name]).
+// What a template names: the data sets its bands run over or its texts read, and every
+// bracketed name its texts print (a data set's field as [set."field"], a variable or field as
+// [Name]).
 struct TemplateNames {
     QSet<QString> DataSets;
     QSet<QString> Names;
@@ -71,7 +72,12 @@ TemplateNames NamesIn(const QString& path) {
     static const QRegularExpression field(
         QStringLiteral(R"re(\[<?(?:([A-Za-z_][A-Za-z_0-9]*)\.)?"?([^\]"<>\[(),+*/=-]+)"?>?\])re"));
     for (auto m = dataSet.globalMatch(text); m.hasNext();) names.DataSets.insert(m.next().captured(1));
-    for (auto m = field.globalMatch(text); m.hasNext();) names.Names.insert(m.next().captured(2).trimmed());
+    for (auto m = field.globalMatch(text); m.hasNext();) {
+        const auto found = m.next();
+        // A text may print a data set's field without a band of its own (a record of the window).
+        if (!found.captured(1).isEmpty()) names.DataSets.insert(found.captured(1));
+        names.Names.insert(found.captured(2).trimmed());
+    }
     return names;
 }
 
