@@ -43,7 +43,8 @@ void BuildReportMenu(QMenu& AMenu, QWidget& AForm, const TReportPrintRoutine& AP
     for (const QString& name : CustomReportNames(ReportSectionOf(AForm))) add(kCustom + QString::number(n++), name);
     add(kDivider, QStringLiteral("-"));
     add(kSetup, GetLangString(QStringLiteral("SetReport")));
-    const QString chosen = DefaultReportName(AForm.objectName());
+    // The choice is remembered under the window's section, as the template manager keeps it.
+    const QString chosen = DefaultReportName(ReportSectionOf(AForm));
     for (QAction* a : AMenu.actions())
         if (a->isCheckable() && a->text() == chosen) {
             a->setChecked(true);
@@ -72,7 +73,7 @@ void ReportMenuItemClick(QMenu& AMenu, QWidget& AForm, QAction& ASender, const T
         return;
     }
     ASender.setChecked(true);
-    SetDefaultReportName(AForm.objectName(), ASender.text());
+    SetDefaultReportName(ReportSectionOf(AForm), ASender.text());
 }
 
 QString ReportMenuTemplateFile(const QMenu& AMenu, const QWidget& AForm) {

@@ -90,6 +90,25 @@ protected:
         return text;
     }
     QString PrintDate() { return db.scalar("select printdate from rkdhz where VoucherNO='IN1'").value_or("<NULL>"); }
+    // The item of the design button's drop-down menu with that name (object name or caption).
+    static QAction* ReportMenuItem(TFrmIN* f, const QString& name) {
+        for (QAction* a : f->PopupMenuReport->actions())
+            if (a->objectName() == name || a->text() == name) return a;
+        return nullptr;
+    }
+    // Clicks an item of the menu that drops from the design button's arrow, as an operator does.
+    static void ClickInTheDesignMenu(TFrmIN* f, QAction* item) {
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QApplication::activePopupWidget() != f->PopupMenuReport) return;
+            poll.stop();
+            QTest::mouseClick(f->PopupMenuReport, Qt::LeftButton, {}, f->PopupMenuReport->actionGeometry(item).center());
+        });
+        poll.start();
+        QToolButton* design = f->ToolBtnReportDesign;
+        QTest::mouseClick(design, Qt::LeftButton, {}, QPoint(design->width() - 3, design->height() / 2));
+    }
 
     QTemporaryDir out;
     QString pdf = out.filePath(QStringLiteral("print.pdf"));
@@ -219,6 +238,8 @@ TEST_F(StockInPrint, AlternativesAndNoChoiceOpenTheTemplateManagerAChosenOnePrin
     wide->trigger();
     Click(f->ToolBtnPrint);
     EXPECT_TRUE(Printed().contains("WIDE"));
+    // Remembered for the stock-in editor, where its template manager looks for it too.
+    EXPECT_EQ(DefaultReportName("FrmIN"), "Wide");
 }
 
 // A change of language with the editor open: its template menu is then the new language's
@@ -247,20 +268,9 @@ TEST_F(StockInPrint, AfterALanguageSwitchTheMenuAndThePrintFollowTheNewLanguage)
     };
     // The operator ticks "Wide" in the design button's drop-down menu.
     const auto tick = [f](const QString& name) {
-        QAction* item = nullptr;
-        for (QAction* a : f->PopupMenuReport->actions())
-            if (a->text() == name) item = a;
+        QAction* item = ReportMenuItem(f, name);
         ASSERT_NE(item, nullptr);
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (QApplication::activePopupWidget() != f->PopupMenuReport) return;
-            poll.stop();
-            QTest::mouseClick(f->PopupMenuReport, Qt::LeftButton, {}, f->PopupMenuReport->actionGeometry(item).center());
-        });
-        poll.start();
-        QToolButton* design = f->ToolBtnReportDesign;
-        QTest::mouseClick(design, Qt::LeftButton, {}, QPoint(design->width() - 3, design->height() / 2));
+        ClickInTheDesignMenu(f, item);
         ASSERT_TRUE(QTest::qWaitFor([&] { return item->isChecked() && !f->PopupMenuReport->isVisible(); }, 5000));
     };
     struct Case {
@@ -270,6 +280,7 @@ TEST_F(StockInPrint, AfterALanguageSwitchTheMenuAndThePrintFollowTheNewLanguage)
     };
     const Case cases[] = {
         {"", {}, "ENGLISH STANDARD"},
+        {"Narrow", {"Narrow*"}, "ENGLISH NARROW"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);
@@ -281,7 +292,7 @@ TEST_F(StockInPrint, AfterALanguageSwitchTheMenuAndThePrintFollowTheNewLanguage)
         if (*c.englishAlternative)
             write(english + "FrmIN/" + c.englishAlternative + ".fr3", Template("ENGLISH NARROW", "x", "", ""));
         // The choice remembered in the English folder (none in the first case).
-        IniWriteString(english + "report.ini", "default", f->objectName(), QString::fromLatin1(c.englishAlternative));
+        IniWriteString(english + "report.ini", "default", "FrmIN", QString::fromLatin1(c.englishAlternative));
         MessageAnswerer boxes;
         SwitchLanguage("ENGLISH");
         const QString englishStd = GetLangString("standartReport");
@@ -335,20 +346,9 @@ TEST_F(StockInPrint, TheManagerOpenedFromTheMenuPrintsAndPreviewsTheDocument) {
         QTest::mouseClick(setup->BitBtn1, Qt::LeftButton);
     });
     // The menu drops from the design button's arrow; its last item opens the manager.
-    QAction* manager = nullptr;
-    for (QAction* a : f->PopupMenuReport->actions())
-        if (a->objectName() == "SetReport") manager = a;
+    QAction* manager = ReportMenuItem(f, "SetReport");
     ASSERT_NE(manager, nullptr);
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QApplication::activePopupWidget() != f->PopupMenuReport) return;
-        poll.stop();
-        QTest::mouseClick(f->PopupMenuReport, Qt::LeftButton, {}, f->PopupMenuReport->actionGeometry(manager).center());
-    });
-    poll.start();
-    QToolButton* design = f->ToolBtnReportDesign;
-    QTest::mouseClick(design, Qt::LeftButton, {}, QPoint(design->width() - 3, design->height() / 2));
+    ClickInTheDesignMenu(f, manager);
     ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
     EXPECT_EQ(prints, 1) << "the manager's Print printed once";
     EXPECT_TRUE(printedText.contains("L=A Q=2.00")) << printedText.toStdString();
@@ -583,21 +583,9 @@ TEST_F(StockInPrint, APrintDateThatCannotBeReadPrintsNothingOnAnyPath) {
                  QTest::mouseClick(setup->BitBtn1, Qt::LeftButton);
              });
              // The menu drops from the design button's arrow; its last item opens the manager.
-             QAction* manager = nullptr;
-             for (QAction* a : f->PopupMenuReport->actions())
-                 if (a->objectName() == "SetReport") manager = a;
+             QAction* manager = ReportMenuItem(f, "SetReport");
              ASSERT_NE(manager, nullptr);
-             QTimer poll;
-             poll.setInterval(20);
-             QObject::connect(&poll, &QTimer::timeout, [&] {
-                 if (QApplication::activePopupWidget() != f->PopupMenuReport) return;
-                 poll.stop();
-                 QTest::mouseClick(f->PopupMenuReport, Qt::LeftButton, {},
-                                   f->PopupMenuReport->actionGeometry(manager).center());
-             });
-             poll.start();
-             QToolButton* design = f->ToolBtnReportDesign;
-             QTest::mouseClick(design, Qt::LeftButton, {}, QPoint(design->width() - 3, design->height() / 2));
+             ClickInTheDesignMenu(f, manager);
          }},
     };
     for (const Way& way : ways) {
