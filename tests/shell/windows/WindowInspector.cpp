@@ -154,7 +154,8 @@ void TWindowInspector::MenuTexts(const QList<QAction*>& AActions, const QString&
     for (QAction* a : AActions) {
         if (a->isSeparator() || !a->isVisible()) continue;
         const QString control = APath + QLatin1Char('/') + (a->objectName().isEmpty() ? a->text() : a->objectName());
-        Text(a->text(), AName, control, "menu item");
+        // The language menu names each language in its own words, whatever the interface's.
+        if (!APath.endsWith(QLatin1String("LanguageMenu"))) Text(a->text(), AName, control, "menu item");
         if (a->toolTip() != a->text()) Text(a->toolTip(), AName, control, "hint");
         if (QMenu* sub = a->menu(); sub && ADepth < 4) MenuTexts(sub->actions(), AName, control, ADepth + 1);
     }
