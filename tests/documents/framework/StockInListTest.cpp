@@ -3,6 +3,7 @@
 // header memo and the hidden prices.
 
 #include "VoucherListFixture.h"
+#include "tests/support/ShellTestSupport.h"
 
 #include "documents/framework/TfrmAttachment_Voucher.h"
 #include "foundation/lists/TFrameAttachs.h"
@@ -258,16 +259,8 @@ TEST_F(StockInList, AttachmentsOrLinesThatCannotBeReadAreSaid) {
     ClickRow(f, "IN1");
     ASSERT_EQ(f->btnAttachment->text(), one);
     ASSERT_EQ(f->QueryDetail.RecordCount(), 2);
-    QStringList boxes;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        boxes << box->text();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    watch.start();
+    MessageAnswerer answers;  // every box answered with OK, its text kept
+    QStringList& boxes = answers.Texts;
     const struct {
         const char* Table;
         const char* Key;

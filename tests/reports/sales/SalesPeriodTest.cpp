@@ -4,6 +4,7 @@
 // rate and the menu item of the day window.
 
 #include "SalesDeliveryFixture.h"
+#include "tests/support/ShellTestSupport.h"
 
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/lists/CategoryTree.h"
@@ -151,16 +152,8 @@ TEST_F(SalesPeriods, ALevelThatCannotBeReadIsSaidAndReadAgainAtTheNextExpansion)
     ASSERT_FALSE(d1->isExpanded());
     Select(f, d1);
     ASSERT_EQ(f->TreeView1->currentItem(), d1);
-    QStringList boxes;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&boxes] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        boxes << box->text();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    watch.start();
+    MessageAnswerer answers;  // every box answered with OK, its text kept
+    QStringList& boxes = answers.Texts;
     db.exec("rename table bm to bm_kept");
     QTest::keyClick(f->TreeView1, Qt::Key_Plus);
     db.exec("rename table bm_kept to bm");
