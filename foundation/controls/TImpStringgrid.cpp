@@ -628,7 +628,10 @@ void TImpStringgrid::ShowEditor(const QString* AStartText) {
     CreateEditor();
     FEditStartText = Cells(FCol, FRow);
     FEditor->UpdateContents();
-    UpdateEditorGeometry();
+    // A hidden editor still stands over the cell where it was hidden (the grid left for the goods
+    // selector or another control, the cursor moved on meanwhile): it comes over the current
+    // cell before it shows.
+    FEditor->setGeometry(CellRect(FCol, FRow));
     FEditor->show();
     FEditor->setFocus(Qt::OtherFocusReason);
     if (AStartText && CanEditModify()) {

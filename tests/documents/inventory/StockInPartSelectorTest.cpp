@@ -85,6 +85,33 @@ TEST_F(StockInSelector, TheEditComesOverThePartCellAndAChosenGoodsFillsTheLine) 
     EXPECT_EQ(g->Cells(rkdcol::UnitPrice, 1), "0.20");
 }
 
+// A goods item picked with Enter in the selector edit: the cursor goes on to the quantity, and
+// the cell editor comes over the quantity's cell, where what is typed is stored. The second
+// line's texts widen no column, so nothing lays the grid out again after the pick.
+TEST_F(StockInSelector, AfterAPickWithEnterTheEditorStandsOverTheQuantity) {
+    for (int row : {1, 2}) {
+        ClickPartCell(row);
+        TypeAndList("ac");
+        QTest::keyClick(f->edtPartNumber, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(g->Cells(rkdcol::Name, row), "Washer");
+        ASSERT_EQ(g->Col(), rkdcol::Quantity);
+        ASSERT_EQ(g->Row(), row);
+        TImpGridInplaceEdit* e = g->InplaceEditor();
+        ASSERT_TRUE(e && e->isVisible());
+        ASSERT_TRUE(e->hasFocus());
+        const QRect cell = g->visualRect(g->currentIndex());
+        EXPECT_TRUE(cell.contains(e->geometry()))
+            << "row " << row << ": editor at " << e->geometry().x() << "," << e->geometry().y() << ", cell at "
+            << cell.x() << "," << cell.y();
+        QTest::keyClicks(e, "7");
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(g->GetFloatValue(rkdcol::Quantity, row), 7) << row;
+        EXPECT_EQ(g->Cells(rkdcol::PartNumber, row), "AC");
+    }
+}
+
 // After a change of language the selector speaks the new language: its hint, its button and
 // the titles of its list, which are the grid's titles and the price's text.
 TEST_F(StockInSelector, AfterALanguageSwitchTheSelectorSpeaksTheNewLanguage) {
