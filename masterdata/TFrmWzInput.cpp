@@ -654,7 +654,11 @@ void TFrmWzInput::DBEdit4Exit() {
     SetFieldValue("ProfitRate", RoundHalfAway(rate, 2));
 }
 
+// Only a rate the operator typed gives the selling price: a rate derived from a typed price
+// (rounded to hundredths) would give that price back changed when the edit is passed through.
 void TFrmWzInput::dbedtProfitRateExit() {
+    if (!dbedtProfitRate->isModified()) return;
+    dbedtProfitRate->setModified(false);
     if (!SellingPriceHidden()) SetSellingPriceFromRate();
 }
 

@@ -1,6 +1,7 @@
 // The document commands of the base editor that enter and store a document: new, edit, save,
 // undo and copy, and the enable rules of the tool bar.
 
+#include "documents/framework/CellNumbers.h"
 #include "documents/framework/TBaseVoucherForm.h"
 
 #include "datamodule/DM.h"
@@ -172,6 +173,12 @@ TCommandResult TBaseVoucherForm::Action_SaveExecute() {
     const int exits = FGridExits;
     if (EdtDjbh->isEnabled() && EdtDjbh->isVisible()) EdtDjbh->setFocus();
     if (exits == FGridExits) sgVoucherDetailExit();
+    // A number cell that refused its text keeps it unstored: the operator mends it first.
+    if (CellNumberRefused(*sgVoucherDetail)) {
+        sgVoucherDetail->setFocus(Qt::OtherFocusReason);
+        RefuseCellNumber(*sgVoucherDetail, sgVoucherDetail->Col(), sgVoucherDetail->Row(), OldCellValue);
+        return TCommandResult::Aborted;
+    }
     if (EdtDjbh->text().trimmed().isEmpty()) {
         ShowBalloonTip(EdtDjbh, GetLangString(QStringLiteral("VoucherNOEmpty")), QStringLiteral("MTInformation"),
                        TBalloonIcon::Info);

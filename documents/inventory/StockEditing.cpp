@@ -5,6 +5,7 @@
 #include "datamodule/DMStockFigures.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValidators.h"
+#include "documents/framework/CellNumbers.h"
 #include "documents/framework/TBaseVoucherForm.h"
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockLine.h"
@@ -82,6 +83,11 @@ bool StockCellLeft(TBaseVoucherForm& AForm, const TStockColMap& AMap) {
     return base < 0;
 }
 
+bool RefuseStockNumber(TBaseVoucherForm& AForm, const TStockColMap& AMap) {
+    return IsNumberCol(AMap, AForm.iCol) &&
+           RefuseCellNumber(*AForm.sgVoucherDetail, AForm.iCol, AForm.iRow, AForm.OldCellValue);
+}
+
 void StripEnteredStockNumber(TBaseVoucherForm& AForm, const TStockColMap& AMap, bool ACanSelect) {
     if (ACanSelect && IsNumberCol(AMap, AForm.iCol))
         AForm.sgVoucherDetail->SetCells(AForm.iCol, AForm.iRow,
@@ -97,8 +103,10 @@ void FilterStockNumberKey(TBaseVoucherForm& AForm, const TStockColMap& AMap, QCh
                           AKey == QLatin1Char('-') || AKey.isDigit() || AKey == QLatin1Char('E') ||
                           AKey == QLatin1Char('e') || QString(AKey) == decimal);
     if (!allowed) {
+        const QChar refused = AKey;
         AKey = QChar();
         TBaseVoucherForm::MessageBeep();
+        TellNumberKeyRefused(*AForm.sgVoucherDetail, refused);
     }
 }
 

@@ -39,10 +39,15 @@ void SetStockRowCells(TImpStringgrid& AGrid, const TStockColMap& AMap, int ARow,
 // restored; a changed quantity, price or amount carried to the line's other cells. Answers
 // true when the cell is one of the editor's own columns and its text changed.
 bool StockCellLeft(TBaseVoucherForm& AForm, const TStockColMap& AMap);
+// Before all else in the cell handler: a quantity, price or amount cell left with a changed
+// text that is no number is refused (the balloon at its editor tells it); true when refused,
+// and the cursor then stays.
+bool RefuseStockNumber(TBaseVoucherForm& AForm, const TStockColMap& AMap);
 // After the base cell handler: a quantity, price or amount cell entered shows its plain number.
 void StripEnteredStockNumber(TBaseVoucherForm& AForm, const TStockColMap& AMap, bool ACanSelect);
 // The key filter of the quantity, price and amount cells while a document is edited: digits,
-// signs, exponent, the decimal point, Backspace and Enter; anything else beeps.
+// signs, exponent, the decimal point, Backspace and Enter; anything else beeps, and the
+// balloon at the cell says the text would be no number.
 void FilterStockNumberKey(TBaseVoucherForm& AForm, const TStockColMap& AMap, QChar& AKey);
 
 // The goods of the part number typed in the current cell (or chosen in the goods picker when

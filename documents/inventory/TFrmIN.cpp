@@ -166,6 +166,10 @@ TStockColMap TFrmIN::ColMap() const {
 
 void TFrmIN::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
+    if (RefuseStockNumber(*this, ColMap())) {
+        CanSelect = false;
+        return;
+    }
     // A changed place cell of the line keeps its pair consistent.
     if (StockCellLeft(*this, ColMap()) && FPlaces) FPlaces->CellLeft(iCol, iRow, OldCellValue);
     TBaseVoucherForm::sgVoucherDetailSelectCell(ACol, ARow, CanSelect);

@@ -161,6 +161,10 @@ double TFrmMove::RowQOH(int ARow, const QString& APartNumber) const {
 
 void TFrmMove::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
+    if (RefuseStockNumber(*this, ColMap())) {
+        CanSelect = false;
+        return;
+    }
     if (StockCellLeft(*this, ColMap()) && FMulti) {
         // A changed warehouse clears its position; a changed source position reads the stock again.
         FSources->CellLeft(iCol, iRow, OldCellValue);

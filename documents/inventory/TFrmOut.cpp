@@ -165,6 +165,10 @@ bool TFrmOut::IsRowEditable(int ARow) {
 
 void TFrmOut::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
+    if (RefuseStockNumber(*this, ColMap())) {
+        CanSelect = false;
+        return;
+    }
     // A changed place cell of the line keeps its pair consistent.
     if (StockCellLeft(*this, ColMap()) && FPlaces) FPlaces->CellLeft(iCol, iRow, OldCellValue);
     TBaseVoucherForm::sgVoucherDetailSelectCell(ACol, ARow, CanSelect);

@@ -5,6 +5,7 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/RecUSER.h"
 #include "documents/inventory/StockColumns.h"
+#include "documents/framework/CellNumbers.h"
 #include "documents/framework/TBaseVoucherGLForm.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "documents/inventory/StockEditing.h"
@@ -144,6 +145,11 @@ void TTradeVoucherForm::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanS
         return;
     }
     TTradeLineEngine engine = Engine();
+    // A number cell left with no number in it keeps the cursor, its text untouched.
+    if (engine.IsNumberCell(iCol) && RefuseCellNumber(*sgVoucherDetail, iCol, iRow, OldCellValue)) {
+        CanSelect = false;
+        return;
+    }
     if (iRow >= sgVoucherDetail->FixedRows() && iRow < sgVoucherDetail->RowCount() && iCol >= 0 &&
         iCol < sgVoucherDetail->ColCount()) {
         const int row = iRow;
@@ -175,8 +181,10 @@ void TTradeVoucherForm::sgVoucherDetailKeyPress(QChar& Key) {
     if (Key.isNull()) return;
     if (nowStatus != TEditStatus::desAdd && nowStatus != TEditStatus::desEdit) return;
     if (!Engine().FiltersKeys(sgVoucherDetail->Col()) || TTradeLineEngine::IsNumberKey(Key)) return;
+    const QChar refused = Key;
     Key = QChar();
     MessageBeep();
+    TellNumberKeyRefused(*sgVoucherDetail, refused);
 }
 
 QWidget* TTradeVoucherForm::AddCurrencyPanel(TSelectorEdit*& ACurrency) {

@@ -343,6 +343,38 @@ TEST_F(GoodsList, PriceArithmetic) {
               "100|141.25|20|0.13");
 }
 
+// A typed selling price stays as typed: the profit rate derived from it (rounded to hundredths)
+// does not give it back changed when the operator only passes through the rate's edit. A rate
+// typed afterwards gives the price again.
+TEST_F(GoodsList, ATypedSellingPriceIsStoredAsTyped) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"P1\",\"p\",5)");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    ClickRow(w, "P1");
+    bool done = false;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        TypeInto(d->edtTaxRate, "0");
+        TypeInto(d->DBEdit5, "0.3");
+        QTest::keyClick(d->DBEdit5, Qt::Key_Tab);
+        TypeInto(d->DBEdit4, "0.35");
+        QTest::keyClick(d->DBEdit4, Qt::Key_Tab);
+        EXPECT_EQ(d->dbedtProfitRate->text(), "14.29");
+        // Through the rate and back to the price, and on again.
+        d->dbedtProfitRate->setFocus();
+        QTest::keyClick(d->dbedtProfitRate, Qt::Key_Tab);
+        d->DBEdit4->setFocus();
+        QTest::keyClick(d->DBEdit4, Qt::Key_Tab);
+        EXPECT_EQ(d->DBEdit4->text(), "0.35");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        done = true;
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(Scalar("select concat(cast(UnitPrice as double),'|',cast(SellingPrice as double),'|',cast(ProfitRate as double)) from wz"),
+              "0.3|0.35|14.29");
+}
+
 TEST_F(GoodsList, RenamedPartKeepsItsCompanionsAndTheCacheFollows) {
     bAutoCompletePartNumber = true;
     db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"R1\",\"r\",5),(\"BOX\",\"box\",5);"

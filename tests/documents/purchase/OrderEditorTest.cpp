@@ -6,7 +6,12 @@
 
 #include "documents/framework/VoucherGLForms.h"
 
+#include "platform/ui/BalloonTip.h"
+
 #include <QAction>
+#include <QLabel>
+
+#include <cstdlib>
 
 namespace purchasetest {
 namespace {
@@ -98,6 +103,78 @@ TEST_P(StoredOrders, ShowOneRowPerLineAndKeepThePromotionMark) {
 INSTANTIATE_TEST_SUITE_P(Order, StoredOrders,
                          ::testing::Values(StoredCase{"Three", 3, 3}, StoredCase{"None", 0, 1}),
                          [](const auto& i) { return std::string(i.param.Name); });
+
+// The balloon's text, empty when no balloon shows.
+QString BalloonText() {
+    QWidget* b = tarvik::ui::ActiveBalloonTip();
+    auto* text = b ? b->findChild<QLabel*>(QStringLiteral("Text")) : nullptr;
+    return text ? text->text() : QString();
+}
+
+// A number cell refuses what is no number, in the cell and with a word: typing appended to the
+// price shown is kept in the cell with the cursor, as is a save, until it is mended; a letter in
+// the quantity is not taken and the balloon says why. A refusal that came back on every focus
+// change would hang the window: the watchdog fails the test then.
+TEST_F(Order, AMalformedNumberIsRefusedInTheCellWithAMessage) {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the refusing cell hangs the window";
+        std::_Exit(1);
+    });
+    watchdog.start(30000);
+    NewOrder();
+    EnterOrderPart(1, "G1");
+    ASSERT_EQ(g->Cells(pocol::TaxCostPrice, 1), "11.30");
+    TImpGridInplaceEdit* e = g->InplaceEditor();
+
+    ClickCell(g, pocol::TaxCostPrice, 1);
+    ASSERT_TRUE(e->isVisible());
+    QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClicks(e, ".90");
+    QTest::keyClick(e, Qt::Key_Tab);
+    QTest::qWait(200);
+    EXPECT_EQ(g->Col(), pocol::TaxCostPrice) << "the cursor stays";
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_EQ(e->text(), "11.30.90");
+    EXPECT_EQ(g->Cells(pocol::TaxCostPrice, 1), "11.30.90") << "kept as typed, not made 0";
+    EXPECT_EQ(BalloonText(), GetLangString("InvalidNumber").arg("11.30.90"));
+    EXPECT_EQ(g->Cells(pocol::ActualAmount, 1), "11.30") << "nothing derived from it";
+
+    // A save is refused as well and nothing is stored; the editor has the focus again.
+    EXPECT_EQ(SaveOrder(), QStringList());
+    EXPECT_EQ(o->nowStatus, TEditStatus::desAdd);
+    EXPECT_EQ(Value("select count(*) from purchaseorderhz"), "0");
+    QTest::qWait(200);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_EQ(g->Col(), pocol::TaxCostPrice);
+    EXPECT_EQ(BalloonText(), GetLangString("InvalidNumber").arg("11.30.90"));
+
+    // Mended, the cell is left and the line follows the typed price.
+    e->selectAll();
+    QTest::keyClicks(e, "0.9");
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(g->Col(), pocol::TaxCostPrice);
+    EXPECT_EQ(g->Cells(pocol::TaxCostPrice, 1), "0.90");
+    EXPECT_EQ(g->Cells(pocol::ActualAmount, 1), "0.90");
+
+    // A letter in the quantity is not taken, with a word.
+    ClickCell(g, pocol::Quantity, 1);
+    ASSERT_TRUE(e->isVisible());
+    e->selectAll();
+    QTest::keyClicks(e, "5");
+    QTest::keyClicks(e, "x");
+    EXPECT_EQ(e->text(), "5");
+    EXPECT_EQ(BalloonText(), GetLangString("InvalidNumber").arg("5x"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(g->Cells(pocol::Quantity, 1), "5.00");
+    EXPECT_EQ(g->Cells(pocol::ActualAmount, 1), "4.50");
+    watchdog.stop();
+}
 
 TEST_F(Order, HiddenPricesAreMaskedWhileTheDiscountStaysEditable) {
     StoreOrder({{"G1", 2}});
