@@ -6,7 +6,13 @@
 #include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
 
+#include "documents/inventory/StockColumns.h"
+#include "platform/ui/BalloonTip.h"
+
 #include <QAction>
+#include <QLabel>
+
+#include <cstdlib>
 #include <QLineEdit>
 
 namespace stockintest {
@@ -184,6 +190,58 @@ TEST_F(StockIn, SaveRefusesAnEmptyNumberAndADocumentWithoutGoods) {
     EXPECT_EQ(text, GetLangString("RowEmpty"));
     EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
     EXPECT_EQ(DM->GetRecCount("rkdhz"), 0u);
+}
+
+} // namespace
+} // namespace stockintest
+
+namespace stockintest {
+namespace {
+
+// The quantity cell refuses what is no number, in the cell and with a word in the balloon at
+// its editor: the cursor stays until the number is mended. A refusal that came back on every
+// focus change would hang the window: the watchdog fails the test then.
+TEST_F(StockInNew, TheQuantityCellRefusesWhatIsNoNumberWithAMessage) {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the refusing cell hangs the window";
+        std::_Exit(1);
+    });
+    watchdog.start(30000);
+    OpenNew();
+    TypeInCell(g, rkdcol::PartNumber, 1, "A");
+    PressEnter(g);
+    QApplication::processEvents();
+    ASSERT_EQ(g->Cells(rkdcol::Name, 1), "Bolt");
+    const auto balloon = [] {
+        QWidget* b = tarvik::ui::ActiveBalloonTip();
+        auto* text = b ? b->findChild<QLabel*>(QStringLiteral("Text")) : nullptr;
+        return text ? text->text() : QString();
+    };
+    ClickCell(g, rkdcol::Quantity, 1);
+    TImpGridInplaceEdit* e = g->InplaceEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    e->selectAll();
+    QTest::keyClicks(e, "2.5.5");
+    QTest::keyClick(e, Qt::Key_Tab);
+    QTest::qWait(200);
+    EXPECT_EQ(g->Col(), rkdcol::Quantity) << "the cursor stays";
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(g->Cells(rkdcol::Quantity, 1), "2.5.5");
+    EXPECT_EQ(balloon(), GetLangString("InvalidNumber").arg("2.5.5"));
+    QTest::keyClick(e, Qt::Key_X);
+    EXPECT_EQ(e->text(), "2.5.5");
+    EXPECT_EQ(balloon(), GetLangString("InvalidNumber").arg("2.5.5x"));
+
+    e->selectAll();
+    QTest::keyClicks(e, "3");
+    QTest::keyClick(e, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(g->Col(), rkdcol::Quantity);
+    EXPECT_EQ(g->Cells(rkdcol::Quantity, 1), "3.00");
+    EXPECT_EQ(g->Cells(rkdcol::Amount, 1), "7.50");
+    watchdog.stop();
 }
 
 } // namespace
