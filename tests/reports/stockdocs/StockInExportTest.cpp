@@ -4,6 +4,7 @@
 #include "StockInReportFixture.h"
 
 #include "foundation/lists/DataExchange.h"
+#include "platform/report/ReportExport.h"
 #include "reports/exchange/ExportGridsToFile.h"
 #include "tests/reports/exchange/XlsxReader.h"
 
@@ -90,6 +91,55 @@ TEST_F(StockInExport, ThousandsAreNumbersAndTheTotalsStandUnderTheirColumns) {
     EXPECT_EQ(cells.value(amount + "4").Type, "") << all.toStdString();
     EXPECT_EQ(cells.value(amount + "4").Value, "2625") << all.toStdString();
     EXPECT_EQ(cells.value("A4").Value, "Total(2)") << all.toStdString();
+}
+
+// The same list printed through its shipped English template and saved from the print as a
+// workbook: the amounts the template prints as "1,500.00" are numbers, and the totals row's
+// totals stand under the quantity and amount titles.
+TEST_F(StockInExport, ThePrintedListSavedAsAWorkbookKeepsNumbersAndTotalsUnderTheirTitles) {
+    UseShippedTemplate("ENGLISH", "FrmShowRkhz");
+    Save("RK001", thisMonth, "A", 300, 5, "W1", "P1");
+    Save("RK002", thisMonth, "A", 250, 4.5, "W2", "P2");
+    TFrmShowRkhz* s = OpenFromMenu<TFrmShowRkhz>("rkhz");
+    ASSERT_NE(s, nullptr);
+    const QString file = out.filePath("printed.xlsx");
+    RunListReport(*s, StdReportFileName(s->Section()), [&file](tarvik::report::Report& r) {
+        EXPECT_TRUE(r.Export(tarvik::report::ExportFormat::Xlsx, file)) << r.LastError().toStdString();
+    });
+    ASSERT_TRUE(QFile::exists(file));
+    const auto cells = ReadXlsx(file).Cells(1);
+    QStringList dump;
+    for (auto c = cells.cbegin(); c != cells.cend(); ++c) dump << c.key() + "=" + c.value().Type + ":" + c.value().Value;
+    const std::string all = dump.join(' ').toStdString();
+    // The titles' row and columns, and the rows of the two places and of the totals.
+    QString qty, amount;
+    int titles = 0;
+    for (auto c = cells.cbegin(); c != cells.cend(); ++c) {
+        const QString column = c.key().section(QRegularExpression("[0-9]"), 0, 0);
+        if (c.value().Value == "Quantity") {
+            qty = column;
+            titles = c.key().mid(column.size()).toInt();
+        }
+        if (c.value().Value == "Amount") amount = column;
+    }
+    ASSERT_GT(titles, 0) << all;
+    ASSERT_FALSE(qty.isEmpty()) << all;
+    ASSERT_FALSE(amount.isEmpty()) << all;
+    int totalsRow = 0;
+    QStringList amounts;
+    for (auto c = cells.cbegin(); c != cells.cend(); ++c) {
+        if (c.value().Value.startsWith("Total(")) totalsRow = c.key().mid(c.key().indexOf(QRegularExpression("[0-9]"))).toInt();
+        if (c.key().startsWith(amount) && c.key().mid(amount.size()).toInt() > titles && c.value().Type == "") amounts << c.value().Value;
+    }
+    ASSERT_GT(totalsRow, titles + 2) << all;
+    const TXlsxCell totalQty = cells.value(qty + QString::number(totalsRow));
+    const TXlsxCell totalAmount = cells.value(amount + QString::number(totalsRow));
+    EXPECT_EQ(totalQty.Type, "") << "a number: " << all;
+    EXPECT_EQ(totalQty.Value, "550") << all;
+    EXPECT_EQ(totalAmount.Type, "") << "a number: " << all;
+    EXPECT_EQ(totalAmount.Value, "2625") << all;
+    amounts.sort();
+    EXPECT_EQ(amounts, QStringList({"1125", "1500", "2625"})) << all;
 }
 
 } // namespace
