@@ -1,7 +1,9 @@
 #include "documents/framework/AmountWords.h"
 
 #include "foundation/common/ConvertError.h"
+#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/common/Rounding.h"
+#include "foundation/language/Language.h"
 
 #include <array>
 #include <cmath>
@@ -118,6 +120,13 @@ QString MoneyToENCapital(double nDigits) {
         text = QStringLiteral("ZERO DOLLAR ONLY");
     text.prepend(RoundsBelowZero(nDigits) ? QLatin1String("SAY MINUS ") : QLatin1String("SAY "));
     return KeepLastAnd(text);
+}
+
+QString AmountInInterfaceWords(double nDigits) {
+    // The Chinese capital figures have no English texts: an English printout reads its amount
+    // in English words.
+    if (GetLanguageName().compare(QLatin1String("ENGLISH"), Qt::CaseInsensitive) == 0) return MoneyToENCapital(nDigits);
+    return MoneyToCNCapital(nDigits);
 }
 
 QString MoneyToENCapitalEx(double nDigits, const QString& CurrencyUnit) {

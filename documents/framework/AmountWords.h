@@ -11,6 +11,10 @@
 QString MoneyToENCapital(double nDigits);
 // The same with the given currency word and without "SAY": "ONE HUNDRED FIVE EURO AND …".
 QString MoneyToENCapitalEx(double nDigits, const QString& CurrencyUnit);
+// The amount in words of the interface language, as documents print it ("RMBDX"): English
+// words and dollars under the English interface, else the Chinese capital figures built from
+// the language's texts.
+QString AmountInInterfaceWords(double nDigits);
 // Baht and satang in Thai words; raises EConvertError for a negative amount.
 QString BAHTTEXT(double nDigits);
 // The capital figure of a text holding one digit 0-9; empty for anything else.

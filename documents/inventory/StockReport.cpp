@@ -1,11 +1,11 @@
 #include "documents/inventory/StockReport.h"
 
 #include "datamodule/RecUSER.h"
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/ReportFields.h"
 #include "documents/framework/TBaseVoucherForm.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "foundation/common/DateGuid.h"
-#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/language/Language.h"
 
@@ -43,7 +43,7 @@ bool StockHeadValue(TBaseVoucherForm& AForm, const TStockReportHead& AHead, int 
         Value = CombineDateTime(AHead.Date->dateTime(), QDateTime(QDate(1899, 12, 30), AHead.Time->time()));
     else if (is("RMBDX"))
         Value = CurrentUser.HidePrice ? QStringLiteral("***")
-                                      : MoneyToCNCapital(AForm.sgTotal->GetFloatValue(AAmountCol, 0));
+                                      : AmountInInterfaceWords(AForm.sgTotal->GetFloatValue(AAmountCol, 0));
     else
         return false;
     return true;

@@ -30,8 +30,8 @@ struct TStockReportHead {
 
 // The head fields of the line data set's aliases: person, name, department, way and date.
 void AddStockHeadFields(const QWidget& AForm, const TStockReportHead& AHead, QStringList& AList);
-// Answers the head fields and "RMBDX" (the amount in the totals cell AAmountCol in capital
-// figures, "***" under HidePrice); false for other names.
+// Answers the head fields and "RMBDX" (the amount in the totals cell AAmountCol in words of the
+// interface language, "***" under HidePrice); false for other names.
 bool StockHeadValue(TBaseVoucherForm& AForm, const TStockReportHead& AHead, int AAmountCol, const QString& VarName,
                     QVariant& Value);
 

@@ -4,11 +4,11 @@
 #include "documents/inventory/TFrmPROD.h"
 
 #include "datamodule/RecUSER.h"
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockReport.h"
 #include "foundation/common/DateGuid.h"
-#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/language/Language.h"
@@ -56,5 +56,5 @@ void TFrmPROD::frxReport1GetValue(const QString& VarName, QVariant& Value) {
     else if (is("SellingPrice"))
         Value = hide ? QVariant(kMask) : QVariant(PrintState().GoodsInfo.SellingPrice);
     else if (is("RMBDX"))
-        Value = hide ? kMask : MoneyToCNCapital(sgTotal->GetFloatValue(rkdcol::Amount, 0));
+        Value = hide ? kMask : AmountInInterfaceWords(sgTotal->GetFloatValue(rkdcol::Amount, 0));
 }

@@ -4,7 +4,9 @@
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValidators.h"
+#include "datamodule/RecUSER.h"
 #include "datamodule/storage/TDMStorage.h"
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "documents/inventory/ProductionEditing.h"
 #include "documents/inventory/StockColumns.h"
@@ -12,12 +14,10 @@
 #include "documents/inventory/StockEditorParts.h"
 #include "documents/inventory/StockLine.h"
 #include "documents/inventory/StockReport.h"
-#include "datamodule/RecUSER.h"
 #include "foundation/common/DateGuid.h"
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/FloatText.h"
 #include "foundation/common/FormatFloatN.h"
-#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/controls/TFlowPanel.h"
 #include "foundation/controls/TGridDateEditor.h"
 #include "foundation/controls/TImpStringgrid.h"
@@ -325,5 +325,5 @@ void TFrmScpgd::frxReport1GetValue(const QString& VarName, QVariant& Value) {
         Value = edtsclx->text();
     else if (is("RMBDX"))
         Value = CurrentUser.HidePrice ? QStringLiteral("***")
-                                      : MoneyToCNCapital(sgTotal->GetFloatValue(rkdcol::Amount, 0));
+                                      : AmountInInterfaceWords(sgTotal->GetFloatValue(rkdcol::Amount, 0));
 }

@@ -1,7 +1,7 @@
 #include "documents/trade/TradeReportValues.h"
 
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/ReportFields.h"
-#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/common/SplitStr.h"
 #include "foundation/controls/TImpStringgrid.h"
 
@@ -32,5 +32,5 @@ QString TitleItem(const QString& ATitle, int AIndex) {
 
 QVariant CapitalAmount(const TImpStringgrid& ATotals, int ACol, bool AHidden) {
     if (AHidden) return QStringLiteral("***");
-    return MoneyToCNCapital(ACol >= 0 ? ATotals.GetFloatValue(ACol, 0) : 0);
+    return AmountInInterfaceWords(ACol >= 0 ? ATotals.GetFloatValue(ACol, 0) : 0);
 }

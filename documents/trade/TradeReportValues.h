@@ -28,6 +28,7 @@ bool AnswerTradeReportValue(const QStringList& AAliases, const QString& AVarName
 QString LinkedSourceNumbers(const TImpStringgrid& AGrid, int ACol);
 // An item of a "number - name - department" title (0 the number); empty when there is none.
 QString TitleItem(const QString& ATitle, int AIndex);
-// The total of the totals cell in Chinese capital figures; "***" when the operator may not see
+// The total of the totals cell in words of the interface language (English words under the
+// English interface, else Chinese capital figures); "***" when the operator may not see
 // purchase prices (AHidden).
 QVariant CapitalAmount(const TImpStringgrid& ATotals, int ACol, bool AHidden);

@@ -1,5 +1,6 @@
 #pragma once
-// Amounts in Chinese capital figures for printed documents (also the report variable "RMBDX").
+// Amounts in Chinese capital figures for printed documents (also the report variable "RMBDX"
+// under every interface but the English one, which prints English words).
 
 #include <QString>
 

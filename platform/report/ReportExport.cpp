@@ -70,26 +70,52 @@ std::function<int()>& CodePageLookup()
 }
 
 // A text the way a spreadsheet should take it as a number: an optional minus, digits without
-// a leading zero (part numbers such as 0012 stay texts), an optional decimal part.
-bool IsPlainNumber(const QString& text)
+// a leading zero (part numbers such as 0012 stay texts), written plain or in groups of three
+// separated by commas as amounts print ("1,234.50"), an optional decimal part. `value` gets the
+// number.
+bool IsPlainNumber(const QString& text, double& value)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
     if (i < n && text[i] == QLatin1Char('-'))
         ++i;
     const qsizetype digits = i;
-    while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
-        ++i;
-    if (i == digits || i - digits > 15 || (text[digits] == QLatin1Char('0') && i - digits > 1))
+    QString plain;
+    plain.reserve(n);
+    if (i > 0)
+        plain += QLatin1Char('-');
+    const auto isDigit = [&](qsizetype at) { return at < n && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'); };
+    while (isDigit(i))
+        plain += text[i++];
+    const qsizetype lead = i - digits;
+    if (lead == 0 || (text[digits] == QLatin1Char('0') && lead > 1))
+        return false;
+    // Thousands groups: a lead of one to three digits, then "," and exactly three digits each.
+    if (i < n && text[i] == QLatin1Char(',')) {
+        if (lead > 3)
+            return false;
+        while (i < n && text[i] == QLatin1Char(',')) {
+            if (!isDigit(i + 1) || !isDigit(i + 2) || !isDigit(i + 3) || isDigit(i + 4))
+                return false;
+            plain += QStringView(text).mid(i + 1, 3);
+            i += 4;
+        }
+    }
+    if (plain.size() - (digits > 0 ? 1 : 0) > 15)
         return false;
     if (i < n && text[i] == QLatin1Char('.')) {
+        plain += QLatin1Char('.');
         const qsizetype fraction = ++i;
-        while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
-            ++i;
+        while (isDigit(i))
+            plain += text[i++];
         if (i == fraction)
             return false;
     }
-    return i == n;
+    if (i != n)
+        return false;
+    bool ok = false;
+    value = plain.toDouble(&ok);
+    return ok;
 }
 
 std::unique_ptr<exporting::SheetWriter> SheetWriterFor(ExportFormat format, int codePage)
@@ -132,14 +158,17 @@ ExportResult WriteTable(const PreparedReport& prepared, ExportFormat format, con
             ++r;
             return true;
         }
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
-            const QString& text = cells[static_cast<size_t>(c)]->object.text;
+        // Each text in its column: a totals row's totals under the columns they total.
+        const std::vector<int> columns = ColumnsOfRow(cells, shape);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const QString& text = cells[i]->object.text;
             if (text.isEmpty())
                 continue;
-            if (numbers && IsPlainNumber(text))
-                writer->WriteNumber(row, c, text.toDouble());
+            double value = 0;
+            if (numbers && IsPlainNumber(text, value))
+                writer->WriteNumber(row, columns[i], value);
             else
-                writer->WriteText(row, c, text);
+                writer->WriteText(row, columns[i], text);
         }
         ++row;
         ++r;

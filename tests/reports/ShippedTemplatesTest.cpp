@@ -1,10 +1,13 @@
 // The report windows' shipped templates load and run in both languages.
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportObjects.h"
+#include "platform/report/TextLines.h"
 #include "platform/report/UserDataSet.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -133,6 +136,41 @@ TEST(ShippedTemplates, EveryShippedTemplateRunsInBothLanguagesAndNamesTheSameVal
         EXPECT_TRUE(onlyEnglish.isEmpty()) << "only in English: " << onlyEnglish.join(", ").toStdString();
         EXPECT_TRUE(onlyChinese.isEmpty()) << "only in Chinese: " << onlyChinese.join(", ").toStdString();
     }
+}
+
+// The column titles of every shipped template (the fixed texts of its page header) fit their
+// boxes as they print: on one line in the box's width, or, wrapped, in the box's height. Titles
+// wider than their boxes run into their neighbours on the page and in the preview.
+TEST(ShippedTemplates, EveryColumnTitleFitsItsBox) {
+    using namespace tarvik::report;
+    const QString root = qEnvironmentVariable("TARVIK_SOURCE_DIR") + "/resources/report/";
+    int checked = 0;
+    for (const char* lang : {"ENGLISH", "CHINESE_SIMPLIFIED"}) {
+        for (const QString& file : QDir(root + lang).entryList({"*.fr3"}, QDir::Files, QDir::Name)) {
+            Report report;
+            ASSERT_TRUE(report.LoadFromFile(root + lang + "/" + file)) << report.LastError().toStdString();
+            for (const ReportBand& band : report.Template().bands) {
+                if (band.type != BandType::PageHeader && band.type != BandType::ColumnHeader) continue;
+                for (const ReportObject& o : band.objects) {
+                    if (o.type != ObjectType::Text || o.text.isEmpty() || o.text.contains(QLatin1Char('['))) continue;
+                    const TextLines lines(o);
+                    const std::vector<PreparedLine> wrapped = lines.Lines(o.text, o.width, o.wordWrap);
+                    ++checked;
+                    if (!o.wordWrap) {
+                        constexpr double dpi = 720;
+                        const QFontMetricsF metrics(ObjectFont(o, dpi));
+                        EXPECT_LE(metrics.horizontalAdvance(o.text) / dpi * 25.4, o.width)
+                            << lang << "/" << file.toStdString() << ": \"" << o.text.toStdString() << "\"";
+                        continue;
+                    }
+                    const double height = wrapped.empty() ? 0 : wrapped.back().top + wrapped.back().height;
+                    EXPECT_LE(height, o.height + 0.01) << lang << "/" << file.toStdString() << ": \""
+                                                      << o.text.toStdString() << "\" in " << wrapped.size() << " lines";
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 } // namespace

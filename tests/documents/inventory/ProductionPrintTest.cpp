@@ -4,8 +4,8 @@
 
 #include "ProductionFixture.h"
 
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/ReportFolder.h"
-#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/report/Report.h"
 #include "tests/documents/framework/PdfOutput.h"
@@ -65,7 +65,7 @@ TEST_P(ProductionShippedTemplate, TheOrderPrintsItsDepartmentDatesAndLines) {
 
     QVariant fc, selling, words;
     f->frxReport1GetValue("RMBDX", words);
-    EXPECT_EQ(words.toString(), MoneyToCNCapital(20));
+    EXPECT_EQ(words.toString(), AmountInInterfaceWords(20));
 
     CurrentUser.HidePrice = 1;
     const QString masked = PrintShown(f);
@@ -89,7 +89,7 @@ TEST_P(ProductionShippedTemplate, TheJobAssignmentPrintsItsWorkersHoursAndDates)
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
     QVariant words;
     f->frxReport1GetValue("RMBDX", words);
-    EXPECT_EQ(words.toString(), MoneyToCNCapital(17.5));
+    EXPECT_EQ(words.toString(), AmountInInterfaceWords(17.5));
     CurrentUser.HidePrice = 1;
     EXPECT_TRUE(PrintShown(f).contains("***"));
     f->frxReport1GetValue("RMBDX", words);

@@ -5,6 +5,7 @@
 
 #include "StockInFixture.h"
 
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/ReportFolder.h"
 #include "documents/framework/TFrmRepSetup.h"
 #include "documents/framework/VoucherPrinting.h"
@@ -133,7 +134,7 @@ TEST_F(StockInPrint, TheTemplateReadsHeadLinesGoodsAndTotals) {
     EXPECT_TRUE(text.contains("L=B Q=3.00 P=4.00")) << text.toStdString();
     EXPECT_TRUE(text.contains("T=5.00")) << text.toStdString();
     EXPECT_TRUE(text.contains("SUB=5")) << text.toStdString();
-    EXPECT_TRUE(text.contains("W=" + MoneyToCNCapital(17))) << text.toStdString();
+    EXPECT_TRUE(text.contains("W=" + AmountInInterfaceWords(17))) << text.toStdString();
     // Each line's name, "×" and its quantity as the grid shows it.
     EXPECT_TRUE(text.contains(QString::fromUtf8("G=Bolt×2.00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Nut×3.00"))) << text.toStdString();
@@ -648,9 +649,15 @@ TEST_P(StockInShippedTemplate, PrintsHeadLinesTotalsAndWords) {
     Click(f->ToolBtnPrint);
     const QString text = Printed();
     for (const QString& part : {QStringLiteral("IN1"), QStringLiteral("S001 - ACME"), QStringLiteral("Bolt"),
-                                QStringLiteral("2.50"), QStringLiteral("12.00"), QStringLiteral("17.00"),
-                                MoneyToCNCapital(17)})
+                                QStringLiteral("2.50"), QStringLiteral("12.00"), QStringLiteral("17.00")})
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    // The amount in words is in the words of the interface language.
+    const bool english = QString::fromLatin1(GetParam()) == QLatin1String("ENGLISH");
+    const QString words = english ? QStringLiteral("Amount in words: SAY SEVENTEEN DOLLARS ONLY") : MoneyToCNCapital(17);
+    EXPECT_TRUE(text.contains(words)) << words.toStdString() << "\n" << text.toStdString();
+    if (english) {
+        EXPECT_FALSE(text.contains(MoneyToCNCapital(17))) << text.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StockInShippedTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
@@ -709,7 +716,7 @@ TEST_P(StockInVariantPrint, LinesPrintTheirOwnLotOrPlaceAndHiddenPricesTheMask) 
     for (const char* shown : c.Shown)
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
     for (const QString& hidden : {QStringLiteral("2.50"), QStringLiteral("12.00"), QStringLiteral("17.00"),
-                                  MoneyToCNCapital(17)})
+                                  AmountInInterfaceWords(17)})
         EXPECT_FALSE(text.contains(hidden)) << hidden.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains("***")) << text.toStdString();
     EXPECT_TRUE(text.contains("3.00")) << "quantities print";

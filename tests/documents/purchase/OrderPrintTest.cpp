@@ -5,9 +5,9 @@
 
 #include "OrderFixture.h"
 
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/ReportFolder.h"
 #include "documents/framework/VoucherPrinting.h"
-#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/report/Report.h"
 #include "tests/documents/framework/PdfOutput.h"
@@ -87,7 +87,7 @@ TEST_F(OrderPrint, TheOrdersOwnValuesAndTheMaskedWords) {
                 text.contains("2024-06-01 08:15"))
         << "the order date with its time\n" << text.toStdString();
     EXPECT_TRUE(text.contains("A=Dock 4 ")) << text.toStdString();
-    EXPECT_TRUE(text.contains("W=" + MoneyToCNCapital(113) + "|")) << text.toStdString();
+    EXPECT_TRUE(text.contains("W=" + AmountInInterfaceWords(113) + "|")) << text.toStdString();
     o->Discard();
 
     CurrentUser.HidePrice = 1;
@@ -107,7 +107,7 @@ TEST_F(OrderPrint, TheRequisitionsApplicantAndDateWithoutWords) {
     EXPECT_TRUE(text.contains(QLocale().toString(QDateTime(QDate(2024, 6, 3), QTime(9, 45)), QLocale::ShortFormat)) ||
                 text.contains("2024-06-03 09:45"))
         << text.toStdString();
-    EXPECT_FALSE(text.contains(MoneyToCNCapital(4))) << text.toStdString();
+    EXPECT_FALSE(text.contains(AmountInInterfaceWords(4))) << text.toStdString();
 }
 
 class OrderShippedTemplates : public OrderPrint, public ::testing::WithParamInterface<const char*> {
@@ -127,7 +127,7 @@ TEST_P(OrderShippedTemplates, PrintTheHeadLinesAndTotals) {
     ASSERT_TRUE(QFile::exists(StdReportFileName("FrmPurchaseOrder_multtaxrate")));
     QString text = Print(o->ToolBtnPrint);
     for (const QString& part : {QStringLiteral("O1"), QStringLiteral("C-77"), QStringLiteral("S1 - Acme"),
-                                QStringLiteral("Bolt"), QStringLiteral("Dock 4"), MoneyToCNCapital(113)})
+                                QStringLiteral("Bolt"), QStringLiteral("Dock 4"), AmountInInterfaceWords(113)})
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
     o->Discard();
     o = nullptr;

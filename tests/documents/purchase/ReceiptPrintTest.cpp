@@ -5,9 +5,9 @@
 
 #include "ReceiptFixture.h"
 
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/ReportFolder.h"
 #include "documents/framework/VoucherPrinting.h"
-#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/report/Report.h"
 #include "tests/documents/framework/PdfOutput.h"
@@ -91,9 +91,9 @@ TEST_F(ReceiptPrint, TheReceiptsOwnValuesByNameAndByCaption) {
     EXPECT_TRUE(text.contains("PO=CG0012,CG001 ")) << text.toStdString();
     EXPECT_TRUE(text.contains("D=D1 - Buying d=D1 - Buying")) << text.toStdString();
     EXPECT_TRUE(text.contains("PD=|")) << "an unticked production date prints empty\n" << text.toStdString();
-    EXPECT_TRUE(text.contains("W=" + MoneyToCNCapital(112.24))) << text.toStdString();
+    EXPECT_TRUE(text.contains("W=" + AmountInInterfaceWords(112.24))) << text.toStdString();
     EXPECT_TRUE(text.contains("T=0.13 L=L1")) << text.toStdString();
-    EXPECT_TRUE(text.contains("N=" + MoneyToCNCapital(99.58))) << text.toStdString();
+    EXPECT_TRUE(text.contains("N=" + AmountInInterfaceWords(99.58))) << text.toStdString();
 }
 
 TEST_F(ReceiptPrint, AReversalPrintsNegativeWordsAndHiddenPricesTheMask) {
@@ -110,11 +110,11 @@ TEST_F(ReceiptPrint, AReversalPrintsNegativeWordsAndHiddenPricesTheMask) {
     ASSERT_EQ(f->EdtDjbh->text(), "R9");
     QString text = Print();
     EXPECT_TRUE(text.contains("W=" + GetLangString("fu"))) << text.toStdString();
-    EXPECT_TRUE(text.contains("W=" + MoneyToCNCapital(-108))) << text.toStdString();
+    EXPECT_TRUE(text.contains("W=" + AmountInInterfaceWords(-108))) << text.toStdString();
     Click(f->ToolBtnPrior);
     ASSERT_EQ(f->EdtDjbh->text(), "R1");
     text = Print();
-    const QString words = MoneyToCNCapital(108);
+    const QString words = AmountInInterfaceWords(108);
     EXPECT_TRUE(words.endsWith(GetLangString("zheng"))) << words.toStdString();
     EXPECT_TRUE(text.contains("W=" + words + "|")) << text.toStdString();
     f->Discard();
@@ -145,7 +145,7 @@ TEST_P(ReceiptShippedTemplate, PrintsHeadLinesTotalsAndWords) {
     const QString text = Print();
     for (const QString& part : {QStringLiteral("R1"), QStringLiteral("S1 - Acme"), QStringLiteral("Bolt"),
                                 QStringLiteral("11.30"), QStringLiteral("95.58"), QStringLiteral("112.24"),
-                                QStringLiteral("CG0012,CG001"), QStringLiteral("D1 - Buying"), MoneyToCNCapital(112.24)})
+                                QStringLiteral("CG0012,CG001"), QStringLiteral("D1 - Buying"), AmountInInterfaceWords(112.24)})
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
 }
 

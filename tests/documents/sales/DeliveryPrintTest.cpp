@@ -7,10 +7,10 @@
 
 #include "DeliveryFixture.h"
 
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/ReportFolder.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "documents/trade/lines/TradeLineMember.h"
-#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportObjects.h"
@@ -204,8 +204,8 @@ TEST_P(DeliveryPrint, EachLotPrintsItsShareOfTheLine) {
              {QStringLiteral("XS1"), QStringLiteral("C3 - Shop"), QStringLiteral("Ann"),
               QStringLiteral("Sales"), QStringLiteral("W1 - Main"), QStringLiteral("P1 - Shelf"), QStringLiteral("2024-06-14 10:30"),
               QStringLiteral("12,345"), QStringLiteral("li@x.cn"), QStringLiteral("1 Main St"), QStringLiteral("L1,3.00"),
-              QStringLiteral("L2,2.00"), QStringLiteral("536.75"), QStringLiteral("28.25"), MoneyToCNCapital(536.75),
-              MoneyToCNCapital(475)})
+              QStringLiteral("L2,2.00"), QStringLiteral("536.75"), QStringLiteral("28.25"), AmountInInterfaceWords(536.75),
+              AmountInInterfaceWords(475)})
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
         EXPECT_EQ(LotLine(text, "L1").section(' ', -5), "3.00 16.95 285.00 37.05 322.05") << text.toStdString();
         EXPECT_EQ(LotLine(text, "L2").section(' ', -5), "2.00 11.30 190.00 24.70 214.70") << text.toStdString();
@@ -238,7 +238,7 @@ TEST_P(DeliveryPrint, TheSellingPriceRightAloneMasksTheLotAmountsAndTheWords) {
     const QString text = Print();
     EXPECT_EQ(LotLine(text, "L1").section(' ', -5), "3.00 *** *** *** ***") << text.toStdString();
     EXPECT_EQ(LotLine(text, "L2").section(' ', -5), "2.00 *** *** *** ***") << text.toStdString();
-    EXPECT_FALSE(text.contains(MoneyToCNCapital(536.75))) << text.toStdString();
+    EXPECT_FALSE(text.contains(AmountInInterfaceWords(536.75))) << text.toStdString();
     EXPECT_FALSE(text.contains("322.05"));
     EXPECT_TRUE(text.contains("L1,3.00")) << "quantities print";
 }
@@ -262,8 +262,11 @@ TEST_P(DeliveryPrint, TheContactOrdersAndWordsByNameAndCaption) {
     };
     QMap<QString, QString> v = printed();
     EXPECT_EQ(v["OrderNo"], "SO2,SO1");
-    EXPECT_TRUE(v["RMBDX"].endsWith(GetLangString("zheng"))) << v["RMBDX"].toStdString();
-    EXPECT_EQ(v["RMBDX"], MoneyToCNCapital(250));
+    const bool english = QString::fromLatin1(GetParam()) == QLatin1String("ENGLISH");
+    EXPECT_TRUE(english ? v["RMBDX"] == QLatin1String("SAY TWO HUNDRED AND FIFTY DOLLARS ONLY")
+                        : v["RMBDX"].endsWith(GetLangString("zheng")))
+        << v["RMBDX"].toStdString();
+    EXPECT_EQ(v["RMBDX"], AmountInInterfaceWords(250));
     const std::pair<const char*, const char*> parts[] = {
         {"Contact", "Li"}, {"Address", "1 Main St"}, {"Mobile", "139"}, {"Tel", "010"}, {"EMail", "li@x.cn"},
         {"Caption", "Li - 1 Main St - 139 - 010 - li@x.cn - 011"}};
@@ -287,8 +290,9 @@ TEST_P(DeliveryPrint, TheContactOrdersAndWordsByNameAndCaption) {
     EXPECT_EQ(Reverse({}), QStringList());
     ASSERT_NE(d->EdtDjbh->text(), "XS2");
     v = printed();
-    EXPECT_TRUE(v["RMBDX"].startsWith(GetLangString("fu"))) << v["RMBDX"].toStdString();
-    EXPECT_EQ(v["RMBDX"], MoneyToCNCapital(-250));
+    EXPECT_TRUE(v["RMBDX"].startsWith(english ? QStringLiteral("SAY MINUS ") : GetLangString("fu")))
+        << v["RMBDX"].toStdString();
+    EXPECT_EQ(v["RMBDX"], AmountInInterfaceWords(-250));
 }
 
 // After a posted delivery with lots was shown, a saved copy of it, its reversal and a new
@@ -469,7 +473,7 @@ TEST_F(Delivery, ThePerLinePlaceMemberReadsItsOwnColumns) {
         EXPECT_TRUE(d->DeliveryReportValue("OrderNo", orders, columns));
         EXPECT_EQ(orders.toString(), c.HeadPlace ? "SO3" : "SO2,SO1") << c.Member;
         EXPECT_TRUE(d->DeliveryReportValue("RMBDX", words, columns));
-        EXPECT_EQ(words.toString(), MoneyToCNCapital(c.HeadPlace ? 100 : 300)) << c.Member;
+        EXPECT_EQ(words.toString(), AmountInInterfaceWords(c.HeadPlace ? 100 : 300)) << c.Member;
         EXPECT_EQ(d->DeliveryReportValue("WarehouseCode", warehouse, columns), c.HeadPlace) << c.Member;
     }
 }

@@ -7,13 +7,13 @@
 
 #include "DeliveryFixture.h"
 
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/ReportFolder.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "documents/sales/SalesColumns.h"
 #include "documents/sales/TFrmMultSale_multtaxrate.h"
 #include "foundation/common/IniRoutines.h"
-#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TPopupListbox.h"
 #include "foundation/language/ProgramFolder.h"
@@ -345,7 +345,7 @@ TEST_P(DeliveryVariantTemplate, PrintsEachLinesWarehouseAndPosition) {
                              "375.00", "SO9"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << "\n" << text.toStdString();
     // The amount in words is the total of this editor's amount column.
-    EXPECT_TRUE(text.contains(MoneyToCNCapital(375))) << text.toStdString();
+    EXPECT_TRUE(text.contains(AmountInInterfaceWords(375))) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DeliveryVariantTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));

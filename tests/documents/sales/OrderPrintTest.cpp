@@ -5,9 +5,9 @@
 
 #include "OrderFixture.h"
 
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/ReportFolder.h"
 #include "documents/framework/VoucherPrinting.h"
-#include "foundation/common/MoneyToCNCapital.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/report/Report.h"
 #include "tests/documents/framework/PdfOutput.h"
@@ -68,7 +68,7 @@ TEST_P(OrderShippedTemplate, PrintsTheHeadTheAddressTheLinesAndTheWords) {
           QStringLiteral("1 Main St"), QStringLiteral("555-1"), QStringLiteral("555-2"),
           QStringLiteral("ann@buyer.test"), QStringLiteral("2024"), QStringLiteral("10:30"), QStringLiteral("Gear"),
           QStringLiteral("5.00"), QStringLiteral("2.00"), QStringLiteral("113.00"), QStringLiteral("565.00"),
-          MoneyToCNCapital(565), MoneyToCNCapital(500)})
+          AmountInInterfaceWords(565), AmountInInterfaceWords(500)})
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains("20")) << text.toStdString();
 }
@@ -78,7 +78,7 @@ TEST_P(OrderShippedTemplate, TheSellingPriceRightAloneHidesTheWords) {
     CurrentUser.HideSellingPrice = 1;
     ASSERT_NE(OpenOrder(), nullptr);
     const QString text = Print();
-    EXPECT_FALSE(text.contains(MoneyToCNCapital(565))) << text.toStdString();
+    EXPECT_FALSE(text.contains(AmountInInterfaceWords(565))) << text.toStdString();
     EXPECT_TRUE(text.contains("***")) << text.toStdString();
 }
 

@@ -4,6 +4,7 @@
 
 #include "QuotationFixture.h"
 
+#include "documents/framework/AmountWords.h"
 #include "documents/framework/ReportFolder.h"
 #include "documents/framework/VoucherPrinting.h"
 #include "foundation/common/MoneyToCNCapital.h"
@@ -84,10 +85,10 @@ TEST_F(QuotationPrint, TheContactIsSplitIntoItsPartsAndTheTotalSpelledOut) {
     for (const TShownBox& b : boxes->Shown) ADD_FAILURE() << b.Text.toStdString();
     EXPECT_TRUE(text.contains("C=Ann A=1 Main St M=555-1 T=555-2 E=ann@buyer.test D=Ex works W=Retail|"))
         << text.toStdString();
-    const QString words = MoneyToCNCapital(450);
+    const QString words = AmountInInterfaceWords(450);
     EXPECT_TRUE(words.endsWith(GetLangString("zheng"))) << words.toStdString();
     EXPECT_TRUE(text.contains("R=" + words + "|")) << text.toStdString();
-    EXPECT_TRUE(text.contains("N=" + MoneyToCNCapital(398.25) + "|")) << text.toStdString();
+    EXPECT_TRUE(text.contains("N=" + AmountInInterfaceWords(398.25) + "|")) << text.toStdString();
 }
 
 // Either right hides the amounts in words: the purchase right as before, and the selling-price
@@ -126,8 +127,15 @@ TEST_P(QuotationShippedTemplate, PrintsHeadContactLinesTotalsAndWords) {
     for (const QString& part :
          {QStringLiteral("Q1"), QStringLiteral("C1"), QStringLiteral("Ann"), QStringLiteral("ann@buyer.test"),
           QStringLiteral("Ex works"), QStringLiteral("Gear 2"), QStringLiteral("90.00"), QStringLiteral("398.25"),
-          QStringLiteral("450.00"), MoneyToCNCapital(450)})
+          QStringLiteral("450.00")})
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    // The amount in words is in the words of the interface language.
+    const bool english = QString::fromLatin1(GetParam()) == QLatin1String("ENGLISH");
+    const QString words = english ? QStringLiteral("Amount in words: SAY FOUR HUNDRED AND FIFTY DOLLARS ONLY") : MoneyToCNCapital(450);
+    EXPECT_TRUE(text.contains(words)) << words.toStdString() << "\n" << text.toStdString();
+    if (english) {
+        EXPECT_FALSE(text.contains(MoneyToCNCapital(450))) << text.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, QuotationShippedTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));

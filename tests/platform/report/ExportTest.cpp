@@ -410,6 +410,65 @@ TEST_F(Export, EveryFormatReadsBackAndCountsAsPrinting)
     EXPECT_EQ(ExportFormats().size(), 16u);  // the fifteen of every preview and XLSX
 }
 
+// A printed list with its totals row, as an English list prints its amounts ("1,500.00"):
+// the workbook holds amounts of a thousand and more as numbers, and the totals row's texts
+// under the columns they total, not one after the other from the first column.
+TEST_F(Export, WorkbookAmountsWithThousandsAreNumbersAndTotalsStandUnderTheirColumns)
+{
+    const QByteArray listTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<TarvikReport version="1">
+  <Page width="150" height="100" leftMargin="10" topMargin="10" rightMargin="10" bottomMargin="10"/>
+  <Band type="PageHeader" height="8">
+    <Text width="40" height="6">Name</Text>
+    <Text left="40" width="20" height="6">Unit</Text>
+    <Text left="60" width="30" height="6" hAlign="right">Quantity</Text>
+    <Text left="90" width="30" height="6" hAlign="right">Amount</Text>
+  </Band>
+  <Band type="MasterData" height="8" dataSet="Goods">
+    <Text width="40" height="6">[&lt;Goods."Name"&gt;]</Text>
+    <Text left="40" width="20" height="6">[&lt;Goods."Unit"&gt;]</Text>
+    <Text left="60" width="30" height="6" hAlign="right">[&lt;Goods."Quantity"&gt;]</Text>
+    <Text left="90" width="30" height="6" hAlign="right">[&lt;Goods."Amount"&gt;]</Text>
+  </Band>
+  <Band type="ReportSummary" height="8">
+    <Text width="40" height="6">Total(2)</Text>
+    <Text left="60" width="30" height="6" hAlign="right">550.00</Text>
+    <Text left="90" width="30" height="6" hAlign="right">2,625.00</Text>
+  </Band>
+</TarvikReport>
+)";
+    test::WriteText(m_dir.filePath(QStringLiteral("Goods.fr3")), listTemplate);
+    test::RowsDataSet goods(QStringLiteral("Goods"),
+                            {{{QStringLiteral("Name"), QStringLiteral("Bolt")}, {QStringLiteral("Unit"), QStringLiteral("pcs")},
+                              {QStringLiteral("Quantity"), QStringLiteral("300.00")},
+                              {QStringLiteral("Amount"), QStringLiteral("1,500.00")}},
+                             {{QStringLiteral("Name"), QStringLiteral("Nut")}, {QStringLiteral("Unit"), QStringLiteral("pcs")},
+                              {QStringLiteral("Quantity"), QStringLiteral("250.00")},
+                              {QStringLiteral("Amount"), QStringLiteral("1,125.00")}}});
+    Report report;
+    ASSERT_TRUE(report.LoadFromFile(m_dir.filePath(QStringLiteral("Goods.fr3"))));
+    report.AddDataSet(&goods);
+    report.OnMessage = [this](const QString& message) { m_messages << message; };
+    const QString path = Out(QStringLiteral("goods.xlsx"));
+    ASSERT_TRUE(report.Export(ExportFormat::Xlsx, path)) << m_messages.join(QLatin1Char('\n')).toStdString();
+    const QByteArray sheet = ZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    // Numbers are values (<v>), texts inline strings.
+    for (const char* number : {"<c r=\"D2\"><v>1500</v></c>", "<c r=\"D3\"><v>1125</v></c>",
+                               "<c r=\"C2\"><v>300</v></c>", "<c r=\"C4\"><v>550</v></c>",
+                               "<c r=\"D4\"><v>2625</v></c>"})
+        EXPECT_TRUE(sheet.contains(number)) << number << "\n" << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains("1,500.00")) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains("<c r=\"B4\"")) << "no total under the unit: " << sheet.toStdString();
+    QByteArray merged = sheet;
+    merged.replace("<v>", "<t>").replace("</v>", "</t>");
+    const std::vector<QStringList> rows =
+        SheetRows(merged, QStringLiteral("row"), QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("r"), QStringLiteral("r"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], QStringList({"Name", "Unit", "Quantity", "Amount"}));
+    EXPECT_EQ(rows[3], QStringList({"Total(2)", "", "550", "2625"}));
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
 TEST_F(Export, RefusedBeforePrintLeavesNoFileAndNoAfterPrint)
 {
     for (const FormatCase& c : Cases()) {
