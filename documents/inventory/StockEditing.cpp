@@ -263,10 +263,14 @@ void ReverseStockRows(TBaseVoucherForm& AForm, const TStockColMap& AMap,
     TImpStringgrid& g = *AForm.sgVoucherDetail;
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
         const double qty = g.GetFloatValue(AMap(rkdcol::Quantity), r);
-        if (qty != 0) g.SetCells(AMap(rkdcol::Quantity), r, TBaseVoucherForm::FormatQty(-qty));
+        const QString part = g.Cells(AMap(rkdcol::PartNumber), r).trimmed();
+        if (qty != 0) {
+            g.SetCells(AMap(rkdcol::Quantity), r, TBaseVoucherForm::FormatQty(-qty));
+            // The quantity in units follows the line's sign.
+            if (AMap(rkdcol::QtyDesc) >= 0) g.SetCells(AMap(rkdcol::QtyDesc), r, QtyDesc(part, -qty));
+        }
         const double amount = g.GetFloatValue(AMap(rkdcol::Amount), r);
         if (amount != 0) g.SetCells(AMap(rkdcol::Amount), r, TBaseVoucherForm::FormatAmount(-amount));
-        const QString part = g.Cells(AMap(rkdcol::PartNumber), r).trimmed();
         if (!part.isEmpty()) g.SetCells(AMap(rkdcol::QOH), r, TBaseVoucherForm::FormatQty(AQOH(r, part)));
     }
     AForm.CalcTotals();

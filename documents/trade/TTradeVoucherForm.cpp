@@ -1,6 +1,7 @@
 #include "documents/trade/TTradeVoucherForm.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMStockFigures.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/RecUSER.h"
@@ -256,10 +257,15 @@ void TTradeVoucherForm::AddSettlementAmounts(const char* ACheckedOutLabel, QLine
 void TTradeVoucherForm::ReverseTradeRows(const std::function<QString(int)>& AWarehouseOf,
                                          const std::function<QString(int)>& APositionOf) {
     TImpStringgrid& g = *sgVoucherDetail;
-    const int qty = Col(F::Quantity), part = Col(F::PartNumber), qoh = Col(F::QOH);
+    const int qty = Col(F::Quantity), part = Col(F::PartNumber), qoh = Col(F::QOH), qtyDesc = Col(F::QtyDesc);
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
         const double q = g.GetFloatValue(qty, r);
-        if (q != 0) g.SetCells(qty, r, FormatFloatN(-q, FormatQtyFloat));
+        if (q != 0) {
+            g.SetCells(qty, r, FormatFloatN(-q, FormatQtyFloat));
+            // The quantity in units follows the line's sign.
+            const QString partNumber = g.Cells(part, r).trimmed();
+            if (qtyDesc >= 0 && !partNumber.isEmpty()) g.SetCells(qtyDesc, r, GetQtyDesc(*DM, partNumber, -q));
+        }
         for (const F f : {F::DA, F::NoTaxAmount, F::Tax, F::ActualAmount}) {
             const double v = g.GetFloatValue(Col(f), r);
             if (v != 0) g.SetCells(Col(f), r, FormatFloatN(-v, FormatAmountFloat));
