@@ -2,6 +2,7 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/DMTitles.h"
+#include "datamodule/DMValidators.h"
 #include "datamodule/RecUSER.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
@@ -106,9 +107,18 @@ void TFrmKfInput::BitBtn1Click() {
         InputBalloon(DBEdit2, GetLangString(QStringLiteral("WarehouseNameEmpty")));
         return;
     }
+    // The person in charge is kept as an employee's number: a text that names no employee
+    // could be neither stored nor shown again.
+    const QString inCharge = edtEE->KeyText();
+    if (!inCharge.isEmpty() && DM) {
+        QString name, department;
+        if (!IsValidEE(*DM, inCharge, name, department)) {
+            InputBalloon(edtEE, FormatLangText(GetLangString(QStringLiteral("InChargeNotEmployee")), {inCharge}));
+            return;
+        }
+    }
     DBEdit1->setText(code);
     FEdits.Store(FDataSet);
-    const QString inCharge = edtEE->KeyText();
     tarvik::data::TField& f = FDataSet.FieldByName(QStringLiteral("InCharge"));
     if (inCharge.isEmpty()) f.Clear();
     else f.SetAsString(inCharge);

@@ -9,6 +9,7 @@
 #include "foundation/controls/TRadioGroup.h"
 #include "foundation/language/Language.h"
 #include "masterdata/TFrmHwInput.h"
+#include "foundation/controls/TSelectorEdit.h"
 #include "masterdata/TFrmKfInput.h"
 #include "masterdata/TFrmOurCompany.h"
 #include "masterdata/TFrmkfhw.h"
@@ -406,6 +407,49 @@ TEST_F(WarehouseWithPositions, WarehouseWithPositionsKeepsItsCodeAndAnEmptyOneIs
     EXPECT_EQ(DM->WCache.Get("09").toString(), "Ninth");
     EXPECT_FALSE(DM->WCache.Get("02").isValid());
     EXPECT_FALSE(DM->WCache.Get("02_BLOCK").isValid());
+}
+
+// A person in charge typed who is no employee is refused with a word and nothing is stored;
+// an employee's number is stored and shown with the employee's name when the warehouse is
+// edited again.
+class WarehouseWithStaff : public WarehouseList {
+protected:
+    void Seed() override {
+        db.exec("insert into bm (DepartmentNO,DepartmentName) values ('D1','Stores');"
+                "insert into person (WorkingNO,Name,DepartmentNO) values ('E1','Ann','D1')");
+    }
+};
+
+TEST_F(WarehouseWithStaff, InChargeMustBeAnEmployeeAndIsShownAgain) {
+    Open();
+    QString balloon;
+    bool stillOpen = false;
+    WhenModal<TFrmKfInput>([&](TFrmKfInput* d) {
+        TypeInto(d->DBEdit2, "Main store");
+        TypeInto(d->edtEE, "Dan Price");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        balloon = BalloonTextOn(d->edtEE);
+        stillOpen = d->isVisible();
+        TypeInto(d->edtEE, "E1");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        WhenModal<TFrmKfInput>([](TFrmKfInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+    });
+    TreeAction(list, list->NewWarehouse);
+    ASSERT_TRUE(WaitFor([&] { return NodeByText(list->TreeView1, "[01]Main store") != nullptr; }));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(balloon, GetLangString("InChargeNotEmployee").replace("%s", "Dan Price"));
+    EXPECT_EQ(Scalar("select ifnull(InCharge,'NULL') from kfm where WarehouseCode='01'"), "E1");
+
+    QString shown;
+    WhenModal<TFrmKfInput>([&](TFrmKfInput* d) {
+        shown = d->edtEE->text();
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    SelectWarehouse("[01]Main store");
+    TreeAction(list, list->EditWarehouse);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(shown, "E1 - Ann - Stores");
 }
 
 // --- our company ---------------------------------------------------------------------------
