@@ -27,6 +27,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -386,6 +388,28 @@ TFrmNavigate::TFrmNavigate(QWidget* parent) : TBaseMDIChildForm(parent) {
     });
     if (FrmMain) connect(FrmMain, &TFrmMain::OperatorSignedIn, this, [this] { LanguageChanged(this); });
     FormCreate();
+    // Documents and master data entered in other windows meanwhile count when the page is
+    // active again.
+    if (FrmMain)
+        connect(FrmMain->MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            if (!sub) return;
+            if (sub->widget() != this) {
+                FAway = true;
+            } else if (FAway) {
+                FAway = false;
+                if (FFilled[0]) RefreshCounts();
+            }
+        });
+}
+
+void TFrmNavigate::RefreshCounts() {
+    FFilled[0] = false;
+    FillTab(0);
+    ApplyTileLayout();
+    // The reminders are read again now when they are in view, else when their tab is shown.
+    for (int r = 1; r < sgBillCount->rowCount(); ++r)
+        for (int c = 1; c < kBillColumns; ++c) SetCell(sgBillCount, r, c, QString());
+    if (PageControl1->currentIndex() == kReminderTab) ComputeReminders(true);
 }
 
 TFrmNavigate::~TFrmNavigate() {
@@ -603,7 +627,12 @@ void TFrmNavigate::FillTab(int AIndex) {
             if (!Granted(item) && CurrentUser.HideProhibited != 0) continue;
             QAction* action = FrmMain ? FrmMain->Action(QLatin1String(item.Action)) : nullptr;
             QString caption = CleanCaption(action ? action->text() : QLatin1String(item.Action));
-            const QString hint = action && action->toolTip() != QString(action->text()).remove(QLatin1Char('&')) ? action->toolTip() : QString();
+            // An action without a hint of its own answers its caption, without "&" and "...",
+            // as its tool tip: that is no hint.
+            const QString hint = action && action->toolTip() != QString(action->text()).remove(QLatin1Char('&')) &&
+                                         action->toolTip() != QString(action->text()).remove(QLatin1Char('&')).remove(QStringLiteral("..."))
+                                     ? action->toolTip()
+                                     : QString();
             // The base-data items carry their counts.
             switch (item.Code) {
             case 1100: caption += QStringLiteral(" %1").arg(DM->QuickGetRecCount(QStringLiteral("gfdw"))); break;

@@ -101,9 +101,12 @@ private:
     void SidePanelResize();
     void RestoreLayout();
     void StoreLayout();
+    // The counts read afresh when the operator comes back to the page.
+    void RefreshCounts();
 
     std::array<bool, kTabs> FFilled{};
     bool FComputing = false;
+    bool FAway = false;  // another window was in front since the page was last active
 };
 
 // Registers the targets "Navigation" and "nav_jczl" … "nav_xttx".

@@ -12,6 +12,7 @@
 #include "foundation/controls/TMdArrow.h"
 #include "shell/ActionRegistry.h"
 #include "shell/DocumentActions.h"
+#include "shell/PeriodActions.h"
 #include "shell/ProgramModules.h"
 #include "documents/framework/TBaseVoucherGLForm.h"
 #include "foundation/lists/DateRange.h"
@@ -295,6 +296,58 @@ TEST_P(Navigation, RemindersCountDocumentsAndBatchesAndOpenThePresetList) {
     EXPECT_EQ(page->PageControl1->currentIndex(), int(TFrmNavigate::kReminderTab));
 }
 
+// A document entered while another window was in front counts once the page is in front
+// again; an item whose menu caption ends in "..." shows its caption once, with no hint
+// repeating it.
+// With the month-end windows installed (their items are listed).
+class NavigationWithPeriods : public Navigation {
+protected:
+    void SetUp() override {
+        InstallPeriodActions();
+        Navigation::SetUp();
+    }
+    void TearDown() override {
+        Navigation::TearDown();
+        RemovePeriodActions();
+    }
+};
+
+TEST_P(NavigationWithPeriods, CountsAreReadAgainWhenThePageComesBackAndNoItemRepeatsItsCaption) {
+    db.exec("insert into purchaseorderhz (VoucherNO,KeepingAccountDate,TotalRemainingQty,`offset`) values "
+            "('P1',null,5,0),('P2','2024-05-01',5,0)");
+    FrmMain->ExecuteAction("nav_xttx");
+    TFrmNavigate* page = Page();
+    ASSERT_NE(page, nullptr);
+    QTableWidget* bills = page->sgBillCount;
+    ASSERT_TRUE(WaitFor([&] { return bills->item(2, 1) && !bills->item(2, 1)->text().isEmpty(); }));
+    EXPECT_EQ(bills->item(2, 1)->text(), "2");
+    EXPECT_EQ(bills->item(2, 2)->text(), "1");
+
+    // The operators window in front; meanwhile a new order is saved.
+    FrmMain->ExecuteAction("optinfo");
+    ASSERT_TRUE(WaitFor([] { return FrmMain->MdiArea->activeSubWindow() && qobject_cast<TFrmUser*>(FrmMain->MdiArea->activeSubWindow()->widget()); }));
+    db.exec("insert into purchaseorderhz (VoucherNO,KeepingAccountDate,TotalRemainingQty,`offset`) values ('P3',null,1,0)");
+    FrmMain->ExecuteAction("Navigation");
+    ASSERT_TRUE(WaitFor([&] { return FrmMain->MdiArea->activeSubWindow() && FrmMain->MdiArea->activeSubWindow()->widget() == page; }));
+    QTest::keyClick(FrmMain, Qt::Key_8, Qt::ControlModifier);
+    ASSERT_EQ(page->PageControl1->currentIndex(), int(TFrmNavigate::kReminderTab));
+    ASSERT_TRUE(WaitFor([&] { return bills->item(2, 1) && !bills->item(2, 1)->text().isEmpty(); }));
+    EXPECT_EQ(bills->item(2, 1)->text(), "3");
+    EXPECT_EQ(bills->item(2, 2)->text(), "2");
+
+    QTest::keyClick(FrmMain, Qt::Key_7, Qt::ControlModifier);
+    QListWidget* monthEnd = page->Lists[7];
+    QListWidgetItem* generate = nullptr;
+    for (int i = 0; i < monthEnd->count(); ++i)
+        if (monthEnd->item(i)->data(Qt::UserRole).toInt() == 7100) generate = monthEnd->item(i);
+    ASSERT_NE(generate, nullptr);
+    const QString caption = QString(FrmMain->Action("genpdb")->text()).remove('&').remove("...");
+    ASSERT_TRUE(FrmMain->Action("genpdb")->text().endsWith("...")) << FrmMain->Action("genpdb")->text().toStdString();
+    EXPECT_EQ(generate->text().section('\n', 0, 0), caption);
+    EXPECT_EQ(generate->toolTip(), QString()) << "no hint that repeats the caption";
+    EXPECT_EQ(generate->text().count(caption), 1);
+}
+
 // The cells of columns 2 to 7 (one of each rule) open their kind's list with its state item, date type and the
 // whole date range, searched: the unposted and the open purchase orders list those rows.
 TEST_P(Navigation, ReminderCellsOpenTheirListPresetAndSearched) {
@@ -370,5 +423,6 @@ TEST_P(Navigation, TheStartUpBoxIsWrittenAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Navigation, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
+INSTANTIATE_TEST_SUITE_P(Languages, NavigationWithPeriods, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
