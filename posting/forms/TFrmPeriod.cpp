@@ -3,7 +3,12 @@
 #include "foundation/language/Language.h"
 #include "platform/mysql/MyQuery.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +33,19 @@ TFrmPeriod::TFrmPeriod(tarvik::mysql::TMyConnection& Conn, QWidget* parent) : TB
         for (int r = 0; r < q.RecordCount(); ++r) DBGrid1->setItem(r, c, new QTableWidgetItem(q.Value(r, c).AsString()));
     }
     FormCreate();
+    FitColumns();
+}
+
+// Every column as wide as its title and values, and the grid wide enough to show them all
+// side by side (within the screen; beyond it the grid scrolls).
+void TFrmPeriod::FitColumns() {
+    DBGrid1->resizeColumnsToContents();
+    int width = 2 * DBGrid1->frameWidth() + DBGrid1->verticalHeader()->sizeHint().width() +
+                DBGrid1->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < DBGrid1->columnCount(); ++c) width += DBGrid1->columnWidth(c);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    DBGrid1->setMinimumWidth(width);
 }
 
 void TFrmPeriod::FormShow() {

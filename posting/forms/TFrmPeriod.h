@@ -15,5 +15,6 @@ public:
     QTableWidget* DBGrid1;
 
 private:
+    void FitColumns();
     tarvik::mysql::TMyConnection& conn;
 };

@@ -6,9 +6,13 @@
 #include "posting/PostingText.h"
 #include "posting/ProfitLoss.h"
 
+#include <algorithm>
+
+#include <QHeaderView>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -44,6 +48,13 @@ void TFrmProfitAndLossKA::FormShow() {
         auto* item = new QTreeWidgetItem(ListView1, {GetLangString(QString::fromLatin1(key)), QString(), QString()});
         item->setCheckState(0, Qt::Unchecked);
     }
+    // The step names in full: their column as wide as the longest, and the list wide enough
+    // to show it beside the state and the detail.
+    ListView1->resizeColumnToContents(0);
+    ListView1->resizeColumnToContents(1);
+    const int width = 2 * ListView1->frameWidth() + ListView1->columnWidth(0) + ListView1->columnWidth(1) +
+                      ListView1->header()->sectionSizeHint(2) + ListView1->verticalScrollBar()->sizeHint().width();
+    ListView1->setMinimumWidth(std::max(ListView1->minimumWidth(), width));
 }
 
 void TFrmProfitAndLossKA::BitBtn1Click() {
