@@ -15,6 +15,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <string>
@@ -58,11 +60,21 @@ protected:
         int previews = 0;
         WhenModal<tarvik::report::ReportPreview>([&](tarvik::report::ReportPreview* p) {
             ++previews;
-            WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-                dialog->selectFile(pdf);
-                QMetaObject::invokeMethod(dialog, "accept");
+            // The name is given again until the dialog has gone: on a busy machine the dialog
+            // can still be reading its folder when the first answer comes.
+            QTimer answer;
+            answer.setInterval(50);
+            QObject::connect(&answer, &QTimer::timeout, [&pdf] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible()) return;
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!edit) return;
+                edit->setText(pdf);
+                QTest::keyClick(edit, Qt::Key_Return);
             });
+            answer.start();
             QTest::mouseClick(p->findChild<QToolButton*>("btnExportPdf"), Qt::LeftButton);
+            answer.stop();
             p->reject();
         });
         EXPECT_TRUE(f->BtnPreview->isVisible());
