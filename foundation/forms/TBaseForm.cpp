@@ -22,6 +22,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QWindow>
 
@@ -30,6 +31,7 @@ const char* const kPopupProperty = "PopupMenu";
 const char* const kNumberEdit = "NumberEdit";
 const char* const kToNext = "ToNext";
 const char* const kHistory = "ComboBoxHistory";
+const char* const kShownInArea = "ShownInArea";
 } // namespace
 
 TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent) {}
@@ -87,7 +89,16 @@ void TBaseForm::DefineReportFields(QStringList&) {}
 void TBaseForm::showEvent(QShowEvent* e) {
     FormCreate();
     QDialog::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    if (e->spontaneous()) return;
+    // A window of the main window's area is shown once, when it opens. The area hides and
+    // shows its windows again whenever another one opens or comes to the front (the maximised
+    // windows change state on the way): that is no new show, and the window stays as the
+    // operator left it, its rows not searched again.
+    if (qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (property(kShownInArea).toBool()) return;
+        setProperty(kShownInArea, true);
+    }
+    FormShow();
 }
 
 void TBaseForm::closeEvent(QCloseEvent* e) {
