@@ -87,17 +87,20 @@ void TBaseForm::FormCloseQuery(bool& CanClose) {
 void TBaseForm::DefineReportFields(QStringList&) {}
 
 void TBaseForm::showEvent(QShowEvent* e) {
+    // A window of the main window's area is created and shown once, when it opens. The area
+    // hides and shows its windows again whenever another one opens or comes to the front (the
+    // maximised windows are restored on the way): that is no new show. The window stays as the
+    // operator left it, neither maximised again (which would restore every other window in
+    // turn) nor its rows searched again.
+    const bool inArea = qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
+    if (inArea && property(kShownInArea).toBool()) {
+        QDialog::showEvent(e);
+        return;
+    }
     FormCreate();
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
-    // A window of the main window's area is shown once, when it opens. The area hides and
-    // shows its windows again whenever another one opens or comes to the front (the maximised
-    // windows change state on the way): that is no new show, and the window stays as the
-    // operator left it, its rows not searched again.
-    if (qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (property(kShownInArea).toBool()) return;
-        setProperty(kShownInArea, true);
-    }
+    if (inArea) setProperty(kShownInArea, true);
     FormShow();
 }
 

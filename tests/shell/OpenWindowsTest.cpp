@@ -1,7 +1,7 @@
 // Windows opened from the menu one after another, as an operator works through the day: a
 // window opened, or brought back with its tab, leaves the windows already open as they are.
-// None of them runs its query again, so that opening a window costs the same however many
-// are open.
+// None of them runs its query again, and none but the one that was in front is put away and
+// shown again, so that opening a window costs the same however many are open.
 
 #include "tests/support/SignedInFixture.h"
 #include "foundation/controls/TDblClickTabControl.h"
@@ -11,6 +11,7 @@
 #include "shell/ProgramModules.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <string>
 #include <vector>
@@ -59,6 +60,20 @@ protected:
         return opened ? w : nullptr;
     }
 
+    // Counts the windows put away (hidden) while a window opens: the area restores the window
+    // that was in front, and no other.
+    class THideCounter : public QObject {
+    public:
+        QSet<QObject*> Hidden;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Hide) Hidden.insert(watched);
+            return false;
+        }
+    };
+    THideCounter HideCounter;
+
     // The lists whose records were dropped and loaded again since they were last looked at.
     std::string Reloaded() {
         QStringList reloaded;
@@ -81,9 +96,12 @@ TEST_F(OpenWindows, OpeningOrSelectingAWindowRerunsNoQueryOfTheWindowsOpen) {
         {"jczlsz", "wzwf"},     {"crkgl", "cgrkdgl"},   {"crkgl", "xsckdgl"}, {"kcsjfx", "sskc"},
     };
     for (const auto& [menu, action] : items) {
+        HideCounter.Hidden.clear();
         TBaseDataForm* w = Open(QLatin1String(menu), QLatin1String(action));
         ASSERT_NE(w, nullptr) << action;
         EXPECT_EQ(Reloaded(), "") << "opening " << action;
+        EXPECT_LE(HideCounter.Hidden.size(), 1) << "opening " << action;
+        w->installEventFilter(&HideCounter);
         Lists.push_back({w, QLatin1String(action), w->DataSource1()->RowsSerial()});
     }
     ASSERT_EQ(FrmMain->TabCtrlWindows->count(), int(Lists.size()));
