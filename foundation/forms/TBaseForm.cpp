@@ -22,6 +22,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QWindow>
 
@@ -30,6 +31,7 @@ const char* const kPopupProperty = "PopupMenu";
 const char* const kNumberEdit = "NumberEdit";
 const char* const kToNext = "ToNext";
 const char* const kHistory = "ComboBoxHistory";
+const char* const kShownInArea = "ShownInArea";
 } // namespace
 
 TBaseForm::TBaseForm(QWidget* parent) : QDialog(parent) {}
@@ -85,9 +87,21 @@ void TBaseForm::FormCloseQuery(bool& CanClose) {
 void TBaseForm::DefineReportFields(QStringList&) {}
 
 void TBaseForm::showEvent(QShowEvent* e) {
+    // A window of the main window's area is created and shown once, when it opens. The area
+    // hides and shows its windows again whenever another one opens or comes to the front (the
+    // maximised windows are restored on the way): that is no new show. The window stays as the
+    // operator left it, neither maximised again (which would restore every other window in
+    // turn) nor its rows searched again.
+    const bool inArea = qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
+    if (inArea && property(kShownInArea).toBool()) {
+        QDialog::showEvent(e);
+        return;
+    }
     FormCreate();
     QDialog::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    if (e->spontaneous()) return;
+    if (inArea) setProperty(kShownInArea, true);
+    FormShow();
 }
 
 void TBaseForm::closeEvent(QCloseEvent* e) {
