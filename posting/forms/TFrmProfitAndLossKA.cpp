@@ -54,7 +54,11 @@ void TFrmProfitAndLossKA::FormShow() {
     ListView1->resizeColumnToContents(1);
     const int width = 2 * ListView1->frameWidth() + ListView1->columnWidth(0) + ListView1->columnWidth(1) +
                       ListView1->header()->sectionSizeHint(2) + ListView1->verticalScrollBar()->sizeHint().width();
+    // The window grows by what the list lacks when its shape left it narrower (measured
+    // first: a widget given a larger minimum takes it at once).
+    const int lacking = width - ListView1->width();
     ListView1->setMinimumWidth(std::max(ListView1->minimumWidth(), width));
+    if (lacking > 0) resize(this->width() + lacking, height());
 }
 
 void TFrmProfitAndLossKA::BitBtn1Click() {
