@@ -137,6 +137,23 @@ protected:
     }
     // Opens the list from the menu at "Hardware" and gives AFrom the number ATo through the
     // Edit dialog; the list stays open in AList.
+    // Goods P1 of the category Hardware opened in its dialog with the list's Edit button: the
+    // dialog goes to AWork, then OK stores it.
+    void EditP1InTheDialog(const std::function<void(TFrmWzInput*)>& AWork) {
+        db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"P1\",\"p\",5)");
+        TFrmwz* w = OpenFromMenu();
+        ASSERT_NE(w, nullptr);
+        ClickNode(w, "Hardware");
+        ClickRow(w, "P1");
+        bool done = false;
+        WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+            AWork(d);
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+            done = true;
+        });
+        QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    }
     void RenameThroughTheDialog(TFrmwz*& AList, const QString& AFrom, const QString& ATo) {
         AList = OpenFromMenu();
         ASSERT_NE(AList, nullptr);
@@ -313,13 +330,7 @@ TEST_F(GoodsList, CopyTakesTheFieldsButNotTheTypeAndTrimsTheCode) {
 // Cost 100, profit rate 20 and tax 0.13: the selling price 141.25, and back 20; a profit rate
 // of 100 leaves the selling price alone.
 TEST_F(GoodsList, PriceArithmetic) {
-    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"P1\",\"p\",5)");
-    TFrmwz* w = OpenFromMenu();
-    ASSERT_NE(w, nullptr);
-    ClickNode(w, "Hardware");
-    ClickRow(w, "P1");
-    bool done = false;
-    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+    ASSERT_NO_FATAL_FAILURE(EditP1InTheDialog([&](TFrmWzInput* d) {
         TypeInto(d->edtTaxRate, "0.13");
         TypeInto(d->dbedtProfitRate, "20");
         TypeInto(d->DBEdit5, "100");
@@ -334,11 +345,7 @@ TEST_F(GoodsList, PriceArithmetic) {
         EXPECT_EQ(d->DBEdit4->text(), "141.25");
         TypeInto(d->dbedtProfitRate, "20");
         QTest::keyClick(d->dbedtProfitRate, Qt::Key_Tab);
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        done = true;
-    });
-    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    }));
     EXPECT_EQ(Scalar("select concat(cast(UnitPrice as double),'|',cast(SellingPrice as double),'|',cast(ProfitRate as double),'|',cast(TaxRate as double)) from wz"),
               "100|141.25|20|0.13");
 }
@@ -347,13 +354,7 @@ TEST_F(GoodsList, PriceArithmetic) {
 // does not give it back changed when the operator only passes through the rate's edit. A rate
 // typed afterwards gives the price again.
 TEST_F(GoodsList, ATypedSellingPriceIsStoredAsTyped) {
-    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"P1\",\"p\",5)");
-    TFrmwz* w = OpenFromMenu();
-    ASSERT_NE(w, nullptr);
-    ClickNode(w, "Hardware");
-    ClickRow(w, "P1");
-    bool done = false;
-    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+    ASSERT_NO_FATAL_FAILURE(EditP1InTheDialog([&](TFrmWzInput* d) {
         TypeInto(d->edtTaxRate, "0");
         TypeInto(d->DBEdit5, "0.3");
         QTest::keyClick(d->DBEdit5, Qt::Key_Tab);
@@ -366,11 +367,7 @@ TEST_F(GoodsList, ATypedSellingPriceIsStoredAsTyped) {
         d->DBEdit4->setFocus();
         QTest::keyClick(d->DBEdit4, Qt::Key_Tab);
         EXPECT_EQ(d->DBEdit4->text(), "0.35");
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        done = true;
-    });
-    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    }));
     EXPECT_EQ(Scalar("select concat(cast(UnitPrice as double),'|',cast(SellingPrice as double),'|',cast(ProfitRate as double)) from wz"),
               "0.3|0.35|14.29");
 }

@@ -2,6 +2,7 @@
 // new one by keys and saving it.
 
 #include "StockInFixture.h"
+#include "tests/support/HangWatchdog.h"
 
 #include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QLabel>
 
-#include <cstdlib>
 #include <QLineEdit>
 
 namespace stockintest {
@@ -202,13 +202,7 @@ namespace {
 // its editor: the cursor stays until the number is mended. A refusal that came back on every
 // focus change would hang the window: the watchdog fails the test then.
 TEST_F(StockInNew, TheQuantityCellRefusesWhatIsNoNumberWithAMessage) {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        ADD_FAILURE() << "the refusing cell hangs the window";
-        std::_Exit(1);
-    });
-    watchdog.start(30000);
+    const HangWatchdog watchdog("the refusing cell hangs the window");
     OpenNew();
     TypeInCell(g, rkdcol::PartNumber, 1, "A");
     PressEnter(g);
@@ -241,7 +235,6 @@ TEST_F(StockInNew, TheQuantityCellRefusesWhatIsNoNumberWithAMessage) {
     EXPECT_NE(g->Col(), rkdcol::Quantity);
     EXPECT_EQ(g->Cells(rkdcol::Quantity, 1), "3.00");
     EXPECT_EQ(g->Cells(rkdcol::Amount, 1), "7.50");
-    watchdog.stop();
 }
 
 } // namespace

@@ -91,6 +91,15 @@ protected:
         return text;
     }
     QString PrintDate() { return db.scalar("select printdate from rkdhz where VoucherNO='IN1'").value_or("<NULL>"); }
+    // The stock-in opened from its menu, its print date set and then made unreadable (the column
+    // renamed on the server); the start of the refusal's text, empty when the key is missing.
+    QString OpenWithAnUnreadablePrintDate(TFrmIN*& f) {
+        f = OpenFromMenu();
+        if (!f) return QString();
+        db.exec("update rkdhz set printdate='2024-07-01 09:30:00'");
+        db.exec("alter table rkdhz change printdate printdate_kept datetime");
+        return GetLangString("CheckReadFailed").section("%s", 0, 0);
+    }
     // The item of the design button's drop-down menu with that name (object name or caption).
     static QAction* ReportMenuItem(TFrmIN* f, const QString& name) {
         for (QAction* a : f->PopupMenuReport->actions())
@@ -493,11 +502,9 @@ TEST_F(StockInPrint, TheHeadCaptionsOnScreenNameTheirFields) {
 TEST_F(StockInPrint, APrintDateThatCannotBeReadRefusesTheEdit) {
     StoreIN1(false);
     WriteStd(Template("R", "x", "", ""));
-    TFrmIN* f = OpenFromMenu();
+    TFrmIN* f = nullptr;
+    const QString refusal = OpenWithAnUnreadablePrintDate(f);
     ASSERT_NE(f, nullptr);
-    db.exec("update rkdhz set printdate='2024-07-01 09:30:00'");
-    db.exec("alter table rkdhz change printdate printdate_kept datetime");
-    const QString refusal = GetLangString("CheckReadFailed").section("%s", 0, 0);
     ASSERT_FALSE(refusal.isEmpty());
     CurrentUser.NoEditAfterPrint = 1;
     QString text;
@@ -519,11 +526,9 @@ TEST_F(StockInPrint, APrintDateThatCannotBeReadRefusesTheEdit) {
 TEST_F(StockInPrint, APrintDateThatCannotBeReadPrintsNothingOnAnyPath) {
     StoreIN1(true);
     WriteStd(Template("NEVER", "x", "", ""));
-    TFrmIN* f = OpenFromMenu();
+    TFrmIN* f = nullptr;
+    const QString refusal = OpenWithAnUnreadablePrintDate(f);
     ASSERT_NE(f, nullptr);
-    db.exec("update rkdhz set printdate='2024-07-01 09:30:00'");
-    db.exec("alter table rkdhz change printdate printdate_kept datetime");
-    const QString refusal = GetLangString("CheckReadFailed").section("%s", 0, 0);
     ASSERT_FALSE(refusal.isEmpty());
     bReprint = true;
     CurrentUser.NoDuplicatePrint = 1;

@@ -3,6 +3,7 @@
 // order's goods picker left to the receipt; posting, the purchase limit, closing; the list.
 
 #include "OrderFixture.h"
+#include "tests/support/HangWatchdog.h"
 
 #include "documents/framework/VoucherGLForms.h"
 
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QLabel>
 
-#include <cstdlib>
 
 namespace purchasetest {
 namespace {
@@ -116,13 +116,7 @@ QString BalloonText() {
 // the quantity is not taken and the balloon says why. A refusal that came back on every focus
 // change would hang the window: the watchdog fails the test then.
 TEST_F(Order, AMalformedNumberIsRefusedInTheCellWithAMessage) {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        ADD_FAILURE() << "the refusing cell hangs the window";
-        std::_Exit(1);
-    });
-    watchdog.start(30000);
+    const HangWatchdog watchdog("the refusing cell hangs the window");
     NewOrder();
     EnterOrderPart(1, "G1");
     ASSERT_EQ(g->Cells(pocol::TaxCostPrice, 1), "11.30");
@@ -173,7 +167,6 @@ TEST_F(Order, AMalformedNumberIsRefusedInTheCellWithAMessage) {
     QApplication::processEvents();
     EXPECT_EQ(g->Cells(pocol::Quantity, 1), "5.00");
     EXPECT_EQ(g->Cells(pocol::ActualAmount, 1), "4.50");
-    watchdog.stop();
 }
 
 TEST_F(Order, HiddenPricesAreMaskedWhileTheDiscountStaysEditable) {

@@ -50,6 +50,17 @@ protected:
         QTest::mouseClick(f->TreeView1->viewport(), Qt::LeftButton, {}, r.center());
         QApplication::processEvents();
     }
+    // The salesmen seeded, the performance window opened from its menu item with its root
+    // expanded; its node of D1 (null when it is missing).
+    QTreeWidgetItem* OpenAtSales(TFrmShowXsyj*& f) {
+        SeedSalesmen();
+        f = Open<TFrmShowXsyj>("ygxsyj");
+        if (!f) return nullptr;
+        QTreeWidgetItem* root = f->TreeView1->topLevelItem(0);
+        if (!root) return nullptr;
+        root->setExpanded(true);
+        return Node(root, "[D1]Sales");
+    }
 };
 
 TEST_F(SalesPeriods, TheTreeKeepsADepartmentsOwnSalesmenAndTheDrillDownOpensTheirLines) {
@@ -92,13 +103,8 @@ TEST_F(SalesPeriods, TheTreeKeepsADepartmentsOwnSalesmenAndTheDrillDownOpensThei
 // the operator comes back, the tree keeps its department and the rows stay those of it, so
 // that a second double-click opens the lines of the row it is on.
 TEST_F(SalesPeriods, TheTreeKeepsItsDepartmentBehindTheDetailItOpens) {
-    SeedSalesmen();
-    TFrmShowXsyj* f = Open<TFrmShowXsyj>("ygxsyj");
-    ASSERT_NE(f, nullptr);
-    QTreeWidgetItem* root = f->TreeView1->topLevelItem(0);
-    ASSERT_NE(root, nullptr);
-    root->setExpanded(true);
-    QTreeWidgetItem* d1 = Node(root, "[D1]Sales");
+    TFrmShowXsyj* f = nullptr;
+    QTreeWidgetItem* d1 = OpenAtSales(f);
     ASSERT_NE(d1, nullptr);
     QTreeWidgetItem* d2 = Node(d1, "[D2]Counter");
     if (!d2) {
@@ -141,13 +147,8 @@ TEST_F(SalesPeriods, TheTreeKeepsItsDepartmentBehindTheDetailItOpens) {
 // expanding it says why with the server's error and leaves the node closed with its mark;
 // expanded again once the table is back, the level shows.
 TEST_F(SalesPeriods, ALevelThatCannotBeReadIsSaidAndReadAgainAtTheNextExpansion) {
-    SeedSalesmen();
-    TFrmShowXsyj* f = Open<TFrmShowXsyj>("ygxsyj");
-    ASSERT_NE(f, nullptr);
-    QTreeWidgetItem* root = f->TreeView1->topLevelItem(0);
-    ASSERT_NE(root, nullptr);
-    root->setExpanded(true);
-    QTreeWidgetItem* d1 = Node(root, "[D1]Sales");
+    TFrmShowXsyj* f = nullptr;
+    QTreeWidgetItem* d1 = OpenAtSales(f);
     ASSERT_NE(d1, nullptr);
     ASSERT_FALSE(d1->isExpanded());
     Select(f, d1);
