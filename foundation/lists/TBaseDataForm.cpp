@@ -176,6 +176,8 @@ void TBaseDataForm::CreateComponents() {
     sgTotal->SetColCount(1);
     sgTotal->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgTotal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The row follows the grid's columns by their pixel offset, whatever way the grid scrolls.
+    sgTotal->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     sgTotal->setFixedHeight(sgTotal->DefaultRowHeight() + 2 * sgTotal->frameWidth());
     sgTotal->setFocusPolicy(Qt::NoFocus);
     data->addWidget(sgTotal);

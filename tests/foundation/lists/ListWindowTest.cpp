@@ -283,3 +283,22 @@ TEST_F(ListWindow, TheGridBandButtonsCarryTheirGlyphsAndKeepTheirCaptionsAsHints
         EXPECT_EQ(button->toolTip(), button->text()) << name;
     }
 }
+
+// A list wider than its window (a long name column) scrolled to its last column with the keyboard: the totals row
+// goes with it, each total under its own column.
+TEST_F(ListWindow, TheTotalsRowScrollsWithTheColumns) {
+    auto& w = Open();
+    w.DoSearch();
+    TDBGridH* g = w.DBGrid1;
+    for (const char* f : {"Name", "SalePrice", "SaleQty"}) g->ToColumn(f)->SetWidth(700);
+    QApplication::processEvents();
+    ASSERT_GT(g->horizontalHeader()->length(), g->viewport()->width()) << "the columns must be wider than the window";
+    g->setFocus();
+    for (const char* f : {"SalePrice", "SaleQty"}) {
+        while (g->currentIndex().column() != g->ToColumn(f)->Logical()) QTest::keyClick(g, Qt::Key_Right);
+        QApplication::processEvents();
+        ASSERT_GT(g->horizontalHeader()->offset(), 0) << f;
+        EXPECT_EQ(w.sgTotal->columnViewportPosition(g->ToColIdx(f)), g->columnViewportPosition(g->ToColumn(f)->Logical()))
+            << f;
+    }
+}
