@@ -629,8 +629,9 @@ void TFrmNavigate::FillTab(int AIndex) {
             QString caption = CleanCaption(action ? action->text() : QLatin1String(item.Action));
             // An action without a hint of its own answers its caption, without "&" and "...",
             // as its tool tip: that is no hint.
-            const QString hint = action && action->toolTip() != QString(action->text()).remove(QLatin1Char('&')) &&
-                                         action->toolTip() != QString(action->text()).remove(QLatin1Char('&')).remove(QStringLiteral("..."))
+            const QString plain = action ? QString(action->text()).remove(QLatin1Char('&')) : QString();
+            const QString hint = action && action->toolTip() != plain &&
+                                         action->toolTip() != QString(plain).remove(QStringLiteral("..."))
                                      ? action->toolTip()
                                      : QString();
             // The base-data items carry their counts.

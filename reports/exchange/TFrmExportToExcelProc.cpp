@@ -103,6 +103,10 @@ void TFrmExportToExcelProc::Timer1Timer() {
                 FResult = TExportResult();
                 broke = true;
                 failure = QString::fromLocal8Bit(e.what());
+            } catch (...) {
+                // Whatever else broke it off: the window still closes and says so.
+                FResult = TExportResult();
+                broke = true;
             }
         }
     }
