@@ -250,7 +250,12 @@ void TMemIniFile::WriteString(const QString& section, const QString& key, const 
     int at = int(s.lines.size());
     while (at > 0 && s.lines[at - 1].text.trimmed().isEmpty()) --at;
     s.lines.insert(s.lines.begin() + at, ParseLine(text));
-    s.Reindex();
+    // Only blank lines follow the new one, so no key's index moved: a layout of a few thousand
+    // keys written into a new section would otherwise index the section again per key.
+    // The key is the one the line parses to (a key holding '=' parses shorter), and an earlier
+    // line of that key still wins.
+    if (const QString added = s.lines[at].key.toLower(); !added.isEmpty() && !s.keys.contains(added))
+        s.keys.insert(added, at);
     d->modified = true;
 }
 

@@ -97,6 +97,28 @@ TEST_F(IniFileTest, WritesAppendKeysToTheirSectionAndSectionsToTheEnd) {
     EXPECT_EQ(read(), QByteArray("; head\n[a]\nk=1\nnew=v\n\n[b]\nm=3\n\n[c]\nn=5\n"));
 }
 
+// A window's layout writes thousands of new keys into one section, then rewrites some of them:
+// each rewrite must land on its own line, whatever was appended after it.
+TEST_F(IniFileTest, KeysAppendedOneByOneAreFoundAndRewrittenInPlace) {
+    write("[grid]\nfirst=0\n\n[next]\nx=1\n");
+    TMemIniFile ini(file());
+    for (int i = 0; i < 3000; ++i) ini.WriteInteger("grid", QStringLiteral("col%1").arg(i), i);
+    ini.WriteString("grid", "a=b", "parsed");  // the line's key is "a"
+    ini.WriteString("grid", "a", "again");
+    ini.WriteInteger("grid", "col1500", -1);
+    ini.WriteInteger("grid", "FIRST", 7);
+    EXPECT_EQ(ini.ReadInteger("grid", "col0", -9), 0);
+    EXPECT_EQ(ini.ReadInteger("grid", "col2999", -9), 2999);
+    EXPECT_EQ(ini.ReadInteger("grid", "col1500", -9), -1);
+    EXPECT_EQ(ini.ReadString("grid", "a", ""), QStringLiteral("again"));
+    EXPECT_EQ(ini.ReadSection("grid").size(), 3002);
+    ASSERT_TRUE(ini.UpdateFile());
+    const QByteArray text = read();
+    EXPECT_TRUE(text.startsWith("[grid]\nfirst=7\ncol0=0\ncol1=1\n")) << text.left(60).constData();
+    EXPECT_TRUE(text.contains("\ncol1499=1499\ncol1500=-1\ncol1501=1501\n"));
+    EXPECT_TRUE(text.endsWith("\ncol2999=2999\na=again\n\n[next]\nx=1\n")) << text.right(60).constData();
+}
+
 TEST_F(IniFileTest, AnUnchangedWriteLeavesTheFileAndItsTimeStampAlone) {
     write("[s]\nk=value\nn=5\n");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
