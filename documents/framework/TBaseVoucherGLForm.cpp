@@ -28,6 +28,7 @@
 #include "foundation/forms/InputQueryEx.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"
+#include "foundation/language/LanguageFiles.h"
 #include "foundation/language/ProgramFolder.h"
 #include "foundation/lists/DataExchange.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
@@ -134,14 +135,14 @@ void ArrangeColumns(TDBGridH* AGrid, const QStringList& AFields, const QStringLi
 // The titles of a grid's columns from the window's language section (the operator's own texts
 // first), read with one pass over each language file; a column without a title keeps its field.
 QStringList SectionTitles(const QString& ASection, const char* AGrid, const QStringList& AFields) {
-    const TMemIniFile custom(GetCustomLanguageFileName());
-    const TMemIniFile language(GetLanguageFileName());
+    const auto custom = ParsedLanguageFile(GetCustomLanguageFileName());
+    const auto language = ParsedLanguageFile(GetLanguageFileName());
     QStringList titles;
     for (int i = 0; i < AFields.size(); ++i) {
         const QString key =
             QStringLiteral("%1.Columns[%2].Title.Caption").arg(QLatin1String(AGrid), QString::number(i));
-        QString title = custom.ReadString(ASection, key, QString());
-        if (title.isEmpty()) title = language.ReadString(ASection, key, QString());
+        QString title = custom->ReadString(ASection, key, QString());
+        if (title.isEmpty()) title = language->ReadString(ASection, key, QString());
         titles << (title.isEmpty() ? AFields[i] : title);
     }
     return titles;

@@ -7,6 +7,7 @@
 #include "foundation/forms/LangComponentWalk.h"
 #include "foundation/forms/LangControls.h"
 #include "foundation/language/Language.h"
+#include "foundation/language/LanguageFiles.h"
 #include "foundation/language/ProgramFolder.h"
 #include "platform/ini/TMemIniFile.h"
 
@@ -26,19 +27,20 @@ namespace {
 class FormTexts {
 public:
     FormTexts(const QString& section)
-        : custom(GetCustomLanguageFileName()), lang(GetLanguageFileName()), section(section) {}
-    bool HasSection() const { return lang.SectionExists(section); }
+        : custom(ParsedLanguageFile(GetCustomLanguageFileName())),
+          lang(ParsedLanguageFile(GetLanguageFileName())), section(section) {}
+    bool HasSection() const { return lang->SectionExists(section); }
     QString Lookup(const QString& key) const {
-        QString text = custom.ReadString(section, key, {});
-        if (text.isEmpty()) text = lang.ReadString(section, key, {});
+        QString text = custom->ReadString(section, key, {});
+        if (text.isEmpty()) text = lang->ReadString(section, key, {});
         if (text.isEmpty()) text = GetLangFileString(key);
         return text;
     }
-    QString LanguageOnly(const QString& key) const { return lang.ReadString(section, key, {}); }
+    QString LanguageOnly(const QString& key) const { return lang->ReadString(section, key, {}); }
 
 private:
-    const TMemIniFile custom;
-    const TMemIniFile lang;
+    const std::shared_ptr<const TMemIniFile> custom;
+    const std::shared_ptr<const TMemIniFile> lang;
     const QString section;
 };
 

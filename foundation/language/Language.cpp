@@ -1,4 +1,5 @@
 #include "foundation/language/Language.h"
+#include "foundation/language/LanguageFiles.h"
 
 #include "foundation/language/ProgramFolder.h"
 #include "platform/ini/TMemIniFile.h"
@@ -25,8 +26,9 @@ struct LanguageTables {
 };
 
 // Language files read whole once and kept: a window reads hundreds of captions. A copy is read
-// again when its file changed on disk (size or time stamps), when any settings file was saved
-// through this program, and when the language strings are invalidated.
+// again when its file changed on disk (size or time stamps), when that file was saved through
+// this program, and when the language strings are invalidated. (The layouts and settings the
+// windows save as they open and close are other files and leave the copies alone.)
 struct CachedIni {
     qint64 size = -1;
     QDateTime modified, changed;
@@ -44,25 +46,6 @@ QHash<QString, CachedIni>& IniCache() {
     return cache;
 }
 
-std::shared_ptr<const TMemIniFile> LanguageIni(const QString& fileName) {
-    const QFileInfo info(fileName);
-    const qint64 size = info.exists() ? info.size() : -1;
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const QDateTime changed = info.exists() ? info.metadataChangeTime() : QDateTime();
-    const quint64 generation = TMemIniFile::WriteGeneration();
-    const std::lock_guard<std::mutex> guard(IniCacheLock());
-    CachedIni& entry = IniCache()[fileName];
-    if (!entry.ini || entry.size != size || entry.modified != modified || entry.changed != changed ||
-        entry.generation != generation) {
-        entry.ini = std::make_shared<const TMemIniFile>(fileName);
-        entry.size = size;
-        entry.modified = modified;
-        entry.changed = changed;
-        entry.generation = generation;
-    }
-    return entry.ini;
-}
-
 LanguageTables& Tables() {
     static LanguageTables tables;
     return tables;
@@ -70,8 +53,7 @@ LanguageTables& Tables() {
 
 StringTable ReadStrings(const QString& fileName) {
     StringTable table;
-    const TMemIniFile ini(fileName);
-    for (const QString& line : ini.ReadSectionValues(kStrings)) {
+    for (const QString& line : ParsedLanguageFile(fileName)->ReadSectionValues(kStrings)) {
         const int eq = line.indexOf(QLatin1Char('='));
         table.insert(line.left(eq).toLower(), line.mid(eq + 1));
     }
@@ -87,9 +69,28 @@ QString PointerFileName() { return GetExePath() + QStringLiteral("Lang/Lang.ini"
 
 } // namespace
 
+std::shared_ptr<const TMemIniFile> ParsedLanguageFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const QDateTime changed = info.exists() ? info.metadataChangeTime() : QDateTime();
+    const quint64 generation = TMemIniFile::WriteGeneration(fileName);
+    const std::lock_guard<std::mutex> guard(IniCacheLock());
+    CachedIni& entry = IniCache()[fileName];
+    if (!entry.ini || entry.size != size || entry.modified != modified || entry.changed != changed ||
+        entry.generation != generation) {
+        entry.ini = std::make_shared<const TMemIniFile>(fileName);
+        entry.size = size;
+        entry.modified = modified;
+        entry.changed = changed;
+        entry.generation = generation;
+    }
+    return entry.ini;
+}
+
 QString GetLanguageName() {
     const QString name =
-        LanguageIni(PointerFileName())->ReadString(QStringLiteral("Default"), QStringLiteral("Language"), {}).toUpper();
+        ParsedLanguageFile(PointerFileName())->ReadString(QStringLiteral("Default"), QStringLiteral("Language"), {}).toUpper();
     if (!name.isEmpty()) return name;
 
     const QString langFolder = GetExePath() + QStringLiteral("Lang");
@@ -137,9 +138,9 @@ QString GetLangFileString(const QString& key) { return LoadedTables().langString
 
 QString ReadLangString(const QString& section, const QString& key, const QString& defaultText) {
     const QString languageName = GetLanguageName();
-    QString text = LanguageIni(GetExePath() + languageName + QStringLiteral(".ini"))->ReadString(section, key, {});
+    QString text = ParsedLanguageFile(GetExePath() + languageName + QStringLiteral(".ini"))->ReadString(section, key, {});
     if (text.isEmpty())
-        text = LanguageIni(GetExePath() + QStringLiteral("Lang/") + languageName + QStringLiteral(".ini"))
+        text = ParsedLanguageFile(GetExePath() + QStringLiteral("Lang/") + languageName + QStringLiteral(".ini"))
                    ->ReadString(section, key, {});
     if (text.isEmpty()) text = GetLangString(key);
     return text.isEmpty() ? defaultText : text;

@@ -1,17 +1,24 @@
 #include "platform/ini/TMemIniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <mutex>
 #include <vector>
 
-#include <atomic>
-
-static std::atomic<quint64> gWriteGeneration{0};
-
 namespace {
+
+// Saves through UpdateFile per file (by its absolute path), for readers keeping parsed copies.
+std::mutex gGenerationLock;
+QHash<QString, quint64> gWriteGenerations;
+
+QString GenerationKey(const QString& fileName) {
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
@@ -292,8 +299,15 @@ bool TMemIniFile::UpdateFile() {
     if (d->ownerOnly) QFile::setPermissions(d->fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     d->modified = false;
     d->existed = true;
-    gWriteGeneration.fetch_add(1, std::memory_order_relaxed);
+    {
+        const std::lock_guard<std::mutex> guard(gGenerationLock);
+        ++gWriteGenerations[GenerationKey(d->fileName)];
+    }
     return true;
 }
 
-quint64 TMemIniFile::WriteGeneration() { return gWriteGeneration.load(std::memory_order_relaxed); }
+quint64 TMemIniFile::WriteGeneration(const QString& fileName) {
+    const QString key = GenerationKey(fileName);
+    const std::lock_guard<std::mutex> guard(gGenerationLock);
+    return gWriteGenerations.value(key);
+}

@@ -67,9 +67,9 @@ public:
     // the file could not be written; true when saved or nothing had changed.
     bool UpdateFile();
 
-    // Counts the files saved through UpdateFile in this process: a reader keeping a parsed
-    // copy reads again when it moved.
-    static quint64 WriteGeneration();
+    // Counts the saves of this file through UpdateFile in this process: a reader keeping a
+    // parsed copy reads again when it moved.
+    static quint64 WriteGeneration(const QString& fileName);
 
 private:
     struct Data;
