@@ -2,6 +2,7 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/DMValidators.h"
+#include "documents/framework/CellNumbers.h"
 #include "documents/framework/TBaseVoucherForm.h"
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockLine.h"
@@ -72,6 +73,11 @@ bool LeaveStockCell(TBaseVoucherForm& AForm, int ABase) {
     return false;
 }
 
+bool RefuseNumberCell(TBaseVoucherForm& AForm, std::initializer_list<int> ANumberCols) {
+    return std::find(ANumberCols.begin(), ANumberCols.end(), AForm.iCol) != ANumberCols.end() &&
+           RefuseCellNumber(*AForm.sgVoucherDetail, AForm.iCol, AForm.iRow, AForm.OldCellValue);
+}
+
 void FilterNumberKey(TBaseVoucherForm& AForm, QChar& AKey, std::initializer_list<int> ANumberCols) {
     if (AKey.isNull() || AForm.nowStatus == TEditStatus::desBrow) return;
     if (std::find(ANumberCols.begin(), ANumberCols.end(), AForm.sgVoucherDetail->Col()) == ANumberCols.end()) return;
@@ -80,8 +86,10 @@ void FilterNumberKey(TBaseVoucherForm& AForm, QChar& AKey, std::initializer_list
                           AKey == QLatin1Char('-') || AKey.isDigit() || AKey == QLatin1Char('E') ||
                           AKey == QLatin1Char('e') || QString(AKey) == QLocale().decimalPoint());
     if (!allowed) {
+        const QChar refused = AKey;
         AKey = QChar();
         TBaseVoucherForm::MessageBeep();
+        TellNumberKeyRefused(*AForm.sgVoucherDetail, refused);
     }
 }
 

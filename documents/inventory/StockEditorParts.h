@@ -39,9 +39,15 @@ void SetStockRowCells(TImpStringgrid& AGrid, int ARow, int AShift, const QString
 // changed and it is no part number: the editor then works out what follows from it.
 bool LeaveStockCell(TBaseVoucherForm& AForm, int ABase);
 
+// Before all else in the cell handler: the cell being left (iCol, iRow), one of the number
+// columns given, with a changed text that is no number is refused, the balloon at its editor
+// telling it; true when refused, and the cursor then stays.
+bool RefuseNumberCell(TBaseVoucherForm& AForm, std::initializer_list<int> ANumberCols);
+
 // The key filter of the number cells (the columns given) after the base editor's key
 // handling: while a document is entered or changed they take digits, sign, exponent, the
-// locale's decimal point, backspace and Enter; any other key is dropped with the beep.
+// locale's decimal point, backspace and Enter; any other key is dropped with the beep, and the
+// balloon at the cell says the text would be no number.
 void FilterNumberKey(TBaseVoucherForm& AForm, QChar& AKey, std::initializer_list<int> ANumberCols);
 
 // Column ACol of the grid edited through a floating date control, shown over the cell while

@@ -48,6 +48,9 @@ QString QtyDesc(const QString& APartNumber, double AQty) {
     return APartNumber.isEmpty() || !DM ? QString() : GetQtyDesc(*DM, APartNumber, AQty);
 }
 
+// The number cells: quantity, price and amount.
+const std::initializer_list<int> kNumberCols = {rkdcol::Quantity, rkdcol::UnitPrice, rkdcol::Amount};
+
 } // namespace
 
 TFrmOutReq::TFrmOutReq(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
@@ -104,6 +107,11 @@ QString TFrmOutReq::StockOnHand(const QString& APartNumber) const {
 
 void TFrmOutReq::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
+    // A number cell left with no number in it keeps the cursor, its text untouched.
+    if (RefuseNumberCell(*this, kNumberCols)) {
+        CanSelect = false;
+        return;
+    }
     const int col = iCol, row = iRow;
     if (LeaveStockCell(*this, col) &&
         (col == rkdcol::Quantity || col == rkdcol::UnitPrice || col == rkdcol::Amount)) {
@@ -121,7 +129,7 @@ void TFrmOutReq::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) 
 
 void TFrmOutReq::sgVoucherDetailKeyPress(QChar& Key) {
     TBaseVoucherForm::sgVoucherDetailKeyPress(Key);
-    FilterNumberKey(*this, Key, {rkdcol::Quantity, rkdcol::UnitPrice, rkdcol::Amount});
+    FilterNumberKey(*this, Key, kNumberCols);
 }
 
 void TFrmOutReq::PartNumberEntered() {

@@ -35,6 +35,9 @@ QString QtyDesc(const QString& APartNumber, double AQty) {
     return APartNumber.isEmpty() || !DM ? QString() : GetQtyDesc(*DM, APartNumber, AQty);
 }
 
+// The number cells: quantity, processing price and amount.
+const std::initializer_list<int> kNumberCols = {rkdcol::Quantity, rkdcol::UnitPrice, rkdcol::Amount};
+
 } // namespace
 
 TFrmPROD::TFrmPROD(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
@@ -129,6 +132,11 @@ void TFrmPROD::SetRowCells(int ARow, const QStringList& ACells) { SetStockRowCel
 
 void TFrmPROD::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
+    // A number cell left with no number in it keeps the cursor, its text untouched.
+    if (RefuseNumberCell(*this, kNumberCols)) {
+        CanSelect = false;
+        return;
+    }
     const int col = iCol, row = iRow;
     // Columns 1 to 16 are the stock-in's; the others are left as typed.
     if (LeaveStockCell(*this, col <= rkdcol::Amount ? col : -1) &&
@@ -148,7 +156,7 @@ void TFrmPROD::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
 
 void TFrmPROD::sgVoucherDetailKeyPress(QChar& Key) {
     TBaseVoucherForm::sgVoucherDetailKeyPress(Key);
-    FilterNumberKey(*this, Key, {rkdcol::Quantity, rkdcol::UnitPrice, rkdcol::Amount});
+    FilterNumberKey(*this, Key, kNumberCols);
 }
 
 void TFrmPROD::PartNumberEntered() {

@@ -48,6 +48,10 @@ int JobCol(int ARkdCol) {
 // Hours are shown and stored with one decimal.
 QString Hours(double AHours) { return FormatFloatN(AHours, 1); }
 
+// The number cells: quantity, processing price, amount and the two hours.
+const std::initializer_list<int> kNumberCols = {rkdcol::Quantity, rkdcol::UnitPrice, rkdcol::Amount, pgdcol::ManHours,
+                                                pgdcol::ManExtraHours};
+
 } // namespace
 
 TFrmScpgd::TFrmScpgd(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
@@ -113,6 +117,11 @@ void TFrmScpgd::SetRowCells(int ARow, const QStringList& ACells) {
 
 void TFrmScpgd::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
+    // A number cell left with no number in it keeps the cursor, its text untouched.
+    if (RefuseNumberCell(*this, kNumberCols)) {
+        CanSelect = false;
+        return;
+    }
     const int col = iCol, row = iRow;
     if (col == pgdcol::ManHours || col == pgdcol::ManExtraHours) {
         // Hours are rewritten with one decimal whenever their cell is left.
@@ -132,8 +141,7 @@ void TFrmScpgd::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
 
 void TFrmScpgd::sgVoucherDetailKeyPress(QChar& Key) {
     TBaseVoucherForm::sgVoucherDetailKeyPress(Key);
-    FilterNumberKey(*this, Key,
-                    {rkdcol::Quantity, rkdcol::UnitPrice, rkdcol::Amount, pgdcol::ManHours, pgdcol::ManExtraHours});
+    FilterNumberKey(*this, Key, kNumberCols);
 }
 
 void TFrmScpgd::sgVoucherDetailPicklistDropdown(int ACol, int, QStringList& APickList) {

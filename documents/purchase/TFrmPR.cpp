@@ -175,6 +175,11 @@ void TFrmPR::SetEditing(bool AEditing) {
 
 void TFrmPR::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
+    // A quantity left with no number in it keeps the cursor, its text untouched.
+    if (RefuseStockNumber(*this, PRCol)) {
+        CanSelect = false;
+        return;
+    }
     const int col = iCol, row = iRow;
     // The goods and quantity columns follow the stock-in's rules; the supplier code names
     // its supplier (an unknown code keeps its text and gets no name).
