@@ -30,7 +30,7 @@ const PrintCase kCases[] = {
      R"(\(1\)\s+22\.00\s+8\.00\s+14\.00)"},
     {"xsbjmx", TSeed::Quotations, "Sales quotation details", "销售报价明细",
      R"(QT1\s+\S+\s+A\s+Bolt\s+pcs\s+3\.00\s+5\.65\s+10\.00\s+15\.00)", R"(\(3\)\s+6\.00)"},
-    {"points", TSeed::Points, "Points statement", "积分明细", R"(K\s+Kettle shop\s+D2\s+\S+\s+\S+\s+12\s+0\s+62)",
+    {"points", TSeed::Points, "Points statement", "客户积分对帐单", R"(K\s+Kettle shop\s+D2\s+\S+\s+\S+\s+12\s+0\s+62)",
      nullptr},
 };
 

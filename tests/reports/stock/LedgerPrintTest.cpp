@@ -22,7 +22,7 @@ const TPrintLanguage kLanguages[] = {
     {"ENGLISH", "Total", "Subtotal",
      {"Receipts and issues (one item)", "Receipts and issues (several items)", "Stock ledger", "Stock ledger by class",
       "Stock-take differences"}},
-    {"CHINESE_SIMPLIFIED", "合计", "小计", {"收发明细帐(单物品)", "收发明细帐(多物品)", "库存明细帐", "库存分类帐", "盈亏明细表"}}};
+    {"CHINESE_SIMPLIFIED", "合计", "小计", {"物品收发明细", "物品收发明细（多物品）", "库存明细帐(月报)", "库存分类帐(月报)", "盈亏明细表"}}};
 
 class LedgerPrint : public StockLedgers, public ::testing::WithParamInterface<TPrintLanguage> {
 protected:

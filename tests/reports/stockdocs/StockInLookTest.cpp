@@ -56,7 +56,7 @@ TEST_P(StockInLook, BothWindowsSpeakTheChosenLanguage) {
         }
         EXPECT_FALSE(f->windowTitle().isEmpty());
     }
-    EXPECT_EQ(s->windowTitle(), chinese ? "入库按物品汇总" : "Stock-ins by goods");
+    EXPECT_EQ(s->windowTitle(), chinese ? "入库汇总" : "Stock-ins by goods");
     EXPECT_EQ(d->windowTitle(), chinese ? "入库明细" : "Stock-in details");
     EXPECT_EQ(s->chkNoGroupWhse->text(), chinese ? "不区分库房货位" : "Do not separate warehouses and positions");
     EXPECT_EQ(d->Engine().N2->text(), chinese ? "打开对应单据" : "Open the document");

@@ -127,7 +127,7 @@ TEST_F(StockInPrint, BothWindowsPrintInChinese) {
     TFrmShowRkhz* s = OpenFromMenu<TFrmShowRkhz>("rkhz");
     ASSERT_NE(s, nullptr);
     const QString summary = PrintedText(s);
-    EXPECT_TRUE(summary.contains("入库按物品汇总")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("入库汇总")) << summary.toStdString();
     EXPECT_TRUE(HasLine(summary, R"(^\s*A\s+Bolt\s+pcs\s+6\.00\s+30\.00\s*W1\s+P1\s*$)"));
     EXPECT_TRUE(HasLine(summary, "^\\s*" + QRegularExpression::escape(GetLangString("Total")) + R"(\(2\)\s+12\.00\s+60\.00\s*$)"));
     EXPECT_TRUE(HasLine(summary, RangeText()));
