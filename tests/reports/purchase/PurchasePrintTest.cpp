@@ -24,13 +24,13 @@ struct PrintCase {
 const PrintCase kCases[] = {
     {"cgrkmx", false, "Purchase receipt details", "采购入库明细", R"(PI04\s+\S+\s+A\s+Bolt\s+pcs\s+6\.00\s+5\.00\s+30\.00)",
      R"(\(4\)\s+14\.00\s.*74\.10)"},
-    {"cgrkhz", false, "Purchase receipts by goods", "采购入库汇总", R"(A\s+Bolt\s+pcs\s+8\.00\s.*W2\s+P2)",
+    {"cgrkhz", false, "Purchase receipt totals", "采购入库汇总", R"(A\s+Bolt\s+pcs\s+8\.00\s.*W2\s+P2)",
      R"(\(2\)\s+14\.00\s.*74\.10)"},
     {"cggfwzhz", false, "Purchase receipts by supplier and goods", "采购入库按供应商物资汇总",
      R"(S1\s+Own works\s+A\s+Bolt\s+pcs\s+14\.00)", R"(\(1\)\s+14\.00\s.*74\.10)"},
     {"cgdhmx", true, "Purchase order details", "采购订货明细", R"(PO1\s+\S+\s+A\s+Bolt\s+pcs\s+8\.00\s+5\.00)",
      R"(\(3\)\s+16\.00\s.*8\.00\s+8\.00)"},
-    {"cgdhhz", true, "Purchase orders by goods", "采购订货汇总", R"(A\s+Bolt\s+pcs\s+16\.00\s+8\.00\s+8\.00)",
+    {"cgdhhz", true, "Purchase order totals", "采购订货汇总", R"(A\s+Bolt\s+pcs\s+16\.00\s+8\.00\s+8\.00)",
      R"(\(1\)\s+16\.00\s+8\.00\s+8\.00)"},
 };
 

@@ -26,11 +26,11 @@ struct PrintCase {
 const PrintCase kCases[] = {
     {"xsdhmx", TSeed::Orders, "Sales order details", "销售订货明细", R"(SO1\s+\S+\s+A\s+Bolt\s+pcs\s+8\.00\s+3\.00\s+5\.00)",
      R"(\(5\)\s+22\.00\s+8\.00\s+14\.00)"},
-    {"xsdhhz", TSeed::Orders, "Sales orders by goods", "销售订货汇总", R"(A\s+Bolt\s+pcs\s+22\.00\s+8\.00\s+14\.00)",
+    {"xsdhhz", TSeed::Orders, "Sales order totals", "销售订货汇总", R"(A\s+Bolt\s+pcs\s+22\.00\s+8\.00\s+14\.00)",
      R"(\(1\)\s+22\.00\s+8\.00\s+14\.00)"},
     {"xsbjmx", TSeed::Quotations, "Sales quotation details", "销售报价明细",
      R"(QT1\s+\S+\s+A\s+Bolt\s+pcs\s+3\.00\s+5\.65\s+10\.00\s+15\.00)", R"(\(3\)\s+6\.00)"},
-    {"points", TSeed::Points, "Customer points statement", "客户积分对帐单", R"(K\s+Kettle shop\s+D2\s+\S+\s+\S+\s+12\s+0\s+62)",
+    {"points", TSeed::Points, "Points statement", "客户积分对帐单", R"(K\s+Kettle shop\s+D2\s+\S+\s+\S+\s+12\s+0\s+62)",
      nullptr},
 };
 

@@ -41,9 +41,9 @@ TEST_P(SalesPrint, EveryWindowPrintsCaptionRangeARowAndTheTotals) {
     const PrintCase cases[] = {
         {"xsckmx", "Sales delivery details", "销售出库明细", R"(D1\s+\S+\s+(00:00:00\s+)?A\s+Bolt\s+pcs\s+10\.00\s+10\.00\s+100\.00\s+90\.00\s+10\.00\s+10\.00\s*First buyer\s+Sam)",
          R"(\(2\)\s+100\.00\s+1,000\.00\s+720\.00\s+280\.00)"},
-        {"xsckhz", "Sales deliveries by goods", "销售出库汇总", R"(A\s+Bolt\s+pcs\s+90\.00\s+900\.00\s.*630\.00\s+270\.00\s+30\.00\s*W2)",
+        {"xsckhz", "Sales delivery totals", "销售出库汇总", R"(A\s+Bolt\s+pcs\s+90\.00\s+900\.00\s.*630\.00\s+270\.00\s+30\.00\s*W2)",
          R"(\(2\)\s+100\.00\s+1,000\.00\s.*720\.00\s+280\.00)"},
-        {"xskfwzhz", "Sales by customer and goods", "销售汇总 客户+物品", R"(K1\s+First buyer\s+A\s+Bolt\s+pcs\s+100\.00\s+1,000\.00\s.*720\.00\s+280\.00\s+28\.00)",
+        {"xskfwzhz", "Sales deliveries by customer and goods", "销售汇总 客户+物品", R"(K1\s+First buyer\s+A\s+Bolt\s+pcs\s+100\.00\s+1,000\.00\s.*720\.00\s+280\.00\s+28\.00)",
          R"(\(1\)\s+100\.00\s+1,000\.00\s.*720\.00\s+280\.00)"},
         {"ygxsyj", "Sales by employee", "员工销售业绩", R"(S1\s+Sam\s+1,000\.00\s.*720\.00\s+280\.00\s+28\.00)",
          R"(\(1\)\s+1,000\.00\s.*720\.00\s+280\.00)"},

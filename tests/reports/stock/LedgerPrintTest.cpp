@@ -20,8 +20,8 @@ struct TPrintLanguage {
 
 const TPrintLanguage kLanguages[] = {
     {"ENGLISH", "Total", "Subtotal",
-     {"Goods receipt and issue ledger", "Goods receipt and issue ledger (many goods)", "Monthly stock ledger",
-      "Stock ledger by category", "Stock-take gain and loss detail"}},
+     {"Receipts and issues (one item)", "Receipts and issues (several items)", "Stock ledger", "Stock ledger by class",
+      "Stock-take differences"}},
     {"CHINESE_SIMPLIFIED", "合计", "小计", {"物品收发明细", "物品收发明细（多物品）", "库存明细帐(月报)", "库存分类帐(月报)", "盈亏明细表"}}};
 
 class LedgerPrint : public StockLedgers, public ::testing::WithParamInterface<TPrintLanguage> {
