@@ -7,6 +7,7 @@
 // under the items "采购申请单" and "采购申请单列表").
 
 #include "tests/support/SignedInFixture.h"
+#include "tests/support/LeaveWindow.h"
 
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/controls/TDblClickTabControl.h"
@@ -64,28 +65,6 @@ protected:
         return AText.trimmed();
     }
 
-    // Dialogs on the way are left again: a sign-in signs in, a question is answered No, a
-    // dialog is cancelled.
-    static void Leave(QWidget* AWindow) {
-        if (auto* login = qobject_cast<TFrmLogin*>(AWindow)) {
-            QTest::keyClick(login->EdtPassWord, Qt::Key_Return);
-            return;
-        }
-        if (auto* lock = qobject_cast<TFrmPassword*>(AWindow)) {
-            QTest::keyClick(lock->edtPassword, Qt::Key_Return);
-            return;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(AWindow)) {
-            box->done(QMessageBox::No);
-            return;
-        }
-        if (auto* dialog = qobject_cast<QDialog*>(AWindow)) {
-            dialog->reject();
-            return;
-        }
-        AWindow->close();
-    }
-
     // Chooses the item and returns the titles of the windows it opened in the main window's
     // area and of their tabs; those windows are closed again.
     QStringList ChooseItem(QAction* AItem) {
@@ -94,7 +73,7 @@ protected:
         poll.setInterval(25);
         QObject::connect(&poll, &QTimer::timeout, [] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible()) Leave(modal);
+            if (modal && modal->isVisible()) LeaveWindow(modal);
         });
         poll.start();
         AItem->trigger();

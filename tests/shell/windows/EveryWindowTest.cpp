@@ -21,6 +21,7 @@
 #include "shell/TFrmConnections.h"
 #include "shell/TFrmPassword.h"
 #include "shell/TFrmUser.h"
+#include "tests/support/LeaveWindow.h"
 #include "tests/support/ShellTestSupport.h"
 #include "tests/support/WindowShot.h"
 
@@ -93,29 +94,6 @@ protected:
                                                   .arg(QString::fromLatin1(AWindow->metaObject()->className())));
     }
 
-    // How each window is left again: the sign-in signs in once more and the screen lock is
-    // unlocked (the Administrator of a new account set has no password); everything else is
-    // cancelled.
-    static void Leave(QWidget* AWindow) {
-        if (auto* login = qobject_cast<TFrmLogin*>(AWindow)) {
-            QTest::keyClick(login->EdtPassWord, Qt::Key_Return);
-            return;
-        }
-        if (auto* lock = qobject_cast<TFrmPassword*>(AWindow)) {
-            QTest::keyClick(lock->edtPassword, Qt::Key_Return);
-            return;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(AWindow)) {
-            box->done(QMessageBox::No);  // a question is answered No, a note closed
-            return;
-        }
-        if (auto* dialog = qobject_cast<QDialog*>(AWindow)) {
-            dialog->reject();
-            return;
-        }
-        AWindow->close();
-    }
-
     // Runs what the operator does and looks at every window that shows on the way: modal ones
     // as they become active, the others once the action returned. Each is left again.
     void Open(const QString& AHow, const std::function<void()>& AAct) {
@@ -128,7 +106,7 @@ protected:
             if (!modal || !modal->isVisible() || seen.contains(modal)) return;
             seen.insert(modal);
             Look(modal, AHow);
-            Leave(modal);
+            LeaveWindow(modal);
         });
         poll.start();
         AAct();
@@ -143,7 +121,7 @@ protected:
             if (!before.contains(w) && !seen.contains(w)) {
                 seen.insert(w);
                 Look(w, AHow);
-                Leave(w);
+                LeaveWindow(w);
             }
         seen.clear();
     }
@@ -260,7 +238,7 @@ TEST_P(EveryStartUpWindow, AreLargeEnoughAndSpeakTheChosenLanguage) {
             QTest::mouseClick(chooser->BitBtn1, Qt::LeftButton);
             return;
         }
-        Leave(AWindow);
+        LeaveWindow(AWindow);
     });
     start = std::make_unique<TStartUp>();
     ASSERT_TRUE(start->Run());
@@ -282,7 +260,7 @@ TEST_P(EveryStartUpWindow, OfAServerThatDoesNotAnswerAreLargeEnoughAndSpeakTheCh
     QString ini = StockIniFor(db.name());
     ini.replace(QRegularExpression(QStringLiteral("port=\\d+")), QStringLiteral("port=1"));
     dir.writeFile("stock.ini", ini.toUtf8());
-    auto poll = LookAtEachModal([](QWidget* AWindow) { Leave(AWindow); });
+    auto poll = LookAtEachModal([](QWidget* AWindow) { LeaveWindow(AWindow); });
     start = std::make_unique<TStartUp>();
     EXPECT_FALSE(start->Run());  // the connection form was cancelled
     poll.reset();
