@@ -5,6 +5,7 @@
 // the two workstations are on two nodes.
 
 #include "PeriodsTestSupport.h"
+#include "posting/MonthTable.h"
 #include "posting/PostingLookups.h"
 
 #include <array>
@@ -88,6 +89,11 @@ TEST_F(PeriodClaimTest, ALeftClaimLapsesOnItsNodeAtOnceAndElsewhereAfterTheLease
 // An account set made before the claims existed gets the table at its first period operation.
 TEST_F(PeriodClaimTest, AnAccountSetWithoutTheClaimsTableGetsIt) {
     db.exec("delete from pdate; drop table periodclaim");
+    // On a cluster the workstation's node applies the drop a moment after the test's node: the
+    // set the workstation meets is the one without the table.
+    for (int i = 0; i < 200 && IsTableExist(ws->Conn, "periodclaim"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(IsTableExist(ws->Conn, "periodclaim"));
     AddOpening("G1", "A", "P3", 10, 2);
     QString err;
     ASSERT_TRUE(MakeBill(Ctx(), 2024, 5, err)) << err.toStdString();
