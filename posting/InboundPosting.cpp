@@ -11,6 +11,7 @@
 #include "posting/LockOrder.h"
 #include "posting/MonthTable.h"
 #include "posting/PeriodCheck.h"
+#include "posting/PostedLines.h"
 #include "posting/PostingText.h"
 #include "posting/PriceModeCache.h"
 #include "posting/StockLimitCheck.h"
@@ -189,6 +190,7 @@ bool TInboundRun::Run() {
                      .arg(JsonRows(snapshots, QStringLiteral("NO int path '$[0]',Q decimal(48,8) path '$[1]',"
                                                              "P decimal(48,8) path '$[2]',A decimal(48,8) path '$[3]'")),
                           lineTable, SqlStr(voucherNO)));
+    StampPostedLines(conn, lineTable, voucherNO);
     tuples.chop(1);
     const QString& Q = qtyColumn;
     const QString& A = amountColumn;

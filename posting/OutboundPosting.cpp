@@ -15,6 +15,7 @@
 #include "posting/MonthTable.h"
 #include "posting/OutLineSet.h"
 #include "posting/PeriodCheck.h"
+#include "posting/PostedLines.h"
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
 #include "posting/PostingTransaction.h"
@@ -317,6 +318,7 @@ bool TOutboundRun::Run() {
     else
         conn.ExecSQL(QStringLiteral("update %1 set TotalAmount=%2,KAName=%3,KeepingAccountDate=%4,ServerTimeOfKA=now() where VoucherNO=%5")
                          .arg(GetVoucherHzTable(member.Type), SqlFloat(total, 8), who, when, SqlStr(voucherNO)));
+    StampPostedLines(conn, lineTable, voucherNO);
     if (!member.Sales) {
         if (!WithinProductionQuota()) return false;
         CloseOutRequests();

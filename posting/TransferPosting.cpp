@@ -21,6 +21,7 @@
 #include "posting/MonthTable.h"
 #include "posting/OutLineSet.h"
 #include "posting/PeriodCheck.h"
+#include "posting/PostedLines.h"
 #include "posting/Posting.h"
 #include "posting/PostingLookups.h"
 #include "posting/PostingText.h"
@@ -216,6 +217,7 @@ bool TTransferRun::Run() {
     if (!tuples.isEmpty())
         conn.ExecSQL(QStringLiteral("insert into dhd (%1) values %2 on duplicate key update %3")
                          .arg((texts + ints + numbers).join(u','), tuples.join(u','), updates.join(u',')));
+    StampPostedLines(conn, QStringLiteral("dhd"), voucherNO);
     costPrices.Write(conn, s.FormatPriceFloat);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "posting/InboundPosting.h"
 #include "posting/MonthTable.h"
 #include "posting/PeriodLock.h"
+#include "posting/PostedLines.h"
 #include "posting/PostingLookups.h"
 #include "posting/UndoReversal.h"
 
@@ -275,6 +276,7 @@ bool UnCarryOver(TPostingContext& ctx, int Y, int M, bool ABegining, QString& Er
                               "StocktakingDate=null,KeepingAccountDate=null,CarryoverDate=null,VoucherNO_Profit=null,"
                               "VoucherNO_Loss=null where system_year=%1 and system_month=%2")
                    .arg(QString::number(Y), QString::number(M)));
+        ClearPostedLines(conn, PostedFrom(QStringLiteral("h"), F));
         for (const QString& hz : StampedHeaders())
             u.Exec(QStringLiteral("update %1 set KeepingAccountDate=null where %2").arg(hz, PostedFrom(hz, F)));
         conn.Commit();
@@ -305,6 +307,7 @@ bool UnOpenAccount(TPostingContext& ctx, QString& ErrorMessage, const TPeriodPro
         for (const char* t : {"pur_in", "rkd", "dhd"})
             u.Exec(QStringLiteral("update %1 set quantityout=0").arg(QString::fromLatin1(t)));
         u.Exec(QStringLiteral("update qckc set quantityout=0,`DateTime`=NULL"));
+        ClearPostedLines(conn, QStringLiteral("h.KeepingAccountDate is not null"));
         for (const char* hz : {"prhz", "purchaseorderhz", "pur_inhz", "xsdhz", "orderhz", "productionorderhz", "rkdhz", "outreqhz", "ckdhz", "dhdhz"})
             u.Exec(QStringLiteral("update %1 set KeepingAccountDate=NULL").arg(QString::fromLatin1(hz)));
         u.Exec(QStringLiteral("delete from batchtrace"));

@@ -29,6 +29,7 @@
 #include "shell/TFrmModiDoubleToDecimal.h"
 #include "posting/BatchReturn.h"
 #include "posting/PeriodLock.h"
+#include "posting/PostedLines.h"
 #include "posting/PostingTurn.h"
 #include "datamodule/CategoryRoots.h"
 #include "datamodule/GoodsColumns.h"
@@ -254,6 +255,12 @@ bool TStartUp::Run() {
     } catch (const tarvik::mysql::EMyException& e) {
         // Postings then read every layer of a goods, drawn or open: slower, not wrong.
         WriteLog(QStringLiteral("open-layer indexes could not be added: %1").arg(QString::fromUtf8(e.what())));
+    }
+    try {
+        posting::AddPostedLineColumns(DM->dmglobal);
+    } catch (const tarvik::mysql::EMyException& e) {
+        // The history reports then meet every line with its header: slower, not wrong.
+        WriteLog(QStringLiteral("posted line columns could not be added: %1").arg(QString::fromUtf8(e.what())));
     }
     try {
         AddPartnerUsageIndexes(*DM);

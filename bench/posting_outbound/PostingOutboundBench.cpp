@@ -133,7 +133,7 @@ void Floor(const ACKD& d) {
 // (opening stock, stock-ins, purchase receipts, transfers) found through their keys by one
 // plain read (running sums per line: a document's lines name distinct goods) and locked by
 // key, the layers drawn, each line split into one piece per layer, the balances and the
-// header's stamp.
+// header's stamp, which the lines carry as well.
 // A piece k of line i of n takes line number (k-1)*n+i, as the costing pass numbers them when
 // every line draws on the same number of layers.
 void HandWritten(const ACKD& d) {
@@ -193,15 +193,16 @@ void HandWritten(const ACKD& d) {
     Send(c, "update " + taken + " set q.QuantityOut=q.QuantityOut+t.Taken,r.QuantityOut=r.QuantityOut+t.Taken,"
               "p.QuantityOut=p.QuantityOut+t.Taken,d.QuantityOut=d.QuantityOut+t.Taken");
     Send(c, QString("insert into ckd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity,UnitPrice,Amount,Memo,"
-                      "F_VoucherType,F_VoucherNO,F_NO,RemainingQuantity,RemainingUnitPrice,RemainingAmount) "
+                      "F_VoucherType,F_VoucherNO,F_NO,RemainingQuantity,RemainingUnitPrice,RemainingAmount,PostedAt,DocDate) "
                       "select %1,(t.Piece-1)*%2+t.Line,t.PartNumber,'A','P0',t.Taken,t.UnitPrice,t.Taken*t.UnitPrice,if(t.Piece=1,'bench',concat('%3',(t.Piece-2)*%2+t.Line)),"
-                      "t.Kind,t.VoucherNO,t.NO,b.FinalQuantity-sum(t.Taken) over w,t.UnitPrice,b.FinalAmount-sum(t.Taken*t.UnitPrice) over w "
+                      "t.Kind,t.VoucherNO,t.NO,b.FinalQuantity-sum(t.Taken) over w,t.UnitPrice,b.FinalAmount-sum(t.Taken*t.UnitPrice) over w,"
+                      "'2024-05-15 10:00:00','2024-05-15' "
                       "from bench_take t straight_join `202405` b on b.PartNumber=t.PartNumber and b.WarehouseCode='A' and b.PositionCode='P0' "
                       "window w as (partition by t.Line order by t.Piece) "
                       "on duplicate key update Quantity=values(Quantity),UnitPrice=values(UnitPrice),Amount=values(Amount),"
                       "F_VoucherType=values(F_VoucherType),F_VoucherNO=values(F_VoucherNO),F_NO=values(F_NO),"
                       "RemainingQuantity=values(RemainingQuantity),RemainingUnitPrice=values(RemainingUnitPrice),"
-                      "RemainingAmount=values(RemainingAmount)")
+                      "RemainingAmount=values(RemainingAmount),PostedAt=values(PostedAt),DocDate=values(DocDate)")
                   .arg(no, n, GetLangString("SplitFrom")));
     Send(c, "update (select PartNumber,sum(Taken) Q,sum(Taken*UnitPrice) A,"
               "substring_index(group_concat(UnitPrice order by Piece desc),',',1) P from bench_take group by PartNumber) s "

@@ -129,7 +129,7 @@ void Floor(const ARKD& d) {
 // warehouses, locks the header, locks the lines' goods rows (the cost price is written) with
 // the positions' costing methods, reads which balance rows exist (missing ones are created
 // before the locking read) and locks them, moves the balances at their moving average, writes
-// the lines' snapshots, the header's stamp and the goods' cost price.
+// the lines' snapshots with the header's stamp, the header's stamp and the goods' cost price.
 void HandWritten(const ARKD& d) {
     TMyConnection& c = Plain();
     const QString no = Text(d.RKDHZ.VoucherNO);
@@ -165,7 +165,7 @@ void HandWritten(const ARKD& d) {
               "`202405`.InStockingAmount=ifnull(`202405`.InStockingAmount,0)+values(InStockingAmount),"
               "`202405`.FinalQuantity=`202405`.FinalQuantity+values(InStockingQuantity),`202405`.FinalAmount=`202405`.FinalAmount+values(InStockingAmount)");
     Send(c, "update rkd straight_join `202405` b on b.PartNumber=rkd.PartNumber and b.WarehouseCode=rkd.WarehouseCode and b.PositionCode=rkd.PositionCode "
-              "set rkd.QuantityOut=0,rkd.NoGettingPrice=0,rkd.RemainingQuantity=round(b.FinalQuantity,2),rkd.RemainingUnitPrice=round(b.UnitPrice,2),rkd.RemainingAmount=round(b.FinalAmount,2) "
+              "set rkd.QuantityOut=0,rkd.NoGettingPrice=0,rkd.PostedAt='2024-05-15 10:00:00',rkd.DocDate='2024-05-15',rkd.RemainingQuantity=round(b.FinalQuantity,2),rkd.RemainingUnitPrice=round(b.UnitPrice,2),rkd.RemainingAmount=round(b.FinalAmount,2) "
               "where rkd.VoucherNO=" + no);
     Send(c, "update rkdhz set KAName='bench',KeepingAccountDate='2024-05-15 10:00:00',ServerTimeOfKA=now() where VoucherNO=" + no);
     Send(c, "update rkd straight_join wz on wz.PartNumber=rkd.PartNumber set wz.UnitPrice=rkd.UnitPrice,"

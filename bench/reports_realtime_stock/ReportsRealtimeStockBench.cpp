@@ -83,6 +83,7 @@ enum class TBranchKind { MonthTable, Correction, Unposted, Order, LastDates, Goo
 TBranchKind KindOf(const QString& ABranch) {
     static const QRegularExpression month(QStringLiteral("from `\\d{6}`"));
     if (month.match(ABranch).hasMatch()) return TBranchKind::MonthTable;
+    if (ABranch.contains(QLatin1String("force index (LastDates)"))) return TBranchKind::LastDates;
     if (ABranch.contains(QLatin1String("from qckc"))) return TBranchKind::Opening;
     if (ABranch.contains(QLatin1String("from wz"))) return TBranchKind::Goods;
     if (ABranch.contains(QLatin1String("RemainingQuantity<>0"))) return TBranchKind::Order;
@@ -109,7 +110,14 @@ QString BranchName(const QString& ABranch) {
         return table + (ABranch.contains(QLatin1String("lockQOH")) ? QStringLiteral(" locked") : QStringLiteral(" open lines"));
     case TBranchKind::Unposted: return table + where + QStringLiteral(" unposted up to the cut-off");
     case TBranchKind::Correction: return table + where + QStringLiteral(" posted after the cut-off");
-    case TBranchKind::LastDates: return table + where + QStringLiteral(" last dates");
+    case TBranchKind::LastDates:
+        if (ABranch.contains(QLatin1String("force index (LastDates)"))) {
+            static const QRegularExpression lines(QStringLiteral("from (\\w+) l force index \\(LastDates\\)"));
+            return lines.match(ABranch).captured(1) + (ABranch.contains(QLatin1String("as lastInDate,NULL")) ? QStringLiteral(" last receipt")
+                                                                                                            : QStringLiteral(" last issue")) +
+                   QStringLiteral(" by the lines' key");
+        }
+        return table + where + QStringLiteral(" last dates");
     case TBranchKind::History: return table + where + QStringLiteral(" opening, movement and closing");
     }
     return table;
@@ -157,6 +165,14 @@ QStringList BranchFaults(TBranchKind AKind, const std::vector<TPlanRow>& APlan) 
         }
         break;
     case TBranchKind::LastDates:
+        // By the lines' key: each goods item's lines through (goods, date, posting moment).
+        if (std::any_of(APlan.begin(), APlan.end(), [](const TPlanRow& r) { return kLines.contains(r.Table) || r.Table == QLatin1String("l"); })) {
+            for (const TPlanRow& r : APlan)
+                if ((kLines.contains(r.Table) || r.Table == QLatin1String("l")) && !ByKey(r, "LastDates") && !ByKey(r, "PRIMARY"))
+                    faults << QStringLiteral("lines read %1 by %2, not by their key").arg(r.Type, r.Key);
+            break;
+        }
+        [[fallthrough]];
     case TBranchKind::History: {
         bool joined = false;
         for (const TPlanRow& r : APlan)
@@ -271,11 +287,31 @@ double TimeBare(tarvik::bench::TBareClient& ABare, const char* ALabel, TBaseData
 
 // View 0 and the ledger of the latest month: the windows' searches, their bare statements
 // and their branches.
-void TimeOthers(tarvik::bench::TBareClient& ABare, TFrmShowSSKC* AStock, TFrmShowdiyKCMX* ALedger, int AMonths) {
+void TimeOthers(tarvik::mysql::TMyConnection& AConn, tarvik::bench::TBareClient& ABare, TFrmShowSSKC* AStock, TFrmShowdiyKCMX* ALedger,
+                int AMonths) {
     AStock->cboQOHView->setCurrentIndex(0);
     TimeSearch("real-time stock view 0", AStock, AMonths);
     const double view0 = TimeBare(ABare, "real-time stock view 0", AStock, AMonths);
     TimeBranches(ABare, "real-time stock view 0", stockmoment::RealtimeStockSQL(AStock->Question()), AMonths, view0);
+    // The baseline: the same statement whose last-date branches meet every line with its header.
+    stockmoment::TStockQuestion byHeaders = AStock->Question();
+    byHeaders.LastDatesByKey = false;
+    const QString old = stockmoment::RealtimeStockSQL(byHeaders).Full();
+    const double oldMs = BareMedian(ABare, old);
+    std::printf("real-time stock view 0 %d months: last dates by the lines' key %.1f ms, by every line met with its header %.1f ms "
+                "(%.3fx)\n",
+                AMonths, view0, oldMs, oldMs > 0 ? view0 / oldMs : 0);
+    TimeBranches(ABare, "real-time stock view 0 by headers", stockmoment::RealtimeStockSQL(byHeaders), AMonths, oldMs);
+    const auto digest = [&](const QString& ASQL) {
+        tarvik::mysql::TMyQuery q(AConn);
+        q.Open(QStringLiteral("select count(*),sum(crc32(concat_ws('|',PartNumber,round(Quantity,4),ifnull(lastInDate,'-'),"
+                              "ifnull(lastOutDate,'-'),round(WaitProdQty,4),round(LockQty,4),round(WaitOutQty,4),round(WaitInQty,4)))) from (") +
+               ASQL + QStringLiteral(") x"));
+        return q.Value(0, 0).AsString() + QLatin1Char('/') + q.Value(0, 1).AsString();
+    };
+    const QString byKey = digest(AStock->BuildSQL()), byHeader = digest(old);
+    std::printf("real-time stock view 0 %d months: rows by key %s, by headers %s: %s\n", AMonths, byKey.toUtf8().constData(),
+                byHeader.toUtf8().constData(), byKey == byHeader ? "the same" : "DIFFERENT");
     AStock->cboQOHView->setCurrentIndex(2);
     TimeSearch("stock ledger of the latest month", ALedger, AMonths);
     const double ledger = TimeBare(ABare, "stock ledger of the latest month", ALedger, AMonths);
@@ -345,7 +381,7 @@ int main(int argc, char** argv) {
     // each); =none: not timed at all.
     const QByteArray others = qgetenv("TARVIK_BENCH_OTHERS");
     const bool othersFirst = others != "last" && others != "none";
-    if (othersFirst) TimeOthers(bare, stock, ledger, first);
+    if (othersFirst) TimeOthers(conn, bare, stock, ledger, first);
 
     start = Clock::now();
     Grow(conn, set, grown, false);
@@ -353,7 +389,7 @@ int main(int argc, char** argv) {
     runs.TimePhaseInTurns(grown, windows, bare);
     runs.PrintRatios(windows, first, grown, 1.5, 1.2);
     ExplainAll(conn, stock, ledger, grown);
-    if (others != "none") TimeOthers(bare, stock, ledger, grown);
+    if (others != "none") TimeOthers(conn, bare, stock, ledger, grown);
     delete stock;
     delete ledger;
     return 0;

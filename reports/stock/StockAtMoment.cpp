@@ -75,6 +75,32 @@ struct TSigned {
     QChar Sign;
 };
 
+// The latest document date of a kind per goods item, from the dates the posting copies to the
+// lines: for each goods item the key (goods, date, posting moment) is read from its latest
+// date down to the first line that counts, which is the first one unless documents were
+// posted after the cut-off. By posting moment the lines posted up to the cut-off count; by
+// business date the posted lines dated up to it and, from their headers, the unposted ones.
+// Place columns read "N/A": the view merges the places.
+QString LastDatesByKey(const TStockQuestion& Qn, const TKind& K, bool AIn, bool AByBusiness, const QString& ACutOff) {
+    const QString lines = QLatin1String(K.Lines);
+    const QString counts = AByBusiness ? QStringLiteral("l.DocDate<=%1 ").arg(Q(ACutOff))
+                                       : QStringLiteral("l.DocDate is not null and l.PostedAt<=%1 ").arg(Q(ACutOff));
+    const QString latest = QStringLiteral("(select l.DocDate from %1 l force index (LastDates) where l.PartNumber=wz.PartNumber and %2%3"
+                                          "order by l.DocDate desc limit 1)")
+                               .arg(lines, counts, Rights(Qn, K.Warehouse));
+    QString sql = Branch(QStringLiteral("wz.PartNumber"), kZero, kNA, kNA, AIn ? latest : kNull, AIn ? kNull : latest, kZero, kZero, kZero,
+                         kZero) +
+                  QStringLiteral("from wz having %1 is not null").arg(AIn ? QStringLiteral("lastInDate") : QStringLiteral("lastOutDate"));
+    if (!AByBusiness) return sql;
+    const QString header = QLatin1String(K.Header), date = QLatin1String(K.BusinessDate);
+    const QString unposted = QStringLiteral("max(h.%1)").arg(date);
+    return sql + QStringLiteral(" union all ") +
+           Branch(QStringLiteral("l.PartNumber"), kZero, kNA, kNA, AIn ? unposted : kNull, AIn ? kNull : unposted, kZero, kZero, kZero, kZero) +
+           QStringLiteral("from %1 h force index (KeepingAccountDate) straight_join %2 l force index (PRIMARY) on l.VoucherNO=h.VoucherNO "
+                          "where h.KeepingAccountDate is null and h.%3<=%4 %5group by l.PartNumber")
+               .arg(header, lines, date, Q(ACutOff), Rights(Qn, K.Warehouse));
+}
+
 }  // namespace
 
 QString TStockStatement::Full() const {
@@ -172,6 +198,10 @@ TStockStatement RealtimeStockSQL(const TStockQuestion& Qn) {
             };
             const TLast lasts[] = {{&kPurIn, true}, {&kRkd, true}, {&kDhdTarget, true}, {&kXsd, false}, {&kCkd, false}, {&kDhdSource, false}};
             for (const TLast& l : lasts) {
+                if (Qn.LastDatesByKey) {
+                    parts << LastDatesByKey(Qn, *l.Kind, l.In, byBusiness, C);
+                    continue;
+                }
                 const QString latest = QStringLiteral("max(%1)").arg(QLatin1String(l.Kind->BusinessDate));
                 const QString when = byBusiness ? QStringLiteral("%1<=%2 ").arg(QLatin1String(l.Kind->BusinessDate), Q(C))
                                                 : QStringLiteral("KeepingAccountDate<=%1 ").arg(Q(C));
@@ -214,9 +244,20 @@ TStockStatement RealtimeStockSQL(const TStockQuestion& Qn) {
                                     "sum(WaitInQty) as WaitInQty ")
                    : QStringLiteral("-0.00 as WaitProdQty,-0.00 as LockQty,-0.00 as WaitOutQty,-0.00 as WaitInQty ");
     S.Branches = parts;
-    sql += QStringLiteral("from (") + parts.join(QStringLiteral(" union all ")) +
-           QStringLiteral(") as vsskc INNER JOIN wz ON vsskc.PartNumber = wz.PartNumber LEFT JOIN gfdw ON wz.SupplierNo = "
-                          "gfdw.SupplierNo where 1=1");
+    // The branches' rows are summed per row of the view before they meet the goods: the grouping
+    // then writes one row per goods item (and place) instead of one per branch row, each as wide
+    // as the goods' columns. The places a view merges read "N/A", as the window shows them.
+    const QString place = Qn.View == 0   ? QStringLiteral("\"N/A\" as WarehouseCode,\"N/A\" as PositionCode")
+                          : Qn.View == 1 ? QStringLiteral("WarehouseCode,\"N/A\" as PositionCode")
+                                         : QStringLiteral("WarehouseCode,PositionCode");
+    const QString keys = Qn.View == 0   ? QStringLiteral("PartNumber")
+                         : Qn.View == 1 ? QStringLiteral("PartNumber,WarehouseCode")
+                                        : QStringLiteral("PartNumber,WarehouseCode,PositionCode");
+    sql += QStringLiteral("from (select PartNumber,sum(Quantity) as Quantity,%1,max(lastInDate) as lastInDate,max(lastOutDate) as lastOutDate,"
+                          "sum(WaitProdQty) as WaitProdQty,sum(LockQty) as LockQty,sum(WaitOutQty) as WaitOutQty,sum(WaitInQty) as WaitInQty "
+                          "from (%2) as moves group by %3) as vsskc INNER JOIN wz ON vsskc.PartNumber = wz.PartNumber LEFT JOIN gfdw ON "
+                          "wz.SupplierNo = gfdw.SupplierNo where 1=1")
+               .arg(place, parts.join(QStringLiteral(" union all ")), keys);
     S.Base = sql;
     // The goods table has a PartNumber too: the grouping names the derived table's columns.
     S.Group = Qn.View == 0   ? QStringLiteral("group by vsskc.PartNumber")

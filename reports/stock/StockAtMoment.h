@@ -26,6 +26,9 @@ struct TStockQuestion {
     QString Readable;     // the readable warehouses as an SQL list, while not AllWarehouses
     int LatestPeriod = 0; // year*100+month of the latest period; 0 while the books are not opened
     int QtyDecimals = 2;  // state 1 compares the balance rounded to these decimals
+    // View 0's latest receipt and issue dates from the dates the posting copies to the lines
+    // (through their key), else from every line met with its header.
+    bool LastDatesByKey = true;
 };
 
 // The statement in the parts a report window keeps apart: the base statement ending in

@@ -19,6 +19,7 @@
 #include "masterdata/TFrameWarehouseFilter.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "posting/PostedLines.h"
 #include "reports/ReportParts.h"
 #include "reports/stock/StockReports.h"
 #include "reports/stock/TFrmShowShpmx.h"
@@ -263,6 +264,7 @@ stockmoment::TStockQuestion TFrmShowSSKC::Question() const {
     TakeWarehouseRights(const_cast<TFrmShowSSKC*>(this)->Engine().FrameWarehouseFilter1, q);
     q.LatestPeriod = DM ? stockmoment::LatestPeriod(DM->dmglobal) : 0;
     q.QtyDecimals = FormatQtyFloat;
+    q.LastDatesByKey = posting::PostedLinesCarried();
     return q;
 }
 

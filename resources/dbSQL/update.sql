@@ -26,6 +26,37 @@ alter table `other_contact_ourcompany` add column if not exists `RowID` int(11) 
 alter table `rkd` add column if not exists `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL, add index if not exists `OpenLayers` (`PartNumber`,`WarehouseCode`,`PositionCode`,`LayerOpen`);
 alter table `pur_in` add column if not exists `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL, add index if not exists `OpenLayers` (`PartNumber`,`WarehouseCode`,`PositionCode`,`LayerOpen`);
 alter table `dhd` add column if not exists `LayerOpen` tinyint(1) GENERATED ALWAYS AS (`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL, add index if not exists `OpenLayers` (`PartNumber`,`TargetWarehouse`,`TargetPosition`,`LayerOpen`);
+# Document lines carry their posted header's moment and date, so that the history reports find a goods' latest documents by a key. They are filled from the headers once, before their key is made.
+alter table `pur_in` add column if not exists `PostedAt` datetime DEFAULT NULL, add column if not exists `DocDate` datetime DEFAULT NULL;
+set @pur_in_posted = if(exists(select 1 from information_schema.STATISTICS where TABLE_SCHEMA=database() and TABLE_NAME='pur_in' and INDEX_NAME='LastDates'), 'do 0', 'update `pur_in` l join `pur_inhz` h on h.`VoucherNO`=l.`VoucherNO` set l.`PostedAt`=h.`KeepingAccountDate`,l.`DocDate`=if(h.`KeepingAccountDate` is null,null,h.`WarehouseInDate`)');
+prepare pur_in_posted from @pur_in_posted;
+execute pur_in_posted;
+deallocate prepare pur_in_posted;
+alter table `pur_in` add index if not exists `LastDates` (`PartNumber`,`DocDate`,`PostedAt`);
+alter table `rkd` add column if not exists `PostedAt` datetime DEFAULT NULL, add column if not exists `DocDate` datetime DEFAULT NULL;
+set @rkd_posted = if(exists(select 1 from information_schema.STATISTICS where TABLE_SCHEMA=database() and TABLE_NAME='rkd' and INDEX_NAME='LastDates'), 'do 0', 'update `rkd` l join `rkdhz` h on h.`VoucherNO`=l.`VoucherNO` set l.`PostedAt`=h.`KeepingAccountDate`,l.`DocDate`=if(h.`KeepingAccountDate` is null,null,h.`WarehouseInDate`)');
+prepare rkd_posted from @rkd_posted;
+execute rkd_posted;
+deallocate prepare rkd_posted;
+alter table `rkd` add index if not exists `LastDates` (`PartNumber`,`DocDate`,`PostedAt`);
+alter table `ckd` add column if not exists `PostedAt` datetime DEFAULT NULL, add column if not exists `DocDate` datetime DEFAULT NULL;
+set @ckd_posted = if(exists(select 1 from information_schema.STATISTICS where TABLE_SCHEMA=database() and TABLE_NAME='ckd' and INDEX_NAME='LastDates'), 'do 0', 'update `ckd` l join `ckdhz` h on h.`VoucherNO`=l.`VoucherNO` set l.`PostedAt`=h.`KeepingAccountDate`,l.`DocDate`=if(h.`KeepingAccountDate` is null,null,h.`WarehouseOutDate`)');
+prepare ckd_posted from @ckd_posted;
+execute ckd_posted;
+deallocate prepare ckd_posted;
+alter table `ckd` add index if not exists `LastDates` (`PartNumber`,`DocDate`,`PostedAt`);
+alter table `xsd` add column if not exists `PostedAt` datetime DEFAULT NULL, add column if not exists `DocDate` datetime DEFAULT NULL;
+set @xsd_posted = if(exists(select 1 from information_schema.STATISTICS where TABLE_SCHEMA=database() and TABLE_NAME='xsd' and INDEX_NAME='LastDates'), 'do 0', 'update `xsd` l join `xsdhz` h on h.`VoucherNO`=l.`VoucherNO` set l.`PostedAt`=h.`KeepingAccountDate`,l.`DocDate`=if(h.`KeepingAccountDate` is null,null,h.`SaleDate`)');
+prepare xsd_posted from @xsd_posted;
+execute xsd_posted;
+deallocate prepare xsd_posted;
+alter table `xsd` add index if not exists `LastDates` (`PartNumber`,`DocDate`,`PostedAt`);
+alter table `dhd` add column if not exists `PostedAt` datetime DEFAULT NULL, add column if not exists `DocDate` datetime DEFAULT NULL;
+set @dhd_posted = if(exists(select 1 from information_schema.STATISTICS where TABLE_SCHEMA=database() and TABLE_NAME='dhd' and INDEX_NAME='LastDates'), 'do 0', 'update `dhd` l join `dhdhz` h on h.`VoucherNO`=l.`VoucherNO` set l.`PostedAt`=h.`KeepingAccountDate`,l.`DocDate`=if(h.`KeepingAccountDate` is null,null,h.`TransferDate`)');
+prepare dhd_posted from @dhd_posted;
+execute dhd_posted;
+deallocate prepare dhd_posted;
+alter table `dhd` add index if not exists `LastDates` (`PartNumber`,`DocDate`,`PostedAt`);
 # The period claims: one workstation of the account set runs a period operation at a time, also on a cluster.
 create table if not exists `periodclaim` (`AccountSet` varchar(64) NOT NULL DEFAULT '', `Holder` varchar(128) NOT NULL DEFAULT '', `ClaimedAt` datetime DEFAULT NULL, PRIMARY KEY (`AccountSet`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 # The posting turn: on a cluster a posting refused again and again at commit runs alone.

@@ -6,6 +6,7 @@
 
 #include "platform/mysql/MyQuery.h"
 #include "posting/FifoLayers.h"
+#include "posting/PostedLines.h"
 
 using namespace postingtest;
 
@@ -130,8 +131,10 @@ TEST_F(OpenLayers, AnOlderAccountSetGetsTheIndexAtConnectAndDrawsItsLayersMeanwh
                d.rows("select TABLE_NAME,INDEX_NAME,SEQ_IN_INDEX,COLUMN_NAME from information_schema.STATISTICS where TABLE_SCHEMA='" + d.name() +
                       "' and TABLE_NAME in ('rkd','pur_in','dhd') order by TABLE_NAME,INDEX_NAME,SEQ_IN_INDEX");
     };
+    // An older set lacks the posted lines' copies as well; the connect adds both, in this order.
     for (const char* t : {"rkd", "pur_in", "dhd"})
-        db.exec(QString("alter table `%1` drop index `OpenLayers`, drop column `LayerOpen`").arg(t));
+        db.exec(QString("alter table `%1` drop index `OpenLayers`, drop column `LayerOpen`, drop index `LastDates`, drop column `PostedAt`, "
+                        "drop column `DocDate`").arg(t));
     ASSERT_NE(schema(db), schema(fresh));
     Layers("G9", 3);
     // Without the index the layers are still found, through every layer of the goods.
@@ -142,9 +145,15 @@ TEST_F(OpenLayers, AnOlderAccountSetGetsTheIndexAtConnectAndDrawsItsLayersMeanwh
     EXPECT_EQ(layer->VoucherNo, "G9-O");
 
     posting::AddOpenLayerIndexes(ws->Conn);
+    posting::AddPostedLineColumns(ws->Conn);
     EXPECT_EQ(schema(db), schema(fresh));
     posting::AddOpenLayerIndexes(ws->Conn);  // a second connect finds nothing to add
+    posting::AddPostedLineColumns(ws->Conn);
     EXPECT_EQ(schema(db), schema(fresh));
+    // The posted layers got their headers' stamps.
+    EXPECT_EQ(Value("select count(*) from rkd l join rkdhz h using(VoucherNO) where PartNumber='G9' and h.KeepingAccountDate is not null "
+                    "and l.PostedAt=h.KeepingAccountDate and l.DocDate=h.WarehouseInDate"),
+              Value("select count(*) from rkd l join rkdhz h using(VoucherNO) where PartNumber='G9' and h.KeepingAccountDate is not null"));
     EXPECT_EQ(Value("select count(*) from rkd where LayerOpen=1 and PartNumber='G9'"), "1");
 }
 

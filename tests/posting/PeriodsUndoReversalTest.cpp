@@ -95,6 +95,47 @@ TEST_F(UndoReversals, JunesReversalsGiveBackWhatTheyTookFromTheKeptMayDocuments)
     EXPECT_EQ(Snapshot().toStdString(), beforeJune.toStdString());
 }
 
+// Every line of a stock document carries its posted header's moment and date: the posting
+// sets them, a reversal leaves the reversed document's, an undo clears them with the header's
+// stamp.
+TEST_F(UndoReversals, LinesCarryTheirPostedHeadersMomentAndDateThroughPostingReversalAndUndo) {
+    const std::pair<const char*, const char*> kinds[] = {
+        {"rkd", "WarehouseInDate"}, {"pur_in", "WarehouseInDate"}, {"ckd", "WarehouseOutDate"}, {"xsd", "SaleDate"}, {"dhd", "TransferDate"}};
+    const auto differing = [&] {
+        QString s;
+        for (const auto& [t, date] : kinds)
+            s += Rows(QString("select l.VoucherNO,l.NO,ifnull(l.PostedAt,'-'),ifnull(l.DocDate,'-') from %1 l join %1hz h using(VoucherNO) "
+                              "where not (l.PostedAt <=> h.KeepingAccountDate and l.DocDate <=> if(h.KeepingAccountDate is null,null,h.%2)) "
+                              "order by 1,2")
+                          .arg(t, date));
+        return s;
+    };
+    const auto posted = [&] {
+        QStringList union_;
+        for (const auto& [t, date] : kinds)
+            union_ << QString("select concat(VoucherNO,'@',PostedAt,'/',date(DocDate)) from %1 where PostedAt is not null").arg(t);
+        return Rows(union_.join(" union ") + " order by 1");
+    };
+    PostMay();
+    EXPECT_EQ(differing(), "");
+    EXPECT_EQ(posted().toStdString(), "C1@2024-05-20 10:00:00/2024-05-20\nR1@2024-05-20 10:00:00/2024-05-20\nS1@2024-05-20 10:00:00/2024-05-20\n"
+                                      "T1@2024-05-20 10:00:00/2024-05-20");
+    CloseMay();
+    EXPECT_EQ(differing(), "");
+    const QString may = posted();
+    PostJune();
+    EXPECT_EQ(differing(), "");
+    EXPECT_EQ(posted().count('@'), 9);
+
+    QString err;
+    ASSERT_TRUE(UnCarryOver(Ctx(), 2024, 6, true, err)) << err.toStdString();
+    EXPECT_EQ(differing(), "");
+    EXPECT_EQ(posted().toStdString(), may.toStdString());
+    ASSERT_TRUE(UnOpenAccount(Ctx(), err)) << err.toStdString();
+    EXPECT_EQ(differing(), "");
+    EXPECT_EQ(posted(), "");
+}
+
 enum class TBackTo { BeginningOfJune, EndOfMay, BeforeOpening };
 struct TReversalUndoCase {
     const char* Name;

@@ -2,6 +2,7 @@
 
 #include "platform/mysql/MyConnection.h"
 #include "posting/MonthTable.h"
+#include "posting/PostedLines.h"
 
 namespace tarvik::test {
 
@@ -80,6 +81,8 @@ void TReportAccountSet::GrowTo(tarvik::mysql::TMyConnection& AConn, TReportKind 
                 .arg(DocDate(month, QStringLiteral("d.seq")))
                 .arg(docs - 1)
                 .arg(kLinesPerDocument - 1));
+        // The lines carry their posted header's stamp, as the posting leaves them.
+        posting::StampPostedLinesWhere(AConn, QStringLiteral("rkd"), QStringLiteral("l.VoucherNO like 'R%1%'").arg(yymm));
     }
     AConn.ExecSQL(QStringLiteral("analyze table rkd,rkdhz,wz,gfdw,person,bm"));
 }

@@ -3,6 +3,7 @@
 #include "tests/support/ReportAccountSet.h"
 
 #include "platform/mysql/MyConnection.h"
+#include "posting/PostedLines.h"
 
 namespace tarvik::test {
 
@@ -77,6 +78,8 @@ void TReportAccountSet::GrowIssuesTo(tarvik::mysql::TMyConnection& AConn, int AM
                               .arg(yymm, part, qty, k.LineValues.arg(qty))
                               .arg(docs - 1)
                               .arg(kLinesPerDocument - 1));
+            // The lines carry their posted header's stamp, as the posting leaves them.
+            posting::StampPostedLinesWhere(AConn, k.Lines, QStringLiteral("l.VoucherNO like '%1%2%'").arg(QString(k.Letter), yymm));
         }
     }
     AConn.ExecSQL(QStringLiteral("analyze table ckd,ckdhz,xsd,xsdhz,dhd,dhdhz,wz,person,bm,customer"));

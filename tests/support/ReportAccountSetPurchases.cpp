@@ -3,6 +3,7 @@
 #include "tests/support/ReportAccountSet.h"
 
 #include "platform/mysql/MyConnection.h"
+#include "posting/PostedLines.h"
 
 namespace tarvik::test {
 
@@ -146,6 +147,8 @@ void TReportAccountSet::GrowPurchasesTo(tarvik::mysql::TMyConnection& AConn, int
                                      "h.TotalQuantity=l.q,h.TotalDA=l.da,h.NoTaxTotalAmount=l.n,h.TotalTax=l.t,"
                                      "h.TotalAmount=l.a")
                           .arg(yymm));
+        // The lines carry their posted header's stamp, as the posting leaves them.
+        posting::StampPostedLinesWhere(AConn, QStringLiteral("pur_in"), QStringLiteral("l.VoucherNO like 'P%1%'").arg(yymm));
     }
     AConn.ExecSQL(QStringLiteral("analyze table pur_in,pur_inhz,purchaseorder,purchaseorderhz,wz,gfdw,person,bm"));
 }

@@ -3,6 +3,7 @@
 #include "tests/support/ReportAccountSet.h"
 
 #include "platform/mysql/MyConnection.h"
+#include "posting/PostedLines.h"
 
 namespace tarvik::test {
 
@@ -127,6 +128,8 @@ void TReportAccountSet::GrowSalesTo(tarvik::mysql::TMyConnection& AConn, int AMo
                 .arg(kPositions)
                 .arg(docs - 1)
                 .arg(kLinesPerDocument - 1));
+        // The lines carry their posted header's stamp, as the posting leaves them.
+        posting::StampPostedLinesWhere(AConn, QStringLiteral("xsd"), QStringLiteral("l.VoucherNO like 'DL%1%'").arg(yymm));
     }
     AConn.ExecSQL(QStringLiteral("analyze table `order`,orderhz,quotation,quotationhz,xsd,xsdhz,customer,wz,gfdw,person,bm"));
 }

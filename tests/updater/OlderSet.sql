@@ -7,3 +7,8 @@ alter table `rkd` drop index `OpenLayers`, drop column `LayerOpen`;
 alter table `pur_in` drop index `OpenLayers`, drop column `LayerOpen`;
 alter table `dhd` drop index `OpenLayers`, drop column `LayerOpen`;
 alter table `xsdhz` drop index `KeepingAccountDate`, add index `KeepingAccountDate` (`KeepingAccountDate`);
+alter table `pur_in` drop index `LastDates`, drop column `PostedAt`, drop column `DocDate`;
+alter table `rkd` drop index `LastDates`, drop column `PostedAt`, drop column `DocDate`;
+alter table `ckd` drop index `LastDates`, drop column `PostedAt`, drop column `DocDate`;
+alter table `xsd` drop index `LastDates`, drop column `PostedAt`, drop column `DocDate`;
+alter table `dhd` drop index `LastDates`, drop column `PostedAt`, drop column `DocDate`;

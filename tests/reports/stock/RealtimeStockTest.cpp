@@ -8,6 +8,7 @@
 #include "reports/ReportIndexes.h"
 #include "reports/stock/StockAtMoment.h"
 #include "reports/stock/TFrmShowSSKC.h"
+#include "posting/UndoPeriod.h"
 #include "shell/BusinessClock.h"
 
 #include <QComboBox>
@@ -311,6 +312,99 @@ TEST_F(RealtimeStock, PerGoodsEveryUnblockedItemIsListedButABlockedOneWithoutSto
                               ") x where PartNumber='A'");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0], (QStringList{"2025-01-05", ""}));
+}
+
+// View 0's latest receipt and issue per goods item, read through the dates the posting copies
+// to the lines, against the same statement meeting every line with its header: documents
+// dated before or after they were posted, unposted ones, a transfer, a delivery, a month
+// carried over and one undone again; every cut-off of both bases from before the first
+// document to after the last, with every warehouse readable and with some.
+TEST_F(RealtimeStock, ViewZerosLastDatesFromTheLinesKeyAreThoseOfEveryLineMetWithItsHeader) {
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P2','Rack')");
+    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W2','Annex')");
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W2','P1','Floor')");
+    db.exec("insert into wz (PartNumber,Name,Unit,UnitPrice) values ('C','Clip','pcs',1),('D','Dowel','pcs',1)");
+    DM->LoadWarehouse(true);
+    DM->LoadPosition(true);
+    TPostingContext ctx = Ctx();
+    QString error;
+    ASSERT_TRUE(posting::MakeBill(ctx, 2025, 1, error)) << error.toStdString();
+    // (document, date, posted on; an empty day leaves it unposted)
+    const auto stockIn = [&](const char* no, int dated, int posted, const char* part, double qty, const char* wh = "W1") {
+        At(2025, 1, dated, 8);
+        SaveStockIn(no, QDate(2025, 1, dated), part, qty, 1, wh, "P1");
+        if (posted > 0) {
+            At(2025, 1, posted, 9);
+            Post(no, vtRKD);
+        }
+    };
+    stockIn("RK1", 3, 8, "A", 50);
+    stockIn("RK2", 6, 6, "A", 20);           // dated after RK1, posted before it
+    stockIn("RK3", 10, 0, "A", 5);           // not posted
+    stockIn("RK4", 12, 4, "B", 30);          // dated after it was posted
+    stockIn("RK5", 15, 0, "C", 7);           // C has only an unposted receipt
+    stockIn("RK6", 9, 9, "D", 9, "W2");      // D only in the second warehouse
+    At(2025, 1, 11, 10);
+    SaveStockOut("CK1", QDate(2025, 1, 11), "A", 4);
+    Post("CK1", vtCKD);
+    At(2025, 1, 5, 10);
+    SaveStockOut("CK2", QDate(2025, 1, 5), "B", 3);
+    At(2025, 1, 13, 10);
+    Post("CK2", vtCKD);
+    At(2025, 1, 16, 10);
+    SaveDelivery("XS1", QDate(2025, 1, 16), "A", 2);
+    Post("XS1", vtXSCKD);
+    At(2025, 1, 14, 10);
+    SaveTransfer("DH1", QDate(2025, 1, 14), "B", 5, "P1", "P2");
+    Post("DH1", vtDHD);
+    CloseMonth(2025, 1);
+    At(2025, 2, 3, 10);
+    SaveStockOut("CK3", QDate(2025, 1, 30), "A", 1);  // January's date, posted in February
+    Post("CK3", vtCKD);
+    At(2025, 2, 5, 10);
+    SaveDelivery("XS2", QDate(2025, 2, 5), "B", 1);
+    Post("XS2", vtXSCKD);
+    At(2025, 2, 6, 10);
+    SaveTransfer("DH2", QDate(2025, 2, 6), "A", 3, "P1", "P2");
+    Post("DH2", vtDHD);
+    At(2025, 2, 7, 10);
+    SaveDelivery("XS3", QDate(2025, 2, 7), "A", 1);  // not posted
+    // February carried over and undone: its documents are posted again in February's books.
+    CloseMonth(2025, 2);
+    ASSERT_TRUE(posting::UnCarryOver(ctx, 2025, 2, true, error)) << error.toStdString();
+    At(2025, 2, 8, 10);
+    for (const auto& [no, type] : {std::pair{"CK3", vtCKD}, std::pair{"XS2", vtXSCKD}}) Post(no, type);
+    At(2025, 2, 20, 10);
+
+    const auto rows = [this](TStockQuestion q, bool byKey) {
+        q.LastDatesByKey = byKey;
+        const stockmoment::TStockStatement s = stockmoment::RealtimeStockSQL(q);
+        QStringList out;
+        for (const QStringList& r : db.rows("select PartNumber,round(Quantity,2)+0,ifnull(lastInDate,'-'),ifnull(lastOutDate,'-'),"
+                                            "round(WaitInQty,2)+0,round(WaitOutQty,2)+0 from (" + s.Full() + ") x order by 1"))
+            out << r.join('|');
+        return out;
+    };
+    int compared = 0, withDates = 0;
+    for (int day = 0; day <= 51; day += 2) {
+        const QString cutOff = QDateTime(QDate(2025, 1, 1).addDays(day), QTime(day % 3 == 0 ? 9 : 12, 0)).toString("yyyy-MM-dd HH:mm:ss");
+        for (int basis : {0, 1})
+            for (int state : {0, 1}) {
+                SCOPED_TRACE(QString("basis %1 at %2 state %3").arg(basis).arg(cutOff).arg(state).toStdString());
+                TStockQuestion q = Ask(basis, cutOff, 0, state);
+                const QStringList expected = rows(q, false);
+                EXPECT_EQ(rows(q, true), expected);
+                q.AllWarehouses = false;
+                q.Readable = "'W1'";
+                EXPECT_EQ(rows(q, true), rows(q, false));
+                ++compared;
+                withDates += int(expected.filter(QRegularExpression("\\|\\d{4}-")).size());
+            }
+    }
+    EXPECT_GT(withDates, compared);  // the comparison met last dates, not only empty ones
+    // Each last-date branch reads the lines through their key, not every line with its header.
+    const stockmoment::TStockStatement s = stockmoment::RealtimeStockSQL(Ask(1, "2025-02-10 12:00:00", 0, 0));
+    EXPECT_EQ(s.Full().count("force index (LastDates)"), 6);
 }
 
 TEST_F(RealtimeStock, PricesAreMaskedAndTheSellingPricesAnswerStarsUnderEitherRight) {
