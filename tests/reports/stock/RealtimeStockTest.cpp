@@ -329,46 +329,49 @@ TEST_F(RealtimeStock, ViewZerosLastDatesFromTheLinesKeyAreThoseOfEveryLineMetWit
     TPostingContext ctx = Ctx();
     QString error;
     ASSERT_TRUE(posting::MakeBill(ctx, 2025, 1, error)) << error.toStdString();
-    // (document, date, posted on; an empty day leaves it unposted)
-    const auto stockIn = [&](const char* no, int dated, int posted, const char* part, double qty, const char* wh = "W1") {
-        At(2025, 1, dated, 8);
-        SaveStockIn(no, QDate(2025, 1, dated), part, qty, 1, wh, "P1");
-        if (posted > 0) {
-            At(2025, 1, posted, 9);
-            Post(no, vtRKD);
-        }
+    // Each document saved on its date and posted on its posting day (0: left unposted).
+    struct TDoc {
+        TVoucherType Type;
+        const char* No;
+        QDate Dated;
+        QDate Posted;
+        const char* Part;
+        double Qty;
+        const char* Place = "W1";  // the stock-in's warehouse, the transfer's target position
     };
-    stockIn("RK1", 3, 8, "A", 50);
-    stockIn("RK2", 6, 6, "A", 20);           // dated after RK1, posted before it
-    stockIn("RK3", 10, 0, "A", 5);           // not posted
-    stockIn("RK4", 12, 4, "B", 30);          // dated after it was posted
-    stockIn("RK5", 15, 0, "C", 7);           // C has only an unposted receipt
-    stockIn("RK6", 9, 9, "D", 9, "W2");      // D only in the second warehouse
-    At(2025, 1, 11, 10);
-    SaveStockOut("CK1", QDate(2025, 1, 11), "A", 4);
-    Post("CK1", vtCKD);
-    At(2025, 1, 5, 10);
-    SaveStockOut("CK2", QDate(2025, 1, 5), "B", 3);
-    At(2025, 1, 13, 10);
-    Post("CK2", vtCKD);
-    At(2025, 1, 16, 10);
-    SaveDelivery("XS1", QDate(2025, 1, 16), "A", 2);
-    Post("XS1", vtXSCKD);
-    At(2025, 1, 14, 10);
-    SaveTransfer("DH1", QDate(2025, 1, 14), "B", 5, "P1", "P2");
-    Post("DH1", vtDHD);
+    const auto jan = [](int d) { return QDate(2025, 1, d); };
+    const auto feb = [](int d) { return QDate(2025, 2, d); };
+    const auto enter = [&](const TDoc& d) {
+        At(d.Dated.year(), d.Dated.month(), d.Dated.day(), 8);
+        if (d.Type == vtRKD) SaveStockIn(d.No, d.Dated, d.Part, d.Qty, 1, d.Place, "P1");
+        if (d.Type == vtCKD) SaveStockOut(d.No, d.Dated, d.Part, d.Qty);
+        if (d.Type == vtXSCKD) SaveDelivery(d.No, d.Dated, d.Part, d.Qty);
+        if (d.Type == vtDHD) SaveTransfer(d.No, d.Dated, d.Part, d.Qty, "P1", d.Place);
+        if (!d.Posted.isValid()) return;
+        At(d.Posted.year(), d.Posted.month(), d.Posted.day(), 9);
+        Post(d.No, d.Type);
+    };
+    const TDoc january[] = {
+        {vtRKD, "RK1", jan(3), jan(8), "A", 50},
+        {vtRKD, "RK2", jan(6), jan(6), "A", 20},     // dated after RK1, posted before it
+        {vtRKD, "RK3", jan(10), {}, "A", 5},         // not posted
+        {vtRKD, "RK4", jan(12), jan(4), "B", 30},    // dated after it was posted
+        {vtRKD, "RK5", jan(15), {}, "C", 7},         // C has only an unposted receipt
+        {vtRKD, "RK6", jan(9), jan(9), "D", 9, "W2"},  // D only in the second warehouse
+        {vtCKD, "CK1", jan(11), jan(11), "A", 4},
+        {vtCKD, "CK2", jan(5), jan(13), "B", 3},
+        {vtXSCKD, "XS1", jan(16), jan(16), "A", 2},
+        {vtDHD, "DH1", jan(14), jan(14), "B", 5, "P2"},
+    };
+    for (const TDoc& d : january) enter(d);
     CloseMonth(2025, 1);
-    At(2025, 2, 3, 10);
-    SaveStockOut("CK3", QDate(2025, 1, 30), "A", 1);  // January's date, posted in February
-    Post("CK3", vtCKD);
-    At(2025, 2, 5, 10);
-    SaveDelivery("XS2", QDate(2025, 2, 5), "B", 1);
-    Post("XS2", vtXSCKD);
-    At(2025, 2, 6, 10);
-    SaveTransfer("DH2", QDate(2025, 2, 6), "A", 3, "P1", "P2");
-    Post("DH2", vtDHD);
-    At(2025, 2, 7, 10);
-    SaveDelivery("XS3", QDate(2025, 2, 7), "A", 1);  // not posted
+    const TDoc february[] = {
+        {vtCKD, "CK3", jan(30), feb(3), "A", 1},  // January's date, posted in February
+        {vtXSCKD, "XS2", feb(5), feb(5), "B", 1},
+        {vtDHD, "DH2", feb(6), feb(6), "A", 3, "P2"},
+        {vtXSCKD, "XS3", feb(7), {}, "A", 1},     // not posted
+    };
+    for (const TDoc& d : february) enter(d);
     // February carried over and undone: its documents are posted again in February's books.
     CloseMonth(2025, 2);
     ASSERT_TRUE(posting::UnCarryOver(ctx, 2025, 2, true, error)) << error.toStdString();
