@@ -75,6 +75,20 @@ struct TSigned {
     QChar Sign;
 };
 
+// The place columns of a view's rows: the places it merges read "N/A", as the windows show them.
+QString ViewPlace(int AView) {
+    return AView == 0   ? QStringLiteral("\"N/A\" as WarehouseCode,\"N/A\" as PositionCode")
+           : AView == 1 ? QStringLiteral("WarehouseCode,\"N/A\" as PositionCode")
+                        : QStringLiteral("WarehouseCode,PositionCode");
+}
+
+// The columns a view's rows are summed by.
+QString ViewKeys(int AView) {
+    return AView == 0   ? QStringLiteral("PartNumber")
+           : AView == 1 ? QStringLiteral("PartNumber,WarehouseCode")
+                        : QStringLiteral("PartNumber,WarehouseCode,PositionCode");
+}
+
 // The latest document date of a kind per goods item, from the dates the posting copies to the
 // lines: for each goods item the key (goods, date, posting moment) is read from its latest
 // date down to the first line that counts, which is the first one unless documents were
@@ -247,17 +261,11 @@ TStockStatement RealtimeStockSQL(const TStockQuestion& Qn) {
     // The branches' rows are summed per row of the view before they meet the goods: the grouping
     // then writes one row per goods item (and place) instead of one per branch row, each as wide
     // as the goods' columns. The places a view merges read "N/A", as the window shows them.
-    const QString place = Qn.View == 0   ? QStringLiteral("\"N/A\" as WarehouseCode,\"N/A\" as PositionCode")
-                          : Qn.View == 1 ? QStringLiteral("WarehouseCode,\"N/A\" as PositionCode")
-                                         : QStringLiteral("WarehouseCode,PositionCode");
-    const QString keys = Qn.View == 0   ? QStringLiteral("PartNumber")
-                         : Qn.View == 1 ? QStringLiteral("PartNumber,WarehouseCode")
-                                        : QStringLiteral("PartNumber,WarehouseCode,PositionCode");
     sql += QStringLiteral("from (select PartNumber,sum(Quantity) as Quantity,%1,max(lastInDate) as lastInDate,max(lastOutDate) as lastOutDate,"
                           "sum(WaitProdQty) as WaitProdQty,sum(LockQty) as LockQty,sum(WaitOutQty) as WaitOutQty,sum(WaitInQty) as WaitInQty "
                           "from (%2) as moves group by %3) as vsskc INNER JOIN wz ON vsskc.PartNumber = wz.PartNumber LEFT JOIN gfdw ON "
                           "wz.SupplierNo = gfdw.SupplierNo where 1=1")
-               .arg(place, parts.join(QStringLiteral(" union all ")), keys);
+               .arg(ViewPlace(Qn.View), parts.join(QStringLiteral(" union all ")), ViewKeys(Qn.View));
     S.Base = sql;
     // The goods table has a PartNumber too: the grouping names the derived table's columns.
     S.Group = Qn.View == 0   ? QStringLiteral("group by vsskc.PartNumber")
@@ -427,10 +435,14 @@ TStockStatement StockRangeSQL(const TRangeQuestion& Qn) {
                           "InventoryTurnaroundDays,WarehouseCode,PositionCode,wz.supplierno,wz.I_CATG_ID,gfdw.I_CATG_ID "
                           "I_SUP_CATG,gfdw.cropname,gfdw.owner ");
     S.Branches = branches;
-    sql += QStringLiteral("from (") + branches.join(QStringLiteral("union all ")) +
-           QStringLiteral(") as diykcmx inner join wz on diykcmx.partnumber=wz.partnumber left join gfdw on "
-                          "wz.supplierno=gfdw.supplierno where ");
-    sql += Qn.AllWarehouses ? QStringLiteral("1=1") : QStringLiteral("WarehouseCode in (") + Qn.Readable + QLatin1Char(')');
+    // The branches' rows are summed per row of the view, within the readable warehouses, before
+    // they meet the goods (see the real-time stock); the places a view merges read "N/A".
+    QStringList figures;
+    for (const char* f : kRangeFigures) figures << QStringLiteral("sum(%1) as %1").arg(QLatin1String(f));
+    sql += QStringLiteral("from (select PartNumber,%1,%2 from (%3) as moves %4group by %5) as diykcmx inner join wz on "
+                          "diykcmx.partnumber=wz.partnumber left join gfdw on wz.supplierno=gfdw.supplierno where 1=1")
+               .arg(figures.join(u','), ViewPlace(Qn.View), branches.join(QStringLiteral("union all ")),
+                    Qn.AllWarehouses ? QString() : QStringLiteral("where WarehouseCode in (%1) ").arg(Qn.Readable), ViewKeys(Qn.View));
     S.Base = sql;
     S.Group = Qn.View == 0   ? QStringLiteral("group by diykcmx.PartNumber")
               : Qn.View == 1 ? QStringLiteral("group by diykcmx.PartNumber,WarehouseCode")

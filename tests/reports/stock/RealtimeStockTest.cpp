@@ -547,6 +547,46 @@ TEST_F(RealtimeStock, TheRangesEndsAreMovementsAndOnePassGivesTheFiguresOfThree)
     }
 }
 
+// An operator who reads only some warehouses sees the stock and the ledger of those alone, in
+// every view: the rows outside them are left out before the figures are summed per goods.
+TEST_F(RealtimeStock, OnlyTheReadableWarehousesAreSummedInEveryView) {
+    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W2','Annex')");
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W2','P1','Floor')");
+    DM->LoadWarehouse(true);
+    DM->LoadPosition(true);
+    TPostingContext ctx = Ctx();
+    QString error;
+    ASSERT_TRUE(posting::MakeBill(ctx, 2025, 1, error)) << error.toStdString();
+    At(2025, 1, 5, 10);
+    SaveStockIn("RK1", QDate(2025, 1, 5), "A", 10, 1);
+    Post("RK1", vtRKD);
+    SaveStockIn("RK2", QDate(2025, 1, 5), "A", 7, 1, "W2", "P1");
+    Post("RK2", vtRKD);
+    At(2025, 1, 20, 10);
+    for (const int view : {0, 1, 2})
+        for (const bool readsAll : {true, false}) {
+            SCOPED_TRACE(QString("view %1, every warehouse %2").arg(view).arg(readsAll).toStdString());
+            TStockQuestion stock = Ask(1, "2025-01-31 23:59:59", view, 1);
+            stockmoment::TRangeQuestion ledger;
+            ledger.From = QDateTime(QDate(2025, 1, 1), QTime(0, 0));
+            ledger.To = QDateTime(QDate(2025, 1, 31), QTime(23, 59, 59));
+            ledger.View = view;
+            stock.AllWarehouses = ledger.AllWarehouses = readsAll;
+            stock.Readable = ledger.Readable = "'W1'";
+            const QString expected = readsAll && view == 0 ? "17" : "10";
+            const auto quantity = [this](const QString& sql, const char* column) {
+                QStringList q;
+                for (const QStringList& r : db.rows(QString("select round(sum(%1),2)+0 from (%2) x where PartNumber='A' "
+                                                            "and (WarehouseCode='W1' or WarehouseCode='N/A')").arg(column, sql)))
+                    q << QString::number(r[0].toDouble() + 0.0);
+                return q.join('|');
+            };
+            EXPECT_EQ(quantity(stockmoment::RealtimeStockSQL(stock).Full(), "Quantity"), expected);
+            EXPECT_EQ(quantity(stockmoment::StockRangeSQL(ledger).Full(), "FinalQuantity"), expected);
+            EXPECT_EQ(quantity(stockmoment::StockRangeSQL(ledger).Full(), "InStockingQuantity"), expected);
+        }
+}
+
 }  // namespace
 
 namespace {
