@@ -10,7 +10,8 @@
 // client library in the same run, the two in turns (so that neither runs on a buffer pool the
 // other has just filled, nor alone pays for the one the growth left); view 0 (open orders and last dates) and the stock ledger of
 // the latest month timed directly, with each branch of their union timed on its own and its
-// share. Prints the medians, the ratios to the bare statement and of 24 months to 6 (as soon
+// share, beside the earlier statements (view 0's last dates from every line met with its
+// header, every branch row met with the goods) run in the same phase and giving the same rows. Prints the medians, the ratios to the bare statement and of 24 months to 6 (as soon
 // as view 2 is measured at 24 months), and the plans of the statements, each with whether it
 // reads as it should.
 
@@ -293,29 +294,42 @@ void TimeOthers(tarvik::mysql::TMyConnection& AConn, tarvik::bench::TBareClient&
     TimeSearch("real-time stock view 0", AStock, AMonths);
     const double view0 = TimeBare(ABare, "real-time stock view 0", AStock, AMonths);
     TimeBranches(ABare, "real-time stock view 0", stockmoment::RealtimeStockSQL(AStock->Question()), AMonths, view0);
-    // The baseline: the same statement whose last-date branches meet every line with its header.
-    stockmoment::TStockQuestion byHeaders = AStock->Question();
-    byHeaders.LastDatesByKey = false;
-    const QString old = stockmoment::RealtimeStockSQL(byHeaders).Full();
+    // The baseline: the earlier statement, whose last-date branches meet every line with its
+    // header and whose branch rows each meet the goods.
+    stockmoment::TStockQuestion earlier = AStock->Question();
+    earlier.LastDatesByKey = earlier.SumBeforeGoods = false;
+    const QString old = stockmoment::RealtimeStockSQL(earlier).Full();
     const double oldMs = BareMedian(ABare, old);
-    std::printf("real-time stock view 0 %d months: last dates by the lines' key %.1f ms, by every line met with its header %.1f ms "
-                "(%.3fx)\n",
-                AMonths, view0, oldMs, oldMs > 0 ? view0 / oldMs : 0);
-    TimeBranches(ABare, "real-time stock view 0 by headers", stockmoment::RealtimeStockSQL(byHeaders), AMonths, oldMs);
-    const auto digest = [&](const QString& ASQL) {
+    std::printf("real-time stock view 0 %d months: %.1f ms, the earlier statement %.1f ms (%.3fx)\n", AMonths, view0, oldMs,
+                oldMs > 0 ? view0 / oldMs : 0);
+    TimeBranches(ABare, "real-time stock view 0, the earlier statement", stockmoment::RealtimeStockSQL(earlier), AMonths, oldMs);
+    const auto digest = [&](const QString& ASQL, const QString& AColumns) {
         tarvik::mysql::TMyQuery q(AConn);
-        q.Open(QStringLiteral("select count(*),sum(crc32(concat_ws('|',PartNumber,round(Quantity,4),ifnull(lastInDate,'-'),"
-                              "ifnull(lastOutDate,'-'),round(WaitProdQty,4),round(LockQty,4),round(WaitOutQty,4),round(WaitInQty,4)))) from (") +
-               ASQL + QStringLiteral(") x"));
+        q.Open(QStringLiteral("select count(*),sum(crc32(concat_ws('|',%1))) from (%2) x").arg(AColumns, ASQL));
         return q.Value(0, 0).AsString() + QLatin1Char('/') + q.Value(0, 1).AsString();
     };
-    const QString byKey = digest(AStock->BuildSQL()), byHeader = digest(old);
-    std::printf("real-time stock view 0 %d months: rows by key %s, by headers %s: %s\n", AMonths, byKey.toUtf8().constData(),
-                byHeader.toUtf8().constData(), byKey == byHeader ? "the same" : "DIFFERENT");
+    const auto compare = [&](const char* ALabel, const QString& ANew, const QString& AOld, const QString& AColumns) {
+        const QString now = digest(ANew, AColumns), before = digest(AOld, AColumns);
+        std::printf("%s %d months: rows (count/checksum) %s, the earlier statement's %s: %s\n", ALabel, AMonths, now.toUtf8().constData(),
+                    before.toUtf8().constData(), now == before ? "the same" : "DIFFERENT");
+    };
+    compare("real-time stock view 0", AStock->BuildSQL(), old,
+            QStringLiteral("PartNumber,round(Quantity,4),ifnull(lastInDate,'-'),ifnull(lastOutDate,'-'),round(WaitProdQty,4),round(LockQty,4),"
+                           "round(WaitOutQty,4),round(WaitInQty,4),round(amount,4)"));
     AStock->cboQOHView->setCurrentIndex(2);
     TimeSearch("stock ledger of the latest month", ALedger, AMonths);
     const double ledger = TimeBare(ABare, "stock ledger of the latest month", ALedger, AMonths);
     TimeBranches(ABare, "stock ledger of the latest month", stockmoment::StockRangeSQL(ALedger->Question()), AMonths, ledger);
+    stockmoment::TRangeQuestion earlierRange = ALedger->Question();
+    earlierRange.SumBeforeGoods = false;
+    const QString oldLedger = stockmoment::StockRangeSQL(earlierRange).Full();
+    const double oldLedgerMs = BareMedian(ABare, oldLedger);
+    std::printf("stock ledger of the latest month %d months: %.1f ms, the earlier statement %.1f ms (%.3fx)\n", AMonths, ledger, oldLedgerMs,
+                oldLedgerMs > 0 ? ledger / oldLedgerMs : 0);
+    compare("stock ledger of the latest month", ALedger->BuildSQL(), oldLedger,
+            QStringLiteral("PartNumber,WarehouseCode,PositionCode,round(FirstQuantity,4),round(FirstAmount,4),round(InStockingQuantity,4),"
+                           "round(OutStockingQuantity,4),round(SaleQuantity,4),round(TranferQuantity,4),round(FinalQuantity,4),"
+                           "round(FinalAmount,4)"));
 }
 
 // Every moving kind the statements read up to AMonths months; with AOrders the kinds of order

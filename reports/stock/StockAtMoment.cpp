@@ -261,11 +261,16 @@ TStockStatement RealtimeStockSQL(const TStockQuestion& Qn) {
     // The branches' rows are summed per row of the view before they meet the goods: the grouping
     // then writes one row per goods item (and place) instead of one per branch row, each as wide
     // as the goods' columns. The places a view merges read "N/A", as the window shows them.
-    sql += QStringLiteral("from (select PartNumber,sum(Quantity) as Quantity,%1,max(lastInDate) as lastInDate,max(lastOutDate) as lastOutDate,"
-                          "sum(WaitProdQty) as WaitProdQty,sum(LockQty) as LockQty,sum(WaitOutQty) as WaitOutQty,sum(WaitInQty) as WaitInQty "
-                          "from (%2) as moves group by %3) as vsskc INNER JOIN wz ON vsskc.PartNumber = wz.PartNumber LEFT JOIN gfdw ON "
-                          "wz.SupplierNo = gfdw.SupplierNo where 1=1")
-               .arg(ViewPlace(Qn.View), parts.join(QStringLiteral(" union all ")), ViewKeys(Qn.View));
+    const QString unioned = parts.join(QStringLiteral(" union all "));
+    const QString rows = !Qn.SumBeforeGoods
+                             ? unioned
+                             : QStringLiteral("select PartNumber,sum(Quantity) as Quantity,%1,max(lastInDate) as lastInDate,max(lastOutDate) as "
+                                              "lastOutDate,sum(WaitProdQty) as WaitProdQty,sum(LockQty) as LockQty,sum(WaitOutQty) as WaitOutQty,"
+                                              "sum(WaitInQty) as WaitInQty from (%2) as moves group by %3")
+                                   .arg(ViewPlace(Qn.View), unioned, ViewKeys(Qn.View));
+    sql += QStringLiteral("from (%1) as vsskc INNER JOIN wz ON vsskc.PartNumber = wz.PartNumber LEFT JOIN gfdw ON wz.SupplierNo = "
+                          "gfdw.SupplierNo where 1=1")
+               .arg(rows);
     S.Base = sql;
     // The goods table has a PartNumber too: the grouping names the derived table's columns.
     S.Group = Qn.View == 0   ? QStringLiteral("group by vsskc.PartNumber")
@@ -437,12 +442,20 @@ TStockStatement StockRangeSQL(const TRangeQuestion& Qn) {
     S.Branches = branches;
     // The branches' rows are summed per row of the view, within the readable warehouses, before
     // they meet the goods (see the real-time stock); the places a view merges read "N/A".
-    QStringList figures;
-    for (const char* f : kRangeFigures) figures << QStringLiteral("sum(%1) as %1").arg(QLatin1String(f));
-    sql += QStringLiteral("from (select PartNumber,%1,%2 from (%3) as moves %4group by %5) as diykcmx inner join wz on "
-                          "diykcmx.partnumber=wz.partnumber left join gfdw on wz.supplierno=gfdw.supplierno where 1=1")
-               .arg(figures.join(u','), ViewPlace(Qn.View), branches.join(QStringLiteral("union all ")),
-                    Qn.AllWarehouses ? QString() : QStringLiteral("where WarehouseCode in (%1) ").arg(Qn.Readable), ViewKeys(Qn.View));
+    const QString readable = Qn.AllWarehouses ? QString() : QStringLiteral("WarehouseCode in (%1)").arg(Qn.Readable);
+    const QString unioned = branches.join(QStringLiteral("union all "));
+    if (Qn.SumBeforeGoods) {
+        QStringList figures;
+        for (const char* f : kRangeFigures) figures << QStringLiteral("sum(%1) as %1").arg(QLatin1String(f));
+        sql += QStringLiteral("from (select PartNumber,%1,%2 from (%3) as moves %4group by %5) as diykcmx inner join wz on "
+                              "diykcmx.partnumber=wz.partnumber left join gfdw on wz.supplierno=gfdw.supplierno where 1=1")
+                   .arg(figures.join(u','), ViewPlace(Qn.View), unioned, readable.isEmpty() ? QString() : QStringLiteral("where ") + readable + u' ',
+                        ViewKeys(Qn.View));
+    } else {
+        sql += QStringLiteral("from (%1) as diykcmx inner join wz on diykcmx.partnumber=wz.partnumber left join gfdw on "
+                              "wz.supplierno=gfdw.supplierno where %2")
+                   .arg(unioned, readable.isEmpty() ? QStringLiteral("1=1") : readable);
+    }
     S.Base = sql;
     S.Group = Qn.View == 0   ? QStringLiteral("group by diykcmx.PartNumber")
               : Qn.View == 1 ? QStringLiteral("group by diykcmx.PartNumber,WarehouseCode")

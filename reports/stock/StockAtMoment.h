@@ -29,6 +29,9 @@ struct TStockQuestion {
     // View 0's latest receipt and issue dates from the dates the posting copies to the lines
     // (through their key), else from every line met with its header.
     bool LastDatesByKey = true;
+    // The branches' rows summed per row of the view before they meet the goods, else every
+    // branch row met with the goods and summed there.
+    bool SumBeforeGoods = true;
 };
 
 // The statement in the parts a report window keeps apart: the base statement ending in
@@ -65,6 +68,8 @@ struct TRangeQuestion {
     // The three passes of a movement kind (before, within, up to the end of the range) read
     // the kind's lines once with conditional sums instead of three times.
     bool OnePass = true;
+    // As the real-time stock's.
+    bool SumBeforeGoods = true;
 };
 
 // Whole days between the two moments, truncated.

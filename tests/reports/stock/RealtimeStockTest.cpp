@@ -314,12 +314,14 @@ TEST_F(RealtimeStock, PerGoodsEveryUnblockedItemIsListedButABlockedOneWithoutSto
     EXPECT_EQ(rows[0], (QStringList{"2025-01-05", ""}));
 }
 
-// View 0's latest receipt and issue per goods item, read through the dates the posting copies
-// to the lines, against the same statement meeting every line with its header: documents
-// dated before or after they were posted, unposted ones, a transfer, a delivery, a month
-// carried over and one undone again; every cut-off of both bases from before the first
-// document to after the last, with every warehouse readable and with some.
-TEST_F(RealtimeStock, ViewZerosLastDatesFromTheLinesKeyAreThoseOfEveryLineMetWithItsHeader) {
+// The real-time stock reading view 0's latest receipt and issue per goods item through the
+// dates the posting copies to the lines, and both statements summing their branches per row
+// before they meet the goods, against the statements meeting every line with its header and
+// every branch row with the goods: documents dated before or after they were posted, unposted
+// ones, a transfer, a delivery, a month carried over and one undone again; every cut-off of
+// both bases and ranges from before the first document to after the last, in every view, with
+// every warehouse readable and with some.
+TEST_F(RealtimeStock, TheStatementsReadingTheLinesKeyAndSummingBeforeTheGoodsGiveTheEarlierRows) {
     db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P2','Rack')");
     db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W2','Annex')");
     db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W2','P1','Floor')");
@@ -379,32 +381,66 @@ TEST_F(RealtimeStock, ViewZerosLastDatesFromTheLinesKeyAreThoseOfEveryLineMetWit
     for (const auto& [no, type] : {std::pair{"CK3", vtCKD}, std::pair{"XS2", vtXSCKD}}) Post(no, type);
     At(2025, 2, 20, 10);
 
-    const auto rows = [this](TStockQuestion q, bool byKey) {
-        q.LastDatesByKey = byKey;
-        const stockmoment::TStockStatement s = stockmoment::RealtimeStockSQL(q);
+    // The places a view merges are left out: the window shows "N/A" for them.
+    const auto places = [](int view) {
+        return view == 0 ? QString() : view == 1 ? QString("WarehouseCode,") : QString("WarehouseCode,PositionCode,");
+    };
+    const auto stockRows = [&](TStockQuestion q, bool earlier) {
+        q.LastDatesByKey = q.SumBeforeGoods = !earlier;
         QStringList out;
-        for (const QStringList& r : db.rows("select PartNumber,round(Quantity,2)+0,ifnull(lastInDate,'-'),ifnull(lastOutDate,'-'),"
-                                            "round(WaitInQty,2)+0,round(WaitOutQty,2)+0 from (" + s.Full() + ") x order by 1"))
+        for (const QStringList& r : db.rows("select PartNumber," + places(q.View) + "round(Quantity,4)+0,ifnull(lastInDate,'-'),"
+                                            "ifnull(lastOutDate,'-'),round(WaitInQty,4)+0,round(WaitOutQty,4)+0,round(amount,4)+0,"
+                                            "round(tcsize,4)+0 from (" + stockmoment::RealtimeStockSQL(q).Full() + ") x order by 1,2,3"))
             out << r.join('|');
         return out;
     };
     int compared = 0, withDates = 0;
-    for (int day = 0; day <= 51; day += 2) {
-        const QString cutOff = QDateTime(QDate(2025, 1, 1).addDays(day), QTime(day % 3 == 0 ? 9 : 12, 0)).toString("yyyy-MM-dd HH:mm:ss");
+    for (int day = 0; day <= 51; day += 3) {
+        const QString cutOff = QDateTime(QDate(2025, 1, 1).addDays(day), QTime(day % 2 == 0 ? 9 : 12, 0)).toString("yyyy-MM-dd HH:mm:ss");
         for (int basis : {0, 1})
+            for (int view : {0, 1, 2})
+                for (int state : {0, 1}) {
+                    SCOPED_TRACE(QString("basis %1 at %2 view %3 state %4").arg(basis).arg(cutOff).arg(view).arg(state).toStdString());
+                    TStockQuestion q = Ask(basis, cutOff, view, state);
+                    const QStringList expected = stockRows(q, true);
+                    EXPECT_EQ(stockRows(q, false), expected);
+                    q.AllWarehouses = false;
+                    q.Readable = "'W1'";
+                    EXPECT_EQ(stockRows(q, false), stockRows(q, true));
+                    ++compared;
+                    withDates += int(expected.filter(QRegularExpression("\\|\\d{4}-")).size());
+                }
+    }
+    EXPECT_GT(withDates, compared / 3);  // the comparison met last dates, not only empty ones
+    const auto ledgerRows = [&](stockmoment::TRangeQuestion q, bool earlier) {
+        q.SumBeforeGoods = !earlier;
+        QStringList figures;
+        for (const char* f : {"FirstQuantity", "FirstAmount", "InStockingQuantity", "OutStockingQuantity", "SaleQuantity", "SaleAmount",
+                              "TranferQuantity", "FinalQuantity", "FinalAmount", "FTCSize", "AverageAmountOfInventory"})
+            figures << QString("round(%1,4)+0").arg(f);
+        QStringList out;
+        for (const QStringList& r : db.rows("select PartNumber," + places(q.View) + figures.join(',') + " from (" +
+                                            stockmoment::StockRangeSQL(q).Full() + ") x order by 1,2,3"))
+            out << r.join('|');
+        return out;
+    };
+    for (const auto& [from, to] : {std::pair{QDate(2025, 1, 1), QDate(2025, 1, 15)}, std::pair{QDate(2025, 1, 10), QDate(2025, 2, 20)},
+                                   std::pair{QDate(2025, 2, 1), QDate(2025, 2, 28)}, std::pair{QDate(2025, 2, 10), QDate(2025, 1, 5)}})
+        for (int view : {0, 1, 2})
             for (int state : {0, 1}) {
-                SCOPED_TRACE(QString("basis %1 at %2 state %3").arg(basis).arg(cutOff).arg(state).toStdString());
-                TStockQuestion q = Ask(basis, cutOff, 0, state);
-                const QStringList expected = rows(q, false);
-                EXPECT_EQ(rows(q, true), expected);
+                SCOPED_TRACE(QString("ledger %1 .. %2 view %3 state %4").arg(from.toString(), to.toString()).arg(view).arg(state).toStdString());
+                stockmoment::TRangeQuestion q;
+                q.From = QDateTime(from, QTime(0, 0));
+                q.To = QDateTime(to, QTime(23, 59, 59));
+                q.View = view;
+                q.State = state;
+                const QStringList expected = ledgerRows(q, true);
+                EXPECT_FALSE(expected.isEmpty());
+                EXPECT_EQ(ledgerRows(q, false), expected);
                 q.AllWarehouses = false;
                 q.Readable = "'W1'";
-                EXPECT_EQ(rows(q, true), rows(q, false));
-                ++compared;
-                withDates += int(expected.filter(QRegularExpression("\\|\\d{4}-")).size());
+                EXPECT_EQ(ledgerRows(q, false), ledgerRows(q, true));
             }
-    }
-    EXPECT_GT(withDates, compared);  // the comparison met last dates, not only empty ones
     // Each last-date branch reads the lines through their key, not every line with its header.
     const stockmoment::TStockStatement s = stockmoment::RealtimeStockSQL(Ask(1, "2025-02-10 12:00:00", 0, 0));
     EXPECT_EQ(s.Full().count("force index (LastDates)"), 6);
