@@ -82,6 +82,11 @@ QString ViewPlace(int AView) {
                         : QStringLiteral("WarehouseCode,PositionCode");
 }
 
+// Whether a statement sums its branches' rows per row of the view before they meet the goods:
+// where the view merges places, so that far fewer rows than the branches give meet the goods'
+// wide columns. Per goods and place the sums would only add a pass over the same rows.
+bool SumsFirst(bool ASumBeforeGoods, int AView) { return ASumBeforeGoods && AView < 2; }
+
 // The columns a view's rows are summed by.
 QString ViewKeys(int AView) {
     return AView == 0   ? QStringLiteral("PartNumber")
@@ -258,11 +263,12 @@ TStockStatement RealtimeStockSQL(const TStockQuestion& Qn) {
                                     "sum(WaitInQty) as WaitInQty ")
                    : QStringLiteral("-0.00 as WaitProdQty,-0.00 as LockQty,-0.00 as WaitOutQty,-0.00 as WaitInQty ");
     S.Branches = parts;
-    // The branches' rows are summed per row of the view before they meet the goods: the grouping
-    // then writes one row per goods item (and place) instead of one per branch row, each as wide
-    // as the goods' columns. The places a view merges read "N/A", as the window shows them.
+    // Per goods, or per goods and warehouse, the branches' rows are summed before they meet the
+    // goods: the grouping then writes one row per goods item (and warehouse) instead of one per
+    // branch row, each as wide as the goods' columns. The places a view merges read "N/A", as the
+    // window shows them.
     const QString unioned = parts.join(QStringLiteral(" union all "));
-    const QString rows = !Qn.SumBeforeGoods
+    const QString rows = !SumsFirst(Qn.SumBeforeGoods, Qn.View)
                              ? unioned
                              : QStringLiteral("select PartNumber,sum(Quantity) as Quantity,%1,max(lastInDate) as lastInDate,max(lastOutDate) as "
                                               "lastOutDate,sum(WaitProdQty) as WaitProdQty,sum(LockQty) as LockQty,sum(WaitOutQty) as WaitOutQty,"
@@ -440,11 +446,12 @@ TStockStatement StockRangeSQL(const TRangeQuestion& Qn) {
                           "InventoryTurnaroundDays,WarehouseCode,PositionCode,wz.supplierno,wz.I_CATG_ID,gfdw.I_CATG_ID "
                           "I_SUP_CATG,gfdw.cropname,gfdw.owner ");
     S.Branches = branches;
-    // The branches' rows are summed per row of the view, within the readable warehouses, before
-    // they meet the goods (see the real-time stock); the places a view merges read "N/A".
+    // Per goods, or per goods and warehouse, the branches' rows are summed within the readable
+    // warehouses before they meet the goods (see the real-time stock); the places a view merges
+    // read "N/A".
     const QString readable = Qn.AllWarehouses ? QString() : QStringLiteral("WarehouseCode in (%1)").arg(Qn.Readable);
     const QString unioned = branches.join(QStringLiteral("union all "));
-    if (Qn.SumBeforeGoods) {
+    if (SumsFirst(Qn.SumBeforeGoods, Qn.View)) {
         QStringList figures;
         for (const char* f : kRangeFigures) figures << QStringLiteral("sum(%1) as %1").arg(QLatin1String(f));
         sql += QStringLiteral("from (select PartNumber,%1,%2 from (%3) as moves %4group by %5) as diykcmx inner join wz on "

@@ -29,8 +29,8 @@ struct TStockQuestion {
     // View 0's latest receipt and issue dates from the dates the posting copies to the lines
     // (through their key), else from every line met with its header.
     bool LastDatesByKey = true;
-    // The branches' rows summed per row of the view before they meet the goods, else every
-    // branch row met with the goods and summed there.
+    // Per goods, or per goods and warehouse: the branches' rows summed per row of the view before
+    // they meet the goods, else every branch row met with the goods and summed there.
     bool SumBeforeGoods = true;
 };
 
