@@ -115,6 +115,16 @@ protected:
         QString error;
         ASSERT_TRUE(storage.SaveDHD(d, true, error)) << error.toStdString();
     }
+    // A second warehouse W2 with its position P1, and the books opened in January 2025.
+    void OpenJanuaryWithAnnex() {
+        db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W2','Annex')");
+        db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W2','P1','Floor')");
+        DM->LoadWarehouse(true);
+        DM->LoadPosition(true);
+        TPostingContext ctx = Ctx();
+        QString error;
+        ASSERT_TRUE(posting::MakeBill(ctx, 2025, 1, error)) << error.toStdString();
+    }
     // The cut-off example: a stock-in of 10 posted 2025-01-05 10:00, a stock-out of 3 dated and
     // posted 2025-01-20 12:00, an unposted stock-in of 5 dated 2025-01-18 and a posted purchase
     // order with 5 of A open.
@@ -323,14 +333,10 @@ TEST_F(RealtimeStock, PerGoodsEveryUnblockedItemIsListedButABlockedOneWithoutSto
 // every warehouse readable and with some.
 TEST_F(RealtimeStock, TheStatementsReadingTheLinesKeyAndSummingBeforeTheGoodsGiveTheEarlierRows) {
     db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P2','Rack')");
-    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W2','Annex')");
-    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W2','P1','Floor')");
     db.exec("insert into wz (PartNumber,Name,Unit,UnitPrice) values ('C','Clip','pcs',1),('D','Dowel','pcs',1)");
-    DM->LoadWarehouse(true);
-    DM->LoadPosition(true);
+    OpenJanuaryWithAnnex();
     TPostingContext ctx = Ctx();
     QString error;
-    ASSERT_TRUE(posting::MakeBill(ctx, 2025, 1, error)) << error.toStdString();
     // Each document saved on its date and posted on its posting day (0: left unposted).
     struct TDoc {
         TVoucherType Type;
@@ -586,13 +592,7 @@ TEST_F(RealtimeStock, TheRangesEndsAreMovementsAndOnePassGivesTheFiguresOfThree)
 // An operator who reads only some warehouses sees the stock and the ledger of those alone, in
 // every view: the rows outside them are left out before the figures are summed per goods.
 TEST_F(RealtimeStock, OnlyTheReadableWarehousesAreSummedInEveryView) {
-    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W2','Annex')");
-    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W2','P1','Floor')");
-    DM->LoadWarehouse(true);
-    DM->LoadPosition(true);
-    TPostingContext ctx = Ctx();
-    QString error;
-    ASSERT_TRUE(posting::MakeBill(ctx, 2025, 1, error)) << error.toStdString();
+    OpenJanuaryWithAnnex();
     At(2025, 1, 5, 10);
     SaveStockIn("RK1", QDate(2025, 1, 5), "A", 10, 1);
     Post("RK1", vtRKD);
