@@ -40,22 +40,30 @@ void OnCopies(TMyConnection& conn, const QString& sql) {
     }
 }
 
-QString Stamp(const TPostedKind& k) {
-    return QStringLiteral("update %1 l straight_join %2 h on h.VoucherNO=l.VoucherNO set l.PostedAt=h.KeepingAccountDate,"
-                          "l.DocDate=if(h.KeepingAccountDate is null,null,h.%3)")
-        .arg(QString::fromLatin1(k.Lines), QString::fromLatin1(k.Header), QString::fromLatin1(k.DocDate));
+// The copy of the header's stamp to its lines (%1 the lines, %2 the header, %3 its date); a
+// statement adds its condition as %4.
+const QString kStamp = QStringLiteral("update %1 l straight_join %2 h on h.VoucherNO=l.VoucherNO set l.PostedAt=h.KeepingAccountDate,"
+                                      "l.DocDate=if(h.KeepingAccountDate is null,null,h.%3)");
+
+const TPostedKind* KindOf(const QString& lineTable) {
+    for (const TPostedKind& k : kPostedKinds)
+        if (lineTable.compare(QString::fromLatin1(k.Lines), Qt::CaseInsensitive) == 0) return &k;
+    return nullptr;
+}
+
+// The stamp of kind `k` on the lines `where` (a text with %4 for `value`).
+void Stamp(TMyConnection& conn, const TPostedKind& k, const QString& where, const QString& value) {
+    OnCopies(conn, (kStamp + where).arg(QString::fromLatin1(k.Lines), QString::fromLatin1(k.Header), QString::fromLatin1(k.DocDate), value));
 }
 
 }  // namespace
 
 void StampPostedLinesWhere(TMyConnection& conn, const QString& lineTable, const QString& lineCondition) {
-    for (const TPostedKind& k : kPostedKinds)
-        if (lineTable.compare(QString::fromLatin1(k.Lines), Qt::CaseInsensitive) == 0)
-            OnCopies(conn, Stamp(k) + QStringLiteral(" where ") + lineCondition);
+    if (const TPostedKind* k = KindOf(lineTable)) Stamp(conn, *k, QStringLiteral(" where %4"), lineCondition);
 }
 
 void StampPostedLines(TMyConnection& conn, const QString& lineTable, const QString& voucherNo) {
-    StampPostedLinesWhere(conn, lineTable, QStringLiteral("l.VoucherNO=%1").arg(SqlStr(voucherNo)));
+    if (const TPostedKind* k = KindOf(lineTable)) Stamp(conn, *k, QStringLiteral(" where l.VoucherNO=%4"), SqlStr(voucherNo));
 }
 
 void ClearPostedLines(TMyConnection& conn, const QString& headerCondition) {
@@ -81,9 +89,9 @@ void AddPostedLineColumns(TMyConnection& conn) {
             conn.ExecSQL(QStringLiteral("alter table `%1` add column if not exists `PostedAt` datetime DEFAULT NULL, "
                                         "add column if not exists `DocDate` datetime DEFAULT NULL")
                              .arg(lines));
-            conn.ExecSQL(Stamp(k));
+            Stamp(conn, k, QString(), QString());
             // Two workstations connecting together: the second finds the key there.
-            conn.ExecSQL(QStringLiteral("alter table `%1` add index if not exists `%2` (`PartNumber`,`DocDate`,`PostedAt`)").arg(lines, kKey));
+            conn.ExecSQL(QStringLiteral("alter table `%1` add index if not exists `LastDates` (`PartNumber`,`DocDate`,`PostedAt`)").arg(lines));
         }
     } catch (const EMyError&) {
         g_carried = false;
@@ -92,6 +100,5 @@ void AddPostedLineColumns(TMyConnection& conn) {
 }
 
 bool PostedLinesCarried() { return g_carried; }
-void SetPostedLinesCarried(bool carried) { g_carried = carried; }
 
 }  // namespace posting

@@ -32,6 +32,5 @@ void AddPostedLineColumns(TMyConnection& conn);
 // Whether the account set's lines carry the copies: false once adding them failed, and the
 // reports then meet the lines with their headers as before.
 bool PostedLinesCarried();
-void SetPostedLinesCarried(bool carried);
 
 }  // namespace posting

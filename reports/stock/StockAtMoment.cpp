@@ -102,14 +102,15 @@ QString ViewKeys(int AView) {
 // Place columns read "N/A": the view merges the places.
 QString LastDatesByKey(const TStockQuestion& Qn, const TKind& K, bool AIn, bool AByBusiness, const QString& ACutOff) {
     const QString lines = QLatin1String(K.Lines);
-    const QString counts = AByBusiness ? QStringLiteral("l.DocDate<=%1 ").arg(Q(ACutOff))
-                                       : QStringLiteral("l.DocDate is not null and l.PostedAt<=%1 ").arg(Q(ACutOff));
-    const QString latest = QStringLiteral("(select l.DocDate from %1 l force index (LastDates) where l.PartNumber=wz.PartNumber and %2%3"
-                                          "order by l.DocDate desc limit 1)")
-                               .arg(lines, counts, Rights(Qn, K.Warehouse));
-    QString sql = Branch(QStringLiteral("wz.PartNumber"), kZero, kNA, kNA, AIn ? latest : kNull, AIn ? kNull : latest, kZero, kZero, kZero,
-                         kZero) +
-                  QStringLiteral("from wz having %1 is not null").arg(AIn ? QStringLiteral("lastInDate") : QStringLiteral("lastOutDate"));
+    const QString sql =
+        QStringLiteral("select wz.PartNumber as PartNumber,-0.00 as Quantity,\"N/A\" as WarehouseCode,\"N/A\" as PositionCode,%1"
+                       "(select l.DocDate from %2 l force index (LastDates) where l.PartNumber=wz.PartNumber and %3%4 %5"
+                       "order by l.DocDate desc limit 1) as %6-0.00 as WaitProdQty,-0.00 as LockQty,-0.00 as WaitOutQty,-0.00 as WaitInQty "
+                       "from wz having %7 is not null")
+            .arg(AIn ? QString() : QStringLiteral("NULL as lastInDate,"), lines,
+                 AByBusiness ? QStringLiteral("l.DocDate<=") : QStringLiteral("l.DocDate is not null and l.PostedAt<="), Q(ACutOff),
+                 Rights(Qn, K.Warehouse), AIn ? QStringLiteral("lastInDate,NULL as lastOutDate,") : QStringLiteral("lastOutDate,"),
+                 AIn ? QStringLiteral("lastInDate") : QStringLiteral("lastOutDate"));
     if (!AByBusiness) return sql;
     const QString header = QLatin1String(K.Header), date = QLatin1String(K.BusinessDate);
     const QString unposted = QStringLiteral("max(h.%1)").arg(date);
@@ -449,7 +450,7 @@ TStockStatement StockRangeSQL(const TRangeQuestion& Qn) {
     // Per goods, or per goods and warehouse, the branches' rows are summed within the readable
     // warehouses before they meet the goods (see the real-time stock); the places a view merges
     // read "N/A".
-    const QString readable = Qn.AllWarehouses ? QString() : QStringLiteral("WarehouseCode in (%1)").arg(Qn.Readable);
+    const QString readable = Qn.AllWarehouses ? QString() : QStringLiteral("WarehouseCode in (") + Qn.Readable + QLatin1Char(')');
     const QString unioned = branches.join(QStringLiteral("union all "));
     if (SumsFirst(Qn.SumBeforeGoods, Qn.View)) {
         QStringList figures;
