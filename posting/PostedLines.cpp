@@ -18,13 +18,19 @@ struct TPostedKind {
     const char* Lines;
     const char* Header;
     const char* DocDate;  // the header's own date
+    const char* Figures;  // what the key holds besides the goods and the dates
 };
 
-const TPostedKind kPostedKinds[] = {{"pur_in", "pur_inhz", "WarehouseInDate"},
-                                    {"rkd", "rkdhz", "WarehouseInDate"},
-                                    {"ckd", "ckdhz", "WarehouseOutDate"},
-                                    {"xsd", "xsdhz", "SaleDate"},
-                                    {"dhd", "dhdhz", "TransferDate"}};
+const TPostedKind kPostedKinds[] = {
+    {"pur_in", "pur_inhz", "WarehouseInDate", "`WarehouseCode`,`PositionCode`,`Quantity`,`NoTaxAmount`"},
+    {"rkd", "rkdhz", "WarehouseInDate", "`WarehouseCode`,`PositionCode`,`Quantity`,`Amount`"},
+    {"ckd", "ckdhz", "WarehouseOutDate", "`WarehouseCode`,`PositionCode`,`Quantity`,`Amount`"},
+    {"xsd", "xsdhz", "SaleDate", "`WarehouseCode`,`PositionCode`,`Quantity`,`CostAmount`"},
+    {"dhd", "dhdhz", "TransferDate", "`SourceWarehouse`,`SourcePosition`,`TargetWarehouse`,`TargetPosition`,`Quantity`,`Amount`"}};
+
+// The key of the copies: the goods item's lines by date and posting moment, holding the places
+// and figures the ledger sums, so that a report reads the lines from the key alone.
+QString KeyColumns(const TPostedKind& k) { return QStringLiteral("`PartNumber`,`DocDate`,`PostedAt`,") + QLatin1String(k.Figures); }
 
 constexpr int kNoSuchColumn = 1054;
 const QString kKey = QStringLiteral("LastDates");
@@ -53,7 +59,8 @@ const TPostedKind* KindOf(const QString& lineTable) {
 
 // The stamp of kind `k` on the lines `where` (a text with %4 for `value`).
 void Stamp(TMyConnection& conn, const TPostedKind& k, const QString& where, const QString& value) {
-    OnCopies(conn, (kStamp + where).arg(QString::fromLatin1(k.Lines), QString::fromLatin1(k.Header), QString::fromLatin1(k.DocDate), value));
+    const QString lines = QString::fromLatin1(k.Lines), header = QString::fromLatin1(k.Header), date = QString::fromLatin1(k.DocDate);
+    OnCopies(conn, where.isEmpty() ? kStamp.arg(lines, header, date) : (kStamp + where).arg(lines, header, date, value));
 }
 
 }  // namespace
@@ -75,23 +82,34 @@ void ClearPostedLines(TMyConnection& conn, const QString& headerCondition) {
 void AddPostedLineColumns(TMyConnection& conn) {
     QStringList tables;
     for (const TPostedKind& k : kPostedKinds) tables << SqlStr(QString::fromLatin1(k.Lines));
+    // Per line table: whether it has the key, and whether the key holds the figures (a set of
+    // an earlier version has it by goods and dates alone).
     TMyQuery q(conn);
-    q.Open(QStringLiteral("select lower(t.TABLE_NAME) from information_schema.TABLES t where t.TABLE_SCHEMA=database() and t.TABLE_NAME in (%1) "
-                          "and not exists (select 1 from information_schema.STATISTICS s where s.TABLE_SCHEMA=t.TABLE_SCHEMA "
-                          "and s.TABLE_NAME=t.TABLE_NAME and s.INDEX_NAME=%2)")
+    q.Open(QStringLiteral("select lower(t.TABLE_NAME),count(s.COLUMN_NAME),sum(s.COLUMN_NAME='Quantity') from information_schema.TABLES t "
+                          "left join information_schema.STATISTICS s on s.TABLE_SCHEMA=t.TABLE_SCHEMA and s.TABLE_NAME=t.TABLE_NAME and "
+                          "s.INDEX_NAME=%2 where t.TABLE_SCHEMA=database() and t.TABLE_NAME in (%1) group by t.TABLE_NAME")
                .arg(tables.join(u','), SqlStr(kKey)));
-    QStringList lacking;
-    for (int r = 0; r < q.RecordCount(); ++r) lacking << q.Value(r, 0).AsString();
+    QStringList lacking, narrow;
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        if (q.Value(r, 1).AsInteger() == 0)
+            lacking << q.Value(r, 0).AsString();
+        else if (q.Value(r, 2).AsInteger() == 0)
+            narrow << q.Value(r, 0).AsString();
+    }
     try {
         for (const TPostedKind& k : kPostedKinds) {
             const QString lines = QString::fromLatin1(k.Lines);
+            if (narrow.contains(lines)) {
+                conn.ExecSQL(QStringLiteral("alter table `%1` drop index `LastDates`, add index `LastDates` (%2)").arg(lines, KeyColumns(k)));
+                continue;
+            }
             if (!lacking.contains(lines)) continue;
             conn.ExecSQL(QStringLiteral("alter table `%1` add column if not exists `PostedAt` datetime DEFAULT NULL, "
                                         "add column if not exists `DocDate` datetime DEFAULT NULL")
                              .arg(lines));
             Stamp(conn, k, QString(), QString());
             // Two workstations connecting together: the second finds the key there.
-            conn.ExecSQL(QStringLiteral("alter table `%1` add index if not exists `LastDates` (`PartNumber`,`DocDate`,`PostedAt`)").arg(lines));
+            conn.ExecSQL(QStringLiteral("alter table `%1` add index if not exists `LastDates` (%2)").arg(lines, KeyColumns(k)));
         }
     } catch (const EMyError&) {
         g_carried = false;

@@ -11,6 +11,7 @@ namespace {
 struct TReportKey {
     const char* Table;
     const char* Column;
+    const char* Also = nullptr;  // a second column the key holds, so that a report reads it from the key
 };
 
 constexpr TReportKey kKeys[] = {
@@ -26,9 +27,9 @@ constexpr TReportKey kKeys[] = {
     // a batch's lot for its supplier.
     {"kcmx", "Quantity"},               {"rkd", "LotNO"},                 {"pur_in", "LotNO"},
     // The open lines of orders and out requests (the real-time stock's waiting and locked
-    // quantities read only the lines with a remaining quantity).
-    {"purchaseorder", "RemainingQuantity"}, {"order", "RemainingQuantity"},
-    {"outreq", "RemainingQuantity"},        {"productionorder", "RemainingQuantity"},
+    // quantities read only the lines with a remaining quantity, and their goods from the key).
+    {"purchaseorder", "RemainingQuantity", "PartNumber"}, {"order", "RemainingQuantity", "PartNumber"},
+    {"outreq", "RemainingQuantity", "PartNumber"},        {"productionorder", "RemainingQuantity", "PartNumber"},
 };
 
 }  // namespace
@@ -40,13 +41,27 @@ void AddReportIndexes(tarvik::mysql::TMyConnection& AConn) {
                           "TABLE_SCHEMA=database() and SEQ_IN_INDEX=1"));
     QStringList present;
     for (int r = 0; r < q.RecordCount(); ++r) present << q.Value(r, 0).AsString() + "." + q.Value(r, 1).AsString();
+    // The keys named after their first column that hold a second one, as table.key.second.
+    q.Open(QStringLiteral("select lower(TABLE_NAME),lower(INDEX_NAME),lower(COLUMN_NAME) from information_schema.STATISTICS where "
+                          "TABLE_SCHEMA=database() and SEQ_IN_INDEX=2"));
+    QStringList wide;
+    for (int r = 0; r < q.RecordCount(); ++r)
+        wide << q.Value(r, 0).AsString() + "." + q.Value(r, 1).AsString() + "." + q.Value(r, 2).AsString();
     q.Open(QStringLiteral("select lower(TABLE_NAME) from information_schema.TABLES where TABLE_SCHEMA=database()"));
     QStringList tables;
     for (int r = 0; r < q.RecordCount(); ++r) tables << q.Value(r, 0).AsString();
     for (const TReportKey& k : kKeys) {
         const QString table = QLatin1String(k.Table);
         const QString column = QLatin1String(k.Column);
-        if (!tables.contains(table) || present.contains(table + "." + column.toLower())) continue;
-        q.ExecSQL(QStringLiteral("alter table `%1` add index if not exists `%2` (`%2`)").arg(table, column));
+        if (!tables.contains(table)) continue;
+        if (!k.Also) {
+            if (!present.contains(table + "." + column.toLower()))
+                q.ExecSQL(QStringLiteral("alter table `%1` add index if not exists `%2` (`%2`)").arg(table, column));
+            continue;
+        }
+        // A set of an earlier version has the key by the first column alone: it is made again.
+        const QString also = QLatin1String(k.Also);
+        if (wide.contains(table + "." + column.toLower() + "." + also.toLower())) continue;
+        q.ExecSQL(QStringLiteral("alter table `%1` drop index if exists `%2`, add index `%2` (`%2`,`%3`)").arg(table, column, also));
     }
 }

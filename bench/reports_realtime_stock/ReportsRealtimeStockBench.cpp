@@ -10,8 +10,9 @@
 // client library in the same run, the two in turns (so that neither runs on a buffer pool the
 // other has just filled, nor alone pays for the one the growth left); view 0 (open orders and last dates) and the stock ledger of
 // the latest month timed directly, with each branch of their union timed on its own and its
-// share, beside the earlier statements (view 0's last dates from every line met with its
-// header, every branch row met with the goods) run in the same phase and giving the same rows. Prints the medians, the ratios to the bare statement and of 24 months to 6 (as soon
+// share, beside the earlier statements (view 0's last dates and the ledger's figures from every
+// line met with its header, every branch row met with the goods) run in the same phase and
+// giving the same rows. Prints the medians, the ratios to the bare statement and of 24 months to 6 (as soon
 // as view 2 is measured at 24 months), and the plans of the statements, each with whether it
 // reads as it should.
 
@@ -45,12 +46,17 @@ using tarvik::test::TReportAccountSet;
 
 double Since(Clock::time_point AStart) { return std::chrono::duration<double>(Clock::now() - AStart).count(); }
 
-// One warm search, then three (the statements timed so read the history: tens of seconds
-// each over the full set); prints the median and the rows, and returns the median.
+// How many times the statements that read the history are timed: one warm run, then three
+// (tens of seconds each over the six months); over the grown set, where each takes minutes,
+// once (TARVIK_BENCH_GROWN_RUNS=3 for the median there too).
+int g_runs = 3;
+
+// The window's search run as often as the phase says; prints the median and the rows, and
+// returns the median.
 double TimeSearch(const char* ALabel, TBaseDataViewForm* AWindow, int AMonths) {
-    AWindow->DoSearch();
+    if (g_runs > 1) AWindow->DoSearch();
     std::vector<double> ms;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < g_runs; ++i) {
         const auto start = Clock::now();
         AWindow->DoSearch();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -159,8 +165,8 @@ QStringList BranchFaults(TBranchKind AKind, const std::vector<TPlanRow>& APlan) 
     case TBranchKind::Order:
         // The order's lines are a, its headers b.
         for (const TPlanRow& r : APlan) {
-            if (r.Table == QLatin1String("a") && !ByKey(r, "RemainingQuantity"))
-                faults << QStringLiteral("lines read %1 by %2, not by RemainingQuantity").arg(r.Type, r.Key);
+            if (r.Table == QLatin1String("a") && (!ByKey(r, "RemainingQuantity") || !r.Extra.contains(QLatin1String("Using index"))))
+                faults << QStringLiteral("lines read %1 by %2 (%3), not by RemainingQuantity alone").arg(r.Type, r.Key, r.Extra);
             if (r.Table == QLatin1String("b") && !ByKey(r, "PRIMARY"))
                 faults << QStringLiteral("headers read %1 by %2, not by their primary key").arg(r.Type, r.Key);
         }
@@ -175,10 +181,19 @@ QStringList BranchFaults(TBranchKind AKind, const std::vector<TPlanRow>& APlan) 
         }
         [[fallthrough]];
     case TBranchKind::History: {
-        bool joined = false;
-        for (const TPlanRow& r : APlan)
+        bool joined = false, headers = false;
+        for (const TPlanRow& r : APlan) {
             if ((kLines.contains(r.Table) || kHeaders.contains(r.Table)) && ByKey(r, "PRIMARY")) joined = true;
-        if (!joined) faults << QStringLiteral("lines and headers not joined by a key");
+            if (kHeaders.contains(r.Table)) headers = true;
+        }
+        if (headers && !joined) faults << QStringLiteral("lines and headers not joined by a key");
+        // Read alone, by the posting moment each carries, the lines come from the key that
+        // holds their goods, moment, places and figures, never from their rows.
+        if (!headers)
+            for (const TPlanRow& r : APlan)
+                if (kLines.contains(r.Table) && (r.Key.compare(QLatin1String("LastDates"), Qt::CaseInsensitive) != 0 ||
+                                                 !r.Extra.contains(QLatin1String("Using index"))))
+                    faults << QStringLiteral("%1 lines read %2 by %3 (%4), not from the key of their figures").arg(r.Table, r.Type, r.Key, r.Extra);
         break;
     }
     case TBranchKind::Goods:
@@ -218,12 +233,12 @@ int ExplainBranches(tarvik::mysql::TMyConnection& AConn, const char* ALabel, con
     return faulty;
 }
 
-// A statement run by the bare client, one warm run, then three: their median.
+// A statement run by the bare client as often as the phase says: the median.
 double BareMedian(tarvik::bench::TBareClient& ABare, const QString& ASQL) {
     const QByteArray sql = ASQL.toUtf8();
-    ABare.Run(sql);
+    if (g_runs > 1) ABare.Run(sql);
     std::vector<double> ms;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < g_runs; ++i) {
         const auto start = Clock::now();
         ABare.Run(sql);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -320,8 +335,10 @@ void TimeOthers(tarvik::mysql::TMyConnection& AConn, tarvik::bench::TBareClient&
     TimeSearch("stock ledger of the latest month", ALedger, AMonths);
     const double ledger = TimeBare(ABare, "stock ledger of the latest month", ALedger, AMonths);
     TimeBranches(ABare, "stock ledger of the latest month", stockmoment::StockRangeSQL(ALedger->Question()), AMonths, ledger);
+    // The baseline: the earlier statement, whose lines each meet their header for its posting
+    // moment and whose branch rows each meet the goods.
     stockmoment::TRangeQuestion earlierRange = ALedger->Question();
-    earlierRange.SumBeforeGoods = false;
+    earlierRange.SumBeforeGoods = earlierRange.PostedLines = false;
     const QString oldLedger = stockmoment::StockRangeSQL(earlierRange).Full();
     const double oldLedgerMs = BareMedian(ABare, oldLedger);
     std::printf("stock ledger of the latest month %d months: %.1f ms, the earlier statement %.1f ms (%.3fx)\n", AMonths, ledger, oldLedgerMs,
@@ -403,6 +420,8 @@ int main(int argc, char** argv) {
     runs.TimePhaseInTurns(grown, windows, bare);
     runs.PrintRatios(windows, first, grown, 1.5, 1.2);
     ExplainAll(conn, stock, ledger, grown);
+    g_runs = qEnvironmentVariableIntValue("TARVIK_BENCH_GROWN_RUNS") > 1 ? 3 : 1;
+    std::printf("view 0 and the ledger over %d months: %s\n", grown, g_runs == 1 ? "one run each, not warmed" : "median of three after a warm run");
     if (others != "none") TimeOthers(conn, bare, stock, ledger, grown);
     delete stock;
     delete ledger;

@@ -365,14 +365,19 @@ TStockStatement StockRangeSQL(const TRangeQuestion& Qn) {
         }
         branches << b + QStringLiteral("WarehouseCode,PositionCode from qckc group by PartNumber,WarehouseCode,PositionCode ");
     }
-    const QString before = QStringLiteral("KeepingAccountDate<") + F;
-    const QString within = QStringLiteral("KeepingAccountDate>=") + F + QStringLiteral(" and KeepingAccountDate<=") + T;
-    const QString upToEnd = QStringLiteral("KeepingAccountDate<=") + T;
+    // The moment a line was posted: its own copy of its header's, or the header's.
+    const QString moment = Qn.PostedLines ? QStringLiteral("PostedAt") : QStringLiteral("KeepingAccountDate");
+    const QString before = QStringLiteral("%1<%2").arg(moment, F);
+    const QString within = QStringLiteral("%1>=%2 and %1<=%3").arg(moment, F, T);
+    const QString upToEnd = QStringLiteral("%1<=%2").arg(moment, T);
     for (const TLedgerKind& k : kLedgerKinds) {
         const QString quantity = QStringLiteral("Quantity");
         const QString amount = QLatin1String(k.Kind->Amount);
-        const QString from = QStringLiteral("from %1,%2 where %1.voucherno=%2.voucherno and ")
-                                 .arg(QLatin1String(k.Kind->Lines), QLatin1String(k.Kind->Header));
+        // The lines alone, through the key that holds their goods, posting moment, places and
+        // figures: every line is read by the design, but from the key, never from the table.
+        const QString from = Qn.PostedLines ? QStringLiteral("from %1 force index (LastDates) where ").arg(QLatin1String(k.Kind->Lines))
+                                            : QStringLiteral("from %1,%2 where %1.voucherno=%2.voucherno and ")
+                                                  .arg(QLatin1String(k.Kind->Lines), QLatin1String(k.Kind->Header));
         if (Qn.OnePass) {
             // One read of the kind's lines, each line summed into the passes its moment falls in.
             const QString passes[3] = {before, within, upToEnd};

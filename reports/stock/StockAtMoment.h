@@ -70,6 +70,9 @@ struct TRangeQuestion {
     bool OnePass = true;
     // As the real-time stock's.
     bool SumBeforeGoods = true;
+    // The lines are read alone, by the posting moment each carries (PostedAt, which the posting
+    // copies from its header) through their key; false: each line met with its header.
+    bool PostedLines = true;
 };
 
 // Whole days between the two moments, truncated.

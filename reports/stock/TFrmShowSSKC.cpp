@@ -430,6 +430,7 @@ stockmoment::TRangeQuestion TFrmShowdiyKCMX::Question() const {
     q.State = FrameDateTimeSearch1->StatIndex();
     q.BomParent = Chosen(cboBOM);
     TakeWarehouseRights(const_cast<TFrmShowdiyKCMX*>(this)->Engine().FrameWarehouseFilter1, q);
+    q.PostedLines = posting::PostedLinesCarried();
     return q;
 }
 

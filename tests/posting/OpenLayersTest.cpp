@@ -132,9 +132,11 @@ TEST_F(OpenLayers, AnOlderAccountSetGetsTheIndexAtConnectAndDrawsItsLayersMeanwh
                       "' and TABLE_NAME in ('rkd','pur_in','dhd') order by TABLE_NAME,INDEX_NAME,SEQ_IN_INDEX");
     };
     // An older set lacks the posted lines' copies as well; the connect adds both, in this order.
-    for (const char* t : {"rkd", "pur_in", "dhd"})
+    // A set of the release before has the copies, under a key without the places and figures.
+    for (const char* t : {"rkd", "pur_in"})
         db.exec(QString("alter table `%1` drop index `OpenLayers`, drop column `LayerOpen`, drop index `LastDates`, drop column `PostedAt`, "
                         "drop column `DocDate`").arg(t));
+    db.exec("alter table `dhd` drop index `LastDates`, add index `LastDates` (`PartNumber`,`DocDate`,`PostedAt`)");
     ASSERT_NE(schema(db), schema(fresh));
     Layers("G9", 3);
     // Without the index the layers are still found, through every layer of the goods.

@@ -32,6 +32,17 @@ TEST_F(ReportKeys, AnOlderAccountSetGetsTheReversalAndDateBasisKeysOnce) {
     // A second workstation connecting finds them there.
     AddReportIndexes(dm->dmglobal);
     EXPECT_EQ(Leading("rkdhz", "OffsetedVoucherNO"), "1");
+
+    // The open lines' keys hold the goods; one made by an earlier version without them is made
+    // again.
+    db.exec("alter table `outreq` drop index `RemainingQuantity`, add index `RemainingQuantity` (`RemainingQuantity`)");
+    AddReportIndexes(dm->dmglobal);
+    for (const char* t : {"purchaseorder", "order", "outreq", "productionorder"})
+        EXPECT_EQ(Scalar(QString("select group_concat(COLUMN_NAME order by SEQ_IN_INDEX) from information_schema.STATISTICS where "
+                                 "TABLE_SCHEMA=database() and TABLE_NAME='%1' and INDEX_NAME='RemainingQuantity'")
+                             .arg(t)),
+                  "RemainingQuantity,PartNumber")
+            << t;
 }
 
 } // namespace

@@ -12,3 +12,4 @@ alter table `rkd` drop index `LastDates`, drop column `PostedAt`, drop column `D
 alter table `ckd` drop index `LastDates`, drop column `PostedAt`, drop column `DocDate`;
 alter table `xsd` drop index `LastDates`, drop column `PostedAt`, drop column `DocDate`;
 alter table `dhd` drop index `LastDates`, drop column `PostedAt`, drop column `DocDate`;
+alter table `outreq` drop index `RemainingQuantity`, add index `RemainingQuantity` (`RemainingQuantity`);

@@ -904,7 +904,7 @@ CREATE TABLE `purchaseorder` (
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
-  KEY `RemainingQuantity` (`RemainingQuantity`),
+  KEY `RemainingQuantity` (`RemainingQuantity`,`PartNumber`),
   CONSTRAINT `purchaseorder_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -986,7 +986,7 @@ CREATE TABLE `pur_in` (
   `PostedAt` datetime DEFAULT NULL,
   `DocDate` datetime DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
-  KEY `LastDates` (`PartNumber`,`DocDate`,`PostedAt`),
+  KEY `LastDates` (`PartNumber`,`DocDate`,`PostedAt`,`WarehouseCode`,`PositionCode`,`Quantity`,`NoTaxAmount`),
   KEY `PartNumber` (`PartNumber`),
   KEY `ProductionDate` (`ProductionDate`),
   KEY `LotNO` (`LotNO`),
@@ -1061,7 +1061,7 @@ CREATE TABLE `rkd` (
   `PostedAt` datetime DEFAULT NULL,
   `DocDate` datetime DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
-  KEY `LastDates` (`PartNumber`,`DocDate`,`PostedAt`),
+  KEY `LastDates` (`PartNumber`,`DocDate`,`PostedAt`,`WarehouseCode`,`PositionCode`,`Quantity`,`Amount`),
   KEY `ProductionDate` (`ProductionDate`),
   KEY `LotNO` (`LotNO`),
   KEY `PartNumber` (`PartNumber`),
@@ -1134,7 +1134,7 @@ CREATE TABLE `ckd` (
   `PostedAt` datetime DEFAULT NULL,
   `DocDate` datetime DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
-  KEY `LastDates` (`PartNumber`,`DocDate`,`PostedAt`),
+  KEY `LastDates` (`PartNumber`,`DocDate`,`PostedAt`,`WarehouseCode`,`PositionCode`,`Quantity`,`Amount`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
   KEY `Place` (`WarehouseCode`,`PositionCode`),
@@ -1227,7 +1227,7 @@ CREATE TABLE `xsd` (
   `PostedAt` datetime DEFAULT NULL,
   `DocDate` datetime DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
-  KEY `LastDates` (`PartNumber`,`DocDate`,`PostedAt`),
+  KEY `LastDates` (`PartNumber`,`DocDate`,`PostedAt`,`WarehouseCode`,`PositionCode`,`Quantity`,`CostAmount`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock` (`PartNumber`,`WarehouseCode`,`PositionCode`),
   KEY `Place` (`WarehouseCode`,`PositionCode`),
@@ -1306,7 +1306,7 @@ CREATE TABLE `order` (
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
-  KEY `RemainingQuantity` (`RemainingQuantity`),
+  KEY `RemainingQuantity` (`RemainingQuantity`,`PartNumber`),
   CONSTRAINT `order_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -1434,7 +1434,7 @@ CREATE TABLE `dhd` (
   `PostedAt` datetime DEFAULT NULL,
   `DocDate` datetime DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
-  KEY `LastDates` (`PartNumber`,`DocDate`,`PostedAt`),
+  KEY `LastDates` (`PartNumber`,`DocDate`,`PostedAt`,`SourceWarehouse`,`SourcePosition`,`TargetWarehouse`,`TargetPosition`,`Quantity`,`Amount`),
   KEY `PartNumber` (`PartNumber`),
   KEY `Stock1` (`PartNumber`,`SourceWarehouse`,`SourcePosition`),
   KEY `Stock2` (`PartNumber`,`TargetWarehouse`,`TargetPosition`),
@@ -1492,7 +1492,7 @@ CREATE TABLE `outreq` (
   `Reserved4` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
-  KEY `RemainingQuantity` (`RemainingQuantity`),
+  KEY `RemainingQuantity` (`RemainingQuantity`,`PartNumber`),
   KEY `TimeLimit` (`TimeLimit`),
   CONSTRAINT `outreq_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -1609,7 +1609,7 @@ CREATE TABLE `productionorder` (
   `Reserved69` varchar(100) DEFAULT NULL,
   PRIMARY KEY (`VoucherNO`,`NO`),
   KEY `PartNumber` (`PartNumber`),
-  KEY `RemainingQuantity` (`RemainingQuantity`),
+  KEY `RemainingQuantity` (`RemainingQuantity`,`PartNumber`),
   KEY `TimeLimit` (`TimeLimit`),
   CONSTRAINT `productionorder_ibfk_1` FOREIGN KEY (`PartNumber`) REFERENCES `wz` (`PartNumber`) ON DELETE RESTRICT ON UPDATE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -419,7 +419,7 @@ TEST_F(RealtimeStock, TheStatementsReadingTheLinesKeyAndSummingBeforeTheGoodsGiv
     }
     EXPECT_GT(withDates, compared / 3);  // the comparison met last dates, not only empty ones
     const auto ledgerRows = [&](stockmoment::TRangeQuestion q, bool earlier) {
-        q.SumBeforeGoods = !earlier;
+        q.SumBeforeGoods = q.PostedLines = !earlier;
         QStringList figures;
         for (const char* f : {"FirstQuantity", "FirstAmount", "InStockingQuantity", "OutStockingQuantity", "SaleQuantity", "SaleAmount",
                               "TranferQuantity", "FinalQuantity", "FinalAmount", "FTCSize", "AverageAmountOfInventory"})
@@ -450,6 +450,10 @@ TEST_F(RealtimeStock, TheStatementsReadingTheLinesKeyAndSummingBeforeTheGoodsGiv
     // Each last-date branch reads the lines through their key, not every line with its header.
     const stockmoment::TStockStatement s = stockmoment::RealtimeStockSQL(Ask(1, "2025-02-10 12:00:00", 0, 0));
     EXPECT_EQ(s.Full().count("force index (LastDates)"), 6);
+    // So does each of the ledger's six, and none meets a header.
+    const QString ledger = stockmoment::StockRangeSQL(stockmoment::TRangeQuestion{}).Full();
+    EXPECT_EQ(ledger.count("force index (LastDates)"), 6);
+    EXPECT_FALSE(ledger.contains("rkdhz"));
 }
 
 TEST_F(RealtimeStock, PricesAreMaskedAndTheSellingPricesAnswerStarsUnderEitherRight) {
@@ -514,8 +518,9 @@ TEST_F(RealtimeStock, TheLedgerOfAnyRangeGivesTheQuartersFiguresFromThePostedLin
     EXPECT_NEAR(Total(f, "InventoryTurnaroundTimes").toDouble(), 2.4, 0.005);
     EXPECT_NEAR(Total(f, "InventoryTurnaroundDays").toDouble(), 37.08, 0.005);
     EXPECT_EQ(Total(f, "InStockingQuantity"), "110.00");
-    // No month table is read.
+    // No month table is read, nor any header: the lines carry their posting moments.
     EXPECT_FALSE(f->Query1.SQL.contains("`2025"));
+    for (const char* header : {"pur_inhz", "rkdhz", "ckdhz", "xsdhz", "dhdhz"}) EXPECT_FALSE(f->Query1.SQL.contains(header)) << header;
 
     // Per warehouse the transfer between two of its positions moves nothing.
     f->cboQOHView->setCurrentIndex(1);
@@ -570,22 +575,25 @@ TEST_F(RealtimeStock, TheRangesEndsAreMovementsAndOnePassGivesTheFiguresOfThree)
     };
     for (const TRange& r : ranges) {
         SCOPED_TRACE(QString("%1 .. %2").arg(r.From, r.To).toStdString());
-        for (const bool onePass : {false, true})
-            for (const int view : {0, 2}) {
-                stockmoment::TRangeQuestion q;
-                q.From = QDateTime::fromString(r.From, "yyyy-MM-dd HH:mm:ss");
-                q.To = QDateTime::fromString(r.To, "yyyy-MM-dd HH:mm:ss");
-                q.View = view;
-                q.State = 0;
-                q.OnePass = onePass;
-                const auto rows = db.rows("select round(FirstQuantity,2)+0,round(InStockingQuantity,2)+0,"
-                                          "round(OutStockingQuantity,2)+0,round(SaleQuantity,2)+0,round(FinalQuantity,2)+0 "
-                                          "from (" + stockmoment::StockRangeSQL(q).Full() + ") x where PartNumber='A'");
-                ASSERT_EQ(rows.size(), 1) << onePass << view;
-                QStringList figures;
-                for (const QString& v : rows[0]) figures << QString::number(v.toDouble() + 0.0);
-                EXPECT_EQ(figures.join('|'), r.Figures) << "one pass " << onePass << " view " << view;
-            }
+        // From the lines' own posting moments or from their headers'.
+        for (const bool postedLines : {true, false})
+            for (const bool onePass : {false, true})
+                for (const int view : {0, 2}) {
+                    stockmoment::TRangeQuestion q;
+                    q.From = QDateTime::fromString(r.From, "yyyy-MM-dd HH:mm:ss");
+                    q.To = QDateTime::fromString(r.To, "yyyy-MM-dd HH:mm:ss");
+                    q.View = view;
+                    q.State = 0;
+                    q.OnePass = onePass;
+                    q.PostedLines = postedLines;
+                    const auto rows = db.rows("select round(FirstQuantity,2)+0,round(InStockingQuantity,2)+0,"
+                                              "round(OutStockingQuantity,2)+0,round(SaleQuantity,2)+0,round(FinalQuantity,2)+0 "
+                                              "from (" + stockmoment::StockRangeSQL(q).Full() + ") x where PartNumber='A'");
+                    ASSERT_EQ(rows.size(), 1) << postedLines << onePass << view;
+                    QStringList figures;
+                    for (const QString& v : rows[0]) figures << QString::number(v.toDouble() + 0.0);
+                    EXPECT_EQ(figures.join('|'), r.Figures) << "posted lines " << postedLines << " one pass " << onePass << " view " << view;
+                }
     }
 }
 
