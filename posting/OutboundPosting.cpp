@@ -122,6 +122,7 @@ private:
     double total = 0, totalCharged = 0;
     QString lineTuples, monthTuples, priceTuples;
     QString quotedNO;  // the document's number as the line tuples write it
+    TPostedLineValues posted;  // the copies of the header's stamp the lines are written with
 };
 
 // The customer row is locked before it is read: two deliveries to one customer add their
@@ -242,6 +243,7 @@ bool TOutboundRun::Run() {
     monthTable = start.MonthTable;
     writable = start.Writable;
     offseted = start.OffsetedVoucherNO;
+    posted = PostedLineValues(SqlStr(DateTimeToStr(businessDate, FixedFormatSettings)), start.DocDate);
     // Shortages are covered from other package levels first. Only a document that will be
     // posted gets there, and its conversions share its transaction: they stay only with it.
     // Whether they succeed is not looked at; a shortage left is met by the guards below.
@@ -303,7 +305,7 @@ bool TOutboundRun::Run() {
     }
     lineTuples.chop(1);
     conn.ExecSQL(QStringLiteral("insert into %1 (%2) values %3 on duplicate key update %4")
-                     .arg(lineTable, names.join(u','), lineTuples, updates.join(u',')));
+                     .arg(lineTable, names.join(u',') + posted.ColumnsTail, lineTuples, updates.join(u',') + posted.UpdatesTail));
     monthTuples.chop(1);
     const QString sign = bInStockTaking ? QStringLiteral("+") : QStringLiteral("-");
     conn.ExecSQL(QStringLiteral("insert into `%1` (PartNumber,UnitPrice,WarehouseCode,PositionCode,%2,%3,FinalQuantity,FinalAmount) values %4")
@@ -318,7 +320,7 @@ bool TOutboundRun::Run() {
     else
         conn.ExecSQL(QStringLiteral("update %1 set TotalAmount=%2,KAName=%3,KeepingAccountDate=%4,ServerTimeOfKA=now() where VoucherNO=%5")
                          .arg(GetVoucherHzTable(member.Type), SqlFloat(total, 8), who, when, SqlStr(voucherNO)));
-    StampPostedLines(conn, lineTable, voucherNO);
+    if (!posted.Written()) StampPostedLines(conn, lineTable, voucherNO);
     if (!member.Sales) {
         if (!WithinProductionQuota()) return false;
         CloseOutRequests();
@@ -449,6 +451,7 @@ void TOutboundRun::AppendLineTuple(const TOutLine& line) {
         case TLineValue::DR: lineTuples += SqlNumber(v, s.FormatDRFloat); break;
         }
     }
+    lineTuples += posted.ValuesTail;
     lineTuples += QStringLiteral("),");
 }
 

@@ -119,4 +119,16 @@ void AddPostedLineColumns(TMyConnection& conn) {
 
 bool PostedLinesCarried() { return g_carried; }
 
+QString PostedDocDateColumn(const QString& headerTable) {
+    for (const TPostedKind& k : kPostedKinds)
+        if (headerTable.compare(QString::fromLatin1(k.Header), Qt::CaseInsensitive) == 0) return QString::fromLatin1(k.DocDate);
+    return {};
+}
+
+TPostedLineValues PostedLineValues(const QString& postedAt, const QString& docDate) {
+    if (!g_carried || docDate.isEmpty()) return {};
+    return {QStringLiteral(",PostedAt,DocDate"), QStringLiteral(",PostedAt=values(PostedAt),DocDate=values(DocDate)"),
+            QStringLiteral(",%1,%2").arg(postedAt, docDate)};
+}
+
 }  // namespace posting

@@ -33,4 +33,20 @@ void AddPostedLineColumns(TMyConnection& conn);
 // reports then meet the lines with their headers as before.
 bool PostedLinesCarried();
 
+// The document's own date column of the header `headerTable` of the five kinds; empty for any
+// other table.
+QString PostedDocDateColumn(const QString& headerTable);
+
+// A posting that writes its lines itself writes the copies with them, as two more columns:
+// ColumnsTail and UpdatesTail follow its column list and its "on duplicate key update" list,
+// and ValuesTail each line's values. Empty where the lines carry no copies; the posting then
+// calls StampPostedLines.
+struct TPostedLineValues {
+    QString ColumnsTail, UpdatesTail, ValuesTail;
+    bool Written() const { return !ColumnsTail.isEmpty(); }
+};
+// For a document posted at `postedAt` (an SQL text) whose own date is `docDate` (an SQL text,
+// NULL when it has none; empty for a document of another kind, whose lines carry no copies).
+TPostedLineValues PostedLineValues(const QString& postedAt, const QString& docDate);
+
 }  // namespace posting

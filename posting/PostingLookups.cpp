@@ -1,5 +1,6 @@
 #include "posting/PostingLookups.h"
 
+#include "posting/PostedLines.h"
 #include "posting/PostingText.h"
 #include "platform/mysql/MyQuery.h"
 
@@ -50,11 +51,15 @@ TPostingHeader LockPostingHeader(TMyConnection& conn, TVoucherType type, const Q
     const QString table = GetVoucherHzTable(type);
     if (table.isEmpty()) return {};
     const bool offset = HasOffsetColumn(type);
+    const QString dated = PostedDocDateColumn(table);
     TMyQuery q(conn);
-    q.Open(QStringLiteral("select KeepingAccountDate%1 from %2 where VoucherNO=%3 for update")
-               .arg(offset ? QStringLiteral(",OffsetedVoucherNO") : QString(), table, SqlStr(voucherNO)));
+    q.Open(QStringLiteral("select KeepingAccountDate,%1,%2 from %3 where VoucherNO=%4 for update")
+               .arg(offset ? QStringLiteral("OffsetedVoucherNO") : QStringLiteral("NULL"),
+                    dated.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("cast(%1 as char)").arg(dated), table, SqlStr(voucherNO)));
     if (q.RecordCount() == 0) return {};
-    return {!q.Value(0, 0).IsNull(), offset && !q.Value(0, 1).IsNull() ? q.Value(0, 1).AsString() : QString()};
+    TPostingHeader header{!q.Value(0, 0).IsNull(), offset && !q.Value(0, 1).IsNull() ? q.Value(0, 1).AsString() : QString(), {}};
+    if (!dated.isEmpty()) header.DocDate = q.Value(0, 2).IsNull() ? QStringLiteral("NULL") : SqlStr(q.Value(0, 2).AsString());
+    return header;
 }
 
 double GetQuantityOut(TMyConnection& conn, TVoucherType type, const QString& voucherNO, int lineNO) {

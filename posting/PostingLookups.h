@@ -29,6 +29,7 @@ bool IsVoucherKeepedAccount(TMyConnection& conn, TVoucherType type, const QStrin
 struct TPostingHeader {
     bool Posted = false;
     QString OffsetedVoucherNO;
+    QString DocDate;  // the document's own date as an SQL text (NULL when it has none); empty for other kinds
 };
 TPostingHeader LockPostingHeader(TMyConnection& conn, TVoucherType type, const QString& voucherNO);
 // QuantityOut of one inbound line (purchase receipt, stock-in, transfer), locked; 0 otherwise.

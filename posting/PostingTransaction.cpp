@@ -37,6 +37,7 @@ bool StartStockPosting(TPostingContext& ctx, TVoucherType type, const QString& v
         return false;
     }
     start.OffsetedVoucherNO = header.OffsetedVoucherNO;
+    start.DocDate = header.DocDate;
     if (!start.OffsetedVoucherNO.isEmpty() && !IsVoucherKeepedAccount(conn, type, start.OffsetedVoucherNO)) {
         ErrorMessage = FormatLang(QStringLiteral("beoffsetvnotka"), {start.OffsetedVoucherNO});
         return false;

@@ -29,6 +29,7 @@ bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QStri
 // posted, the document it reverses posted. False with the refusal in ErrorMessage.
 struct TStockPostingStart {
     QString MonthTable, Writable, OffsetedVoucherNO;
+    QString DocDate;  // the document's own date as an SQL text, for its lines' copies
 };
 bool StartStockPosting(TPostingContext& ctx, TVoucherType type, const QString& voucherNO, const QDateTime& businessDate,
                        bool bInStockTaking, TStockPostingStart& start, QString& ErrorMessage);

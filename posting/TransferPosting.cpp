@@ -169,6 +169,7 @@ bool TTransferRun::Run() {
     monthTable = start.MonthTable;
     const QString writable = start.Writable;
     offseted = start.OffsetedVoucherNO;
+    const TPostedLineValues posted = PostedLineValues(SqlStr(DateTimeToStr(businessDate, FixedFormatSettings)), start.DocDate);
     // Shortages at the sources are covered from other package levels first, inside this
     // transaction: a conversion that cannot be saved or posted ends the transfer with its
     // message, and nothing of either remains.
@@ -210,14 +211,14 @@ bool TTransferRun::Run() {
         for (const auto& c : texts) v << SqlText(l.Get(c));
         for (const auto& c : ints) v << SqlNumber(l.Get(c), -1);
         for (const auto& c : numbers) v << SqlNumber(l.Get(c), 8);
-        tuples << u'(' + v.join(u',') + u')';
+        tuples << u'(' + v.join(u',') + posted.ValuesTail + u')';
     }
     QStringList updates;
     for (const auto& c : numbers + QStringList{"Memo", "F_VoucherNO", "F_VoucherType", "F_NO"}) updates << QStringLiteral("%1=values(%1)").arg(c);
     if (!tuples.isEmpty())
         conn.ExecSQL(QStringLiteral("insert into dhd (%1) values %2 on duplicate key update %3")
-                         .arg((texts + ints + numbers).join(u','), tuples.join(u','), updates.join(u',')));
-    StampPostedLines(conn, QStringLiteral("dhd"), voucherNO);
+                         .arg((texts + ints + numbers).join(u',') + posted.ColumnsTail, tuples.join(u','), updates.join(u',') + posted.UpdatesTail));
+    if (tuples.isEmpty() || !posted.Written()) StampPostedLines(conn, QStringLiteral("dhd"), voucherNO);
     costPrices.Write(conn, s.FormatPriceFloat);
     return true;
 }
