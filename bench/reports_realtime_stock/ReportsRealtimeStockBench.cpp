@@ -90,6 +90,8 @@ enum class TBranchKind { MonthTable, Correction, Unposted, Order, LastDates, Goo
 TBranchKind KindOf(const QString& ABranch) {
     static const QRegularExpression month(QStringLiteral("from `\\d{6}`"));
     if (month.match(ABranch).hasMatch()) return TBranchKind::MonthTable;
+    // The ledger's passes read the lines through the same key as view 0's last dates.
+    if (ABranch.contains(QLatin1String("as FirstQuantity")) && !ABranch.contains(QLatin1String("from qckc"))) return TBranchKind::History;
     if (ABranch.contains(QLatin1String("force index (LastDates)"))) return TBranchKind::LastDates;
     if (ABranch.contains(QLatin1String("from qckc"))) return TBranchKind::Opening;
     if (ABranch.contains(QLatin1String("from wz"))) return TBranchKind::Goods;
