@@ -47,9 +47,11 @@ using tarvik::test::TReportAccountSet;
 double Since(Clock::time_point AStart) { return std::chrono::duration<double>(Clock::now() - AStart).count(); }
 
 // How many times the statements that read the history are timed: one warm run, then three
-// (tens of seconds each over the six months); over the grown set, where each takes minutes,
-// once (TARVIK_BENCH_GROWN_RUNS=3 for the median there too).
+// (seconds to tens of seconds each over the six months). Over the grown set the ledger, where
+// each run takes minutes, is timed once (TARVIK_BENCH_GROWN_RUNS=3 for the median there too);
+// view 0 keeps its warm run and three.
 int g_runs = 3;
+int g_ledgerRuns = 3;
 
 // The window's search run as often as the phase says; prints the median and the rows, and
 // returns the median.
@@ -334,6 +336,8 @@ void TimeOthers(tarvik::mysql::TMyConnection& AConn, tarvik::bench::TBareClient&
             QStringLiteral("PartNumber,round(Quantity,4),ifnull(lastInDate,'-'),ifnull(lastOutDate,'-'),round(WaitProdQty,4),round(LockQty,4),"
                            "round(WaitOutQty,4),round(WaitInQty,4),round(amount,4)"));
     AStock->cboQOHView->setCurrentIndex(2);
+    const int view0Runs = g_runs;
+    g_runs = g_ledgerRuns;
     TimeSearch("stock ledger of the latest month", ALedger, AMonths);
     const double ledger = TimeBare(ABare, "stock ledger of the latest month", ALedger, AMonths);
     TimeBranches(ABare, "stock ledger of the latest month", stockmoment::StockRangeSQL(ALedger->Question()), AMonths, ledger);
@@ -349,6 +353,7 @@ void TimeOthers(tarvik::mysql::TMyConnection& AConn, tarvik::bench::TBareClient&
             QStringLiteral("PartNumber,WarehouseCode,PositionCode,round(FirstQuantity,4),round(FirstAmount,4),round(InStockingQuantity,4),"
                            "round(OutStockingQuantity,4),round(SaleQuantity,4),round(TranferQuantity,4),round(FinalQuantity,4),"
                            "round(FinalAmount,4)"));
+    g_runs = view0Runs;
 }
 
 // Every moving kind the statements read up to AMonths months; with AOrders the kinds of order
@@ -422,8 +427,8 @@ int main(int argc, char** argv) {
     runs.TimePhaseInTurns(grown, windows, bare);
     runs.PrintRatios(windows, first, grown, 1.5, 1.2);
     ExplainAll(conn, stock, ledger, grown);
-    g_runs = qEnvironmentVariableIntValue("TARVIK_BENCH_GROWN_RUNS") > 1 ? 3 : 1;
-    std::printf("view 0 and the ledger over %d months: %s\n", grown, g_runs == 1 ? "one run each, not warmed" : "median of three after a warm run");
+    g_ledgerRuns = qEnvironmentVariableIntValue("TARVIK_BENCH_GROWN_RUNS") > 1 ? 3 : 1;
+    std::printf("the ledger over %d months: %s\n", grown, g_ledgerRuns == 1 ? "one run each, not warmed" : "median of three after a warm run");
     if (others != "none") TimeOthers(conn, bare, stock, ledger, grown);
     delete stock;
     delete ledger;
