@@ -28,10 +28,6 @@ const TPostedKind kPostedKinds[] = {
     {"xsd", "xsdhz", "SaleDate", "`WarehouseCode`,`PositionCode`,`Quantity`,`CostAmount`"},
     {"dhd", "dhdhz", "TransferDate", "`SourceWarehouse`,`SourcePosition`,`TargetWarehouse`,`TargetPosition`,`Quantity`,`Amount`"}};
 
-// The key of the copies: the goods item's lines by date and posting moment, holding the places
-// and figures the ledger sums, so that a report reads the lines from the key alone.
-QString KeyColumns(const TPostedKind& k) { return QStringLiteral("`PartNumber`,`DocDate`,`PostedAt`,") + QLatin1String(k.Figures); }
-
 constexpr int kNoSuchColumn = 1054;
 const QString kKey = QStringLiteral("LastDates");
 
@@ -46,31 +42,38 @@ void OnCopies(TMyConnection& conn, const QString& sql) {
     }
 }
 
-// The copy of the header's stamp to its lines (%1 the lines, %2 the header, %3 its date); a
-// statement adds its condition as %4.
-const QString kStamp = QStringLiteral("update %1 l straight_join %2 h on h.VoucherNO=l.VoucherNO set l.PostedAt=h.KeepingAccountDate,"
-                                      "l.DocDate=if(h.KeepingAccountDate is null,null,h.%3)");
-
 const TPostedKind* KindOf(const QString& lineTable) {
     for (const TPostedKind& k : kPostedKinds)
         if (lineTable.compare(QString::fromLatin1(k.Lines), Qt::CaseInsensitive) == 0) return &k;
     return nullptr;
 }
 
-// The stamp of kind `k` on the lines `where` (a text with %4 for `value`).
-void Stamp(TMyConnection& conn, const TPostedKind& k, const QString& where, const QString& value) {
-    const QString lines = QString::fromLatin1(k.Lines), header = QString::fromLatin1(k.Header), date = QString::fromLatin1(k.DocDate);
-    OnCopies(conn, where.isEmpty() ? kStamp.arg(lines, header, date) : (kStamp + where).arg(lines, header, date, value));
+// The copy of kind `k`'s header stamps to the lines `where` selects (" where ..." or empty for
+// every line).
+void Stamp(TMyConnection& conn, const TPostedKind& k, const QString& where) {
+    OnCopies(conn, QStringLiteral("update %1 l straight_join %2 h on h.VoucherNO=l.VoucherNO set l.PostedAt=h.KeepingAccountDate,"
+                                  "l.DocDate=if(h.KeepingAccountDate is null,null,h.%3)%4")
+                       .arg(QString::fromLatin1(k.Lines), QString::fromLatin1(k.Header), QString::fromLatin1(k.DocDate), where));
+}
+
+// The key of the copies: the goods item's lines by date and posting moment, holding the places
+// and figures the ledger sums, so that a report reads the lines from the key alone. AReplace:
+// the key of an earlier version, by goods and dates alone, is made again.
+QString AddKey(const TPostedKind& k, bool AReplace) {
+    return QStringLiteral("alter table `%1` %2 `LastDates` (`PartNumber`,`DocDate`,`PostedAt`,%3)")
+        .arg(QString::fromLatin1(k.Lines),
+             AReplace ? QStringLiteral("drop index `LastDates`, add index") : QStringLiteral("add index if not exists"),
+             QString::fromLatin1(k.Figures));
 }
 
 }  // namespace
 
 void StampPostedLinesWhere(TMyConnection& conn, const QString& lineTable, const QString& lineCondition) {
-    if (const TPostedKind* k = KindOf(lineTable)) Stamp(conn, *k, QStringLiteral(" where %4"), lineCondition);
+    if (const TPostedKind* k = KindOf(lineTable)) Stamp(conn, *k, QStringLiteral(" where ") + lineCondition);
 }
 
 void StampPostedLines(TMyConnection& conn, const QString& lineTable, const QString& voucherNo) {
-    if (const TPostedKind* k = KindOf(lineTable)) Stamp(conn, *k, QStringLiteral(" where l.VoucherNO=%4"), SqlStr(voucherNo));
+    if (const TPostedKind* k = KindOf(lineTable)) Stamp(conn, *k, QStringLiteral(" where l.VoucherNO=") + SqlStr(voucherNo));
 }
 
 void ClearPostedLines(TMyConnection& conn, const QString& headerCondition) {
@@ -100,16 +103,16 @@ void AddPostedLineColumns(TMyConnection& conn) {
         for (const TPostedKind& k : kPostedKinds) {
             const QString lines = QString::fromLatin1(k.Lines);
             if (narrow.contains(lines)) {
-                conn.ExecSQL(QStringLiteral("alter table `%1` drop index `LastDates`, add index `LastDates` (%2)").arg(lines, KeyColumns(k)));
+                conn.ExecSQL(AddKey(k, true));
                 continue;
             }
             if (!lacking.contains(lines)) continue;
             conn.ExecSQL(QStringLiteral("alter table `%1` add column if not exists `PostedAt` datetime DEFAULT NULL, "
                                         "add column if not exists `DocDate` datetime DEFAULT NULL")
                              .arg(lines));
-            Stamp(conn, k, QString(), QString());
+            Stamp(conn, k, QString());
             // Two workstations connecting together: the second finds the key there.
-            conn.ExecSQL(QStringLiteral("alter table `%1` add index if not exists `LastDates` (%2)").arg(lines, KeyColumns(k)));
+            conn.ExecSQL(AddKey(k, false));
         }
     } catch (const EMyError&) {
         g_carried = false;
@@ -128,7 +131,7 @@ QString PostedDocDateColumn(const QString& headerTable) {
 TPostedLineValues PostedLineValues(const QString& postedAt, const QString& docDate) {
     if (!g_carried || docDate.isEmpty()) return {};
     return {QStringLiteral(",PostedAt,DocDate"), QStringLiteral(",PostedAt=values(PostedAt),DocDate=values(DocDate)"),
-            QStringLiteral(",%1,%2").arg(postedAt, docDate)};
+            QLatin1Char(',') + postedAt + QLatin1Char(',') + docDate};
 }
 
 }  // namespace posting

@@ -55,7 +55,8 @@ TPostingHeader LockPostingHeader(TMyConnection& conn, TVoucherType type, const Q
     TMyQuery q(conn);
     q.Open(QStringLiteral("select KeepingAccountDate,%1,%2 from %3 where VoucherNO=%4 for update")
                .arg(offset ? QStringLiteral("OffsetedVoucherNO") : QStringLiteral("NULL"),
-                    dated.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("cast(%1 as char)").arg(dated), table, SqlStr(voucherNO)));
+                    dated.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("cast(") + dated + QStringLiteral(" as char)"), table,
+                    SqlStr(voucherNO)));
     if (q.RecordCount() == 0) return {};
     TPostingHeader header{!q.Value(0, 0).IsNull(), offset && !q.Value(0, 1).IsNull() ? q.Value(0, 1).AsString() : QString(), {}};
     if (!dated.isEmpty()) header.DocDate = q.Value(0, 2).IsNull() ? QStringLiteral("NULL") : SqlStr(q.Value(0, 2).AsString());

@@ -218,7 +218,7 @@ bool TTransferRun::Run() {
     if (!tuples.isEmpty())
         conn.ExecSQL(QStringLiteral("insert into dhd (%1) values %2 on duplicate key update %3")
                          .arg((texts + ints + numbers).join(u',') + posted.ColumnsTail, tuples.join(u','), updates.join(u',') + posted.UpdatesTail));
-    if (tuples.isEmpty() || !posted.Written()) StampPostedLines(conn, QStringLiteral("dhd"), voucherNO);
+    if (!posted.Written()) StampPostedLines(conn, QStringLiteral("dhd"), voucherNO);
     costPrices.Write(conn, s.FormatPriceFloat);
     return true;
 }

@@ -37,16 +37,17 @@ constexpr TReportKey kKeys[] = {
 void AddReportIndexes(tarvik::mysql::TMyConnection& AConn) {
     TMyQuery q(AConn);
     // A key that leads with the column serves, whatever its name.
-    q.Open(QStringLiteral("select lower(TABLE_NAME),lower(COLUMN_NAME) from information_schema.STATISTICS where "
-                          "TABLE_SCHEMA=database() and SEQ_IN_INDEX=1"));
-    QStringList present;
-    for (int r = 0; r < q.RecordCount(); ++r) present << q.Value(r, 0).AsString() + "." + q.Value(r, 1).AsString();
-    // The keys named after their first column that hold a second one, as table.key.second.
-    q.Open(QStringLiteral("select lower(TABLE_NAME),lower(INDEX_NAME),lower(COLUMN_NAME) from information_schema.STATISTICS where "
-                          "TABLE_SCHEMA=database() and SEQ_IN_INDEX=2"));
-    QStringList wide;
-    for (int r = 0; r < q.RecordCount(); ++r)
-        wide << q.Value(r, 0).AsString() + "." + q.Value(r, 1).AsString() + "." + q.Value(r, 2).AsString();
+    // Also the keys named after their first column that hold a second one, as table.key.second.
+    q.Open(QStringLiteral("select lower(TABLE_NAME),lower(INDEX_NAME),lower(COLUMN_NAME),SEQ_IN_INDEX from information_schema.STATISTICS "
+                          "where TABLE_SCHEMA=database() and SEQ_IN_INDEX<=2"));
+    QStringList present, wide;
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        const QString table = q.Value(r, 0).AsString();
+        if (q.Value(r, 3).AsInteger() == 1)
+            present << table + "." + q.Value(r, 2).AsString();
+        else
+            wide << table + "." + q.Value(r, 1).AsString() + "." + q.Value(r, 2).AsString();
+    }
     q.Open(QStringLiteral("select lower(TABLE_NAME) from information_schema.TABLES where TABLE_SCHEMA=database()"));
     QStringList tables;
     for (int r = 0; r < q.RecordCount(); ++r) tables << q.Value(r, 0).AsString();
