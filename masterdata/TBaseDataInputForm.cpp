@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/forms/LangControls.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"
 #include "masterdata/RecordSQL.h"
@@ -26,17 +27,21 @@ using tarvik::ui::TMsgIcon;
 
 namespace {
 
-QAction* NewAction(QObject* parent, const char* name, const QString& text, const QString& hint) {
-    QAction* a = NamedAction(parent, name, text);
-    a->setToolTip(hint);
+// An action and its button take their caption and hint from the language strings, following
+// the language.
+QAction* NewAction(QObject* parent, const char* name, const char* text, const char* hint) {
+    QAction* a = NamedAction(parent, name, QString());
+    SetLangString(a, QLatin1String(text));
+    SetLangString(a, QLatin1String(hint), TLangRole::Hint);
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     return a;
 }
 
-QPushButton* NewButton(QWidget* panel, int at, const char* name, QAction* action) {
-    auto* b = new QPushButton(action->text(), panel);
+QPushButton* NewButton(QWidget* panel, int at, const char* name, QAction* action, const char* text, const char* hint) {
+    auto* b = new QPushButton(panel);
     b->setObjectName(QLatin1String(name));
-    b->setToolTip(action->toolTip());
+    SetLangString(b, QLatin1String(text));
+    SetLangString(b, QLatin1String(hint), TLangRole::Hint);
     b->setFocusPolicy(Qt::NoFocus);
     static_cast<QHBoxLayout*>(panel->layout())->insertWidget(at, b);
     QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
@@ -51,12 +56,10 @@ void ShowFailure(const std::exception& e) {
 } // namespace
 
 TBaseDataInputForm::TBaseDataInputForm(QWidget* parent) : TBaseDataForm(parent) {
-    Action_New = NewAction(this, "Action_New", GetLangString(QStringLiteral("ListNew")), GetLangString(QStringLiteral("ListNew")));
-    Action_Edit = NewAction(this, "Action_Edit", GetLangString(QStringLiteral("ListEdit")), GetLangString(QStringLiteral("ListEdit")));
-    Action_Delete = NewAction(this, "Action_Delete", GetLangString(QStringLiteral("ListDelete")),
-                              GetLangString(QStringLiteral("ListDelete")));
-    Action_Import = NewAction(this, "Action_Import", GetLangString(QStringLiteral("ListImport")),
-                              GetLangString(QStringLiteral("ListImportHint")));
+    Action_New = NewAction(this, "Action_New", "ListNew", "ListNew");
+    Action_Edit = NewAction(this, "Action_Edit", "ListEdit", "ListEdit");
+    Action_Delete = NewAction(this, "Action_Delete", "ListDelete", "ListDelete");
+    Action_Import = NewAction(this, "Action_Import", "ListImport", "ListImportHint");
     addActions({Action_New, Action_Edit, Action_Delete, Action_Import});
     connect(Action_New, &QAction::triggered, this, [this] { Action_NewExecute(); });
     connect(Action_Edit, &QAction::triggered, this, [this] { Action_EditExecute(); });
@@ -66,18 +69,18 @@ TBaseDataInputForm::TBaseDataInputForm(QWidget* parent) : TBaseDataForm(parent) 
     disconnect(Action_Refresh, &QAction::triggered, this, nullptr);
     connect(Action_Refresh, &QAction::triggered, this, [this] { Action_RefreshExecute(); });
 
-    BtnAdd = NewButton(EditBtnsPanel, 0, "BtnAdd", Action_New);
-    BtnEdit = NewButton(EditBtnsPanel, 1, "BtnEdit", Action_Edit);
-    BtnDelete = NewButton(EditBtnsPanel, 2, "BtnDelete", Action_Delete);
-    btnImport = NewButton(EditBtnsPanel, 3, "btnImport", Action_Import);
+    BtnAdd = NewButton(EditBtnsPanel, 0, "BtnAdd", Action_New, "ListNew", "ListNew");
+    BtnEdit = NewButton(EditBtnsPanel, 1, "BtnEdit", Action_Edit, "ListEdit", "ListEdit");
+    BtnDelete = NewButton(EditBtnsPanel, 2, "BtnDelete", Action_Delete, "ListDelete", "ListDelete");
+    btnImport = NewButton(EditBtnsPanel, 3, "btnImport", Action_Import, "ListImport", "ListImportHint");
     // The import wizard belongs to the data-exchange module; without it there is no import.
     if (!DataExchange().ImportFromExcel) btnImport->hide();
 
     btnLock = new QToolButton(PanelGridBand);
     btnLock->setObjectName(QStringLiteral("btnLock"));
     btnLock->setAutoRaise(true);
-    btnLock->setText(GetLangString(QStringLiteral("ListGridEdit")));
-    btnLock->setToolTip(btnLock->text());
+    SetLangString(btnLock, QStringLiteral("ListGridEdit"));
+    SetLangString(btnLock, QStringLiteral("ListGridEdit"), TLangRole::Hint);
     static_cast<QHBoxLayout*>(PanelGridBand->layout())->insertWidget(0, btnLock);
     connect(btnLock, &QToolButton::clicked, this, &TBaseDataInputForm::btnLockClick);
 

@@ -21,8 +21,9 @@ public:
     TFrameListFilter(const QString& AClassName, QWidget* AOwner, QWidget* parent = nullptr);
 
     QWidget* Owner() const { return FOwner; }
-    // Reads the frame's texts again (after a change of language).
-    virtual void RestLanguage();
+    // Reads the frame's texts again; the owning form's language component calls it on every
+    // change of language.
+    Q_INVOKABLE virtual void RestLanguage();
 
 protected:
     // Creates the selector frames; called once, when the frame is first shown.

@@ -1,5 +1,7 @@
 #include "foundation/forms/LangControls.h"
 
+#include "foundation/language/Language.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -193,4 +195,36 @@ QString ToCommaText(const QStringList& items) {
                         : item);
     }
     return parts.join(QLatin1Char(','));
+}
+
+namespace {
+
+constexpr const char* kLangStringKeys[] = {"langStringCaption", "langStringHint", "langStringPlaceholder"};
+
+void ApplyLangString(QObject* object, TLangRole role, const QString& text) {
+    switch (role) {
+    case TLangRole::Caption: SetLangCaption(object, text); break;
+    case TLangRole::Hint: SetLangHint(object, text); break;
+    case TLangRole::Placeholder:
+        if (auto* edit = qobject_cast<QLineEdit*>(object)) edit->setPlaceholderText(text);
+        else if (auto* box = qobject_cast<QComboBox*>(object); box && box->lineEdit()) box->lineEdit()->setPlaceholderText(text);
+        break;
+    }
+}
+
+}  // namespace
+
+void SetLangString(QObject* object, const QString& key, TLangRole role) {
+    object->setProperty(kLangStringKeys[int(role)], key);
+    ApplyLangString(object, role, GetLangString(key));
+}
+
+void RenewLangStrings(QObject* root) {
+    QList<QObject*> objects = root->findChildren<QObject*>();
+    objects.prepend(root);
+    for (QObject* o : objects)
+        for (int role = 0; role < 3; ++role) {
+            const QVariant key = o->property(kLangStringKeys[role]);
+            if (key.isValid()) ApplyLangString(o, TLangRole(role), GetLangString(key.toString()));
+        }
 }

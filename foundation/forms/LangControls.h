@@ -35,6 +35,16 @@ void SetLangItems(QObject* object, const QStringList& items);
 QStringList LangColumns(const QObject* object);
 void SetLangColumn(QObject* object, int column, const QString& text);
 
+// A text of the language strings on a control (its caption, hint or, on an edit or an
+// editable combo box, the grey text shown while empty), kept with its key: when the form's
+// language changes, the new language's text takes its place before the form's own section
+// is applied, so a text the section gives the control still wins.
+enum class TLangRole { Caption, Hint, Placeholder };
+void SetLangString(QObject* object, const QString& key, TLangRole role = TLangRole::Caption);
+// Puts the current language's text on every control under `root` (itself included) that
+// took one by SetLangString.
+void RenewLangStrings(QObject* root);
+
 // Comma text as the language files hold lists: items separated by commas, an item with a
 // blank, comma or quote written in double quotes (quotes doubled).
 QStringList FromCommaText(const QString& text);

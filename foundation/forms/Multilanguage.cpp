@@ -76,7 +76,12 @@ void TMultilanguage::SetActive(bool value) {
 }
 
 void TMultilanguage::UpdateLanguage() {
+    RenewLangStrings(FForm);
     if (!QFileInfo::exists(GetLanguageFileName())) return;
+    // A frame with a section of its own reads its texts again, before the form's section,
+    // which may give its widgets others.
+    for (QWidget* w : FForm->findChildren<QWidget*>())
+        if (w->metaObject()->indexOfMethod("RestLanguage()") >= 0) QMetaObject::invokeMethod(w, "RestLanguage");
     const FormTexts texts(FSection);
     if (!texts.HasSection()) return;
 

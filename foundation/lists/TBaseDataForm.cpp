@@ -46,6 +46,13 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
     return b;
 }
 
+// A button whose caption is the language strings' text of `key`, following the language.
+QPushButton* LangButton(QWidget* parent, const char* name, const char* key) {
+    QPushButton* b = Button(parent, name, QString());
+    SetLangString(b, QLatin1String(key));
+    return b;
+}
+
 QToolButton* SpeedButton(QWidget* parent, const char* name, const QString& text, bool checkable) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -142,7 +149,8 @@ void TBaseDataForm::CreateComponents() {
     PanelGridBand->layout()->addWidget(cboFields1);
     btnMoreSort = Button(PanelGridBand, "btnMoreSort", QStringLiteral("..."));
     static_cast<QHBoxLayout*>(PanelGridBand->layout())->addStretch(1);
-    sbtnColumnProperty = SpeedButton(PanelGridBand, "sbtnColumnProperty", GetLangString(QStringLiteral("columnproperty")), false);
+    sbtnColumnProperty = SpeedButton(PanelGridBand, "sbtnColumnProperty", QString(), false);
+    SetLangString(sbtnColumnProperty, QStringLiteral("columnproperty"));
     edtKeyWord = new QComboBox(PanelGridBand);
     edtKeyWord->setObjectName(QStringLiteral("edtKeyWord"));
     edtKeyWord->setEditable(true);
@@ -186,29 +194,33 @@ void TBaseDataForm::CreateComponents() {
     EditBtnsPanel = new QWidget(PanelClient);
     EditBtnsPanel->setObjectName(QStringLiteral("EditBtnsPanel"));
     new QHBoxLayout(EditBtnsPanel);
-    BtnSearch = Button(EditBtnsPanel, "BtnSearch", GetLangString(QStringLiteral("ListSearch")));
-    BtnPrint = Button(EditBtnsPanel, "BtnPrint", GetLangString(QStringLiteral("ListPrint")));
+    BtnSearch = LangButton(EditBtnsPanel, "BtnSearch", "ListSearch");
+    BtnPrint = LangButton(EditBtnsPanel, "BtnPrint", "ListPrint");
     btnRepSetup = Button(EditBtnsPanel, "btnRepSetup", QStringLiteral("▾"));
-    BtnPreview = Button(EditBtnsPanel, "BtnPreview", GetLangString(QStringLiteral("ListPreview")));
-    BtnReportDesign = Button(EditBtnsPanel, "BtnReportDesign", GetLangString(QStringLiteral("ListDesign")));
-    BtnSaveAs = Button(EditBtnsPanel, "BtnSaveAs", GetLangString(QStringLiteral("ListSaveAs")));
-    btnRefresh = Button(EditBtnsPanel, "btnRefresh", GetLangString(QStringLiteral("ListRefresh")));
+    BtnPreview = LangButton(EditBtnsPanel, "BtnPreview", "ListPreview");
+    BtnReportDesign = LangButton(EditBtnsPanel, "BtnReportDesign", "ListDesign");
+    BtnSaveAs = LangButton(EditBtnsPanel, "BtnSaveAs", "ListSaveAs");
+    btnRefresh = LangButton(EditBtnsPanel, "btnRefresh", "ListRefresh");
     static_cast<QHBoxLayout*>(EditBtnsPanel->layout())->addStretch(1);
-    btnClose = Button(EditBtnsPanel, "btnClose", GetLangString(QStringLiteral("ListClose")));
+    btnClose = LangButton(EditBtnsPanel, "btnClose", "ListClose");
     // Printing, preview and design come with the report engine: shown once it has installed
     // its print routine (a list that prints nothing hides them again).
     for (QPushButton* b : {BtnPrint, btnRepSetup, BtnPreview, BtnReportDesign}) b->setVisible(bool(ReportPrinter()));
     BtnSaveAs->hide();
     client->addWidget(EditBtnsPanel);
 
-    ActionSearch = Action(this, "ActionSearch", BtnSearch->text(), QKeySequence(Qt::CTRL | Qt::Key_F));
-    Action_Search = Action(this, "Action_Search", BtnSearch->text());
-    Action_Print = Action(this, "Action_Print", BtnPrint->text(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    Action_Preview = Action(this, "Action_Preview", BtnPreview->text());
-    Action_Design = Action(this, "Action_Design", BtnReportDesign->text());
-    Action_SaveAs = Action(this, "Action_SaveAs", BtnSaveAs->text(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    Action_Refresh = Action(this, "Action_Refresh", btnRefresh->text(), QKeySequence(Qt::Key_F5));
-    Action_Exit = Action(this, "Action_Exit", btnClose->text());
+    ActionSearch = Action(this, "ActionSearch", QString(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    Action_Search = Action(this, "Action_Search", QString());
+    Action_Print = Action(this, "Action_Print", QString(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Action_Preview = Action(this, "Action_Preview", QString());
+    Action_Design = Action(this, "Action_Design", QString());
+    Action_SaveAs = Action(this, "Action_SaveAs", QString(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    Action_Refresh = Action(this, "Action_Refresh", QString(), QKeySequence(Qt::Key_F5));
+    Action_Exit = Action(this, "Action_Exit", QString());
+    for (const auto& [action, key] : {std::pair{ActionSearch, "ListSearch"}, std::pair{Action_Search, "ListSearch"}, std::pair{Action_Print, "ListPrint"},
+                                      std::pair{Action_Preview, "ListPreview"}, std::pair{Action_Design, "ListDesign"}, std::pair{Action_SaveAs, "ListSaveAs"},
+                                      std::pair{Action_Refresh, "ListRefresh"}, std::pair{Action_Exit, "ListClose"}})
+        SetLangString(action, QLatin1String(key));
     addActions({ActionSearch, Action_Search, Action_Print, Action_Preview, Action_Design, Action_SaveAs,
                 Action_Refresh, Action_Exit});
     connect(ActionSearch, &QAction::triggered, this, [this] {
@@ -331,8 +343,9 @@ void TBaseDataForm::FormShow() {
         button->setToolTip(button->text());
         LoadGlyph(button, QLatin1String(name));
     }
+    SetLangString(sbtnColumnProperty, QStringLiteral("columnproperty"), TLangRole::Hint);
     RestoreSort();
-    edtKeyWord->lineEdit()->setPlaceholderText(GetLangString(QStringLiteral("ListKeyWordHint")));
+    SetLangString(edtKeyWord, QStringLiteral("ListKeyWordHint"), TLangRole::Placeholder);
 }
 
 void TBaseDataForm::BuildReportMenu() {
@@ -361,6 +374,10 @@ void TBaseDataForm::LanguageChanged(QObject* Sender) {
     cboFields1->setCurrentIndex(at);
     FUpdatingSortBox = false;
     BuildReportMenu();
+    // The titles of the columns the window names, as when it bound its rows.
+    for (const TListColumn& c : ListColumns())
+        if (TDBGridColumn* column = DBGrid1->ToColumn(c.FieldName); column && !c.Title.isEmpty()) column->SetTitleCaption(c.Title);
+    RefreshTotals();  // the count's caption is the language's
 }
 
 void TBaseDataForm::sbtnColumnPropertyClick() {

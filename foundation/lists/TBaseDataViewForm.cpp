@@ -9,6 +9,7 @@
 #include "foundation/controls/ComponentTag.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TFlowPanel.h"
+#include "foundation/forms/LangControls.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
@@ -101,8 +102,8 @@ TBaseDataViewForm::TBaseDataViewForm(QWidget* parent, bool AOpenQueryWhenShowFor
     chkHideOffset->setAutoRaise(true);
     chkHideOffset->setCheckable(true);
     chkHideOffset->setChecked(true);
-    chkHideOffset->setText(GetLangString(QStringLiteral("HideOffsetHint")));
-    chkHideOffset->setToolTip(chkHideOffset->text());
+    SetLangString(chkHideOffset, QStringLiteral("HideOffsetHint"));
+    SetLangString(chkHideOffset, QStringLiteral("HideOffsetHint"), TLangRole::Hint);
     chkHideOffset->hide();
     static_cast<QHBoxLayout*>(PanelGridBand->layout())->insertWidget(0, chkHideOffset);
     connect(chkHideOffset, &QToolButton::clicked, this, &TBaseDataViewForm::chkHideOffsetClick);

@@ -80,7 +80,7 @@ TCategorySidePanel::TCategorySidePanel(TCategoryTreeOwner& AOwner, QWidget* AGri
     cboTreeSearchKeyWord->setObjectName(QStringLiteral("cboTreeSearchKeyWord"));
     cboTreeSearchKeyWord->setEditable(true);
     cboTreeSearchKeyWord->setInsertPolicy(QComboBox::NoInsert);
-    cboTreeSearchKeyWord->setToolTip(GetLangString(QStringLiteral("TreeSearchHint")));
+    SetLangString(cboTreeSearchKeyWord, QStringLiteral("TreeSearchHint"), TLangRole::Hint);
     cboTreeSearchKeyWord->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     search->addWidget(cboTreeSearchKeyWord, 1);
     PanelTreeSearchR = new QWidget(PanelTreeSearch);
@@ -115,7 +115,8 @@ TCategorySidePanel::TCategorySidePanel(TCategoryTreeOwner& AOwner, QWidget* AGri
     auto* attach = new QVBoxLayout(PanelAttachments);
     attach->setContentsMargins(0, 0, 0, 0);
     attach->setSpacing(0);
-    PanelAttachHeader = new QLabel(GetLangString(QStringLiteral("AttachHeader")), PanelAttachments);
+    PanelAttachHeader = new QLabel(PanelAttachments);
+    SetLangString(PanelAttachHeader, QStringLiteral("AttachHeader"));
     PanelAttachHeader->setObjectName(QStringLiteral("PanelAttachHeader"));
     attach->addWidget(PanelAttachHeader);
     lvAttachments = new TListView(PanelAttachments);
@@ -143,13 +144,14 @@ TCategorySidePanel::TCategorySidePanel(TCategoryTreeOwner& AOwner, QWidget* AGri
     btnContainChild->setAutoRaise(true);
     btnContainChild->setCheckable(true);
     btnContainChild->setChecked(true);
-    btnContainChild->setText(GetLangString(QStringLiteral("ContainChild")));
-    btnContainChild->setToolTip(btnContainChild->text());
+    SetLangString(btnContainChild, QStringLiteral("ContainChild"));
+    SetLangString(btnContainChild, QStringLiteral("ContainChild"), TLangRole::Hint);
     if (auto* band = qobject_cast<QBoxLayout*>(AGridBand->layout())) band->insertWidget(0, btnContainChild);
 
-    RefreshTreeList = new QAction(GetLangString(QStringLiteral("RefreshTree")), this);
+    RefreshTreeList = new QAction(this);
     RefreshTreeList->setObjectName(QStringLiteral("RefreshTreeList"));
-    RefreshTreeList->setToolTip(GetLangString(QStringLiteral("RefreshTreeHint")));
+    SetLangString(RefreshTreeList, QStringLiteral("RefreshTree"));
+    SetLangString(RefreshTreeList, QStringLiteral("RefreshTreeHint"), TLangRole::Hint);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addAction(RefreshTreeList);

@@ -6,13 +6,22 @@
 #include "foundation/forms/Multilanguage.h"
 #include "foundation/forms/TImageList.h"
 #include "foundation/forms/ThemeIcons.h"
+#include "shell/ProgramModules.h"
 #include "shell/SupportAddresses.h"
 #include "shell/TFrmAskExit.h"
 #include "foundation/common/LangFormat.h"
 #include "shell/TFrmNavigate.h"
+#include "masterdata/TFramePartnerFilter.h"
+#include "masterdata/TFrameWarehouseFilter.h"
 #include "masterdata/TFrmwz.h"
+#include "foundation/controls/TDBGridH.h"
+#include "foundation/controls/TImpStringgrid.h"
+#include "reports/stock/TFrmShowSSKC.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,6 +33,22 @@ namespace {
 using namespace shelltest;
 
 class MainWindowLook : public SignedIn {};
+
+// Chooses the language from the language menu of the main window, with the mouse.
+::testing::AssertionResult ChooseLanguage(const char* ALanguage) {
+    QMenuBar* bar = FrmMain->menuBar();
+    auto* languages = bar->findChild<QMenu*>(QStringLiteral("LanguageMenu"));
+    if (!languages) return ::testing::AssertionFailure() << "no language menu";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(languages->menuAction()).center());
+    if (!WaitFor([&] { return languages->isVisible(); }, 5000)) return ::testing::AssertionFailure() << "the menu did not open";
+    QAction* item = nullptr;
+    for (QAction* a : languages->actions())
+        if (a->objectName() == QLatin1String(ALanguage)) item = a;
+    if (!item) return ::testing::AssertionFailure() << "no item " << ALanguage;
+    QTest::mouseClick(languages, Qt::LeftButton, {}, languages->actionGeometry(item).center());
+    if (!WaitFor([&] { return !languages->isVisible(); }, 5000)) return ::testing::AssertionFailure() << "the menu stayed open";
+    return ::testing::AssertionSuccess();
+}
 
 QImage Pixels(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
@@ -134,20 +159,7 @@ TEST_F(MainWindowLook, TheTitleAfterAChangeOfLanguageIsTheBrandInTheNewLanguage)
     ASSERT_TRUE(WaitFor([] { return TFrmNavigate::Instance() != nullptr; }, 10000));
     auto* goods = OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf");
     ASSERT_NE(goods, nullptr);
-    // The language menu, with the mouse.
-    QMenuBar* bar = FrmMain->menuBar();
-    auto* languages = bar->findChild<QMenu*>(QStringLiteral("LanguageMenu"));
-    ASSERT_NE(languages, nullptr);
-    for (const char* language : {"ENGLISH", "CHINESE_SIMPLIFIED", "ENGLISH"}) {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(languages->menuAction()).center());
-        ASSERT_TRUE(WaitFor([&] { return languages->isVisible(); }, 5000));
-        QAction* item = nullptr;
-        for (QAction* a : languages->actions())
-            if (a->objectName() == QLatin1String(language)) item = a;
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(languages, Qt::LeftButton, {}, languages->actionGeometry(item).center());
-        ASSERT_TRUE(WaitFor([&] { return !languages->isVisible(); }, 5000));
-    }
+    for (const char* language : {"ENGLISH", "CHINESE_SIMPLIFIED", "ENGLISH"}) ASSERT_TRUE(ChooseLanguage(language));
     const QString brand = QStringLiteral("Tarvik(TM) Inventory Management(Unicode)");
     EXPECT_EQ(QApplication::applicationName(), brand);
     // The window system may add the maximised window's title in brackets; nothing else.
@@ -174,4 +186,67 @@ TEST_F(MainWindowLook, TheTitleAfterAChangeOfLanguageIsTheBrandInTheNewLanguage)
     EXPECT_TRUE(FrmMain->isVisible());
 }
 
-} // namespace
+// A report window open while the language changes speaks the new language throughout: the
+// buttons and the search box's hint every list window has, the count in its totals row and the
+// labels of its filter frames; the view the operator chose stays. From each language to the
+// other (the offscreen platform's menu bar takes no second change of language in one run).
+struct TWindowTexts {
+    const char* Language;
+    QStringList Texts;  // search, close, the search box's hint, the count, warehouse, supplier
+    QString ViewByPosition;
+    QStringList Goods;  // the goods list's new button and its first two column titles
+};
+const TWindowTexts kChinese{"CHINESE_SIMPLIFIED", {"查询", "关闭", "输入关键字查找(支持拼音首字母)", "合计", "库房", "供应商"}, "分库房货位库存",
+                            {"增加", "物品代码", "名称"}};
+const TWindowTexts kEnglish{"ENGLISH", {"Search", "Close", "Type to search (pinyin initials work too)", "Total", "Warehouse", "Supplier"},
+                            "By warehouse and position", {"New", "Goods code", "Name"}};
+
+// With the windows of every module, installed as the program installs them; the parameter is
+// the language the program starts in.
+class ReportWindowLook : public SignedIn, public ::testing::WithParamInterface<std::pair<TWindowTexts, TWindowTexts>> {
+protected:
+    QString Language() const override { return QString::fromLatin1(GetParam().first.Language); }
+    void SetUp() override {
+        UseFolder(dir, Language());
+        InitProgramModules();
+        RegisterShellActions();
+        StartSignedIn(start);
+    }
+};
+
+TEST_P(ReportWindowLook, AReportWindowOpenWhileTheLanguageChangesSpeaksTheNewLanguage) {
+    const auto& [before, after] = GetParam();
+    FrmMain->resize(1400, 900);  // every menu of the bar in sight, in both languages
+    auto* goods = OpenWindowFromMenu<TFrmwz>("jczlsz", "wzwf");
+    ASSERT_NE(goods, nullptr);
+    const auto goodsTexts = [&] { return QStringList{goods->BtnAdd->text()} + goods->DBGrid1->ColumnTitles().mid(0, 2); };
+    EXPECT_EQ(goodsTexts(), before.Goods);
+    auto* f = OpenWindowFromMenu<TFrmShowSSKC>("kcsjfx", "sskc");
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(f->window());
+    f->cboQOHView->setFocus();
+    QTest::keyClick(f->cboQOHView, Qt::Key_End);  // by warehouse and position
+    ASSERT_EQ(f->View(), 2);
+    QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
+    const TFrameWarehouseFilter* warehouse = f->Engine().FrameWarehouseFilter1;
+    const TFrameSupplierFilter* supplier = f->Engine().FrameSupplierFilter1;
+    ASSERT_TRUE(warehouse && supplier);
+    const auto texts = [&] {
+        return QStringList{f->BtnSearch->text(), f->btnClose->text(), f->edtKeyWord->lineEdit()->placeholderText(),
+                           f->sgTotal->Cells(0, 0).section(QLatin1Char('('), 0, 0), warehouse->lbWarehouse->text(),
+                           supplier->lbSupplier->text()};
+    };
+    EXPECT_EQ(texts(), before.Texts);
+    EXPECT_EQ(f->cboQOHView->currentText(), before.ViewByPosition);
+    ASSERT_TRUE(ChooseLanguage(after.Language));
+    EXPECT_EQ(texts(), after.Texts);
+    EXPECT_EQ(f->View(), 2);
+    EXPECT_EQ(f->cboQOHView->currentText(), after.ViewByPosition);
+    EXPECT_EQ(goodsTexts(), after.Goods);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReportWindowLook,
+                         ::testing::Values(std::pair{kChinese, kEnglish}, std::pair{kEnglish, kChinese}),
+                         [](const auto& info) { return std::string(info.param.first.Language); });
+
+}  // namespace
