@@ -151,6 +151,7 @@ void TBaseDataForm::CreateComponents() {
     static_cast<QHBoxLayout*>(PanelGridBand->layout())->addStretch(1);
     sbtnColumnProperty = SpeedButton(PanelGridBand, "sbtnColumnProperty", QString(), false);
     SetLangString(sbtnColumnProperty, QStringLiteral("columnproperty"));
+    SetLangString(sbtnColumnProperty, QStringLiteral("columnproperty"), TLangRole::Hint);
     edtKeyWord = new QComboBox(PanelGridBand);
     edtKeyWord->setObjectName(QStringLiteral("edtKeyWord"));
     edtKeyWord->setEditable(true);
@@ -343,7 +344,6 @@ void TBaseDataForm::FormShow() {
         button->setToolTip(button->text());
         LoadGlyph(button, QLatin1String(name));
     }
-    SetLangString(sbtnColumnProperty, QStringLiteral("columnproperty"), TLangRole::Hint);
     RestoreSort();
     SetLangString(edtKeyWord, QStringLiteral("ListKeyWordHint"), TLangRole::Placeholder);
 }
