@@ -21,6 +21,7 @@ function(tarvik_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tarvik_precompile(${name} LIBRARY)
 endfunction()
 
 # tarvik_test(<name> [WIDGETS] LABELS ... DEPS ... [SOURCES ...] [ENVIRONMENT ...] [SLOW ...])
@@ -48,6 +49,12 @@ function(tarvik_test name)
     set(_main tarvik_test_main_core)
   endif()
   target_link_libraries(test_${name} PRIVATE tarvik_test_support ${_main} GTest::gtest ${ARG_DEPS})
+  if(ARG_WIDGETS)
+    # The window tests share one precompiled header with QTest in it, whose content depends on
+    # which of Qt's network and test libraries the program links: every window test links both.
+    target_link_libraries(test_${name} PRIVATE Qt6::Network Qt6::Test)
+  endif()
+  tarvik_precompile(test_${name} TEST)
   tarvik_add_case_tests(${name} test_${name} LABELS ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT}
     SLOW ${ARG_SLOW})
 endfunction()
@@ -83,6 +90,7 @@ function(tarvik_bench name)
   add_executable(bench_${name} ${_src})
   target_compile_options(bench_${name} PRIVATE ${TARVIK_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE tarvik_test_support benchmark::benchmark ${ARG_DEPS})
+  tarvik_precompile(bench_${name} LIBRARY)
 endfunction()
 
 # Run-time resources (Lang/, dbSQL/, report/, HELP/) are copied next to the executables.
