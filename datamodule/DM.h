@@ -86,6 +86,10 @@ public:
     THashMap DeptRightCache{256};
     TPersonHashMap PersonCache{1024};
     THashMap WarehouseRightCache{256};
+    // The last read of the operator's warehouse (department) rights failed: the empty cache
+    // then allows nothing, never everything, until a read succeeds.
+    bool WarehouseRightsFailed = false;
+    bool DeptRightsFailed = false;
 
     // Where the data module speaks to the operator; nullptr: log only, default answers.
     TDMUi* Ui = nullptr;
@@ -161,12 +165,18 @@ public:
     bool IsWarehouseWriteable(const QString& AWarehouseCode);
     bool IsDeptReadable(const QString& ADeptNO);
     bool IsDeptWriteable(const QString& ADeptNO);
-    // Quoted, escaped, comma-separated codes for an SQL in-list; "\"\"" when none.
+    // Quoted, escaped, comma-separated codes for an SQL in-list; "\"\"" when none. Rights whose
+    // last read failed are read again first; a failure again propagates.
     QString GetReadableWarehouseList(bool bRefresh);
     QString GetWriteableWarehouseList(bool bRefresh);
     QString GetReadableDepartmentList(bool bRefresh);
+    // The operator has no warehouse (department) rows, read from the server each time. A read
+    // that fails is never "every right": it raises EReadRefused with "RightsReadFailed" and
+    // the translated error, so that a list built on the answer shows nothing.
     bool HasAllWarehouseRights();
     bool HasAllDepartmentRights();
+    // Read the operator's rights into their cache; a failed read marks the cache failed (see
+    // WarehouseRightsFailed) and propagates.
     void LoadWarehouseRights();
     void LoadDeptRights();
 

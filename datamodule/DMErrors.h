@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <exception>
+#include <stdexcept>
 
 // The text to show for a failure; empty for a division by zero.
 QString ShowDbError(const std::exception& E);
@@ -13,3 +14,10 @@ QString ShowDbError(const std::exception& E);
 // log: what an operator is told when a read failed ("CheckReadFailed" for the check before a
 // command, TDM::CheckReadFailedText).
 QString ReadFailedText(const std::exception& E, const QString& AKey);
+
+// A read that failed, already said in the interface language (a ReadFailedText): the
+// translator shows it as it stands.
+class EReadRefused : public std::runtime_error {
+public:
+    explicit EReadRefused(const QString& AText) : std::runtime_error(AText.toStdString()) {}
+};

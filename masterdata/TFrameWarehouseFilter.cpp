@@ -1,10 +1,12 @@
 #include "masterdata/TFrameWarehouseFilter.h"
 
+#include "datamodule/DM.h"
 #include "datamodule/DMTitles.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TKeyComboBox.h"
 #include "foundation/language/Language.h"
 #include "masterdata/TFrmFilteWarehouses.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,7 +53,15 @@ void TFrameWarehouseFilter::FirstShow() {
     const QStringList readable = ReadableWarehouses();
     FReadableCount = static_cast<int>(readable.size());
     FillWarehouses(readable);
-    FIsHasAllWarehouseRights = DM->HasAllWarehouseRights();
+    // Rights that cannot be read are never "every warehouse": the owner keeps the condition
+    // of the warehouses offered, and the operator is told why.
+    try {
+        FIsHasAllWarehouseRights = DM->HasAllWarehouseRights();
+    } catch (const std::exception& e) {
+        FIsHasAllWarehouseRights = false;
+        tarvik::ui::MessageBox(window(), DM->ShowDbError(e), tarvik::ui::TMsgCaption::Information,
+                               tarvik::ui::TMsgIcon::Warning);
+    }
 }
 
 void TFrameWarehouseFilter::cboKFChange(QObject* Sender) {

@@ -45,9 +45,14 @@ void TFrmBmwfInput::BitBtn1Click() {
     const QString number = DBEdit1->text().trimmed();
     if (number.isEmpty()) return balloon(DBEdit1, GetLangString(QStringLiteral("DepartmentNOEmpty")));
     const bool isNew = FDataSet.State() == tarvik::data::TDataSetState::Insert;
-    if (DM && (isNew || number != FSaveDepNO) &&
-        DM->GetRecCount(QStringLiteral("bm"), "DepartmentNO=\"" + EscapeSQLStr(number) + "\"") > 0)
-        return balloon(DBEdit1, FormatLangText(GetLangString(QStringLiteral("DepExists")), {number}));
+    if (DM && (isNew || number != FSaveDepNO)) {
+        // A count that cannot be read is no answer: the dialog stays open with the error.
+        QString error;
+        const std::optional<quint32> same =
+            DM->CheckedRecCount(QStringLiteral("bm"), "DepartmentNO=\"" + EscapeSQLStr(number) + "\"", error);
+        if (!same) return balloon(DBEdit1, error);
+        if (*same > 0) return balloon(DBEdit1, FormatLangText(GetLangString(QStringLiteral("DepExists")), {number}));
+    }
     if (DBEdit2->text().trimmed().isEmpty())
         return balloon(DBEdit2, GetLangString(QStringLiteral("DepartmentNameEmpty")));
     // The sub-departments follow a new number in the caller's transaction, together with the

@@ -77,9 +77,13 @@ void TFrmHwInput::BitBtn1Click() {
     const bool isNew = FDataSet.State() == TDataSetState::Insert;
     const QString warehouse = FDataSet.FieldByName(QStringLiteral("WarehouseCode")).AsString();
     if (DM && (isNew || code != FSavePositionNO)) {
-        if (DM->GetRecCount(QStringLiteral("hw"), "WarehouseCode=\"" + EscapeSQLStr(warehouse) +
-                                                      "\" and PositionCode=\"" + EscapeSQLStr(code) + "\"") > 0)
-            return balloon(DBEdit1, FormatLangText(GetLangString(QStringLiteral("WHExists")), {code}));
+        // A count that cannot be read is no answer: the dialog stays open with the error.
+        QString error;
+        const std::optional<quint32> same = DM->CheckedRecCount(
+            QStringLiteral("hw"),
+            "WarehouseCode=\"" + EscapeSQLStr(warehouse) + "\" and PositionCode=\"" + EscapeSQLStr(code) + "\"", error);
+        if (!same) return balloon(DBEdit1, error);
+        if (*same > 0) return balloon(DBEdit1, FormatLangText(GetLangString(QStringLiteral("WHExists")), {code}));
         // Batches, opening stock and document lines name the position by its code; only the
         // month tables would follow a new one.
         if (!isNew) {

@@ -344,9 +344,14 @@ void TFrmPartnerInput::BitBtn1Click() {
     if (FNewNumber.isEmpty()) return refuse(DBEdit1, GetLangString(Family.KeyEmpty));
     if (DBEdit2->text().trimmed().isEmpty()) return refuse(DBEdit2, GetLangString(Family.NameEmpty));
     const bool changing = DataSet.State() == TDataSetState::Edit || DataSet.State() == TDataSetState::Insert;
-    if (changing && FNewNumber != FSaveNumber && DM &&
-        DM->GetRecCount(Family.Table, QString("%1=\"%2\"").arg(Family.KeyField, EscapeSQLStr(FNewNumber))) != 0)
-        return refuse(DBEdit1, FormatLangText(GetLangString(Family.Exists), {FNewNumber}));
+    if (changing && FNewNumber != FSaveNumber && DM) {
+        // A count that cannot be read is no answer: the dialog stays open with the error.
+        QString error;
+        const std::optional<quint32> same =
+            DM->CheckedRecCount(Family.Table, QString("%1=\"%2\"").arg(Family.KeyField, EscapeSQLStr(FNewNumber)), error);
+        if (!same) return refuse(DBEdit1, error);
+        if (*same != 0) return refuse(DBEdit1, FormatLangText(GetLangString(Family.Exists), {FNewNumber}));
+    }
     // A rate that is no number is refused here, while what the operator typed is still there.
     if (edtDR && !edtDR->text().trimmed().isEmpty()) {
         bool ok = false;

@@ -185,9 +185,15 @@ void TFrmPersonInput::BitBtn1Click() {
     const QString dept = cboDept->currentText().section(QStringLiteral(" - "), 0, 0).trimmed();
     if (dept.isEmpty()) return balloon(cboDept, GetLangString(QStringLiteral("DepartmentNOEmpty")));
     const bool isNew = FDataSet.State() == TDataSetState::Insert;
-    if (DM && (isNew || FNewWorkingNO != FSaveWorkingNO) &&
-        DM->GetRecCount(QStringLiteral("person"), "workingno=\"" + EscapeSQLStr(FNewWorkingNO) + "\"") > 0)
-        return balloon(DBEdit1, FormatLangText(GetLangString(QStringLiteral("PersonExists")), {FNewWorkingNO}));
+    if (DM && (isNew || FNewWorkingNO != FSaveWorkingNO)) {
+        // A count that cannot be read is no answer: the dialog stays open with the error.
+        QString error;
+        const std::optional<quint32> same =
+            DM->CheckedRecCount(QStringLiteral("person"), "workingno=\"" + EscapeSQLStr(FNewWorkingNO) + "\"", error);
+        if (!same) return balloon(DBEdit1, error);
+        if (*same > 0)
+            return balloon(DBEdit1, FormatLangText(GetLangString(QStringLiteral("PersonExists")), {FNewWorkingNO}));
+    }
     FEdits.Store(FDataSet);
     FDataSet.FieldByName(QStringLiteral("WorkingNO")).SetAsString(FNewWorkingNO);
     FDataSet.FieldByName(QStringLiteral("Sex")).SetAsString(cboSex->currentText());

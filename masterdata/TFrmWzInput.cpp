@@ -550,13 +550,18 @@ bool TFrmWzInput::CheckOK() {
         MessageBox(this, GetLangString(QStringLiteral("itemlocked")), TMsgCaption::Information, TMsgIcon::Information);
         return false;
     }
-    if (FNewPartNumber != FSavePartNumber && DM &&
-        DM->GetRecCount(QStringLiteral("wz"),
-                        QStringLiteral("partnumber=\"%1\"").arg(EscapeSQLStr(FNewPartNumber))) > 0) {
-        DBEdit1->setFocus();
-        ShowBalloonTip(DBEdit1, FormatLangText(GetLangString(QStringLiteral("GoodsExists")), {FNewPartNumber}),
-                       QStringLiteral("MTInformation"), TBalloonIcon::Info);
-        return false;
+    if (FNewPartNumber != FSavePartNumber && DM) {
+        // A count that cannot be read is no answer: the dialog stays open with the error.
+        QString error;
+        const std::optional<quint32> same = DM->CheckedRecCount(
+            QStringLiteral("wz"), QStringLiteral("partnumber=\"%1\"").arg(EscapeSQLStr(FNewPartNumber)), error);
+        if (!same || *same > 0) {
+            DBEdit1->setFocus();
+            ShowBalloonTip(DBEdit1,
+                           same ? FormatLangText(GetLangString(QStringLiteral("GoodsExists")), {FNewPartNumber}) : error,
+                           QStringLiteral("MTInformation"), TBalloonIcon::Info);
+            return false;
+        }
     }
     if (!CheckBomList()) return false;
     if (cboName->currentText().trimmed().isEmpty()) {
@@ -568,7 +573,15 @@ bool TFrmWzInput::CheckOK() {
     bool ok = false;
     const int pick = cboPickMode->currentText().section(u' ', 0, 0).toInt(&ok);
     if (FDataSet && FDataSet->State() == TDataSetState::Edit && FSavePickMode == 0 && ok && pick != 0 && DM) {
-        const RecRemain remain = GetQOH(*DM, FSavePartNumber, QString(), QString(), QString());
+        // A stock that cannot be read is no answer: the pick mode stays.
+        RecRemain remain;
+        try {
+            GetQOHOrRaise(DM->dmglobal, remain, FSavePartNumber, QString(), QString(), QString());
+        } catch (const std::exception& e) {
+            MessageBox(this, DM->CheckReadFailedText(e), TMsgCaption::Information, TMsgIcon::Warning);
+            cboPickMode->setFocus();
+            return false;
+        }
         if (remain.RemainingQuantity != 0) {
             MessageBox(this, GetLangString(QStringLiteral("PickModeCannotBeChangedAfterHappen")),
                        TMsgCaption::Information, TMsgIcon::Information);

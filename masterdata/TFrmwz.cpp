@@ -1,6 +1,7 @@
 #include "masterdata/TFrmwz.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/DMErrors.h"
 #include "datamodule/DMCategory.h"
 #include "datamodule/DMValidators.h"
 #include "datamodule/IsAdministrator.h"
@@ -431,8 +432,18 @@ bool TFrmwz::SaveGoods(TFrmWzInput& ADialog, bool AInserting, const QString& AOl
     for (const TGoodsSaveStep& s : steps)
         if (s.AfterCommit) s.Run();
     if (TField* f = ds.FindField(QStringLiteral("hasAtch")); f && !steps.empty()) {
-        const int stored = int(DM->GetRecCount(QStringLiteral("attachments"),
-                                               QStringLiteral("PartNumber=%1").arg(QuotedSQLStr(newPart))));
+        // Attachments that cannot be counted leave the mark as it is: a failed count is never
+        // "no attachments". The goods are saved; the operator is told.
+        int stored = 0;
+        try {
+            tarvik::mysql::TMyQuery count(DM->dmglobal);
+            count.Open(QStringLiteral("select count(*) from attachments where PartNumber=%1").arg(QuotedSQLStr(newPart)));
+            stored = int(count.Value(0, 0).AsInteger());
+        } catch (const std::exception& e) {
+            MessageBox(this, ReadFailedText(e, QStringLiteral("AttachMarkReadFailed")), TMsgCaption::Information,
+                       TMsgIcon::Warning);
+            return true;
+        }
         if (stored != f->AsInteger()) {
             DM->ExecSQL(QStringLiteral("update wz set hasAtch=%1 where PartNumber=%2")
                             .arg(QString::number(stored), QuotedSQLStr(newPart)),

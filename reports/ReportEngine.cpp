@@ -208,6 +208,8 @@ TFrameCodeFilter* TReportEngine::WayFrame() const {
 
 // --- statement -------------------------------------------------------------------------------
 
+// Rights that cannot be read raise their refusal here: the statement is never built without
+// its condition.
 QString TReportEngine::WarehouseRightsCondition(const QString& ACondition) {
     if (!DM || DM->HasAllWarehouseRights()) return {};
     return QString(ACondition).replace(QStringLiteral("%1"), DM->GetReadableWarehouseList(false));

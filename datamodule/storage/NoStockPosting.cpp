@@ -22,7 +22,9 @@ bool Stamp(TDMStorage& st, TVoucherType type, quint8 right, const QString& no, b
         ErrorMessage = MsgPlain("NoRightPlsContactAdmin");
         return false;
     }
-    if (!st.IsVoucherExist(type, no)) {
+    const std::optional<bool> exists = st.IsVoucherExist(type, no, ErrorMessage);
+    if (!exists) return false;
+    if (!*exists) {
         ErrorMessage = MsgQuoted(no, "VoucherNotExist");
         return false;
     }

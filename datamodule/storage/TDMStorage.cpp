@@ -70,9 +70,11 @@ void AddLineSizes(TVoucherHeaderSizes& header, const TVoucherLineGoods& line) {
 
 } // namespace storage_detail
 
-bool TDMStorage::IsVoucherExist(TVoucherType AVoucherType, const QString& AVoucherNO) {
-    return m_dm.GetRecCount(GetVoucherHzTable(AVoucherType),
-                            QStringLiteral("VoucherNO=\"%1\"").arg(EscapeSQLStr(AVoucherNO))) != 0;
+std::optional<bool> TDMStorage::IsVoucherExist(TVoucherType AVoucherType, const QString& AVoucherNO, QString& AError) {
+    const std::optional<quint32> count = m_dm.CheckedRecCount(
+        GetVoucherHzTable(AVoucherType), QStringLiteral("VoucherNO=\"%1\"").arg(EscapeSQLStr(AVoucherNO)), AError);
+    if (!count) return std::nullopt;
+    return *count != 0;
 }
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class TDM;
 
@@ -43,7 +44,9 @@ public:
     // --- protocol shared by every kind
     bool DeleteVoucher(TVoucherType AVoucherType, const QString& AVoucherNO, const QString& ANewVoucherNO,
                        bool bTransactionOutSide, QString& ErrorMessage);
-    bool IsVoucherExist(TVoucherType AVoucherType, const QString& AVoucherNO);
+    // Whether the header exists; a read that fails is no answer: nullopt, with the refusal to
+    // show in AError (TDM::CheckedRecCount).
+    std::optional<bool> IsVoucherExist(TVoucherType AVoucherType, const QString& AVoucherNO, QString& AError);
 
     // --- stock-in (5) and stock-out (6)
     bool SaveRKD(const ARKD& AARKD, bool bFailIfExists, QString& ErrorMessage, bool bTransactionOutSide);

@@ -75,9 +75,17 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
         ErrorMessage = MsgPlain("VoucherNOEmpty");
         return false;
     }
-    if ((bFailIfExists || doc.OldVoucherNO != voucherNO) && storage.IsVoucherExist(kind.Type, voucherNO)) {
-        ErrorMessage = MsgPlain("VoucherAlreadyExist");
-        return false;
+    if (bFailIfExists || doc.OldVoucherNO != voucherNO) {
+        QString error;
+        const std::optional<bool> exists = storage.IsVoucherExist(kind.Type, voucherNO, error);
+        if (!exists) {
+            ErrorMessage = error;
+            return false;
+        }
+        if (*exists) {
+            ErrorMessage = MsgPlain("VoucherAlreadyExist");
+            return false;
+        }
     }
     if (!bTransactionOutSide && dm.Connection().InTransaction()) {
         ErrorMessage = MsgPlain("InTransaction");

@@ -465,6 +465,7 @@ QString TBaseVoucherGLForm::GetBaseSQLStr() {
     }
     Conditions[Desc.DateSlot] = FrameDateTimeSearch1->GetDateBetween(Desc.DateColumns);
     if (Desc.WarehouseSlot >= 0) {
+        // Rights that cannot be read raise their refusal here: the search shows nothing.
         if (!DM || DM->HasAllWarehouseRights()) {
             Conditions[Desc.WarehouseSlot].clear();
         } else {

@@ -47,14 +47,19 @@ void TFrmPROD::Action_MoreSOExecute() {
     if (picker->exec() != QDialog::Accepted) return;
     const QString no = picker->CurrentVoucherNO().trimmed();
     picker.reset();
-    if (no.isEmpty() || !Storage().IsVoucherExist(vtXSDHD, no)) {
+    QString error;
+    const std::optional<bool> exists = no.isEmpty() ? std::optional<bool>(false) : Storage().IsVoucherExist(vtXSDHD, no, error);
+    if (!exists) {
+        MessageBox(this, error, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
+        return;
+    }
+    if (!*exists) {
         MessageBox(this, GetLangString(QStringLiteral("VoucherNotExist")), GetLangString(QStringLiteral("MTError")),
                    TMsgIcon::Error);
         return;
     }
     // An order drawn before is drawn again only when the operator confirms it.
     // A draw date that cannot be read draws nothing: the question is never skipped.
-    QString error;
     const std::optional<QVariant> drawn =
         DM->CheckedFieldValue(QStringLiteral("orderhz"), QStringLiteral("mousedate"), OrderCondition(no), error);
     if (!drawn) {

@@ -49,11 +49,17 @@ double LessStockOnHand(int AMode, const QString& APartNumber, double AQuantity) 
 
 bool UseAgain(QWidget* AParent, const char* AKey, const QString& ATable, const QString& AColumn,
               const QString& AVoucherNO) {
-    const QVariant used = DM->GetFieldValue(ATable, AColumn, NumberCondition(AVoucherNO));
-    if (!used.isValid() || used.isNull()) return true;
-    const QString at = used.typeId() == QMetaType::QDateTime
-                           ? used.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                           : used.toString();
+    // A use date that cannot be read draws nothing: the question is never skipped.
+    QString error;
+    const std::optional<QVariant> used = DM->CheckedFieldValue(ATable, AColumn, NumberCondition(AVoucherNO), error);
+    if (!used) {
+        MessageBox(AParent, error, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
+        return false;
+    }
+    if (used->isNull()) return true;
+    const QString at = used->typeId() == QMetaType::QDateTime
+                           ? used->toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                           : used->toString();
     if (at.isEmpty()) return true;
     return MessageBox(AParent, FormatLangText(GetLangString(QString::fromLatin1(AKey)), {AVoucherNO, at}),
                       GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Question,
@@ -76,10 +82,18 @@ void FillFromSalesOrderBOM(TBaseVoucherForm& AForm, const TSalesOrderBOMStyle& A
     const QString chosen = picker->CurrentVoucherNO();
     picker.reset();
     const QString no = chosen.trimmed();
-    if (!no.isEmpty() && !AForm.Storage().IsVoucherExist(vtXSDHD, no)) {
-        MessageBox(&AForm, GetLangString(QStringLiteral("VoucherNotExist")), GetLangString(QStringLiteral("MTError")),
-                   TMsgIcon::Error);
-        return;
+    if (!no.isEmpty()) {
+        QString error;
+        const std::optional<bool> exists = AForm.Storage().IsVoucherExist(vtXSDHD, no, error);
+        if (!exists) {
+            MessageBox(&AForm, error, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
+            return;
+        }
+        if (!*exists) {
+            MessageBox(&AForm, GetLangString(QStringLiteral("VoucherNotExist")), GetLangString(QStringLiteral("MTError")),
+                       TMsgIcon::Error);
+            return;
+        }
     }
     if (AStyle.PurchaseRules && !UseAgain(&AForm, "asksouse", QStringLiteral("orderhz"), QStringLiteral("pousedate"), chosen))
         return;

@@ -31,7 +31,8 @@ double LessStockOnHand(int AMode, const QString& APartNumber, double AQuantity);
 
 // The question before a document used before is used again: the key's text with the number and
 // the date of the earlier use (read from the table's column), Yes and No, No the default.
-// True when it was not used before or the operator answered Yes.
+// True when it was not used before or the operator answered Yes; false, with the refusal shown,
+// when the date cannot be read.
 bool UseAgain(QWidget* AParent, const char* AKey, const QString& ATable, const QString& AColumn,
               const QString& AVoucherNO);
 // Stamps the document's column with the server time, in a transaction of its own; a failure is

@@ -63,7 +63,13 @@ void TFrmPur_in_multtaxrate::Action_MorePOExecute() {
 void TFrmPur_in_multtaxrate::AddPurchaseOrderLines(const QString& AVoucherNO) {
     const QString no = AVoucherNO.trimmed();
     if (no.isEmpty()) return;
-    if (!Storage().IsVoucherExist(vtCGDHD, no)) return ShowVoucherGone(no);
+    QString error;
+    const std::optional<bool> exists = Storage().IsVoucherExist(vtCGDHD, no, error);
+    if (!exists) {
+        tarvik::ui::MessageBox(this, error, GetLangString(QStringLiteral("MTInformation")), tarvik::ui::TMsgIcon::Warning);
+        return;
+    }
+    if (!*exists) return ShowVoucherGone(no);
     // A failed read is an error of the command, never "not posted".
     if (!DM->IsVoucherKeepedAccount(vtCGDHD, no)) {
         tarvik::ui::MessageBox(this, FormatLangText(GetLangString(QStringLiteral("purordernotka")), {no}),

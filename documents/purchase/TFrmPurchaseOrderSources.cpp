@@ -149,7 +149,13 @@ void TFrmPurchaseOrder_multtaxrate::Action_UsePRExecute() {
     if (picker->exec() != QDialog::Accepted) return;
     const QString no = picker->CurrentVoucherNO();
     picker.reset();
-    if (!Storage().IsVoucherExist(vtCGSQD, no)) {
+    QString error;
+    const std::optional<bool> exists = Storage().IsVoucherExist(vtCGSQD, no, error);
+    if (!exists) {
+        MessageBox(this, error, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
+        return;
+    }
+    if (!*exists) {
         MessageBox(this, GetLangString(QStringLiteral("VoucherNotExist")), GetLangString(QStringLiteral("MTError")),
                    TMsgIcon::Error);
         return;

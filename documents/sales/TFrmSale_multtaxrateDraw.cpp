@@ -68,7 +68,13 @@ void TFrmSale_multtaxrate::Action_MoreSOExecute() {
 void TFrmSale_multtaxrate::AddSalesOrderLines(const QString& AVoucherNO) {
     const QString no = AVoucherNO.trimmed();
     if (no.isEmpty()) return;
-    if (!Storage().IsVoucherExist(vtXSDHD, no)) return ShowVoucherGone(no);
+    QString error;
+    const std::optional<bool> exists = Storage().IsVoucherExist(vtXSDHD, no, error);
+    if (!exists) {
+        tarvik::ui::MessageBox(this, error, GetLangString(QStringLiteral("MTInformation")), tarvik::ui::TMsgIcon::Warning);
+        return;
+    }
+    if (!*exists) return ShowVoucherGone(no);
     // A failed read is an error of the command, never "not posted".
     if (!DM->IsVoucherKeepedAccount(vtXSDHD, no)) {
         tarvik::ui::MessageBox(this, FormatLangText(GetLangString(QStringLiteral("ordernotka")), {no}),

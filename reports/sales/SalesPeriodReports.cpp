@@ -29,7 +29,8 @@ QString RowText(const TDataSet& ADataSet, const QString& AField) {
 }
 
 // The departments the operator may read: empty with all department rights. Sales of a salesman
-// without a department, or without a salesman, then drop out.
+// without a department, or without a salesman, then drop out. Rights that cannot be read raise
+// their refusal: the statement is never built without its condition.
 QString DepartmentRightsCondition() {
     if (!DM || DM->HasAllDepartmentRights()) return {};
     return QStringLiteral("person.departmentno in (%1)").arg(DM->GetReadableDepartmentList(false));

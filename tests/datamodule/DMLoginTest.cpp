@@ -1,5 +1,6 @@
 #include "tests/datamodule/DMTestSupport.h"
 
+#include "datamodule/DMErrors.h"
 #include "datamodule/PassWordHash.h"
 
 using namespace dmtest;
@@ -109,6 +110,61 @@ TEST_F(DMLogin, WarehouseAndDepartmentRights) {
     ASSERT_TRUE(SignIn("Administrator", ""));
     EXPECT_TRUE(dm->IsWarehouseReadable("C"));
     EXPECT_TRUE(dm->IsDeptWriteable("02"));
+}
+
+// Rights that cannot be read (their table renamed on the server) are never "every right": the
+// count refuses with the translated error naming the table, a failed load allows nothing, and
+// the in-lists read the rights again, refusing while they still cannot be read.
+struct TUnreadableRights {
+    const char* Table;
+    bool (TDM::*HasAll)();
+    void (TDM::*Load)();
+    bool (TDM::*Readable)(const QString&);
+    QString (TDM::*List)(bool);
+    bool TDM::*Failed;
+};
+
+TEST_F(DMLogin, RightsThatCannotBeReadAllowNothing) {
+    db.exec("insert into kfm (WarehouseCode, WarehouseName) values ('A','a'),('B','b');"
+            "insert into bm (DepartmentNO, DepartmentName) values ('A','x'),('B','y');"
+            "insert into user (UserName) values ('clerk');"
+            "insert into wr (ID, WarehouseCode, `read`, `write`) values (2,'A',1,1);"
+            "insert into br (ID, DepartmentNO, `read`, `write`) values (2,'A',1,1)");
+    ASSERT_TRUE(SignIn("clerk", "")) << except.toStdString();
+    const TUnreadableRights cases[] = {
+        {"wr", &TDM::HasAllWarehouseRights, &TDM::LoadWarehouseRights, &TDM::IsWarehouseReadable,
+         &TDM::GetReadableWarehouseList, &TDM::WarehouseRightsFailed},
+        {"br", &TDM::HasAllDepartmentRights, &TDM::LoadDeptRights, &TDM::IsDeptReadable,
+         &TDM::GetReadableDepartmentList, &TDM::DeptRightsFailed},
+    };
+    const QString refusal = GetLangString("RightsReadFailed").section("%s", 0, 0);
+    ASSERT_FALSE(refusal.isEmpty());
+    TDM& d = *dm;
+    for (const TUnreadableRights& c : cases) {
+        SCOPED_TRACE(c.Table);
+        ASSERT_FALSE((d.*c.HasAll)());
+        db.exec(QString("rename table %1 to %1_kept").arg(c.Table));
+        QString said;
+        try {
+            (d.*c.HasAll)();
+            ADD_FAILURE() << "answered without its rows";
+        } catch (const EReadRefused& e) {
+            said = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(said.startsWith(refusal)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString(".%1'").arg(c.Table))) << "the server's error names the table\n"
+                                                                  << said.toStdString();
+        EXPECT_ANY_THROW((d.*c.Load)());
+        EXPECT_TRUE(d.*c.Failed);
+        EXPECT_FALSE((d.*c.Readable)("A")) << "a failed load is no empty list of rows";
+        EXPECT_FALSE((d.*c.Readable)("B"));
+        EXPECT_ANY_THROW((d.*c.List)(false));
+        db.exec(QString("rename table %1_kept to %1").arg(c.Table));
+        EXPECT_EQ((d.*c.List)(false), "\"A\"");
+        EXPECT_FALSE(d.*c.Failed);
+        EXPECT_TRUE((d.*c.Readable)("A"));
+        EXPECT_FALSE((d.*c.Readable)("B"));
+    }
 }
 
 } // namespace

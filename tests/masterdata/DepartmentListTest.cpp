@@ -193,6 +193,46 @@ TEST_F(DepartmentList, EmployeeDialogRefusesAnExistingNumberAndMissingEntries) {
     EXPECT_EQ(Scalar("select count(*) from person"), "2");
 }
 
+// A number cannot be checked (its table renamed on the server while the dialog is open): the
+// department's and the employee's dialog say why and nothing is stored.
+TEST_F(DepartmentList, NumbersThatCannotBeCheckedAreRefused) {
+    Open();
+    const QString refusal = GetLangString("CheckReadFailed").section("%s", 0, 0);
+    ASSERT_FALSE(refusal.isEmpty());
+    QString balloon;
+    SelectDept("[01]Sales");
+    WhenModal<TFrmBmwfInput>([&](TFrmBmwfInput* d) {
+        TypeInto(d->DBEdit1, "09");
+        db.exec("rename table bm to bm_kept");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        db.exec("rename table bm_kept to bm");
+        balloon = BalloonTextOn(d->DBEdit1);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    TreeAction(list, list->EditDep);
+    ASSERT_TRUE(WaitFor(NoDialog));
+    EXPECT_TRUE(balloon.startsWith(refusal)) << balloon.toStdString();
+    EXPECT_TRUE(balloon.contains(".bm'")) << balloon.toStdString();
+    EXPECT_EQ(Scalar("select group_concat(DepartmentNO order by DepartmentNO) from bm"), "01,02,03");
+
+    balloon.clear();
+    SelectDept("[02]Stores");
+    WhenModal<TFrmPersonInput>([&](TFrmPersonInput* d) {
+        TypeInto(d->DBEdit1, "0003");
+        TypeInto(d->DBEdit2, "Cid");
+        db.exec("rename table person to person_kept");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        db.exec("rename table person_kept to person");
+        balloon = BalloonTextOn(d->DBEdit1);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor(NoDialog));
+    EXPECT_TRUE(balloon.startsWith(refusal)) << balloon.toStdString();
+    EXPECT_TRUE(balloon.contains(".person'")) << balloon.toStdString();
+    EXPECT_EQ(Scalar("select count(*) from person"), "2");
+}
+
 TEST_F(DepartmentList, RootAndParentDepartmentsTakeNoEmployeesNorImport) {
     TDataExchange exchange;
     exchange.ImportFromExcel = [](const QString&, QWidget*, const TFieldsEx&, const QStringList&, const QStringList&,

@@ -918,6 +918,54 @@ TEST_F(GoodsDialogChecks, PickModeLeavesZeroOnlyWithoutStock) {
     EXPECT_EQ(Scalar("select PickMode from wz where PartNumber='B2'"), "0");
 }
 
+// The checks of OK whose read fails (the table or column renamed on the server while the dialog
+// is open) refuse with the error: a new number is not taken for free, and an item's stock is not
+// taken for none, so its pick mode stays.
+TEST_F(GoodsDialogChecks, ChecksThatCannotReadRefuseOK) {
+    db.exec("insert into pdate (System_Year,System_Month) values (2024,5)");
+    ASSERT_TRUE(posting::CreateMonthTable(DM->dmglobal, posting::MonthTableName(2024, 5), 255));
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,PickMode) values (\"S0\",\"s\",5,0)");
+    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main')");
+    db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P1','Shelf')");
+    db.exec("insert into `202405` (WarehouseCode,PositionCode,PartNumber,FinalQuantity) values ('W1','P1','S0',3)");
+    const QString refusal = GetLangString("CheckReadFailed").section("%s", 0, 0);
+    ASSERT_FALSE(refusal.isEmpty());
+    const struct {
+        const char* Name;
+        const char* Break;    // makes the check's read fail
+        const char* Mend;     // undoes it
+        const char* Named;    // in the server's error
+        bool Renumber;        // a new number typed, else the pick mode moved to batches
+    } cases[] = {
+        {"number", "rename table wz to wz_kept", "rename table wz_kept to wz", ".wz'", true},
+        {"stock", "alter table `202405` rename column FinalQuantity to FinalQuantity_kept",
+         "alter table `202405` rename column FinalQuantity_kept to FinalQuantity", "FinalQuantity", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        boxes.clear();
+        QString said;
+        EditItem("S0", [&](TFrmWzInput* d) {
+            if (c.Renumber) TypeInto(d->DBEdit1, "S9");
+            else PickModeByKeys(d, 2);
+            if (!c.Renumber) AnswerBox(QMessageBox::Ok);
+            db.exec(c.Break);
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+            db.exec(c.Mend);
+            if (c.Renumber) said = shelltest::BalloonTextOn(d->DBEdit1);
+            EXPECT_TRUE(d->isVisible());
+            QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        });
+        if (!c.Renumber) {
+            ASSERT_EQ(boxes.size(), 1);
+            said = boxes[0];
+        }
+        EXPECT_TRUE(said.startsWith(refusal)) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.Named)) << said.toStdString();
+        EXPECT_EQ(Scalar("select concat(group_concat(PartNumber),'|',max(PickMode)) from wz"), "S0|0");
+    }
+}
+
 // A locked item is changed by the Administrator alone; anyone else is told and nothing is stored.
 TEST_F(GoodsDialogChecks, ALockedItemIsKeptFromAnyoneButTheAdministrator) {
     db.exec("insert into wz (PartNumber,Name,I_CATG_ID,locked) values (\"L1\",\"old\",5,1)");

@@ -245,6 +245,29 @@ TEST_F(Partners, NumberChecksKeepTheDialogOpen) {
     EXPECT_EQ(Scalar("select CropName from gfdw where SupplierNo=\"A0001\""), "Taken");
 }
 
+// The number cannot be checked (the suppliers' table renamed on the server while the dialog is
+// open): the dialog stays open and says why; nothing is stored.
+TEST_F(Partners, ANumberThatCannotBeCheckedKeepsTheDialogOpen) {
+    AutoSupplierNOMode = -1;
+    auto& w = Open<TFrmGfdw>();
+    ClickNode("Empty");
+    QString balloon;
+    answers.push_back([&](TFrmPartnerInput& d) {
+        Type(d.DBEdit1, "A0009");
+        Type(d.DBEdit2, "New");
+        db.exec("rename table gfdw to gfdw_kept");
+        Ok(d);
+        db.exec("rename table gfdw_kept to gfdw");
+        balloon = BalloonOn(d.DBEdit1);
+        EXPECT_TRUE(d.isVisible());
+        Cancel(d);
+    });
+    QTest::mouseClick(w.BtnAdd, Qt::LeftButton);
+    EXPECT_TRUE(balloon.startsWith(GetLangString("CheckReadFailed").section("%s", 0, 0))) << balloon.toStdString();
+    EXPECT_TRUE(balloon.contains(".gfdw'")) << balloon.toStdString();
+    EXPECT_EQ(Scalar("select count(*) from gfdw where SupplierNo=\"A0009\""), "0");
+}
+
 TEST_F(Partners, CustomerSerialCountsOnlyCodesOfTheColumnsWidth) {
     db.exec("insert into customer (CustomerNO,CropName,I_CATG_ID) values (\"000017\",\"a\",3),(\"ZX9\",\"b\",3)");
     AutoCustomerNOMode = 0;

@@ -381,6 +381,27 @@ TEST_F(WarehouseWithPositions, PositionsThatCannotBeCountedKeepTheCode) {
     EXPECT_EQ(Scalar("select count(*) from kfm where WarehouseCode='09'"), "0");
 }
 
+// A new position's code cannot be checked (the positions' table renamed on the server while
+// the dialog is open): the dialog says why and nothing is stored.
+TEST_F(WarehouseWithPositions, APositionCodeThatCannotBeCheckedIsRefused) {
+    Open();
+    SelectWarehouse("[01]First");
+    QString balloon;
+    WhenModal<TFrmHwInput>([&](TFrmHwInput* d) {
+        TypeInto(d->DBEdit2, "Planned");
+        db.exec("rename table hw to hw_kept");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        db.exec("rename table hw_kept to hw");
+        balloon = BalloonTextOn(d->DBEdit1);
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(balloon.startsWith(GetLangString("CheckReadFailed").section("%s", 0, 0))) << balloon.toStdString();
+    EXPECT_TRUE(balloon.contains(".hw'")) << balloon.toStdString();
+    EXPECT_EQ(Scalar("select count(*) from hw where WarehouseCode='01'"), "2");
+}
+
 TEST_F(WarehouseWithPositions, WarehouseWithPositionsKeepsItsCodeAndAnEmptyOneIsRecoded) {
     Open();
     QString balloon;

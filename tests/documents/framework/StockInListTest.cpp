@@ -67,6 +67,31 @@ TEST_F(StockInList, AnOperatorSeesTheStockInsWithALineInAWarehouseHeMayRead) {
     EXPECT_EQ(Shown(f), QStringList{"BOTH()"});
 }
 
+// The operator's rights cannot be read (their table renamed on the server): the list does not
+// open and says why, instead of listing the documents of every warehouse.
+TEST_F(StockInList, RightsThatCannotBeReadRefuseTheList) {
+    db.exec(QString("insert into wr (ID,WarehouseCode,`read`,`write`) values (%1,'W1',1,1),(%1,'W2',0,0)")
+                .arg(CurrentUser.ID));
+    DM->LoadWarehouseRights();
+    StoreIn("BOTH", {"W1", "W2"});
+    StoreIn("COLD", {"W2"});
+    MessageAnswerer answers;  // every box answered with OK, its text kept
+    db.exec("rename table wr to wr_kept");
+    ClickMenuItem("crkgl", "rkdgl");
+    const bool said = WaitFor([&] { return !answers.Texts.isEmpty(); }, 10000);
+    db.exec("rename table wr_kept to wr");
+    ASSERT_TRUE(said);
+    ASSERT_EQ(answers.Texts.size(), 1);
+    EXPECT_TRUE(answers.Texts[0].startsWith(GetLangString("RightsReadFailed").section("%s", 0, 0)))
+        << answers.Texts[0].toStdString();
+    EXPECT_TRUE(answers.Texts[0].contains(".wr'")) << answers.Texts[0].toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(Lists<TFrmRkdgl>().isEmpty());
+    auto* f = OpenList<TFrmRkdgl>("rkdgl");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Shown(f), QStringList{"BOTH()"});
+}
+
 TEST_F(StockInList, InvoiceOverTwoRowsGivesEachItsOwnTotalAndUntickedClearsAllFive) {
     CurrentUser.Invoice = 1;
     StoreIn("IN1", {"W1"}, 10);

@@ -143,7 +143,7 @@ bool PostTypedStockOut(QString& error) {
     doc.CKDS.push_back(line);
     TDMStorage storage(*DM);
     QString saved;
-    if (!storage.IsVoucherExist(vtCKD, "O1") && !storage.SaveCKD(doc, true, saved, false)) {
+    if (storage.IsVoucherExist(vtCKD, "O1", saved) != true && !storage.SaveCKD(doc, true, saved, false)) {
         error = saved;
         return false;
     }

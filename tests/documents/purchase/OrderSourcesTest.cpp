@@ -540,6 +540,49 @@ TEST_F(SalesOrderBOM, AskedAgainForASalesOrderUsedBefore) {
     EXPECT_EQ(Rows(pocol::PartNumber, pocol::Quantity), QStringList{"1||"});
 }
 
+// A source whose existence or earlier use cannot be read (its table or column renamed on the
+// server once it is picked) is not drawn: no lines, no stamp, no question skipped; the refusal
+// says why.
+TEST_F(SalesOrderBOM, ASourceThatCannotBeCheckedIsNotDrawn) {
+    PostedRequisition("Q7", {{"G1", 3}}, "m", "'2024-06-10 09:00:00'");
+    PostedSalesOrder("SO1", {{"N", 5}});
+    db.exec("update orderhz set pousedate='2024-06-11 10:00:00'");
+    NewOrder();
+    const QString refusal = GetLangString("CheckReadFailed").section("%s", 0, 0);
+    ASSERT_FALSE(refusal.isEmpty());
+    const struct {
+        const char* Name;
+        QToolButton* Button;
+        const char* No;
+        const char* Break;
+        const char* Mend;
+        const char* Named;  // in the server's error
+    } cases[] = {
+        {"requisition exists", o->btnUsePR, "Q7", "rename table prhz to prhz_kept", "rename table prhz_kept to prhz",
+         ".prhz'"},
+        {"requisition used", o->btnUsePR, "Q7", "alter table prhz rename column usedate to usedate_kept",
+         "alter table prhz rename column usedate_kept to usedate", "usedate"},
+        {"sales order exists", o->btnBOMSO, "SO1", "rename table orderhz to orderhz_kept",
+         "rename table orderhz_kept to orderhz", ".orderhz'"},
+        {"sales order used", o->btnBOMSO, "SO1", "alter table orderhz rename column pousedate to pousedate_kept",
+         "alter table orderhz rename column pousedate_kept to pousedate", "pousedate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto boxes = AnswerBoxes({QMessageBox::Yes});  // a question asked would be answered Yes
+        QStringList listed;
+        Draw(listed, c.Button, {c.No}, 0, [&] { db.exec(c.Break); });
+        db.exec(c.Mend);
+        EXPECT_TRUE(listed.contains(c.No));
+        ASSERT_EQ(boxes->Shown.size(), 1u);
+        EXPECT_TRUE(boxes->Shown[0].Text.startsWith(refusal)) << boxes->Shown[0].Text.toStdString();
+        EXPECT_TRUE(boxes->Shown[0].Text.contains(c.Named)) << boxes->Shown[0].Text.toStdString();
+        EXPECT_EQ(OrderLines(), QStringList()) << "nothing drawn";
+        EXPECT_EQ(db.scalar("select usedate from prhz").value_or("NULL"), "2024-06-10 09:00:00") << "nothing stamped";
+        EXPECT_EQ(db.scalar("select pousedate from orderhz").value_or("NULL"), "2024-06-11 10:00:00");
+    }
+}
+
 TEST_F(SalesOrderBOM, TheRequisitionGetsTheSameRowsAndAsksAndStampsNothing) {
     PostedSalesOrder("SO1", {{"P", 5}, {"N", 5}});
     db.exec("update orderhz set pousedate='2024-06-11 10:00:00'");

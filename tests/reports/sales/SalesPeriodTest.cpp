@@ -198,6 +198,43 @@ TEST_F(SalesPeriods, DepartmentAndWarehouseRightsHoldInEveryWindow) {
     EXPECT_EQ(Rows(day, {"NoTaxTotalAmount"}), QStringList{"100.00"});
 }
 
+// Rights that cannot be read (their table renamed on the server) refuse the report: the window
+// does not open and says why, in place of the rows of every warehouse or department. Once they
+// can be read the window shows the operator's own rows.
+TEST_F(SalesPeriods, RightsThatCannotBeReadRefuseTheWindow) {
+    SeedSalesmen();
+    db.exec(QString("insert into br (ID,DepartmentNO,`read`,`write`) values (%1,'D1',1,1)").arg(CurrentUser.ID));
+    DM->LoadDeptRights();
+    ReadableOnly({"W1"});
+    const QString refusal = GetLangString("RightsReadFailed").section("%s", 0, 0);
+    ASSERT_FALSE(refusal.isEmpty());
+    const struct {
+        const char* Table;
+        const char* Action;
+    } cases[] = {{"wr", "ygxsyj"}, {"br", "ygxsyj"}, {"wr", "xsckmx"}, {"br", "monthsaleroom"}};
+    MessageAnswerer answers;  // every box answered with OK, its text kept
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Table) + " " + c.Action);
+        answers.Texts.clear();
+        const qsizetype windows = FrmMain->MdiArea->subWindowList().size();
+        db.exec(QString("rename table %1 to %1_kept").arg(c.Table));
+        ClickMenuItem("xsfx", c.Action);
+        const bool said = WaitFor([&] { return !answers.Texts.isEmpty(); }, 10000);
+        db.exec(QString("rename table %1_kept to %1").arg(c.Table));
+        ASSERT_TRUE(said);
+        EXPECT_EQ(answers.Texts.size(), 1) << answers.Texts.join('\n').toStdString();
+        EXPECT_TRUE(answers.Texts[0].startsWith(refusal)) << answers.Texts[0].toStdString();
+        EXPECT_TRUE(answers.Texts[0].contains(QString(".%1'").arg(c.Table)))
+            << "the server's error names the table\n" << answers.Texts[0].toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(FrmMain->MdiArea->subWindowList().size(), windows) << "no window with the rows of all";
+    }
+    TFrmShowXsyj* p = Open<TFrmShowXsyj>("ygxsyj");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Rows(p, {"workingno", "NoTaxAmount"}), QStringList{"S1|10.00"});
+    EXPECT_EQ(answers.Texts.size(), 1) << "no further box";
+}
+
 TEST_F(SalesPeriods, PeriodsFollowTheDateColumnNumbersSortAsTextAndTheTotalsRateIsOverall) {
     // Entered on 31 January for 1 February, unposted; "9" and "10" of one day.
     Deliver("X1", QDate(2025, 1, 31), "K1", {{"A", 1, 10}}, {}, {}, false, QDate(2025, 2, 1));
