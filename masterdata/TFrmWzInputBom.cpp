@@ -63,7 +63,7 @@ const TCompanionPageDesc kBomPage{
     "bom.PartProcessRate,bom.memo,wz.encrypt,wz.QtyDescMode,bom.Reserved0,bom.Reserved1,bom.Reserved2,bom.Reserved3,"
     "bom.Reserved4,bom.Reserved5,bom.Reserved6,bom.Reserved7,bom.Reserved8,bom.Reserved9 from bom,wz "
     "where bom.PartNumberList=wz.partnumber and bom.partnumber=\"%1\" order by NO",
-    {0, 1, 0, 0, 0, 0, 0, 0, 1}, {kQuantity}, {{kQuantity, &FormatQtyFloat}}};
+    {0, 1, 0, 0, 0, 0, 0, 0, 1}, {kQuantity}, {{kQuantity, &FormatQtyFloat}}, {kQuantity}};
 
 void Error(QWidget* AParent, const QString& AText) { MessageBox(AParent, AText, TMsgCaption::Error, TMsgIcon::Error); }
 
