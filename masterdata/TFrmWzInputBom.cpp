@@ -126,6 +126,14 @@ void TFrmWzInput::CreateBomPages() {
     FBound.push_back({dbeBOMVersion, QStringLiteral("b_version")});
     FBound.push_back({dbeBOMCostPrice, QStringLiteral("BOMCostPrice")});
     FBound.push_back({dbeBOMProcessPrice, QStringLiteral("BOMProcessPrice")});
+    // The item's costs are number edits like those of the first page: never below 0.
+    for (QLineEdit* e : {dbeBOMCostPrice, dbeBOMProcessPrice}) {
+        FNumberEdits.push_back({e, TNumberRule::NotNegative});
+        BindNumberEdit(e);
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (!IsMasked(e)) RefuseEditNumber(e, TNumberRule::NotNegative);
+        });
+    }
 
     // The stored structure and the assemblies using the item.
     TabSheetBOMPreview = new QWidget(PageControl1);

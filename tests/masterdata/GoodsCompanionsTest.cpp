@@ -876,6 +876,8 @@ TEST_F(GoodsCompanions, EveryNumberEditOfTheGoodsDialogRefusesWhatItsFieldDoesNo
         {&TFrmWzInput::DBEdit16, "-7", "-7", "NumberNegative", "6.5", "NetWeight"},
         {&TFrmWzInput::edtPackageQty, "0", "0", "NumberNotPositive", "12", "PackageQty"},
         {&TFrmWzInput::edtPackageQty, "-12", "-12", "NumberNotPositive", "12", "PackageQty"},
+        {&TFrmWzInput::dbeBOMCostPrice, "-1", "-1", "NumberNegative", "11", "BOMCostPrice"},
+        {&TFrmWzInput::dbeBOMProcessPrice, "1.1.", "1.1.", "InvalidNumber", "2.5", "BOMProcessPrice"},
     };
     EditItem("N1", [&](TFrmWzInput* d) {
         // A letter is not taken, and the balloon says what the text would have become.
@@ -887,7 +889,9 @@ TEST_F(GoodsCompanions, EveryNumberEditOfTheGoodsDialogRefusesWhatItsFieldDoesNo
         QTest::keyClick(d->EdtParentPartNumber, Qt::Key_Tab);
         for (const auto& c : cases) {
             QLineEdit* e = d->*c.edit;
-            ShowPage(d, d->TabSheetBox->isAncestorOf(e) ? d->TabSheetBox : d->TabSheetCommon);
+            ShowPage(d, d->TabSheetBox->isAncestorOf(e)   ? static_cast<QWidget*>(d->TabSheetBox)
+                        : d->TabSheetBOM->isAncestorOf(e) ? static_cast<QWidget*>(d->TabSheetBOM)
+                                                          : d->TabSheetCommon);
             QString typed = c.typed;
             if (typed.endsWith('+')) {
                 e->setFocus();
