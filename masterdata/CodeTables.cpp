@@ -128,7 +128,8 @@ QString TFrmCodeTable::CurrentValue() const {
 bool TFrmCodeTable::AskValue(QString& AValue) {
     const QString caption = ReadLangString(QLatin1String(Desc.LangSection), QStringLiteral("Caption"), QString());
     const QString prompt = FormatLangText(GetLangString(QStringLiteral("plseinput")), {caption});
-    return InputQueryEx(caption, prompt, AValue, QChar(), false, Desc.NumbersOnly);
+    // The numbers of a code table are rates: none below 0.
+    return InputQueryEx(caption, prompt, AValue, QChar(), false, Desc.NumbersOnly, TNumberRule::NotNegative);
 }
 
 void TFrmCodeTable::SetValue(const QString& AValue) {

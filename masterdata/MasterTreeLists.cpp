@@ -1,6 +1,7 @@
 #include "masterdata/MasterTreeLists.h"
 
 #include "datamodule/DM.h"
+#include "foundation/common/FloatText.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/forms/ShowBalloonTip.h"
@@ -56,9 +57,10 @@ void TRowEdits::Store(tarvik::data::TDataSet& ADataSet) const {
         if (text.trimmed().isEmpty()) {
             f->Clear();
         } else if (f->DataType() == TFieldType::Float) {
-            f->SetAsFloat(text.trimmed().toDouble());
+            // The dialog's OK has refused text that is no number: it is read as its check read it.
+            f->SetAsFloat(StringToFloatSkipping(text));
         } else if (f->DataType() == TFieldType::Integer) {
-            f->SetAsInteger(text.trimmed().toLongLong());
+            f->SetAsInteger(qint64(StringToFloatSkipping(text)));
         } else {
             f->SetAsString(text);
         }

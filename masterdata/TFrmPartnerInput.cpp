@@ -5,12 +5,14 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/DateGuid.h"
 #include "foundation/common/DiscountRate.h"
+#include "foundation/common/FloatText.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TFlowPanel.h"
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
+#include "foundation/forms/CellNumbers.h"
 #include "foundation/forms/InputQueryEx.h"
 #include "foundation/forms/LangColumnTitles.h"
 #include "foundation/forms/ShowBalloonTip.h"
@@ -66,13 +68,6 @@ void SetFieldText(tarvik::data::TDataSet& ADataSet, const QString& AName, const 
     else f->SetValue(AValue);
 }
 
-// The rate as typed, reduced to the characters of a number.
-QString RateText(const QString& AText) {
-    QString kept;
-    for (const QChar c : AText)
-        if (c.isDigit() || c == u'+' || c == u'-' || c == u'E' || c == u'e' || c == u'.') kept += c;
-    return kept;
-}
 
 QString RateShown(double ARate) { return QString::asprintf("%.*f", FormatDRFloat, ARate); }
 
@@ -143,6 +138,7 @@ TFrmPartnerInput::TFrmPartnerInput(const TPartnerFamily& AFamily, tarvik::data::
         FieldPanel("PanelUsePoints", QString(), chkUsePoints);
         edtDR = NewEdit("edtDR");
         BindNumberEdit(edtDR);
+        connect(edtDR, &QLineEdit::editingFinished, this, [this] { RefuseEditNumber(edtDR, TNumberRule::NotNegative); });
         FieldPanel("PanelDR", QStringLiteral("折扣率%"), edtDR);
         edtDRDesc = NewEdit("edtDRDesc");
         edtDRDesc->setReadOnly(true);
@@ -352,12 +348,9 @@ void TFrmPartnerInput::BitBtn1Click() {
         if (!same) return refuse(DBEdit1, error);
         if (*same != 0) return refuse(DBEdit1, FormatLangText(GetLangString(Family.Exists), {FNewNumber}));
     }
-    // A rate that is no number is refused here, while what the operator typed is still there.
-    if (edtDR && !edtDR->text().trimmed().isEmpty()) {
-        bool ok = false;
-        RateText(edtDR->text()).toDouble(&ok);
-        if (!ok) return refuse(edtDR, GetLangString(QStringLiteral("DRInvalid")));
-    }
+    // A rate that is no number (or below 0) is refused here, while what the operator typed is
+    // still there, with the balloon of every number edit.
+    if (edtDR && RefuseEditNumber(edtDR, TNumberRule::NotNegative, true)) return;
     accept();
 }
 
@@ -387,7 +380,7 @@ void TFrmPartnerInput::ApplyToRecord() {
         SetFieldText(DataSet, QStringLiteral("DRDesc"), edtDRDesc->text());
         // A blank rate keeps the stored one.
         if (!edtDR->text().trimmed().isEmpty())
-            DataSet.FieldByName(QStringLiteral("DR")).SetValue(ConvertDiscountRate(RateText(edtDR->text()).toDouble()));
+            DataSet.FieldByName(QStringLiteral("DR")).SetValue(ConvertDiscountRate(StringToFloatSkipping(edtDR->text())));
     }
 }
 

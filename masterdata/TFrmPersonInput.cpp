@@ -7,6 +7,7 @@
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/common/VoucherType.h"
+#include "foundation/forms/CellNumbers.h"
 #include "foundation/forms/ShowBalloonTip.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/TFrameAttachs.h"
@@ -67,8 +68,11 @@ TFrmPersonInput::TFrmPersonInput(QWidget* AOwner, tarvik::data::TDataSet& ADataS
     DBEdit7 = line("DBEdit7", "Label8", "email");
     DBEdit8 = line("DBEdit8", "Label9", "正常时薪");
     DBEdit9 = line("DBEdit9", "Label10", "加班时薪");
-    BindNumberEdit(DBEdit8);
-    BindNumberEdit(DBEdit9);
+    // The wages are numbers not below 0: leaving one with other text says so, OK refuses it.
+    for (QLineEdit* e : {DBEdit8, DBEdit9}) {
+        BindNumberEdit(e);
+        connect(e, &QLineEdit::editingFinished, this, [e] { RefuseEditNumber(e, TNumberRule::NotNegative); });
+    }
     const std::pair<const char*, const char*> dates[] = {{"ContractCommencementDate", "合同生效日"},
                                                          {"ContractDiscontinuationDate", "合同到期日"},
                                                          {"EntryDate", "入职日期"},
@@ -184,6 +188,8 @@ void TFrmPersonInput::BitBtn1Click() {
     if (DBEdit2->text().trimmed().isEmpty()) return balloon(DBEdit2, GetLangString(QStringLiteral("NameEmpty")));
     const QString dept = cboDept->currentText().section(QStringLiteral(" - "), 0, 0).trimmed();
     if (dept.isEmpty()) return balloon(cboDept, GetLangString(QStringLiteral("DepartmentNOEmpty")));
+    for (QLineEdit* e : {DBEdit8, DBEdit9})
+        if (RefuseEditNumber(e, TNumberRule::NotNegative, true)) return;
     const bool isNew = FDataSet.State() == TDataSetState::Insert;
     if (DM && (isNew || FNewWorkingNO != FSaveWorkingNO)) {
         // A count that cannot be read is no answer: the dialog stays open with the error.

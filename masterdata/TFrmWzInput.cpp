@@ -7,6 +7,7 @@
 #include "datamodule/DMValidators.h"
 #include "datamodule/IsAdministrator.h"
 #include "foundation/common/DBSettings.h"
+#include "foundation/common/FloatText.h"
 #include "foundation/common/FormatFloatN.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/Rounding.h"
@@ -86,15 +87,9 @@ void AddRow(QGridLayout* AGrid, int ARow, int ACol, const QString& ACaption, QWi
     }
 }
 
-// The number in a text: the characters of a number kept, 0 when none.
-double NumberIn(const QString& AText) {
-    QString s;
-    for (const QChar c : AText)
-        if (c.isDigit() || c == u'.' || c == u'-') s += c;
-    bool ok = false;
-    const double v = s.toDouble(&ok);
-    return ok ? v : 0;
-}
+// The number of a number edit as the grids read theirs; 0 for blank (OK refuses text that is
+// no number before anything is read for storing).
+double NumberIn(const QString& AText) { return StringToFloatDefSkipping(AText, 0); }
 
 QString FloatToEdit(double AValue) {
     if (AValue == 0) return QStringLiteral("0");
@@ -308,6 +303,24 @@ TFrmWzInput::TFrmWzInput(QWidget* parent) : TBaseModalInputForm(parent) {
               {DBCheckBoxUsePoints, "UsePoints"}, {dbchkLocked, "locked"}, {DBRadioGroup2, "RoyaltyType"},
               {DBRadioGroup1, "QtyDescMode"}};
     for (int i = 0; i < 10; ++i) FBound.push_back({edtReserved[i], QStringLiteral("Reserved%1").arg(i)});
+    // Number edits: prices, limits, shelf life, rates, sizes and weights are never below 0; the
+    // profit rate may be (a price under cost); a package holds more than 0 of the item.
+    using R = TNumberRule;
+    FNumberEdits = {{DBEdit5, R::NotNegative},     {dbedtProfitRate, R::Any},       {DBEdit4, R::NotNegative},
+                    {dbedtFCPrice, R::NotNegative}, {dbedtProcessingPrice, R::NotNegative},
+                    {DBEdit6, R::NotNegative},      {DBEdit7, R::NotNegative},       {DBEdit2, R::NotNegative},
+                    {dbeScrapRate, R::NotNegative}, {DBEdit11, R::NotNegative},      {dbedtRoyaltyBase, R::NotNegative},
+                    {DBEdit3, R::NotNegative},      {DBEdit8, R::NotNegative},       {DBEdit9, R::NotNegative},
+                    {DBEdit17, R::NotNegative},     {DBEdit10, R::NotNegative},      {DBEdit12, R::NotNegative},
+                    {DBEdit14, R::NotNegative},     {DBEdit18, R::NotNegative},      {DBEdit15, R::NotNegative},
+                    {DBEdit16, R::NotNegative},     {edtPackageQty, R::Positive}};
+    for (const TNumberEdit& n : FNumberEdits) {
+        BindNumberEdit(n.Edit);
+        // Leaving an edit with text its field does not take says so; the text stays to be mended.
+        connect(n.Edit, &QLineEdit::editingFinished, this, [this, n] {
+            if (!IsMasked(n.Edit)) RefuseEditNumber(n.Edit, n.Rule);
+        });
+    }
 
     // --- creation rules
     dbchkLocked->setEnabled(CurrentUserIsAdministrator());
@@ -563,6 +576,7 @@ bool TFrmWzInput::CheckOK() {
             return false;
         }
     }
+    if (!CheckNumbers()) return false;
     if (!CheckBomList()) return false;
     if (cboName->currentText().trimmed().isEmpty()) {
         cboName->setFocus();
@@ -605,6 +619,43 @@ bool TFrmWzInput::CheckOK() {
     return true;
 }
 
+bool TFrmWzInput::IsMasked(const QLineEdit* AEdit) const {
+    for (const TBound& b : FBound)
+        if (b.Control == AEdit) return FMaskedValues.contains(b.Field);
+    return false;
+}
+
+bool TFrmWzInput::NumberEditRefused(const QLineEdit* AEdit) const {
+    for (const TNumberEdit& n : FNumberEdits)
+        if (n.Edit == AEdit) return !IsMasked(AEdit) && !NumberRefusal(AEdit->text(), n.Rule).isEmpty();
+    return false;
+}
+
+bool TFrmWzInput::CheckNumbers() {
+    for (const TNumberEdit& n : FNumberEdits) {
+        if (!NumberEditRefused(n.Edit)) continue;
+        for (QWidget* page : {TabSheetCommon, TabSheetBox, static_cast<QWidget*>(TabSheetBOM)})
+            if (page->isAncestorOf(n.Edit)) PageControl1->setCurrentWidget(page);
+        RefuseEditNumber(n.Edit, n.Rule, true);
+        return false;
+    }
+    // The tax rate is chosen or typed in its selector: a number not below 0.
+    if (!NumberRefusal(edtTaxRate->text(), TNumberRule::NotNegative).isEmpty()) {
+        PageControl1->setCurrentWidget(TabSheetCommon);
+        RefuseEditNumber(edtTaxRate, TNumberRule::NotNegative, true);
+        return false;
+    }
+    // The cells of the pages that will be written.
+    for (TGoodsCompanionPage* p : {TabSheetBOM, TabSheetMUOM, TabSheetCusPrice, TabSheetSaleTypePrice, TabSheetInv,
+                                   TabSheetPromotion, TabSheetPurPromotion}) {
+        if (!p->Loaded || !p->Changed() || !p->NumberCellsRefused()) continue;
+        PageControl1->setCurrentWidget(p);
+        p->TellRefusedNumberCell();
+        return false;
+    }
+    return true;
+}
+
 void TFrmWzInput::DBEdit1Exit() {
     FNewPartNumber = DBEdit1->text().trimmed();
     if (DBEdit1->text() != FNewPartNumber) DBEdit1->setText(FNewPartNumber);
@@ -612,11 +663,7 @@ void TFrmWzInput::DBEdit1Exit() {
 
 // --- prices ---------------------------------------------------------------------------------
 
-double TFrmWzInput::TaxValue() const {
-    bool ok = false;
-    const double v = edtTaxRate->text().trimmed().toDouble(&ok);
-    return ok ? v : 0;
-}
+double TFrmWzInput::TaxValue() const { return NumberIn(edtTaxRate->text()); }
 
 double TFrmWzInput::FieldValue(const char* AName) const {
     if (const auto masked = FMaskedValues.constFind(QLatin1String(AName)); masked != FMaskedValues.constEnd())
@@ -646,6 +693,8 @@ bool TFrmWzInput::SellingPriceHidden() const { return CurrentUser.HideSellingPri
 // A profit rate of 100 leaves no selling price (the cost would be divided by zero): the
 // selling price then stays as it is.
 void TFrmWzInput::SetSellingPriceFromRate() {
+    if (NumberEditRefused(DBEdit5) || NumberEditRefused(dbedtProfitRate) || !NumberRefusal(edtTaxRate->text()).isEmpty())
+        return;
     const double rate = FieldValue("ProfitRate");
     if (rate == 100) return;
     const double price = FieldValue("UnitPrice") / (1 - rate / 100) * (1 + TaxValue());
@@ -653,14 +702,17 @@ void TFrmWzInput::SetSellingPriceFromRate() {
     SetFieldValue("SellingPrice", RoundHalfAway(price, 6));
 }
 
+// Nothing is computed from an edit that holds no number: its balloon asks for one.
 void TFrmWzInput::DBEdit5Exit() {
-    if (SellingPriceHidden() || FieldValue("UnitPrice") == 0) return;
+    if (SellingPriceHidden() || NumberEditRefused(DBEdit5) || FieldValue("UnitPrice") == 0) return;
     SetSellingPriceFromRate();
     RecalcSaleTypeProfitRates();
 }
 
 void TFrmWzInput::DBEdit4Exit() {
-    if (SellingPriceHidden() || FieldValue("UnitPrice") == 0) return;
+    if (SellingPriceHidden() || NumberEditRefused(DBEdit4) || NumberEditRefused(DBEdit5) ||
+        !NumberRefusal(edtTaxRate->text()).isEmpty() || FieldValue("UnitPrice") == 0)
+        return;
     const double selling = FieldValue("SellingPrice");
     if (selling == 0) return;
     const double rate = (1 - FieldValue("UnitPrice") / (selling / (1 + TaxValue()))) * 100;
@@ -678,10 +730,12 @@ void TFrmWzInput::dbedtProfitRateExit() {
 void TFrmWzInput::edtTaxRateSetValue() { SetSellingPriceFromRate(); }
 
 void TFrmWzInput::SizeExit() {
+    if (NumberEditRefused(DBEdit3) || NumberEditRefused(DBEdit8) || NumberEditRefused(DBEdit9)) return;
     DBEdit17->setText(FloatToEdit(NumberIn(DBEdit3->text()) * NumberIn(DBEdit8->text()) * NumberIn(DBEdit9->text())));
 }
 
 void TFrmWzInput::BoxSizeExit() {
+    if (NumberEditRefused(DBEdit10) || NumberEditRefused(DBEdit12) || NumberEditRefused(DBEdit14)) return;
     DBEdit18->setText(
         FloatToEdit(NumberIn(DBEdit10->text()) * NumberIn(DBEdit12->text()) * NumberIn(DBEdit14->text())));
 }

@@ -5,6 +5,7 @@
 // (EditGoodsRow), and on OK writes the row and the dialog's save steps in one transaction.
 
 #include "foundation/common/MasterDataCaches.h"
+#include "foundation/forms/CellNumbers.h"
 #include "foundation/forms/TBaseModalInputForm.h"
 
 #include <QHash>
@@ -208,6 +209,7 @@ private:
     void LoadCompanionPages();
     void UOMCellLeft(int ACol, int ARow, const QString& AOld);
     void UOMSelecting(int ACol, int ARow);
+    void MarkMainUnit();
     void CusPriceCellLeft(int ACol, int ARow, const QString& AOld);
     void CusPriceEllipsis();
     void SaleTypeCellLeft(int ACol, int ARow, const QString& AOld);
@@ -233,6 +235,19 @@ private:
         QString Field;
     };
     std::vector<TBound> FBound;
+    // The number edits of the dialog, in the order OK checks them, with what each field takes.
+    struct TNumberEdit {
+        QLineEdit* Edit;
+        TNumberRule Rule;
+    };
+    std::vector<TNumberEdit> FNumberEdits;
+    // The edit shows the mask of a field the operator's rights hide.
+    bool IsMasked(const QLineEdit* AEdit) const;
+    // The number edit holds text its field does not take (the mask aside).
+    bool NumberEditRefused(const QLineEdit* AEdit) const;
+    // OK's check of every number edit and number cell: the first refusing one is shown with
+    // its balloon. False when one refuses.
+    bool CheckNumbers();
     // The stored values of the fields shown masked: what the price arithmetic reads and, when it
     // changed one, what is written back; an edit holding the mask is never read.
     QHash<QString, double> FMaskedValues;

@@ -63,7 +63,7 @@ const TCompanionPageDesc kBomPage{
     "bom.PartProcessRate,bom.memo,wz.encrypt,wz.QtyDescMode,bom.Reserved0,bom.Reserved1,bom.Reserved2,bom.Reserved3,"
     "bom.Reserved4,bom.Reserved5,bom.Reserved6,bom.Reserved7,bom.Reserved8,bom.Reserved9 from bom,wz "
     "where bom.PartNumberList=wz.partnumber and bom.partnumber=\"%1\" order by NO",
-    {0, 1, 0, 0, 0, 0, 0, 0, 1}, {kQuantity}, {{kQuantity, &FormatQtyFloat}}};
+    {0, 1, 0, 0, 0, 0, 0, 0, 1}, {kQuantity}, {{kQuantity, &FormatQtyFloat}}, {kQuantity}};
 
 void Error(QWidget* AParent, const QString& AText) { MessageBox(AParent, AText, TMsgCaption::Error, TMsgIcon::Error); }
 
@@ -126,6 +126,14 @@ void TFrmWzInput::CreateBomPages() {
     FBound.push_back({dbeBOMVersion, QStringLiteral("b_version")});
     FBound.push_back({dbeBOMCostPrice, QStringLiteral("BOMCostPrice")});
     FBound.push_back({dbeBOMProcessPrice, QStringLiteral("BOMProcessPrice")});
+    // The item's costs are number edits like those of the first page: never below 0.
+    for (QLineEdit* e : {dbeBOMCostPrice, dbeBOMProcessPrice}) {
+        FNumberEdits.push_back({e, TNumberRule::NotNegative});
+        BindNumberEdit(e);
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (!IsMasked(e)) RefuseEditNumber(e, TNumberRule::NotNegative);
+        });
+    }
 
     // The stored structure and the assemblies using the item.
     TabSheetBOMPreview = new QWidget(PageControl1);

@@ -49,7 +49,7 @@ namespace {
 const TCompanionPageDesc kUOMPage{
     "TabSheetMUOM", "多计量单位信息", "sgUOMTrans", "uomtranscolumn", 5, 1,
     "delete from uomtrans where PartNumber=\"", "\"", {1},
-    "select * from uomtrans where partnumber=\"%1\" order by id", {0, 2, 0, 0, 0}, {2}, {}};
+    "select * from uomtrans where partnumber=\"%1\" order by id", {0, 2, 0, 0, 0}, {2}, {}, {2}};
 const TCompanionPageDesc kCusPricePage{
     "TabSheetCusPrice", "按客户差别定价", "sgCus_wz", "cus_wzcolumn", 6, 0,
     "delete from cus_wz where PartNumber=\"", "\"", {0},
@@ -158,7 +158,12 @@ void TFrmWzInput::CreateCompanionPages() {
     TabSheetMUOM->OnCellLeft = [this](int c, int r, const QString& old) { UOMCellLeft(c, r, old); };
     TabSheetMUOM->OnSelecting = [this](int c, int r, bool&) { UOMSelecting(c, r); };
     for (QPushButton* b : {TabSheetMUOM->btnAddRow, TabSheetMUOM->btnDeleteRow})
-        connect(b, &QPushButton::clicked, this, [this] { RenumberUOMRows(); });
+        connect(b, &QPushButton::clicked, this, [this] {
+            MarkMainUnit();
+            RenumberUOMRows();
+        });
+    // The main unit typed on the first page is the one the grid marks.
+    connect(edtUnit, &QLineEdit::textChanged, this, [this] { MarkMainUnit(); });
     const auto showDisplayUnit = [this] {
         sgUOMTrans->SetColWidths(4, DBRadioGroup1->ItemIndex() == 1 ? sgUOMTrans->DefaultColWidth() * 3 / 2 : -1);
     };
@@ -302,16 +307,32 @@ void TFrmWzInput::RenumberUOMRows() {
         sgUOMTrans->SetCells(0, r, QString::number(n));
 }
 
+// A unit named on a row: without a main unit typed on the first page, the first unit named
+// becomes it there, where the operator sees it; a main unit typed is never replaced from the
+// grid. The main mark then follows the main unit.
 void TFrmWzInput::UOMCellLeft(int ACol, int ARow, const QString&) {
     if (ACol == 1 && !sgUOMTrans->Cells(1, ARow).trimmed().isEmpty()) {
         if (ARow == TabSheetMUOM->LastRow()) sgUOMTrans->AppendRow();
-        if (sgUOMTrans->Occurs(3, kMark) == 0) {
-            sgUOMTrans->SetCells(3, ARow, kMark);
+        if (edtUnit->text().trimmed().isEmpty() && sgUOMTrans->Occurs(3, kMark) == 0)
             edtUnit->setText(sgUOMTrans->Cells(1, ARow).trimmed());
-        }
         if (sgUOMTrans->Occurs(4, kMark) == 0) sgUOMTrans->SetCells(4, ARow, kMark);
     }
+    MarkMainUnit();
     RenumberUOMRows();
+}
+
+// The main mark stands on the first row named as the main unit, on no other row (on none when
+// no row names it yet).
+void TFrmWzInput::MarkMainUnit() {
+    if (!TabSheetMUOM->Loaded) return;
+    const QString main = edtUnit->text().trimmed();
+    bool marked = false;
+    for (int r = TabSheetMUOM->FirstRow(); r <= TabSheetMUOM->LastRow(); ++r) {
+        const bool mark = !marked && !main.isEmpty() && sgUOMTrans->Cells(1, r).trimmed() == main;
+        marked = marked || mark;
+        const QString cell = mark ? kMark : QString();
+        if (sgUOMTrans->Cells(3, r) != cell) sgUOMTrans->SetCells(3, r, cell);
+    }
 }
 
 // Choosing the mark column of a unit makes that unit the main (or display) unit.

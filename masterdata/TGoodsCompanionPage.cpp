@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 TGoodsCompanionPage::TGoodsCompanionPage(const TCompanionPageDesc& ADesc, QWidget* parent)
@@ -54,6 +56,9 @@ TGoodsCompanionPage::TGoodsCompanionPage(const TCompanionPageDesc& ADesc, QWidge
     Grid->OnExit = [this](QObject*) {
         if (FLeaving) return;
         const int c = Grid->Col(), r = Grid->Row();
+        // A cell left with no number in it keeps its text for the operator to mend: nothing is
+        // computed or formatted from it.
+        if (IsNumberCol(c) && RefuseCellNumber(*Grid, c, r, FEntered, RuleOf(c))) return;
         LeaveCell(c, r);
         FEntered = Grid->Cells(c, r);
     };
@@ -64,11 +69,22 @@ TGoodsCompanionPage::TGoodsCompanionPage(const TCompanionPageDesc& ADesc, QWidge
         if (Key == QChar(8) || Key == QChar(13) || Key == u'+' || Key == u'-' || Key.isDigit() || Key == u'E' ||
             Key == u'e' || Key == sep)
             return;
+        const QChar refused = Key;
         QApplication::beep();
         Key = QChar(0);
+        TellNumberKeyRefused(*Grid, refused);
     };
-    connect(btnAddRow, &QPushButton::clicked, this, [this] { Grid->InsertRow(); });
-    connect(btnDeleteRow, &QPushButton::clicked, this, [this] { Grid->DeleteCurrentRow(); });
+    connect(btnAddRow, &QPushButton::clicked, this, [this] {
+        Grid->InsertRow();
+        FEntered = Grid->Cells(Grid->Col(), Grid->Row());
+    });
+    // The current row goes, and only it: the cell the cursor then stands on is entered anew,
+    // so that no text of the deleted row is taken for what the new one held.
+    connect(btnDeleteRow, &QPushButton::clicked, this, [this] {
+        Grid->DeleteCurrentRow();
+        FEntered = Grid->Cells(Grid->Col(), Grid->Row());
+        ShowRowCount();
+    });
     btnImport->setVisible(static_cast<bool>(DataExchange().ImportToGrid));
     btnExport->setVisible(static_cast<bool>(DataExchange().ExportGridsToFile));
     connect(btnImport, &QPushButton::clicked, this, [this] { DataExchange().ImportToGrid(Grid); });
@@ -79,6 +95,12 @@ void TGoodsCompanionPage::SelectCell(int ACol, int ARow, bool& ACanSelect) {
     if (OnSelecting) OnSelecting(ACol, ARow, ACanSelect);
     if (!ACanSelect) return;
     if (FLeaving) return;
+    // A number cell left with no number its column takes keeps the cursor, its text untouched.
+    const int col = Grid->Col(), row = Grid->Row();
+    if (IsNumberCol(col) && RefuseCellNumber(*Grid, col, row, FEntered, RuleOf(col))) {
+        ACanSelect = false;
+        return;
+    }
     LeaveCell(Grid->Col(), Grid->Row());
     // The entered cell shows its plain number while it is edited.
     for (const auto& [col, decimals] : Desc.FormattedCols)
@@ -94,6 +116,7 @@ void TGoodsCompanionPage::LeaveCell(int ACol, int ARow) {
     } guard{FLeaving = true};
     if (OnCellLeft) OnCellLeft(ACol, ARow, FEntered);
     FormatLeftCell(ACol, ARow);
+    if (Loaded) ShowRowCount();
 }
 
 void TGoodsCompanionPage::FormatLeftCell(int ACol, int ARow) {
@@ -141,6 +164,63 @@ bool TGoodsCompanionPage::IsRowEmpty(int ARow) const {
 }
 
 bool TGoodsCompanionPage::AllRowsEmpty() const { return Grid->IsAllRowEmpty(Desc.KeyCols); }
+
+bool TGoodsCompanionPage::IsNumberCol(int ACol) const {
+    if (Desc.NumberKeyCols.contains(ACol)) return true;
+    for (const auto& [col, decimals] : Desc.FormattedCols)
+        if (col == ACol) return true;
+    return false;
+}
+
+TNumberRule TGoodsCompanionPage::RuleOf(int ACol) const {
+    return Desc.PositiveCols.contains(ACol) ? TNumberRule::Positive : TNumberRule::Any;
+}
+
+QString TGoodsCompanionPage::CellRefusal(int ACol, int ARow) const {
+    return IsNumberCol(ACol) && !IsRowEmpty(ARow) ? NumberRefusal(Grid->Cells(ACol, ARow), RuleOf(ACol)) : QString();
+}
+
+bool TGoodsCompanionPage::FirstRefusedCell(int& ACol, int& ARow) const {
+    // The cell the cursor stands on first: the cursor cannot leave it while it refuses.
+    if (!CellRefusal(Grid->Col(), Grid->Row()).isEmpty()) {
+        ACol = Grid->Col();
+        ARow = Grid->Row();
+        return true;
+    }
+    for (int r = FirstRow(); r <= LastRow(); ++r)
+        for (int c = 0; c < Grid->ColCount(); ++c)
+            if (!CellRefusal(c, r).isEmpty()) {
+                ACol = c;
+                ARow = r;
+                return true;
+            }
+    return false;
+}
+
+bool TGoodsCompanionPage::NumberCellsRefused() const {
+    int c = 0, r = 0;
+    return FirstRefusedCell(c, r);
+}
+
+void TGoodsCompanionPage::TellRefusedNumberCell() {
+    int col = 0, row = 0;
+    if (!FirstRefusedCell(col, row)) return;
+    Grid->setFocus(Qt::OtherFocusReason);
+    Grid->MoveTo(col, row);
+    TellCellNumber(*Grid, CellRefusal(Grid->Col(), Grid->Row()));
+}
+
+void TGoodsCompanionPage::ShowRowCount() {
+    auto* tabs = qobject_cast<QTabWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+    const int i = tabs ? tabs->indexOf(this) : -1;
+    if (i < 0) return;
+    int n = 0;
+    for (int r = FirstRow(); r <= LastRow(); ++r)
+        if (!IsRowEmpty(r)) ++n;
+    // The count stands last in parentheses; the caption before it is the language's.
+    const QString caption = tabs->tabText(i).remove(QRegularExpression(QStringLiteral("\\(\\d+\\)$")));
+    tabs->setTabText(i, n > 0 ? QStringLiteral("%1(%2)").arg(caption, QString::number(n)) : caption);
+}
 
 bool TGoodsCompanionPage::Write(const QString& APartNumber, const QString& AInsertHead,
                                 const std::function<QString(int ARow)>& ATuple) {

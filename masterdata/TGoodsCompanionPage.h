@@ -6,6 +6,8 @@
 // the grid's snapshot and writes it back as one delete followed by one multi-row insert in
 // the goods item's transaction. The arithmetic between the cells is the dialog's.
 
+#include "foundation/forms/CellNumbers.h"
+
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -36,6 +38,9 @@ struct TCompanionPageDesc {
     // Columns shown as plain numbers while selected and formatted with the decimals when
     // left; the decimals are read when the cell is left (they are settings).
     QVector<std::pair<int, const int*>> FormattedCols;
+    // Number columns that take only numbers above 0 (the others of the two lists above take
+    // any number).
+    QVector<int> PositiveCols = {};
 };
 
 class TGoodsCompanionPage : public QWidget {
@@ -75,6 +80,17 @@ public:
     // The grid's cells with text in none of the key columns.
     bool IsRowEmpty(int ARow) const;
     bool AllRowsEmpty() const;
+    // The columns whose cells hold numbers, and what each takes.
+    bool IsNumberCol(int ACol) const;
+    TNumberRule RuleOf(int ACol) const;
+    // OK asks the page before anything is written: a number cell of a row in use that holds no
+    // number its column takes (the cursor's cell first, then the first in the grid's order).
+    bool NumberCellsRefused() const;
+    // That cell gets the cursor and the balloon saying why (the caller shows the page first).
+    void TellRefusedNumberCell();
+    // The caption of the page with the count of its rows in use, as after loading; without a
+    // count when none is.
+    void ShowRowCount();
 
     // The cell last left, for the dialog's arithmetic: called with the column and row being
     // left and the text the cell had when it was entered.
@@ -84,6 +100,8 @@ public:
 
 private:
     void SelectCell(int ACol, int ARow, bool& ACanSelect);
+    QString CellRefusal(int ACol, int ARow) const;
+    bool FirstRefusedCell(int& ACol, int& ARow) const;
     void FormatLeftCell(int ACol, int ARow);
     void LeaveCell(int ACol, int ARow);
     QString FEntered;  // the text of the current cell when it was entered

@@ -1,7 +1,7 @@
 // The document commands of the base editor that enter and store a document: new, edit, save,
 // undo and copy, and the enable rules of the tool bar.
 
-#include "documents/framework/CellNumbers.h"
+#include "foundation/forms/CellNumbers.h"
 #include "documents/framework/TBaseVoucherForm.h"
 
 #include "datamodule/DM.h"

@@ -5,7 +5,7 @@
 #include "datamodule/DMStockFigures.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValidators.h"
-#include "documents/framework/CellNumbers.h"
+#include "foundation/forms/CellNumbers.h"
 #include "documents/framework/TBaseVoucherForm.h"
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockLine.h"

@@ -2,7 +2,7 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/DMValidators.h"
-#include "documents/framework/CellNumbers.h"
+#include "foundation/forms/CellNumbers.h"
 #include "documents/framework/TBaseVoucherForm.h"
 #include "documents/inventory/StockColumns.h"
 #include "documents/inventory/StockLine.h"

@@ -6,7 +6,7 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/RecUSER.h"
 #include "documents/inventory/StockColumns.h"
-#include "documents/framework/CellNumbers.h"
+#include "foundation/forms/CellNumbers.h"
 #include "documents/framework/TBaseVoucherGLForm.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "documents/inventory/StockEditing.h"

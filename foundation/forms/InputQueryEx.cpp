@@ -23,7 +23,7 @@ public:
 } // namespace
 
 bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Value, QChar APasswordChar,
-                  bool AMultiLine, bool ANumbersOnly) {
+                  bool AMultiLine, bool ANumbersOnly, TNumberRule ANumberRule) {
     TFrmInputQuery dlg(QApplication::activeWindow());
     dlg.setObjectName(QStringLiteral("FrmInputQuery"));
     auto* layout = new QVBoxLayout(&dlg);
@@ -51,7 +51,13 @@ bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Valu
         layout->addWidget(label);
         layout->addWidget(edit);
         layout->addWidget(combo);
-        if (ANumbersOnly) dlg.BindNumberEdit(edit);
+        if (ANumbersOnly) {
+            dlg.BindNumberEdit(edit);
+            QObject::disconnect(dlg.BitBtn1, &QPushButton::clicked, &dlg, nullptr);
+            QObject::connect(dlg.BitBtn1, &QPushButton::clicked, &dlg, [&dlg, edit, ANumberRule] {
+                if (!RefuseEditNumber(edit, ANumberRule, true)) dlg.accept();
+            });
+        }
     }
     layout->addWidget(dlg.BitBtn1);
     layout->addWidget(dlg.BitBtn2);

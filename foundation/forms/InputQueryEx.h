@@ -1,9 +1,12 @@
 #pragma once
 // The general text input dialog: one line (optionally masked, optionally numbers only) or
-// a memo. The value changes only on OK.
+// a memo. The value changes only on OK; a numbers-only line refuses OK, with the balloon of
+// every number edit, while its text is no number the rule takes.
+
+#include "foundation/forms/CellNumbers.h"
 
 #include <QChar>
 #include <QString>
 
 bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Value, QChar APasswordChar = QChar(),
-                  bool AMultiLine = false, bool ANumbersOnly = false);
+                  bool AMultiLine = false, bool ANumbersOnly = false, TNumberRule ANumberRule = TNumberRule::Any);

@@ -1,5 +1,7 @@
 #include "foundation/forms/TBaseForm.h"
 
+#include "foundation/forms/CellNumbers.h"
+
 #include "foundation/controls/ComponentTag.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TListView.h"
@@ -224,11 +226,16 @@ void TBaseForm::ToNextKeyPress(QObject*, QChar& Key) {
     focusNextChild();
 }
 
+// A key the number edit does not take is not typed, and the balloon says what the text would
+// have become; the editing keys (Ctrl+A, Ctrl+V and the like) pass.
 void TBaseForm::edtNumberKeyPress(QObject* Sender, QChar& Key) {
     static const QString allowed = QStringLiteral("\b\r+-0123456789Ee");
-    if (!allowed.contains(Key) && Key != QLocale().decimalPoint().at(0)) {
+    if (Key.unicode() >= 32 && !allowed.contains(Key) && Key != QLocale().decimalPoint().at(0)) {
+        const QChar refused = Key;
         Key = QChar();
         QApplication::beep();
+        if (auto* edit = qobject_cast<QLineEdit*>(Sender); edit && !edit->isReadOnly())
+            TellEditNumberKeyRefused(edit, refused);
     }
     ToNextKeyPress(Sender, Key);
 }
@@ -315,7 +322,7 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
     }
     const bool number = watched->property(kNumberEdit).toBool();
     const bool toNext = watched->property(kToNext).toBool();
-    if ((number || toNext) && !k->text().isEmpty()) {
+    if ((number || toNext) && !k->text().isEmpty() && !(number && (k->modifiers() & Qt::ControlModifier))) {
         QChar key = k->text().at(0);
         if (number) edtNumberKeyPress(watched, key);
         else ToNextKeyPress(watched, key);

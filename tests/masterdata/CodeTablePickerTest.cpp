@@ -85,14 +85,35 @@ TEST_F(CodeTablePickers, TaxRateTakesNumberKeysOnlyAndTheAddedRateIsChosen) {
     OpenFromSelector<TFrmGetTaxRate>(f, sel, [&](TFrmGetTaxRate* p) {
         EXPECT_EQ(p->windowTitle(), "Choose a tax rate");
         EXPECT_FALSE(p->bUpdate);
-        // Letters other than E and e are refused; E is a number key.
-        AnswerInput("xQ0.1zE", true, &typed);
-        QString error;
-        AnswerBox(QMessageBox::Ok, &error);
-        QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
-        EXPECT_EQ(typed, "0.1E");
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_FALSE(p->bUpdate);  // "0.1E" reads as no number: nothing written
+        // Letters other than E and e are not taken, E is a number key; what is no number or a
+        // rate below 0 keeps the input open, its OK refused with the balloon of every number
+        // edit; it is cancelled then and nothing is written.
+        const struct {
+            const char* keys;
+            const char* seen;
+            const char* key;
+        } refused[] = {{"xQ0.1zE", "0.1E", "InvalidNumber"}, {"-0.05", "-0.05", "NumberNegative"}};
+        for (const auto& r : refused) {
+            QString balloon;
+            bool stayed = false;
+            WhenModalNamed(QStringLiteral("FrmInputQuery"), [&](QWidget* w) {
+                auto* edit = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                for (const QChar c : QString(r.keys)) QTest::keyClicks(edit, QString(c));
+                typed = edit->text();
+                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+                stayed = w->isVisible();
+                balloon = shelltest::BalloonTextOn(edit);
+                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+            });
+            QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+            EXPECT_EQ(typed, r.seen);
+            EXPECT_TRUE(stayed) << r.keys;
+            EXPECT_EQ(balloon, GetLangString(r.key).arg(r.seen));
+            EXPECT_FALSE(p->bUpdate);
+        }
         AnswerInput("ab0.17", true, &typed);
         QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
         EXPECT_EQ(typed, "0.17");

@@ -12,6 +12,7 @@
 #include "masterdata/TFrmBmwfInput.h"
 #include "masterdata/TFrmPersonInput.h"
 #include "platform/data/Field.h"
+#include "platform/ui/BalloonTip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,6 +232,58 @@ TEST_F(DepartmentList, NumbersThatCannotBeCheckedAreRefused) {
     EXPECT_TRUE(balloon.startsWith(refusal)) << balloon.toStdString();
     EXPECT_TRUE(balloon.contains(".person'")) << balloon.toStdString();
     EXPECT_EQ(Scalar("select count(*) from person"), "2");
+}
+
+// The wages are number edits: text that is no number, or a wage below 0, is refused with the
+// balloon of every number edit when the edit is left and again at OK, which keeps the dialog
+// open, the text as typed, until it is mended; then the wages are stored as typed.
+TEST_F(DepartmentList, EmployeeWagesAreNumbersNotBelow0OrRefused) {
+    Open();
+    SelectDept("[02]Stores");
+    using E = QLineEdit* TFrmPersonInput::*;
+    const struct {
+        E edit;
+        const char* typed;
+        const char* key;
+        const char* mended;
+    } cases[] = {{&TFrmPersonInput::DBEdit8, "12.5.0", "InvalidNumber", "12.75"},
+                 {&TFrmPersonInput::DBEdit8, "-3", "NumberNegative", "12.75"},
+                 {&TFrmPersonInput::DBEdit9, "1e", "InvalidNumber", "0"},
+                 {&TFrmPersonInput::DBEdit9, "-0.5", "NumberNegative", "0"}};
+    QStringList left, atOk, kept;
+    QString letter;
+    WhenModal<TFrmPersonInput>([&](TFrmPersonInput* d) {
+        TypeInto(d->DBEdit2, "Dora");
+        TypeInto(d->DBEdit8, "7x");
+        letter = BalloonTextOn(d->DBEdit8);
+        for (const auto& c : cases) {
+            QLineEdit* e = d->*c.edit;
+            TypeInto(e, c.typed);
+            QTest::keyClick(e, Qt::Key_Tab);
+            WaitFor([&] { return tarvik::ui::ActiveBalloonTip() != nullptr; }, 2000);
+            left << BalloonTextOn(e);
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+            atOk << BalloonTextOn(e);
+            kept << (d->isVisible() ? e->text() : QString("closed"));
+            TypeInto(e, c.mended);
+        }
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        WhenModal<TFrmPersonInput>([](TFrmPersonInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+    });
+    QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return NoDialog() && Scalar("select count(*) from person") == "3"; }));
+    QStringList expected, typed;
+    for (const auto& c : cases) {
+        expected << GetLangString(c.key).arg(c.typed);
+        typed << c.typed;
+    }
+    EXPECT_EQ(letter, GetLangString("InvalidNumber").arg("7x"));
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(atOk, expected);
+    EXPECT_EQ(kept, typed);
+    EXPECT_EQ(Scalar("select concat(cast(RegularHourWage as double),'|',cast(OverTimeHourWage as double)) from person "
+                     "where Name='Dora'"),
+              "12.75|0");
 }
 
 TEST_F(DepartmentList, RootAndParentDepartmentsTakeNoEmployeesNorImport) {

@@ -32,12 +32,14 @@
 #include "masterdata/TFrmwz.h"
 #include "masterdata/TGoodsCompanionPage.h"
 #include "platform/data/Field.h"
+#include "platform/ui/BalloonTip.h"
 #include "tests/support/PercentTexts.h"
 #include "tests/support/PlacesThroughWindows.h"
 #include "tests/support/ServerConnection.h"
 #include "tests/support/WindowShot.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScopeGuard>
@@ -134,6 +136,20 @@ protected:
         }
     }
     static void ClickOK(TFrmWzInput* d) { QTest::mouseClick(d->BitBtn1, Qt::LeftButton); }
+    // The balloon's text, empty when none shows.
+    static QString BalloonText() {
+        QWidget* b = tarvik::ui::ActiveBalloonTip();
+        auto* text = b && b->isVisible() ? b->findChild<QLabel*>(QStringLiteral("Text")) : nullptr;
+        return text ? text->text() : QString();
+    }
+    static QString TabText(TFrmWzInput* d, QWidget* page) { return d->PageControl1->tabText(d->PageControl1->indexOf(page)); }
+    // Replaces the edit's text with keys, as the operator does.
+    static void TypeInto(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 };
 
 // Units 箱 (10), 条 (10) and 包 made the main unit by its mark column: three rows numbered
@@ -778,6 +794,200 @@ TEST_F(GoodsBom, ThePreviewsItemPropertyOpensTheNodesGoodsCard) {
     });
     EXPECT_EQ(caption, GetLangString("ItemProperty"));
     EXPECT_EQ(card, "K5");
+}
+
+// The main unit typed on the first page stays the main unit: a first unit row 箱 = 100 neither
+// replaces 个 nor takes the main mark, the mark goes to the row of 个 once there is one; rows
+// deleted later leave the main unit as typed, and the page's count follows them.
+TEST_F(GoodsCompanions, TheTypedMainUnitStaysMainAndTheMarkFollowsIt) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"U3\",\"u\",5)");
+    EditItem("U3", [&](TFrmWzInput* d) {
+        TypeInto(d->edtUnit, "个");
+        ShowPage(d, d->TabSheetMUOM);
+        TImpStringgrid* g = d->sgUOMTrans;
+        Type(g, 1, 1, "箱");
+        Type(g, 2, 1, "100");
+        ClickCell(g, 1, 2);
+        EXPECT_EQ(d->edtUnit->text(), "个");
+        EXPECT_EQ(g->Cells(3, 1), "");
+        Type(g, 1, 2, "个");
+        Type(g, 2, 2, "1");
+        ClickCell(g, 1, 3);
+        EXPECT_EQ(g->Cells(3, 1), "");
+        EXPECT_EQ(g->Cells(3, 2), "*");
+        EXPECT_TRUE(TabText(d, d->TabSheetMUOM).endsWith("(2)")) << TabText(d, d->TabSheetMUOM).toStdString();
+        ClickOK(d);
+    });
+    EXPECT_EQ(Scalar("select group_concat(concat(ID,UOMDescribe,cast(TransRate as double),MainUOM,MainDescUOM) "
+                     "order by ID) from uomtrans where PartNumber='U3'"),
+              "1箱10001,2个110");
+    EXPECT_EQ(Scalar("select Unit from wz where PartNumber='U3'"), "个");
+
+    EditItem("U3", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetMUOM);
+        TImpStringgrid* g = d->sgUOMTrans;
+        ClickCell(g, 1, 2);
+        QTest::mouseClick(d->TabSheetMUOM->btnDeleteRow, Qt::LeftButton);
+        EXPECT_EQ(TabText(d, d->TabSheetMUOM), "多计量单位信息(1)");
+        EXPECT_EQ(g->Cells(1, 1), "箱");
+        EXPECT_EQ(g->Cells(3, 1), "");
+        EXPECT_EQ(d->edtUnit->text(), "个");
+        ClickCell(g, 1, 1);
+        QTest::mouseClick(d->TabSheetMUOM->btnDeleteRow, Qt::LeftButton);
+        EXPECT_EQ(TabText(d, d->TabSheetMUOM), "多计量单位信息");
+        EXPECT_EQ(d->edtUnit->text(), "个");
+        ClickOK(d);
+    });
+    EXPECT_EQ(Scalar("select count(*) from uomtrans"), "0");
+    EXPECT_EQ(Scalar("select concat(Unit,'|',QtyDescMode) from wz where PartNumber='U3'"), "个|-1");
+}
+
+// Every number edit of the goods dialog takes a number its field allows or refuses it with the
+// balloon of the grids: on leaving it and again at OK, which stays refused (the edit given the
+// focus, its page shown) until the text is mended. The pre-filled price with a second one
+// appended ("0.20.35") is no number. Mended, each field stores exactly what was typed.
+TEST_F(GoodsCompanions, EveryNumberEditOfTheGoodsDialogRefusesWhatItsFieldDoesNotTake) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,UnitPrice) values (\"N1\",\"n\",5,0.2);"
+            "insert into wz (PartNumber,Name,I_CATG_ID) values (\"P1\",\"pack\",5)");
+    using E = QLineEdit* TFrmWzInput::*;
+    const struct {
+        E edit;
+        const char* typed;  // typed after the text the edit holds when it ends with "+"
+        const char* shown;
+        const char* key;
+        const char* mended;
+        const char* field;
+    } cases[] = {
+        {&TFrmWzInput::dbedtProfitRate, "1.1.1", "1.1.1", "InvalidNumber", "-20", "ProfitRate"},
+        {&TFrmWzInput::DBEdit5, "0.35+", "0.20.35", "InvalidNumber", "0.35", "UnitPrice"},
+        {&TFrmWzInput::DBEdit4, "-1", "-1", "NumberNegative", "0.5", "SellingPrice"},
+        {&TFrmWzInput::dbedtFCPrice, "1..2", "1..2", "InvalidNumber", "1.2", "FCPrice"},
+        {&TFrmWzInput::dbedtProcessingPrice, "-0.5", "-0.5", "NumberNegative", "0", "ProcessingPrice"},
+        {&TFrmWzInput::DBEdit6, "1e", "1e", "InvalidNumber", "100", "UpperLimit"},
+        {&TFrmWzInput::DBEdit7, "-3", "-3", "NumberNegative", "3", "LowerLimit"},
+        {&TFrmWzInput::DBEdit2, "--1", "--1", "InvalidNumber", "30", "ShelfLife"},
+        {&TFrmWzInput::dbeScrapRate, "-1", "-1", "NumberNegative", "1.5", "ScrapRate"},
+        {&TFrmWzInput::DBEdit11, "-2", "-2", "NumberNegative", "2", "RoyaltyRate"},
+        {&TFrmWzInput::DBEdit3, "1.2.3", "1.2.3", "InvalidNumber", "2", "L"},
+        {&TFrmWzInput::DBEdit8, "-1", "-1", "NumberNegative", "3", "W"},
+        {&TFrmWzInput::DBEdit9, "+-4", "+-4", "InvalidNumber", "4", "H"},
+        {&TFrmWzInput::DBEdit10, "-5", "-5", "NumberNegative", "5", "BL"},
+        {&TFrmWzInput::DBEdit15, "2.2.", "2.2.", "InvalidNumber", "7.25", "GrossWeight"},
+        {&TFrmWzInput::DBEdit16, "-7", "-7", "NumberNegative", "6.5", "NetWeight"},
+        {&TFrmWzInput::edtPackageQty, "0", "0", "NumberNotPositive", "12", "PackageQty"},
+        {&TFrmWzInput::edtPackageQty, "-12", "-12", "NumberNotPositive", "12", "PackageQty"},
+        {&TFrmWzInput::dbeBOMCostPrice, "-1", "-1", "NumberNegative", "11", "BOMCostPrice"},
+        {&TFrmWzInput::dbeBOMProcessPrice, "1.1.", "1.1.", "InvalidNumber", "2.5", "BOMProcessPrice"},
+    };
+    EditItem("N1", [&](TFrmWzInput* d) {
+        // A letter is not taken, and the balloon says what the text would have become.
+        TypeInto(d->DBEdit6, "1x");
+        EXPECT_EQ(d->DBEdit6->text(), "1");
+        EXPECT_EQ(BalloonText(), GetLangString("InvalidNumber").arg("1x"));
+        ShowPage(d, d->TabSheetBox);
+        TypeInto(d->EdtParentPartNumber, "P1");
+        QTest::keyClick(d->EdtParentPartNumber, Qt::Key_Tab);
+        for (const auto& c : cases) {
+            QLineEdit* e = d->*c.edit;
+            ShowPage(d, d->TabSheetBox->isAncestorOf(e)   ? static_cast<QWidget*>(d->TabSheetBox)
+                        : d->TabSheetBOM->isAncestorOf(e) ? static_cast<QWidget*>(d->TabSheetBOM)
+                                                          : d->TabSheetCommon);
+            QString typed = c.typed;
+            if (typed.endsWith('+')) {
+                e->setFocus();
+                QTest::keyClick(e, Qt::Key_End);
+                for (const QChar ch : typed.chopped(1))
+                    QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            } else {
+                TypeInto(e, typed);
+            }
+            EXPECT_EQ(e->text(), c.shown) << c.field;
+            // Leaving it says so at once.
+            QTest::keyClick(e, Qt::Key_Tab);
+            ASSERT_TRUE(WaitFor([&] { return !BalloonText().isEmpty(); }, 2000)) << c.field;
+            EXPECT_EQ(BalloonText(), GetLangString(c.key).arg(c.shown)) << c.field;
+            ShowPage(d, d->TabSheetAttach);
+            ClickOK(d);
+            EXPECT_TRUE(d->isVisible()) << c.field;
+            EXPECT_EQ(QApplication::focusWidget(), e) << c.field;
+            EXPECT_EQ(d->PageControl1->currentWidget()->isAncestorOf(e), true) << c.field;
+            EXPECT_EQ(shelltest::BalloonTextOn(e), GetLangString(c.key).arg(c.shown)) << c.field;
+            EXPECT_EQ(e->text(), c.shown) << c.field;
+            TypeInto(e, c.mended);
+        }
+        ClickOK(d);
+    });
+    // The profit rate follows the selling price typed after it (the dialog shows it so).
+    for (const auto& c : cases)
+        EXPECT_EQ(Scalar(QString("select cast(%1 as double) from wz where PartNumber='N1'").arg(c.field)),
+                  QString(c.field) == "ProfitRate" ? QString("30") : QString(c.mended))
+            << c.field;
+    EXPECT_EQ(Scalar("select ParentPartNumber from wz where PartNumber='N1'"), "P1");
+}
+
+// The quantity cell of a bill line takes a number above 0: a goods code typed into it has its
+// letters refused key by key with the balloon, and what remains ("-8"), zero, a negative number
+// or a number with two points keep the cursor in the cell, unformatted, with the balloon; OK is
+// refused the same way. Mended, the line is stored with the quantity the grid shows.
+TEST_F(GoodsBom, AQuantityIsANumberAbove0OrRefusedInItsCell) {
+    const struct {
+        const char* typed;
+        const char* kept;
+        const char* key;
+    } cases[] = {{"BOLT-M8", "-8", "NumberNotPositive"},
+                 {"0", "0", "NumberNotPositive"},
+                 {"-2.5", "-2.5", "NumberNotPositive"},
+                 {"1.2.3", "1.2.3", "InvalidNumber"}};
+    EditItem("A", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOM);
+        TImpStringgrid* g = d->sgBOM;
+        Type(g, 1, 1, "K3");
+        Type(g, 8, 1, "B");
+        EXPECT_EQ(BalloonText(), GetLangString("InvalidNumber").arg("B"));
+        for (const auto& c : cases) {
+            Type(g, 8, 1, c.typed);
+            EXPECT_EQ(g->Cells(8, 1), c.kept) << c.typed;
+            ClickCell(g, 16, 1);
+            EXPECT_EQ(g->Col(), 8) << c.typed;
+            EXPECT_EQ(BalloonText(), GetLangString(c.key).arg(c.kept)) << c.typed;
+            EXPECT_EQ(g->Cells(8, 1), c.kept) << c.typed;
+        }
+        ShowPage(d, d->TabSheetCommon);
+        ClickOK(d);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->PageControl1->currentWidget(), d->TabSheetBOM);
+        EXPECT_EQ(BalloonText(), GetLangString("InvalidNumber").arg("1.2.3"));
+        Type(g, 8, 1, "2.5");
+        ClickCell(g, 16, 1);
+        EXPECT_EQ(g->Cells(8, 1), FormatFloatN(2.5, FormatQtyFloat));
+        ClickOK(d);
+    });
+    EXPECT_EQ(Lines("A"), "1K3x2.5");
+}
+
+// "Delete row" deletes the row of the cursor and no other, also while its quantity is refused
+// (a goods code typed into it): the grid then shows what is stored, the page's count with it.
+TEST_F(GoodsBom, DeleteRowDeletesTheCursorsRowAndNoOther) {
+    for (const int deleted : {1, 2}) {
+        db.exec("delete from bom");
+        EditItem("A", [&](TFrmWzInput* d) {
+            ShowPage(d, d->TabSheetBOM);
+            TImpStringgrid* g = d->sgBOM;
+            Type(g, 1, 1, "K3");
+            Type(g, 8, 1, "4");
+            Type(g, 1, 2, "K5");
+            Type(g, 8, 2, "2");
+            Type(g, 8, deleted, "BOLT-M8");
+            QTest::mouseClick(d->TabSheetBOM->btnDeleteRow, Qt::LeftButton);
+            const QString kept = deleted == 1 ? "K5" : "K3";
+            EXPECT_EQ(g->Cells(1, 1), kept) << deleted;
+            EXPECT_EQ(g->Cells(8, 1), FormatFloatN(deleted == 1 ? 2 : 4, FormatQtyFloat)) << deleted;
+            EXPECT_EQ(g->Cells(1, 2), "") << deleted;
+            EXPECT_TRUE(TabText(d, d->TabSheetBOM).endsWith("(1)")) << TabText(d, d->TabSheetBOM).toStdString();
+            ClickOK(d);
+        });
+        EXPECT_EQ(Lines("A"), deleted == 1 ? "1K5x2" : "1K3x4") << deleted;
+    }
 }
 
 class GoodsCompanionsEnglish : public GoodsCompanions {

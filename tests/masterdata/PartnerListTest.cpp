@@ -680,19 +680,29 @@ TEST_F(Partners, TheCustomersRateFollowsTheDiscountSwitch) {
     bdrat = false;
     auto& w = Open<TFrmCustomer>();
     ClickRow("K2");
-    QString balloon;
+    // The rate edit is a number edit: what is no number, or a rate below 0, is refused at OK
+    // with the balloon of every number edit, the text kept; blank keeps the stored rate.
+    const struct {
+        const char* typed;
+        const char* key;
+    } refused[] = {{"1.2.3", "InvalidNumber"}, {"-5", "NumberNegative"}, {"8.5.", "InvalidNumber"}};
+    QStringList balloons;
     answers.push_back([&](TFrmPartnerInput& d) {
         EXPECT_EQ(d.edtDR->text(), "85.00");
-        Type(d.edtDR, "1.2.3");
-        Ok(d);
-        balloon = BalloonOn(d.edtDR);
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.edtDR->text(), "1.2.3");
+        for (const auto& r : refused) {
+            Type(d.edtDR, r.typed);
+            Ok(d);
+            balloons << BalloonOn(d.edtDR);
+            EXPECT_TRUE(d.isVisible()) << r.typed;
+            EXPECT_EQ(d.edtDR->text(), r.typed);
+        }
         Type(d.edtDR, "");
         Ok(d);
     });
     w.Action_Edit->trigger();
-    EXPECT_EQ(balloon, GetLangString("DRInvalid"));
+    QStringList expected;
+    for (const auto& r : refused) expected << GetLangString(r.key).arg(r.typed);
+    EXPECT_EQ(balloons, expected);
     EXPECT_EQ(Scalar("select DR from customer where CustomerNO=\"K2\""), "85.00000000");
 }
 
