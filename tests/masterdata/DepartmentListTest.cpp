@@ -108,9 +108,15 @@ TEST_F(DepartmentList, DepartmentWithEmployeesGetsNoSubDepartmentAndIsNotDeleted
     EXPECT_EQ(Scalar("select count(*) from bm"), "3");
 }
 
-TEST_F(DepartmentList, RenumberingMovesTheSubDepartmentsButNotTheEmployees) {
+TEST_F(DepartmentList, RenumberingCarriesTheNumberToEveryRowThatHoldsIt) {
+    // The operator's read right on Sales, a goods item Sales produces, and a rights row that a
+    // department 09 deleted long ago left behind.
+    db.exec("insert into br (ID,DepartmentNO,`read`,`write`) select ID,'01',1,0 from user where UserName='Administrator';"
+            "insert into br (ID,DepartmentNO,`read`,`write`) select ID,'09',0,1 from user where UserName='Administrator';"
+            "insert into wz (PartNumber,Name,Unit,ProdDept) values ('G1','Gear','pcs','01')");
     Open();
     SelectDept("[01]Sales");
+    ASSERT_EQ(GridNumbers(), QStringList{"0002"});
     WhenModal<TFrmBmwfInput>([&](TFrmBmwfInput* d) {
         EXPECT_EQ(d->DBEdit1->text(), "01");
         TypeInto(d->DBEdit1, "09");
@@ -120,9 +126,18 @@ TEST_F(DepartmentList, RenumberingMovesTheSubDepartmentsButNotTheEmployees) {
     ASSERT_TRUE(WaitFor([&] { return NoDialog() && NodeByText(list->TreeView1, "[09]Sales"); }));
     EXPECT_EQ(db.rows("select DepartmentNO,ifnull(DepartmentPNO,'') from bm order by 1"),
               (QList<QStringList>{{"02", ""}, {"03", "09"}, {"09", ""}}));
-    EXPECT_EQ(Scalar("select DepartmentNO from person where WorkingNO='0002'"), "01");
+    EXPECT_EQ(db.rows("select WorkingNO,DepartmentNO from person order by 1"),
+              (QList<QStringList>{{"0001", "02"}, {"0002", "09"}}));
+    EXPECT_EQ(db.rows("select DepartmentNO,`read`,`write` from br order by 1"), (QList<QStringList>{{"09", "1", "0"}}));
+    EXPECT_EQ(Scalar("select ProdDept from wz where PartNumber='G1'"), "09");
     EXPECT_EQ(DM->DeptCache.Get("01"), nullptr);
     EXPECT_NE(DM->DeptCache.Get("09"), nullptr);
+    // The employee stays under the department in the tree and the caches.
+    EXPECT_EQ(GridNumbers(), QStringList{"0002"});
+    ASSERT_NE(DM->PersonCache.Get("0002"), nullptr);
+    EXPECT_EQ(DM->PersonCache.Get("0002")->DepartmentNO, "09");
+    EXPECT_TRUE(DM->IsDeptReadable("09"));
+    EXPECT_FALSE(DM->IsDeptReadable("01"));
 }
 
 TEST_F(DepartmentList, RenumberingWhoseRowUpdateFailsLeavesEveryRowAsItWas) {
