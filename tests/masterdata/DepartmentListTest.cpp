@@ -95,6 +95,33 @@ TEST_F(DepartmentList, NewSubDepartmentIsNumberedStoredAndShownUnderItsParent) {
     EXPECT_EQ(NodeByText(list->TreeView1, "[04]Finance")->parent(), Root());
 }
 
+// The department dialog's edits take their columns' live widths; what fits is stored exactly.
+TEST_F(DepartmentList, EditsTakeTheLiveWidthsAndTextsAreStoredExactly) {
+    const QString odd = QStringLiteral("%1 %5 ' \" \\ ;--");
+    Open();
+    ClickNode(list->TreeView1, Root());
+    WhenModal<TFrmBmwfInput>([&](TFrmBmwfInput* d) {
+        const std::pair<QLineEdit*, const char*> edits[] = {{d->DBEdit1, "DepartmentNO"}, {d->DBEdit2, "DepartmentName"}};
+        for (const auto& [edit, field] : edits) {
+            SCOPED_TRACE(field);
+            const int w = Scalar(QStringLiteral("select CHARACTER_MAXIMUM_LENGTH from information_schema.COLUMNS where "
+                                                "TABLE_SCHEMA=database() and TABLE_NAME='bm' and COLUMN_NAME='%1'")
+                                     .arg(QLatin1String(field)))
+                              .toInt();
+            ASSERT_GT(w, 0);
+            EXPECT_EQ(edit->maxLength(), w);
+            TypeInto(edit, QString(w + 1, QLatin1Char('7')));
+            EXPECT_EQ(edit->text(), QString(w, QLatin1Char('7')));
+        }
+        TypeInto(d->DBEdit1, "08");
+        TypeInto(d->DBEdit2, odd);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    TreeAction(list, list->NewSubDep);
+    ASSERT_TRUE(WaitFor([&] { return NoDialog() && Scalar("select count(*) from bm where DepartmentNO='08'") == "1"; }));
+    EXPECT_EQ(Scalar("select DepartmentName from bm where DepartmentNO='08'"), odd);
+}
+
 TEST_F(DepartmentList, DepartmentWithEmployeesGetsNoSubDepartmentAndIsNotDeleted) {
     Open();
     SelectDept("[02]Stores");
