@@ -24,6 +24,7 @@
 #include "platform/mysql/MyQuery.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -134,6 +135,9 @@ public:
     bool IsTableExist(const QString& ATableName);  // false on error
     bool IsFieldExists(const QString& ATableName, const QString& AFieldName);
     int GetFieldLength(const QString& ATableName, const QString& AFieldName);  // EConvertError
+    // The widths in characters of a table's text columns (lower-case names), in one read of
+    // the live schema; errors propagate.
+    QHash<QString, int> GetTextFieldLengths(const QString& ATableName);
     void GetFieldList(const QString& ATableName, QStringList& List);
     bool IsMySQLFunctionExists(const QString& AFunctionName);
     QDateTime GetServerTime();

@@ -130,6 +130,9 @@ void GetAddressList(TDM& dm, QStringList& tsAddressList, const QString& ACustome
             QStringList texts;
             for (const char* column : {"Contact", "Address", phone, "Tel", "Email", "Fax"})
                 texts << query.Value(row, query.FieldByName(QLatin1String(column))).AsString();
+            // A contact without any of the six texts is no address: its bare separators would
+            // be stored as the delivery address of a document that takes the first line.
+            if (texts.join(QString()).trimmed().isEmpty()) continue;
             tsAddressList << texts.join(" - ");
         }
     };

@@ -2,6 +2,7 @@
 
 #include "foundation/common/LangFormat.h"
 #include "foundation/controls/TDBGridH.h"
+#include "masterdata/ColumnLimits.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/forms/InputQueryEx.h"
 #include "foundation/language/Language.h"
@@ -128,8 +129,10 @@ QString TFrmCodeTable::CurrentValue() const {
 bool TFrmCodeTable::AskValue(QString& AValue) {
     const QString caption = ReadLangString(QLatin1String(Desc.LangSection), QStringLiteral("Caption"), QString());
     const QString prompt = FormatLangText(GetLangString(QStringLiteral("plseinput")), {caption});
-    // The numbers of a code table are rates: none below 0.
-    return InputQueryEx(caption, prompt, AValue, QChar(), false, Desc.NumbersOnly, TNumberRule::NotNegative);
+    // The numbers of a code table are rates: none below 0; the value's width as the database has
+    // it now.
+    const int width = TColumnLimits(QLatin1String(Desc.Table)).Width(QLatin1String(Desc.ValueField));
+    return InputQueryEx(caption, prompt, AValue, QChar(), false, Desc.NumbersOnly, TNumberRule::NotNegative, width);
 }
 
 void TFrmCodeTable::SetValue(const QString& AValue) {

@@ -29,6 +29,23 @@ using tarvik::data::TFieldType;
 
 void TRowEdits::Add(QWidget* AControl, const QString& AFieldName) { FControls.emplace_back(AControl, AFieldName); }
 
+void TRowEdits::LimitToColumns(const QString& ATable) {
+    FLimits = TColumnLimits(ATable);
+    for (const auto& [control, name] : FControls)
+        if (auto* e = qobject_cast<QLineEdit*>(control)) FLimits.Limit(e, name);
+}
+
+QWidget* TRowEdits::TooLong(QString& AMessage) const {
+    for (const auto& [control, name] : FControls) {
+        if (auto* m = qobject_cast<QPlainTextEdit*>(control)) {
+            AMessage = FLimits.TooLong(m->toPlainText(), name);
+            if (!AMessage.isEmpty()) return m;
+        }
+    }
+    AMessage.clear();
+    return nullptr;
+}
+
 void TRowEdits::Load(const tarvik::data::TDataSet& ADataSet) const {
     for (const auto& [control, name] : FControls) {
         const tarvik::data::TField* f = ADataSet.FindField(name);

@@ -5,6 +5,7 @@
 // and the grid showing only the columns the list names.
 
 #include "foundation/lists/TBaseDataForm.h"
+#include "masterdata/ColumnLimits.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,9 +29,15 @@ public:
     void Add(QWidget* AControl, const QString& AFieldName);
     void Load(const tarvik::data::TDataSet& ADataSet) const;
     void Store(tarvik::data::TDataSet& ADataSet) const;
+    // The line edits take the widths of the table's columns from the live schema.
+    void LimitToColumns(const QString& ATable);
+    // The first multi-line edit whose text its column cannot hold, with the message saying
+    // so; none when every text fits.
+    QWidget* TooLong(QString& AMessage) const;
 
 private:
     std::vector<std::pair<QWidget*, QString>> FControls;
+    TColumnLimits FLimits;
 };
 
 // A labelled row of an input dialog's form: the label (its name and built-in caption) is the

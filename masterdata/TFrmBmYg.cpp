@@ -2,6 +2,7 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/RecUSER.h"
+#include "datamodule/UnfilteredRead.h"
 #include "datamodule/files/HttpFileRoutines.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/common/SqlValue.h"
@@ -60,6 +61,45 @@ public:
 private:
     tarvik::mysql::TMyConnection& FConn;
 };
+
+// Every row that names a department by its number takes the new one: its sub-departments,
+// its employees, the operators' rights on it and the goods it produces. Otherwise the employees
+// leave the tree and a department given the old number later inherits them.
+QString DepartmentRenumberSQL(const QString& AOld, const QString& ANew) {
+    // Rights rows left under the new number by a department deleted earlier are not this
+    // department's rights; they would collide with the ones that move (a change of letter case
+    // alone names the same rows and deletes none).
+    return QString("update bm set DepartmentPNO=%2 where DepartmentPNO=%1;"
+                   "update person set DepartmentNO=%2 where DepartmentNO=%1;"
+                   "delete from br where DepartmentNO=%2 and DepartmentNO<>%1;"
+                   "update br set DepartmentNO=%2 where DepartmentNO=%1;"
+                   "update wz set ProdDept=%2 where ProdDept=%1")
+        .arg(QuotedSQLStr(AOld), QuotedSQLStr(ANew));
+}
+
+// Puts the new number into the cached rows that hold the old one and rebuilds their records.
+void FollowCachedRows(tarvik::data::TClientDataSet& ADataSet, const QString& AField, const QString& AOld,
+                      const QString& ANew, TDM::TRowHandler AParse) {
+    if (!ADataSet.Active() || !ADataSet.FindField(AField)) return;
+    // Every cached row, also those a list's filter hides now.
+    TUnfilteredRead whole(ADataSet);
+    // Bookmarks first: a changed number may move the row within the set's index.
+    std::vector<tarvik::data::TBookmark> rows;
+    for (int r = 1; r <= ADataSet.RecordCount(); ++r) {
+        ADataSet.SetRecNo(r);
+        if (ADataSet.FieldByName(AField).AsString() == AOld) rows.push_back(ADataSet.GetBookmark());
+    }
+    for (const tarvik::data::TBookmark& row : rows) {
+        if (!ADataSet.GotoBookmark(row)) continue;
+        ADataSet.Edit();
+        ADataSet.FieldByName(AField).SetAsString(ANew);
+        if (AParse) {
+            if (tarvik::data::TField* name = ADataSet.FindField(QStringLiteral("_name"))) name->Clear();
+            (DM->*AParse)(ADataSet);
+        }
+        ADataSet.Post();
+    }
+}
 
 } // namespace
 
@@ -309,10 +349,7 @@ void TFrmBmYg::EditDepExecute() {
                 ds.Cancel();
                 return;
             }
-            if (newNO != oldNO &&
-                !DM->ExecSQL(QStringLiteral("update bm set DepartmentPNO=%1 where DepartmentPNO=%2")
-                                 .arg(QuotedSQLStr(newNO), QuotedSQLStr(oldNO)),
-                             true)) {
+            if (newNO != oldNO && !DM->ExecSQL(DepartmentRenumberSQL(oldNO, newNO), true)) {
                 ds.Cancel();
                 return;
             }
@@ -323,14 +360,14 @@ void TFrmBmYg::EditDepExecute() {
         DM->DeptCache.Remove(oldNO.toUpper());
         DM->OnParseDeptRecord(DM->DeptCDataSet);
         if (newNO != oldNO) {
-            // The cached sub-departments follow as the table's did.
-            for (int r = 0; r < ds.RecordCount(); ++r) {
-                ds.SetRecNo(r + 1);
-                if (ds.FieldByName(QStringLiteral("DepartmentPNO")).AsString() != oldNO) continue;
-                ds.Edit();
-                ds.FieldByName(QStringLiteral("DepartmentPNO")).SetAsString(newNO);
-                ds.Post();
-            }
+            // The cached rows follow as the tables' did: sub-departments, employees, goods made
+            // by the department, and the operator's own department rights.
+            FollowCachedRows(DM->DeptCDataSet, QStringLiteral("DepartmentPNO"), oldNO, newNO, nullptr);
+            FollowCachedRows(DM->EECDataSet, QStringLiteral("DepartmentNO"), oldNO, newNO, &TDM::OnParseEERecord);
+            FollowCachedRows(DM->WzCDataSet, QStringLiteral("ProdDept"), oldNO, newNO, &TDM::OnParseWzRecord);
+            for (RecWZ* goods : DM->WzCache.Values())
+                if (goods->ProdDept == oldNO) goods->ProdDept = newNO;
+            DM->LoadDeptRights();
         }
         node->setText(0, DeptCaption(newNO, ds.Locate(QStringLiteral("DepartmentNO"), {newNO})
                                                  ? ds.FieldByName(QStringLiteral("DepartmentName")).AsString()

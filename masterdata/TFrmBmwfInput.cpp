@@ -21,10 +21,10 @@ TFrmBmwfInput::TFrmBmwfInput(QWidget* AOwner, tarvik::data::TDataSet& ADataSet)
         return AddLabeledEdit(PanelClient, form, name, label, caption);
     };
     DBEdit1 = line("DBEdit1", "Label1", "*部门号");
-    if (DM) DBEdit1->setMaxLength(std::max(1, DM->GetFieldLength(QStringLiteral("bm"), QStringLiteral("DepartmentNO"))));
     DBEdit2 = line("DBEdit2", "Label2", "*部门名");
     FEdits.Add(DBEdit1, QStringLiteral("DepartmentNO"));
     FEdits.Add(DBEdit2, QStringLiteral("DepartmentName"));
+    FEdits.LimitToColumns(QStringLiteral("bm"));
     connect(DBEdit1, &QLineEdit::editingFinished, this, &TFrmBmwfInput::DBEdit1Exit);
     disconnect(BitBtn1, &QPushButton::clicked, this, nullptr);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmBmwfInput::BitBtn1Click);

@@ -28,7 +28,6 @@ TFrmHwInput::TFrmHwInput(QWidget* AOwner, tarvik::data::TDataSet& ADataSet)
         return AddLabeledEdit(PanelClient, form, name, label, caption);
     };
     DBEdit1 = line("DBEdit1", "Label1", "*货位代码");
-    if (DM) DBEdit1->setMaxLength(std::max(1, DM->GetFieldLength(QStringLiteral("hw"), QStringLiteral("PositionCode"))));
     DBEdit2 = line("DBEdit2", "Label2", "*货位名称");
     DBEdit3 = line("DBEdit3", "Label3", "位置");
     RadioGroup1 = new TRadioGroup(PanelClient);
@@ -45,6 +44,7 @@ TFrmHwInput::TFrmHwInput(QWidget* AOwner, tarvik::data::TDataSet& ADataSet)
     FEdits.Add(DBEdit2, QStringLiteral("PositionName"));
     FEdits.Add(DBEdit3, QStringLiteral("Address"));
     FEdits.Add(DBCheckBox1, QStringLiteral("block"));
+    FEdits.LimitToColumns(QStringLiteral("hw"));
     connect(DBEdit1, &QLineEdit::editingFinished, this, &TFrmHwInput::DBEdit1Exit);
     disconnect(BitBtn1, &QPushButton::clicked, this, nullptr);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmHwInput::BitBtn1Click);

@@ -31,7 +31,6 @@ TFrmKfInput::TFrmKfInput(QWidget* AOwner, tarvik::data::TDataSet& ADataSet)
     };
     DBEdit1 = new QLineEdit(PanelClient);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    if (DM) DBEdit1->setMaxLength(std::max(1, DM->GetFieldLength(QStringLiteral("kfm"), QStringLiteral("WarehouseCode"))));
     row(DBEdit1, "Label1", "*库房代码");
     DBEdit2 = AddLabeledEdit(PanelClient, form, "DBEdit2", "Label2", "*库房名称");
     edtEE = new TSelectorEdit(PanelClient);
@@ -48,6 +47,7 @@ TFrmKfInput::TFrmKfInput(QWidget* AOwner, tarvik::data::TDataSet& ADataSet)
     FEdits.Add(DBEdit2, QStringLiteral("WarehouseName"));
     FEdits.Add(DBMemo1, QStringLiteral("Address"));
     FEdits.Add(DBCheckBox1, QStringLiteral("block"));
+    FEdits.LimitToColumns(QStringLiteral("kfm"));
     connect(DBEdit1, &QLineEdit::editingFinished, this, &TFrmKfInput::DBEdit1Exit);
     disconnect(BitBtn1, &QPushButton::clicked, this, nullptr);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmKfInput::BitBtn1Click);
@@ -68,6 +68,11 @@ void TFrmKfInput::FormShow() {
 void TFrmKfInput::DBEdit1Exit() { DBEdit1->setText(DBEdit1->text().trimmed()); }
 
 void TFrmKfInput::BitBtn1Click() {
+    QString tooLong;
+    if (QWidget* edit = FEdits.TooLong(tooLong)) {
+        InputBalloon(edit, tooLong);
+        return;
+    }
     const QString code = DBEdit1->text().trimmed();
     if (code.isEmpty()) {
         InputBalloon(DBEdit1, GetLangString(QStringLiteral("WarehouseCodeEmpty")));

@@ -44,6 +44,13 @@ TFrmOurCompany::TFrmOurCompany(QWidget* AOwner, bool AWritable) : TBaseModalInpu
         {edtBankOfDeposit, "BankOfDeposit"}, {edtAccountNO, "AccountNO"}, {edtTaxNo, "TaxNo"},
         {DBMemo1, "Memo"}};
     for (const auto& [control, field] : fields) FEdits.Add(control, QLatin1String(field));
+    FEdits.LimitToColumns(QStringLiteral("ourcompany"));
+    disconnect(BitBtn1, &QPushButton::clicked, this, nullptr);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        QString tooLong;
+        if (QWidget* edit = FEdits.TooLong(tooLong)) return InputBalloon(edit, tooLong);
+        accept();
+    });
     BitBtn1->setEnabled(AWritable);
     FormCreate();
 }

@@ -1,4 +1,5 @@
 #include "masterdata/TFrmPartnerInput.h"
+#include "masterdata/ColumnLimits.h"
 
 #include "datamodule/DMCategory.h"
 #include "datamodule/DMValueLists.h"
@@ -210,6 +211,13 @@ TFrmPartnerInput::TFrmPartnerInput(const TPartnerFamily& AFamily, tarvik::data::
     btnImport->setVisible(static_cast<bool>(DataExchange().ImportToGrid));
     btnExport->setVisible(static_cast<bool>(DataExchange().ExportGridsToFile));
 
+    // The edits take the widths of the partner table's columns as the database has them now.
+    const TColumnLimits limits(Family.Table);
+    const std::pair<QLineEdit*, QString> bound[] = {
+        {DBEdit1, Family.KeyField},        {DBEdit2, QStringLiteral("CropName")}, {edtBank, QStringLiteral("BankOfDeposit")},
+        {edtAccount, QStringLiteral("AccountNo")}, {edtTaxNo, QStringLiteral("TaxNo")}, {edtWeb, QStringLiteral("web")},
+        {edtMemo, QStringLiteral("Memo")},   {edtDRDesc, QStringLiteral("DRDesc")}};
+    for (const auto& [edit, field] : bound) limits.Limit(edit, field);
     connect(DBEdit1, &QLineEdit::editingFinished, this, [this] { DBEdit1Exit(); });
     connect(btnAutoNO, &QToolButton::clicked, this, [this] { btnAutoNOClick(); });
     connect(btnWeb, &QToolButton::clicked, this, [this] { btnWebClick(); });

@@ -55,7 +55,6 @@ TFrmPersonInput::TFrmPersonInput(QWidget* AOwner, tarvik::data::TDataSet& ADataS
         return AddLabeledEdit(TabSheet1, form, name, label, caption);
     };
     DBEdit1 = line("DBEdit1", "Label1", "*工号");
-    if (DM) DBEdit1->setMaxLength(std::max(1, DM->GetFieldLength(QStringLiteral("person"), QStringLiteral("WorkingNO"))));
     DBEdit2 = line("DBEdit2", "Label2", "*姓名");
     cboSex = new QComboBox(TabSheet1);
     cboSex->setObjectName(QStringLiteral("cboSex"));
@@ -141,6 +140,7 @@ TFrmPersonInput::TFrmPersonInput(QWidget* AOwner, tarvik::data::TDataSet& ADataS
         {DBEdit5, "phone"},     {DBEdit6, "idcard"}, {DBEdit7, "email"},           {DBEdit8, "RegularHourWage"},
         {DBEdit9, "OverTimeHourWage"},               {DBMemo1, "Memo"},            {DBCheckBox1, "block"}};
     for (const auto& [control, field] : fields) FEdits.Add(control, QLatin1String(field));
+    FEdits.LimitToColumns(QStringLiteral("person"));
     connect(DBEdit1, &QLineEdit::editingFinished, this, &TFrmPersonInput::DBEdit1Exit);
     disconnect(BitBtn1, &QPushButton::clicked, this, nullptr);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmPersonInput::BitBtn1Click);
@@ -183,6 +183,8 @@ void TFrmPersonInput::DBEdit1Exit() {
 
 void TFrmPersonInput::BitBtn1Click() {
     const auto balloon = InputBalloon;
+    QString tooLong;
+    if (QWidget* edit = FEdits.TooLong(tooLong)) return balloon(edit, tooLong);
     DBEdit1Exit();
     if (FNewWorkingNO.isEmpty()) return balloon(DBEdit1, GetLangString(QStringLiteral("WorkingNOEmpty")));
     if (DBEdit2->text().trimmed().isEmpty()) return balloon(DBEdit2, GetLangString(QStringLiteral("NameEmpty")));

@@ -1,4 +1,5 @@
 #include "masterdata/TFrmWzInput.h"
+#include "masterdata/ColumnLimits.h"
 
 #include "datamodule/DM.h"
 #include "datamodule/DMCategory.h"
@@ -409,6 +410,16 @@ void TFrmWzInput::Bind(TDataSet& ADataSet) {
         const TField* field = ADataSet.FindField(QLatin1String(f));
         return field ? field->AsString() : QString();
     };
+    // The edits take the widths of the goods columns as the database has them now.
+    const TColumnLimits limits(QStringLiteral("wz"));
+    limits.Limit(DBEdit1, QStringLiteral("PartNumber"));
+    limits.Limit(edtUnit, QStringLiteral("Unit"));
+    const std::pair<QComboBox*, const char*> combos[] = {
+        {cboName, "Name"}, {cboSpecification, "Specification"}, {cboDescription1, "Description1"},
+        {cboDescription2, "Description2"}, {cboDescription3, "Description3"}, {cboProducingArea, "ProducingArea"}};
+    for (const auto& [combo, field] : combos) limits.Limit(combo->lineEdit(), QLatin1String(field));
+    for (const TBound& b : FBound)
+        if (auto* e = qobject_cast<QLineEdit*>(b.Control)) limits.Limit(e, b.Field);
     DBEdit1->setText(FNewPartNumber);
     if (DM) edtDept->setText(GetDeptTitl(*DM, S("ProdDept")));
     const int pick = ADataSet.FieldByName("PickMode").AsInteger();

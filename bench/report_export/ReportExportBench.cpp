@@ -199,7 +199,7 @@ std::vector<Cell> Cells(bool numbers, bool skipHeader, QStringList* header)
 std::unique_ptr<ex::SheetWriter> WriterFor(ExportFormat format)
 {
     switch (format) {
-    case ExportFormat::Xls: return std::make_unique<ex::XlsSheetWriter>(936);
+    case ExportFormat::Xls: return std::make_unique<ex::XlsSheetWriter>();
     case ExportFormat::Xlsx: return std::make_unique<ex::WorkbookWriter>();
     case ExportFormat::Xml: return std::make_unique<ex::XmlSpreadsheetWriter>();
     case ExportFormat::Ods: return std::make_unique<ex::OdsWriter>();

@@ -23,7 +23,7 @@ public:
 } // namespace
 
 bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Value, QChar APasswordChar,
-                  bool AMultiLine, bool ANumbersOnly, TNumberRule ANumberRule) {
+                  bool AMultiLine, bool ANumbersOnly, TNumberRule ANumberRule, int AMaxLength) {
     TFrmInputQuery dlg(QApplication::activeWindow());
     dlg.setObjectName(QStringLiteral("FrmInputQuery"));
     auto* layout = new QVBoxLayout(&dlg);
@@ -41,6 +41,7 @@ bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Valu
         label->setObjectName(QStringLiteral("Label1"));
         edit = new QLineEdit(Value, &dlg);
         edit->setObjectName(QStringLiteral("Edit1"));
+        if (AMaxLength > 0) edit->setMaxLength(AMaxLength);
         if (!APasswordChar.isNull()) {
             edit->setStyle(&style);
             edit->setEchoMode(QLineEdit::Password);

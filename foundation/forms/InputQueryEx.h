@@ -1,7 +1,8 @@
 #pragma once
 // The general text input dialog: one line (optionally masked, optionally numbers only) or
 // a memo. The value changes only on OK; a numbers-only line refuses OK, with the balloon of
-// every number edit, while its text is no number the rule takes.
+// every number edit, while its text is no number the rule takes. A one-line input for a column
+// takes no more than AMaxLength characters (0: no limit).
 
 #include "foundation/forms/CellNumbers.h"
 
@@ -9,4 +10,5 @@
 #include <QString>
 
 bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Value, QChar APasswordChar = QChar(),
-                  bool AMultiLine = false, bool ANumbersOnly = false, TNumberRule ANumberRule = TNumberRule::Any);
+                  bool AMultiLine = false, bool ANumbersOnly = false, TNumberRule ANumberRule = TNumberRule::Any,
+                  int AMaxLength = 0);

@@ -79,11 +79,10 @@ QVariant NormalizeFieldValue(const QVariant& value, const TFieldDef& def) {
     bool ok = true;
     switch (def.DataType) {
     case TFieldType::String: {
-        if (holds<QString>(value)) {
-            if (def.Size > 0 && as<QString>(value).size() > def.Size)
-                return as<QString>(value).left(def.Size);
+        // The whole text, also beyond the width the set was loaded with: a column may have been
+        // widened since, and what does not fit is refused by the database, never cut here.
+        if (holds<QString>(value))
             return value;
-        }
         if (holds<QByteArray>(value))
             return NormalizeFieldValue(QString::fromUtf8(as<QByteArray>(value)), def);
         return NormalizeFieldValue(FieldValueText(value, [&] {
@@ -158,7 +157,7 @@ bool isCanonical(const QVariant& value, const TFieldDef& def) {
     if (value.isNull())
         return false;
     switch (def.DataType) {
-    case TFieldType::String: return holds<QString>(value) && (def.Size <= 0 || as<QString>(value).size() <= def.Size);
+    case TFieldType::String: return holds<QString>(value);
     case TFieldType::Integer: return holds<qint64>(value);
     case TFieldType::Float: return holds<double>(value);
     case TFieldType::Boolean: return holds<bool>(value);

@@ -108,7 +108,16 @@ void ExportStream::Write()
 {
     if (!data.isEmpty() && (!m_file->isOpen() || m_file->write(data) != data.size()))
         m_failed = true;
+    m_written += data.size();
     data.clear();
+}
+
+void ExportStream::Overwrite(qint64 offset, const QByteArray& bytes)
+{
+    Write();
+    if (!m_file->isOpen() || offset < 0 || offset + bytes.size() > m_written || !m_file->seek(offset) ||
+        m_file->write(bytes) != bytes.size() || !m_file->seek(m_written))
+        m_failed = true;
 }
 
 void ExportStream::Spill()

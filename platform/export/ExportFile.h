@@ -51,6 +51,11 @@ public:
     bool IsOpen() const;
     QByteArray data;
     void Spill();  // writes the buffer once it holds a megabyte
+    // Bytes of the file so far, written and buffered.
+    qint64 Size() const { return m_written + data.size(); }
+    // Replaces bytes already in the file (a header whose figures are known only at the end);
+    // what is buffered is written first.
+    void Overwrite(qint64 offset, const QByteArray& bytes);
     bool Finish();
     QString ErrorString() const { return m_error; }
 
@@ -60,6 +65,7 @@ private:
     ExportFile m_target;
     std::unique_ptr<QFile> m_file;
     bool m_failed = false;
+    qint64 m_written = 0;
     QString m_error;
 };
 

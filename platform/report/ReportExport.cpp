@@ -121,7 +121,7 @@ bool IsPlainNumber(const QString& text, double& value)
 std::unique_ptr<exporting::SheetWriter> SheetWriterFor(ExportFormat format, int codePage)
 {
     switch (format) {
-    case ExportFormat::Xls: return std::make_unique<exporting::XlsSheetWriter>(codePage);
+    case ExportFormat::Xls: return std::make_unique<exporting::XlsSheetWriter>();
     case ExportFormat::Xlsx: return std::make_unique<exporting::WorkbookWriter>();
     case ExportFormat::Xml: return std::make_unique<exporting::XmlSpreadsheetWriter>();
     case ExportFormat::Ods: return std::make_unique<exporting::OdsWriter>();

@@ -182,11 +182,6 @@ bool MakeExportSource(const QList<QWidget*>& AGrids, TImpStringgrid* ATotals, st
     return true;
 }
 
-int ExportXlsCodePage() {
-    return GetLanguageName().startsWith(QLatin1String("CHINESE")) ? tarvik::exporting::kChineseCodePage
-                                                                   : tarvik::exporting::kWesternCodePage;
-}
-
 bool ShownNumber(const QString& AText, double& AValue) { return TShownNumbers().Read(AText, AValue); }
 
 TShownNumbers::TShownNumbers() {
@@ -256,20 +251,14 @@ QString ColumnNumberFormat(const TExportTable& ATable, int AColumn) {
 TExportResult WriteGridsToXls(TExportSource& ASource, const QString& AFileName, TExportProgress& AProgress) {
     const TShownNumbers numbers;
     TExportResult result;
-    TXLSWriter writer(AFileName, ExportXlsCodePage());
+    TXLSWriter writer(AFileName);
     if (!writer.IsOpen()) {
         result.Error = writer.ErrorString();
         return result;
     }
     TExportTable& first = *ASource.Tables[0];
     const bool data = first.Kind() == TExportGridKind::DataGrid;
-    int columns = 0;
-    for (size_t i = 0; i < (data ? ASource.Tables.size() : 1); ++i) columns += ASource.Tables[i]->AllColumnCount();
-    if (first.Kind() != TExportGridKind::TreeView && columns > writer.maxCols)
-        writer.maxCols = static_cast<std::uint16_t>(std::min(columns + 1, 0xffff));
     writer.WriteBOF();
-    // Every file names its code page: without it a reader takes its own and garbles the texts.
-    writer.WriteCodePage();
     writer.WriteDimensions();
     const int lastRow = writer.maxRows;
     if (data) {

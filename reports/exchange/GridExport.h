@@ -44,7 +44,7 @@ struct TExportResult {
     QString Error;           // why the file could not be written
     int RowsWritten = 0;     // master records (or rows, items, nodes) in the file
     int RowsTotal = 0;       // ... of so many
-    int LabelsCut = 0;       // ".xls" texts cut to 255 bytes
+    int LabelsCut = 0;       // ".xls" texts cut to 255 characters
     bool Incomplete() const { return Written && !Cancelled && (RowsWritten < RowsTotal || LabelsCut > 0); }
 };
 
@@ -52,9 +52,6 @@ struct TExportResult {
 // all of the first one's kind.
 bool MakeExportSource(const QList<QWidget*>& AGrids, TImpStringgrid* ATotals, std::vector<TRefillRoutine> ARefills,
                       TExportSource& ASource);
-
-// The code page of ".xls" texts: 936 under a Chinese interface, else 1252.
-int ExportXlsCodePage();
 
 // The number a shown text stands for: the text with its thousands separators read in the
 // interface's number format; false for any other text (masked, empty, words).

@@ -195,6 +195,11 @@ TEST_F(LookupsValidators, AddressListAndValueLists) {
     EXPECT_EQ(list, QStringList({"Li - Road 1 - 110 - 120 - a@b - 9", "Wu - Road 2 - 130 - 140 - c@d - 8"}));
     GetAddressList(*dm, list, "C1\" or \"1\"=\"1");
     EXPECT_TRUE(list.isEmpty());
+    // A customer whose own contact texts are all empty offers no " -  -  -  -  - " line.
+    db.exec("update customer set Contact=null,Address='',Contact_Tel=null,Tel=null,Email=null,Fax=null "
+            "where CustomerNO='C1'");
+    GetAddressList(*dm, list, "C1");
+    EXPECT_EQ(list, QStringList({"Wu - Road 2 - 130 - 140 - c@d - 8"}));
 
     EXPECT_EQ(Count([&] { GetFieldValueList(*dm, list, "kfm", "WarehouseCode", "block=0", "WarehouseCode", true); }),
               1u);

@@ -96,6 +96,33 @@ TEST_F(DepartmentList, NewSubDepartmentIsNumberedStoredAndShownUnderItsParent) {
     EXPECT_EQ(NodeByText(list->TreeView1, "[04]Finance")->parent(), Root());
 }
 
+// The department dialog's edits take their columns' live widths; what fits is stored exactly.
+TEST_F(DepartmentList, EditsTakeTheLiveWidthsAndTextsAreStoredExactly) {
+    const QString odd = QStringLiteral("%1 %5 ' \" \\ ;--");
+    Open();
+    ClickNode(list->TreeView1, Root());
+    WhenModal<TFrmBmwfInput>([&](TFrmBmwfInput* d) {
+        const std::pair<QLineEdit*, const char*> edits[] = {{d->DBEdit1, "DepartmentNO"}, {d->DBEdit2, "DepartmentName"}};
+        for (const auto& [edit, field] : edits) {
+            SCOPED_TRACE(field);
+            const int w = Scalar(QStringLiteral("select CHARACTER_MAXIMUM_LENGTH from information_schema.COLUMNS where "
+                                                "TABLE_SCHEMA=database() and TABLE_NAME='bm' and COLUMN_NAME='%1'")
+                                     .arg(QLatin1String(field)))
+                              .toInt();
+            ASSERT_GT(w, 0);
+            EXPECT_EQ(edit->maxLength(), w);
+            TypeInto(edit, QString(w + 1, QLatin1Char('7')));
+            EXPECT_EQ(edit->text(), QString(w, QLatin1Char('7')));
+        }
+        TypeInto(d->DBEdit1, "08");
+        TypeInto(d->DBEdit2, odd);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    TreeAction(list, list->NewSubDep);
+    ASSERT_TRUE(WaitFor([&] { return NoDialog() && Scalar("select count(*) from bm where DepartmentNO='08'") == "1"; }));
+    EXPECT_EQ(Scalar("select DepartmentName from bm where DepartmentNO='08'"), odd);
+}
+
 TEST_F(DepartmentList, DepartmentWithEmployeesGetsNoSubDepartmentAndIsNotDeleted) {
     Open();
     SelectDept("[02]Stores");
@@ -109,9 +136,15 @@ TEST_F(DepartmentList, DepartmentWithEmployeesGetsNoSubDepartmentAndIsNotDeleted
     EXPECT_EQ(Scalar("select count(*) from bm"), "3");
 }
 
-TEST_F(DepartmentList, RenumberingMovesTheSubDepartmentsButNotTheEmployees) {
+TEST_F(DepartmentList, RenumberingCarriesTheNumberToEveryRowThatHoldsIt) {
+    // The operator's read right on Sales, a goods item Sales produces, and a rights row that a
+    // department 09 deleted long ago left behind.
+    db.exec("insert into br (ID,DepartmentNO,`read`,`write`) select ID,'01',1,0 from user where UserName='Administrator';"
+            "insert into br (ID,DepartmentNO,`read`,`write`) select ID,'09',0,1 from user where UserName='Administrator';"
+            "insert into wz (PartNumber,Name,Unit,ProdDept) values ('G1','Gear','pcs','01')");
     Open();
     SelectDept("[01]Sales");
+    ASSERT_EQ(GridNumbers(), QStringList{"0002"});
     WhenModal<TFrmBmwfInput>([&](TFrmBmwfInput* d) {
         EXPECT_EQ(d->DBEdit1->text(), "01");
         TypeInto(d->DBEdit1, "09");
@@ -121,9 +154,18 @@ TEST_F(DepartmentList, RenumberingMovesTheSubDepartmentsButNotTheEmployees) {
     ASSERT_TRUE(WaitFor([&] { return NoDialog() && NodeByText(list->TreeView1, "[09]Sales"); }));
     EXPECT_EQ(db.rows("select DepartmentNO,ifnull(DepartmentPNO,'') from bm order by 1"),
               (QList<QStringList>{{"02", ""}, {"03", "09"}, {"09", ""}}));
-    EXPECT_EQ(Scalar("select DepartmentNO from person where WorkingNO='0002'"), "01");
+    EXPECT_EQ(db.rows("select WorkingNO,DepartmentNO from person order by 1"),
+              (QList<QStringList>{{"0001", "02"}, {"0002", "09"}}));
+    EXPECT_EQ(db.rows("select DepartmentNO,`read`,`write` from br order by 1"), (QList<QStringList>{{"09", "1", "0"}}));
+    EXPECT_EQ(Scalar("select ProdDept from wz where PartNumber='G1'"), "09");
     EXPECT_EQ(DM->DeptCache.Get("01"), nullptr);
     EXPECT_NE(DM->DeptCache.Get("09"), nullptr);
+    // The employee stays under the department in the tree and the caches.
+    EXPECT_EQ(GridNumbers(), QStringList{"0002"});
+    ASSERT_NE(DM->PersonCache.Get("0002"), nullptr);
+    EXPECT_EQ(DM->PersonCache.Get("0002")->DepartmentNO, "09");
+    EXPECT_TRUE(DM->IsDeptReadable("09"));
+    EXPECT_FALSE(DM->IsDeptReadable("01"));
 }
 
 TEST_F(DepartmentList, RenumberingWhoseRowUpdateFailsLeavesEveryRowAsItWas) {

@@ -265,6 +265,33 @@ TEST_P(GoodsColumns, NamedInOrderWithAndWithoutTheCache) {
 INSTANTIATE_TEST_SUITE_P(Cache, GoodsColumns, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "CacheOn" : "CacheOff"); });
 
+// The goods name widened from 50 to 120 (as the field-length function does it): the dialog
+// opened next takes 120 characters and stores them all; the text edits keep what is typed.
+TEST_F(GoodsList, TheDialogTakesTheLiveWidthsAndStoresTextsExactly) {
+    db.exec("alter table wz modify Name varchar(120) NOT NULL DEFAULT ''");
+    const QString odd = QStringLiteral("%1 %5 ' \" \\ ;--");
+    EditP1InTheDialog([&](TFrmWzInput* d) {
+        const std::pair<QLineEdit*, const char*> edits[] = {
+            {d->DBEdit1, "PartNumber"}, {d->cboName->lineEdit(), "Name"},
+            {d->cboSpecification->lineEdit(), "Specification"}, {d->cboProducingArea->lineEdit(), "ProducingArea"},
+            {d->edtUnit, "Unit"}};
+        for (const auto& [edit, field] : edits) {
+            SCOPED_TRACE(field);
+            const int width = Scalar(QStringLiteral("select CHARACTER_MAXIMUM_LENGTH from information_schema.COLUMNS "
+                                                    "where TABLE_SCHEMA=database() and TABLE_NAME='wz' and "
+                                                    "COLUMN_NAME='%1'").arg(QLatin1String(field))).toInt();
+            ASSERT_GT(width, 0);
+            EXPECT_EQ(edit->maxLength(), width);
+        }
+        EXPECT_EQ(d->cboName->lineEdit()->maxLength(), 120);
+        TypeInto(d->cboName->lineEdit(), QString(121, QLatin1Char('n')));
+        EXPECT_EQ(d->cboName->lineEdit()->text(), QString(120, QLatin1Char('n')));
+        TypeInto(d->cboSpecification->lineEdit(), odd);
+    });
+    EXPECT_EQ(Scalar("select Name from wz where PartNumber='P1'"), QString(120, QLatin1Char('n')));
+    EXPECT_EQ(Scalar("select Specification from wz where PartNumber='P1'"), odd);
+}
+
 TEST_F(GoodsList, NewOnTheFirstNodeIsRefused) {
     TFrmwz* w = OpenFromMenu();
     ASSERT_NE(w, nullptr);

@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <chrono>
@@ -96,6 +97,47 @@ TEST_F(WarehouseList, NewWarehouseIsProposedStoredCachedAndShownInTheTree) {
     EXPECT_EQ(DM->WCache.Get("01").toString(), "Main store");
     EXPECT_EQ(DM->WCache.Get("01_BLOCK").toInt(), 0);
     EXPECT_EQ(list->TreeView1->currentItem()->text(0), "[01]Main store");
+}
+
+// Every text edit of the warehouse dialog takes its column's live width: a line edit takes no
+// more, the address (several lines) is refused on OK; what fits is stored exactly.
+TEST_F(WarehouseList, EditsTakeTheLiveWidthsAndTextsAreStoredExactly) {
+    const QString odd = QStringLiteral("%1 %5 ' \" \\ ;--");
+    const auto width = [this](const char* AField) {
+        return Scalar(QStringLiteral("select CHARACTER_MAXIMUM_LENGTH from information_schema.COLUMNS where "
+                                     "TABLE_SCHEMA=database() and TABLE_NAME='kfm' and COLUMN_NAME='%1'")
+                          .arg(QLatin1String(AField)))
+            .toInt();
+    };
+    Open();
+    QStringList balloons;
+    WhenModal<TFrmKfInput>([&](TFrmKfInput* d) {
+        const std::pair<QLineEdit*, const char*> edits[] = {{d->DBEdit1, "WarehouseCode"}, {d->DBEdit2, "WarehouseName"}};
+        for (const auto& [edit, field] : edits) {
+            SCOPED_TRACE(field);
+            const int w = width(field);
+            ASSERT_GT(w, 0);
+            EXPECT_EQ(edit->maxLength(), w);
+            TypeInto(edit, QString(w + 1, QLatin1Char('7')));
+            EXPECT_EQ(edit->text(), QString(w, QLatin1Char('7')));
+        }
+        TypeInto(d->DBEdit1, "09");
+        TypeInto(d->DBEdit2, odd);
+        d->DBMemo1->setFocus();
+        QTest::keyClicks(d->DBMemo1, QString(width("Address") + 1, QLatin1Char('a')));
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        balloons << BalloonTextOn(d->DBMemo1);
+        EXPECT_TRUE(d->isVisible());
+        d->DBMemo1->selectAll();
+        QTest::keyClick(d->DBMemo1, Qt::Key_Delete);
+        QTest::keyClicks(d->DBMemo1, odd);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        WhenModal<TFrmKfInput>([](TFrmKfInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+    });
+    TreeAction(list, list->NewWarehouse);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(balloons, QStringList{GetLangString("TextTooLong").replace("%s", QString::number(width("Address")))});
+    EXPECT_EQ(db.rows("select WarehouseName,Address from kfm where WarehouseCode='09'"), (QList<QStringList>{{odd, odd}}));
 }
 
 TEST_F(WarehouseList, WarehouseDialogRefusesAnExistingCodeAndEmptyFields) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace tarvik::exporting::test {
@@ -21,9 +23,23 @@ struct BiffRecord {
     std::uint16_t id = 0;
     QByteArray body;
 };
-// Splits a BIFF stream into its records; a record cut short ends the list with id 0xFFFF.
+// A stream of a compound file (the "Workbook" of an .xls), read through its allocation
+// tables; empty when the file is no compound file or has no such stream.
+QByteArray CompoundStream(const QByteArray& file, const QString& name);
+// Splits a BIFF stream into its records (the workbook stream of a compound file); a record
+// cut short ends the list with id 0xFFFF.
 std::vector<BiffRecord> BiffRecords(const QByteArray& data);
 std::uint16_t Word(const QByteArray& bytes, int offset);
+std::uint32_t DWord(const QByteArray& bytes, int offset);
+
+// The cells of BIFF8 records by (row, column): LABEL texts, RK and NUMBER values.
+constexpr std::uint16_t kBiffLabel = 0x0204, kBiffNumber = 0x0203, kBiffRK = 0x027E;
+struct BiffCell {
+    std::uint16_t id = 0;
+    QString text;
+    double number = 0;
+};
+std::map<std::pair<int, int>, BiffCell> BiffCells(const std::vector<BiffRecord>& records);
 
 struct DbfTable {
     std::uint8_t version = 0;

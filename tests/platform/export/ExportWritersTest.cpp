@@ -105,15 +105,14 @@ TEST_F(Writers, DelimitedTextInACodePageAndInUtf16)
     EXPECT_EQ(ReadAll(File("u.txt")), QByteArray("\xFF\xFE\t\0A\0\r\0\n\0", 10));
 }
 
-// ---- BIFF2 --------------------------------------------------------------------------------
+// ---- .xls ---------------------------------------------------------------------------------
 
-TEST_F(Writers, BiffRecordsByteForByte)
+TEST_F(Writers, XlsIsACompoundFileWhoseWorkbookHoldsTheGlobalsAndTheSheetRecords)
 {
     {
-        TXLSWriter writer(File("a.xls"), 1252);
+        TXLSWriter writer(File("a.xls"));
         ASSERT_TRUE(writer.IsOpen());
         writer.WriteBOF();
-        writer.WriteCodePage();
         writer.WriteDimensions();
         writer.CellWord(1, 2, 300);
         writer.CellDouble(3, 4, -1.5);
@@ -121,26 +120,47 @@ TEST_F(Writers, BiffRecordsByteForByte)
         writer.CellStr(0, 0, QString(300, QLatin1Char('x')));
         writer.CellStr(0, 1, QString());
         writer.WriteEOF();
+        EXPECT_EQ(writer.CutLabels(), 1);
         ASSERT_TRUE(writer.Finish());
     }
     const QByteArray data = ReadAll(File("a.xls"));
-    const QByteArray head = QByteArray::fromHex("09080600000010000000"      // BOF
-                                                "42000200e404"              // CODEPAGE 1252
-                                                "000008000000ffff00006400"  // DIMENSIONS 0..65535, 0..100
-                                                "0200090001000200000000"  // INTEGER row 1 col 2 ...
-                                                "2c01"                      // ... 300
-                                                "03000f00" "0300" "0400" "000000" "000000000000f8bf"  // NUMBER -1.5
-                                                "04000a0005000600000000024162");             // LABEL "Ab"
-    EXPECT_EQ(data.left(head.size()).toHex().toStdString(), head.toHex().toStdString());
+    ASSERT_TRUE(data.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
+    EXPECT_EQ(data.size() % 512, 0);
     const auto records = BiffRecords(data);
-    ASSERT_EQ(records.size(), 9u);
-    EXPECT_EQ(records[6].id, 0x0004);
-    EXPECT_EQ(records[6].body.size(), 263);  // a 300-byte text is cut to 255
-    EXPECT_EQ(static_cast<unsigned char>(records[6].body[7]), 255);
-    EXPECT_EQ(records[7].body.size(), 8);
-    EXPECT_EQ(records[8].id, 0x000A);
-    EXPECT_EQ(records[8].body.size(), 0);
-    EXPECT_TRUE(data.endsWith(QByteArray::fromHex("0a000000")));
+    ASSERT_GT(records.size(), 10u);
+    EXPECT_EQ(records[0].id, 0x0809);
+    EXPECT_EQ(records[0].body.left(4).toHex(), "00060500");  // BIFF8 workbook globals
+    EXPECT_EQ(records[1].id, 0x0042);
+    EXPECT_EQ(Word(records[1].body, 0), 1200);  // UTF-16 strings
+    // The sheet named in the globals starts where its BOUNDSHEET says.
+    size_t sheet = 0;
+    int offset = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].id == 0x0085) {
+            EXPECT_EQ(records[i].body.mid(6), QByteArray("\x06\x00Sheet1", 8));
+            const int at = static_cast<int>(test::DWord(records[i].body, 0));
+            int pos = 0;
+            for (size_t k = 0; k < records.size(); pos += 4 + records[k].body.size(), ++k)
+                if (pos == at) sheet = k;
+            offset = at;
+        }
+    }
+    ASSERT_GT(offset, 0);
+    ASSERT_GT(sheet, 0u);
+    EXPECT_EQ(records[sheet - 1].id, 0x000A);  // the globals' EOF
+    const QString sheetRecords = [&] {
+        QStringList list;
+        for (size_t i = sheet; i < records.size(); ++i)
+            list << QStringLiteral("%1:%2").arg(records[i].id, 4, 16, QLatin1Char('0')).arg(records[i].body.size());
+        return list.join(' ');
+    }();
+    EXPECT_EQ(sheetRecords, "0809:16 0200:14 023e:18 027e:10 0203:14 0204:11 0204:264 0204:9 000a:0");
+    EXPECT_EQ(records[sheet].body.left(4).toHex(), "00061000");
+    EXPECT_EQ(records[sheet + 1].body.toHex(), "000000000600000000000700" "0000");  // rows 0..5, columns 0..6
+    EXPECT_EQ(records[sheet + 3].body.toHex(), "010002000f00" "b2040000");      // RK 300 in cell format 15
+    EXPECT_EQ(records[sheet + 4].body.toHex(), "030004000f00" "000000000000f8bf");
+    EXPECT_EQ(records[sheet + 5].body.toHex(), "050006000f00" "020000" "4162");  // "Ab", one byte a character
+    EXPECT_EQ(Word(records[sheet + 6].body, 6), 255);                          // 300 characters cut to 255
 }
 
 TEST(Biff, AttributeBytes)
@@ -166,13 +186,16 @@ TEST(Biff, AttributeBytes)
     }
 }
 
-TEST_F(Writers, BiffChineseLabelsInCodePage936CutWithoutSplittingACharacter)
+TEST_F(Writers, XlsLabelsKeepEveryCharacterAndAreCutAt255WithoutSplittingOne)
 {
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
     {
-        XlsSheetWriter writer(936);
+        XlsSheetWriter writer;
         ASSERT_TRUE(writer.Open(File("c.xls"), 150));
-        writer.WriteText(0, 0, kChinese + QStringLiteral("\u0e01"));
-        writer.WriteText(1, 0, QString(200, QChar(0x87ba)));  // 400 bytes in GBK
+        writer.WriteText(0, 0, kChinese + QStringLiteral("\u0e01") + emoji);
+        writer.WriteText(1, 0, QString(300, QChar(0x87ba)));
+        writer.WriteText(1, 1, QString(254, QLatin1Char('a')) + emoji);  // the pair would straddle the cut
+        writer.WriteText(1, 2, QStringLiteral("Caf\u00e9"));
         writer.WriteNumber(2, 0, 7);
         writer.WriteNumber(2, 1, 70000);
         writer.WriteNumber(2, 2, -1);
@@ -182,22 +205,44 @@ TEST_F(Writers, BiffChineseLabelsInCodePage936CutWithoutSplittingACharacter)
         writer.WriteText(70000, 0, QStringLiteral("beyond"));
         ASSERT_TRUE(writer.Finish());
         EXPECT_EQ(writer.SkippedRows(), 2);
+        EXPECT_EQ(writer.CutLabels(), 2);
     }
-    const auto records = BiffRecords(ReadAll(File("c.xls")));
-    ASSERT_EQ(records.size(), 10u);
-    EXPECT_EQ(Word(records[1].body, 0), 936);
-    EXPECT_EQ(Word(records[2].body, 6), 151);  // maxCols grows to the column count plus one
-    EXPECT_EQ(records[3].body.mid(8).toHex(), QByteArray("\xc2\xdd\xcb\xbf\xb6\xa4?").toHex());
-    EXPECT_EQ(static_cast<unsigned char>(records[4].body[7]), 254);
-    EXPECT_EQ(records[5].id, 0x0002);
-    EXPECT_EQ(Word(records[5].body, 7), 7);
-    EXPECT_EQ(records[6].id, 0x0003);
-    EXPECT_EQ(records[7].id, 0x0003);
-    double value = 0;
-    std::memcpy(&value, records[7].body.constData() + 7, 8);
-    EXPECT_EQ(value, -1);
-    EXPECT_EQ(Word(records[8].body, 0), 65535);
-    EXPECT_EQ(records[9].id, 0x000A);
+    const auto cells = test::BiffCells(BiffRecords(ReadAll(File("c.xls"))));
+    EXPECT_EQ(cells.at({0, 0}).text, kChinese + QStringLiteral("\u0e01") + emoji);
+    EXPECT_EQ(cells.at({1, 0}).text, QString(255, QChar(0x87ba)));
+    EXPECT_EQ(cells.at({1, 1}).text, QString(254, QLatin1Char('a')));
+    EXPECT_EQ(cells.at({1, 2}).text, QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(cells.at({2, 0}).id, test::kBiffRK);
+    EXPECT_EQ(cells.at({2, 0}).number, 7);
+    EXPECT_EQ(cells.at({2, 1}).id, test::kBiffNumber);
+    EXPECT_EQ(cells.at({2, 1}).number, 70000);
+    EXPECT_EQ(cells.at({2, 2}).number, -1);
+    EXPECT_EQ(cells.at({65535, 0}).text, "last");
+    EXPECT_EQ(cells.size(), 8u);
+}
+
+TEST_F(Writers, XlsOfManyMegabytesListsItsAllocationSectorsBeyondTheHeader)
+{
+    // 65,536 rows of eight 24-character labels: about 17 MB, more than the 109 allocation
+    // sectors the header lists can reach.
+    {
+        XlsSheetWriter writer;
+        ASSERT_TRUE(writer.Open(File("big.xls"), 8));
+        for (int r = 0; r <= 65535; ++r)
+            for (int c = 0; c < 8; ++c)
+                writer.WriteText(r, c, QStringLiteral("row %1 column %2 \u87ba").arg(r, 6).arg(c, 6));
+        ASSERT_TRUE(writer.Finish());
+    }
+    const QByteArray data = ReadAll(File("big.xls"));
+    ASSERT_GT(data.size(), 109 * 128 * 512);
+    EXPECT_GT(test::DWord(data, 72), 0u);  // DIFAT sectors
+    const auto records = BiffRecords(data);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().id, 0x000A);
+    const auto& last = records[records.size() - 2];
+    EXPECT_EQ(Word(last.body, 0), 65535);
+    EXPECT_EQ(Word(last.body, 2), 7);
+    EXPECT_EQ(test::BiffCells({last}).at({65535, 7}).text, QStringLiteral("row %1 column %2 \u87ba").arg(65535, 6).arg(7, 6));
 }
 
 // ---- xlsx, ods, XML spreadsheet -----------------------------------------------------------
@@ -427,7 +472,7 @@ std::vector<std::pair<QString, WriterFactory>> AllWriters()
 {
     return {
         {QStringLiteral("t.csv"), [] { return std::make_unique<DelimitedTextWriter>(); }},
-        {QStringLiteral("t.xls"), [] { return std::make_unique<XlsSheetWriter>(1252); }},
+        {QStringLiteral("t.xls"), [] { return std::make_unique<XlsSheetWriter>(); }},
         {QStringLiteral("t.xlsx"), [] { return std::make_unique<WorkbookWriter>(); }},
         {QStringLiteral("t.ods"), [] { return std::make_unique<OdsWriter>(); }},
         {QStringLiteral("t.xml"), [] { return std::make_unique<XmlSpreadsheetWriter>(); }},

@@ -118,27 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
                   u"parts.dbf"_qs}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
-TEST(ImportWorkbook, TheExportsOwnWorksheetReadsBack)
+TEST(ImportWorkbook, TheExportsOwnWorkbookReadsBackWithEveryCharacter)
 {
-    // The program's own .xls export: a bare BIFF2 stream in the interface's code page.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"export.xls"_qs);
-    tarvik::exporting::XlsSheetWriter writer(936);
-    ASSERT_TRUE(writer.Open(path, 3));
-    writer.WriteText(0, 0, u"编号"_qs);
-    writer.WriteText(0, 2, u"Price"_qs);
-    writer.WriteText(1, 0, u"甲-1"_qs);
-    writer.WriteNumber(1, 1, 65535);
-    writer.WriteNumber(1, 2, -0.125);
-    writer.WriteNumber(3, 1, 70000);
-    ASSERT_TRUE(writer.Finish());
-    const ReadResult r = ReadSource(ImportConnectionString(path), {.legacyEncoding = "windows-1252", .chosenFile = {}});
-    ASSERT_FALSE(r.error.Failed()) << r.error.Text().toStdString();
-    EXPECT_EQ(r.fields, (QStringList{u"编号"_qs, u"F2"_qs, u"Price"_qs}));
-    ASSERT_EQ(r.rows.size(), 3);
-    EXPECT_EQ(Show(r.rows[0]), u"\"甲-1\", \"65535\", \"-0.125\""_qs);
-    EXPECT_EQ(Show(r.rows[1]), u"null, null, null"_qs);
-    EXPECT_EQ(Show(r.rows[2]), u"null, \"70000\", null"_qs);
+    // The program's own .xls export: Unicode labels, whatever the interface language.
+    for (const int rows : {3, 400}) {  // a workbook in mini sectors, and one in whole sectors
+        SCOPED_TRACE(rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"export.xls"_qs);
+        tarvik::exporting::XlsSheetWriter writer;
+        ASSERT_TRUE(writer.Open(path, 3));
+        writer.WriteText(0, 0, u"编号"_qs);
+        writer.WriteText(0, 2, u"Price"_qs);
+        writer.WriteText(1, 0, u"甲-1 ก Café"_qs);
+        writer.WriteNumber(1, 1, 65535);
+        writer.WriteNumber(1, 2, -0.125);
+        for (int r = 3; r <= rows; ++r) writer.WriteNumber(r, 1, 70000);
+        ASSERT_TRUE(writer.Finish());
+        const ReadResult r = ReadSource(ImportConnectionString(path), {.legacyEncoding = "windows-1252", .chosenFile = {}});
+        ASSERT_FALSE(r.error.Failed()) << r.error.Text().toStdString();
+        EXPECT_EQ(r.fields, (QStringList{u"编号"_qs, u"F2"_qs, u"Price"_qs}));
+        ASSERT_EQ(r.rows.size(), rows);
+        EXPECT_EQ(Show(r.rows[0]), u"\"甲-1 ก Café\", \"65535\", \"-0.125\""_qs);
+        EXPECT_EQ(Show(r.rows[1]), u"null, null, null"_qs);
+        EXPECT_EQ(Show(r.rows[rows - 1]), u"null, \"70000\", null"_qs);
+    }
 }
 
 TEST(ImportDbf, TheExportsOwnTableReadsBack)

@@ -180,30 +180,19 @@ std::vector<QStringList> XlsRows(const QByteArray& data, int& codePage)
     const auto records = BiffRecords(data);
     std::vector<QStringList> rows;
     EXPECT_GE(records.size(), 4u);
-    EXPECT_EQ(data.left(10).toHex(), QByteArray("09080600000010000000"));
+    EXPECT_TRUE(data.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
     EXPECT_EQ(records.back().id, 0x000A);
-    for (const auto& r : records) {
+    for (const auto& r : records)
         if (r.id == 0x0042)
             codePage = Word(r.body, 0);
-        if (r.id != 0x0002 && r.id != 0x0003 && r.id != 0x0004)
-            continue;
-        const int row = Word(r.body, 0), column = Word(r.body, 2);
-        EXPECT_EQ(r.body.mid(4, 3), QByteArray(3, '\0'));
+    for (const auto& [at, cell] : exporting::test::BiffCells(records)) {
+        const auto [row, column] = at;
         while (static_cast<int>(rows.size()) <= row)
             rows.emplace_back();
         while (rows[static_cast<size_t>(row)].size() <= column)
             rows[static_cast<size_t>(row)] << QString();
-        QString& text = rows[static_cast<size_t>(row)][column];
-        if (r.id == 0x0002) {
-            text = QString::number(Word(r.body, 7));
-        } else if (r.id == 0x0003) {
-            double value = 0;
-            std::memcpy(&value, r.body.constData() + 7, 8);
-            text = QString::number(value);
-        } else {
-            EXPECT_EQ(static_cast<unsigned char>(r.body[7]), r.body.size() - 8);
-            text = Latin(r.body.mid(8));
-        }
+        rows[static_cast<size_t>(row)][column] =
+            cell.id == exporting::test::kBiffLabel ? cell.text : QString::number(cell.number);
     }
     return rows;
 }
@@ -275,7 +264,7 @@ const std::vector<FormatCase>& Cases()
          [](Export&, const QString& path) {
              int codePage = 0;
              EXPECT_EQ(XlsRows(ReadAll(path), codePage), ExpectedTable(14, 3));
-             EXPECT_EQ(codePage, 936);
+             EXPECT_EQ(codePage, 1200);  // Unicode labels
          }},
         {ExportFormat::Xlsx, QStringLiteral("r.xlsx"),
          [](Export&, const QString& path) {

@@ -123,9 +123,9 @@ TEST_F(ExportFromList, EveryFormKeepsMaskedPricesMaskedAndOnlyWorkbooksAreOpened
     EXPECT_EQ(opened, QStringList({xls, xlsx}));
     // .xls: the price column's cells are the label "*****", the quantities numbers.
     int masked = 0;
-    for (const auto& r : BiffRecords(ReadAll(xls)))
-        if (r.id == 0x0004 && Word(r.body, 2) == 2 && Word(r.body, 0) > 0) {
-            EXPECT_EQ(r.body.mid(8), "*****");
+    for (const auto& [at, cell] : tarvik::exporting::test::BiffCells(BiffRecords(ReadAll(xls))))
+        if (cell.id == tarvik::exporting::test::kBiffLabel && at.second == 2 && at.first > 0) {
+            EXPECT_EQ(cell.text, "*****");
             ++masked;
         }
     EXPECT_EQ(masked, 4);
@@ -319,9 +319,9 @@ TEST_F(ExportFromList, TheServiceEntryRefillsTheDetailGridForEachMasterRecord) {
     DataExchange().ExportDetailGridsToFile({master.Grid.get(), detail.Grid.get()}, nullptr, {refill});
     EXPECT_EQ(refills, 3);
     QStringList texts;
-    for (const auto& r : BiffRecords(ReadAll(xls)))
-        if (r.id == 0x0004)
-            texts << QStringLiteral("%1,%2:%3").arg(Word(r.body, 0)).arg(Word(r.body, 2)).arg(QString::fromLatin1(r.body.mid(8)));
+    for (const auto& [at, cell] : tarvik::exporting::test::BiffCells(BiffRecords(ReadAll(xls))))
+        if (cell.id == tarvik::exporting::test::kBiffLabel)
+            texts << QStringLiteral("%1,%2:%3").arg(at.first).arg(at.second).arg(cell.text);
     EXPECT_EQ(texts, QStringList({"0,0:BillNO", "0,1:Line", "1,0:M1", "1,1:a", "2,1:b", "4,0:M2", "5,0:M3", "5,1:c"}));
     EXPECT_EQ(opened, QStringList{xls});
 }

@@ -86,6 +86,29 @@ protected:
     QString suffix;
 };
 
+// In the English interface the goods' Chinese names and units reach the .xls file as they are,
+// each character kept.
+class GoodsListExportInEnglish : public GoodsListExport {
+protected:
+    QString Language() const override { return QStringLiteral("ENGLISH"); }
+};
+
+TEST_F(GoodsListExportInEnglish, XlsKeepsChineseNamesAndUnits) {
+    ASSERT_FALSE(GetLanguageName().startsWith(QLatin1String("CHINESE")));
+    db.exec("insert into wz (PartNumber,Name,Unit) values ('G1','螺丝钉 M6','个'),('G2','Café ก','箱')");
+    TFrmwz* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    const QString xls = out.filePath("goods.xls");
+    Export(*w, xls);
+    ASSERT_EQ(opened, QStringList{xls});
+    QStringList texts;
+    for (const auto& [at, cell] : tarvik::exporting::test::BiffCells(BiffRecords(ReadAll(xls))))
+        if (at.first > 0 && cell.id == tarvik::exporting::test::kBiffLabel) texts << cell.text;
+    for (const QString& t : {QStringLiteral("螺丝钉 M6"), QStringLiteral("个"), QStringLiteral("Café ก"), QStringLiteral("箱")})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+    for (const QString& t : texts) EXPECT_FALSE(t.contains(QLatin1Char('?'))) << t.toStdString();
+}
+
 // Under "HidePrice" the list shows "*****" for the cost prices and the profit rate: every form
 // of the file holds that text in their place (five cells a row), never the prices.
 TEST_F(GoodsListExport, EveryFormKeepsTheMaskedPricesMasked) {
@@ -105,12 +128,10 @@ TEST_F(GoodsListExport, EveryFormKeepsTheMaskedPricesMasked) {
     const QStringList prices{"12.34", "56.78", "90.12", "11.5", "50.25", "80.75"};
     // .xls: five "*****" labels a row; no price as a number.
     std::map<int, int> maskedPerRow;
-    for (const auto& r : BiffRecords(ReadAll(xls))) {
-        if (r.id == 0x0004 && r.body.mid(8) == "*****") ++maskedPerRow[Word(r.body, 0)];
-        if (r.id == 0x0003) {
-            double v = 0;
-            std::memcpy(&v, r.body.constData() + 7, 8);
-            EXPECT_FALSE(prices.contains(QString::number(v))) << v;
+    for (const auto& [at, cell] : tarvik::exporting::test::BiffCells(BiffRecords(ReadAll(xls)))) {
+        if (cell.id == tarvik::exporting::test::kBiffLabel && cell.text == "*****") ++maskedPerRow[at.first];
+        if (cell.id != tarvik::exporting::test::kBiffLabel) {
+            EXPECT_FALSE(prices.contains(QString::number(cell.number))) << cell.number;
         }
     }
     EXPECT_EQ(maskedPerRow, (std::map<int, int>{{1, 5}, {2, 5}, {3, 5}}));

@@ -33,27 +33,13 @@ using tarvik::exporting::test::Word;
 
 namespace {
 
-constexpr std::uint16_t kLabel = 0x0004, kNumber = 0x0003, kInteger = 0x0002, kCodePage = 0x0042;
+using tarvik::exporting::test::kBiffLabel;
+using tarvik::exporting::test::kBiffNumber;
+using tarvik::exporting::test::kBiffRK;
 
-struct Cell {
-    std::uint16_t id = 0;
-    QByteArray text;  // LABEL bytes
-    double number = 0;
-};
-
-// The cell records of a BIFF file by (row, column).
-std::map<std::pair<int, int>, Cell> CellsOf(const std::vector<BiffRecord>& ARecords) {
-    std::map<std::pair<int, int>, Cell> cells;
-    for (const auto& r : ARecords) {
-        if (r.id != kLabel && r.id != kNumber && r.id != kInteger) continue;
-        Cell c;
-        c.id = r.id;
-        if (r.id == kLabel) c.text = r.body.mid(8, static_cast<uchar>(r.body[7]));
-        else if (r.id == kInteger) c.number = Word(r.body, 7);
-        else std::memcpy(&c.number, r.body.constData() + 7, 8);
-        cells[{Word(r.body, 0), Word(r.body, 2)}] = c;
-    }
-    return cells;
+// The cell records of an .xls file by (row, column).
+std::map<std::pair<int, int>, tarvik::exporting::test::BiffCell> CellsOf(const std::vector<BiffRecord>& ARecords) {
+    return tarvik::exporting::test::BiffCells(ARecords);
 }
 
 class GridWriters : public ::testing::TestWithParam<const char*> {
@@ -84,22 +70,18 @@ const std::vector<TTestColumn> kGoods = {{"PartNumber", TFieldType::String, "Cod
 
 } // namespace
 
-TEST_P(GridWriters, AnEmptyGridGivesItsHeadTitlesAndEndInTheInterfacesCodePage) {
+TEST_P(GridWriters, AnEmptyGridGivesItsHeadTitlesAndEndAsUnicodeInEveryLanguage) {
     TTestDataGrid g(kGoods, {});
     const auto result = WriteXls({g.Grid.get()}, File("e.xls"));
     ASSERT_TRUE(result.Written) << result.Error.toStdString();
-    const QByteArray bytes = ReadAll(File("e.xls"));
-    EXPECT_EQ(bytes.left(10), QByteArray::fromHex("09080600000010000000"));
-    const auto records = BiffRecords(bytes);
-    ASSERT_EQ(records.size(), 8u);
-    EXPECT_EQ(records[1].id, kCodePage);
-    EXPECT_EQ(Word(records[1].body, 0), Chinese() ? 936 : 1252);
-    EXPECT_EQ(records[2].id, 0x0000);
-    EXPECT_EQ(Word(records[2].body, 2), 65535);
-    EXPECT_EQ(Word(records[2].body, 6), 100);
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(records[3 + static_cast<size_t>(c)].id, kLabel);
-    EXPECT_EQ(records[7].id, 0x000A);
-    EXPECT_EQ(records[7].body.size(), 0);
+    const auto records = BiffRecords(ReadAll(File("e.xls")));
+    ASSERT_GT(records.size(), 8u);
+    EXPECT_EQ(records[1].id, 0x0042);
+    EXPECT_EQ(Word(records[1].body, 0), 1200);
+    const auto cells = CellsOf(records);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells.at({0, 1}).text, "Name");
+    EXPECT_EQ(records.back().id, 0x000A);
     EXPECT_EQ(result.RowsWritten, 0);
     EXPECT_FALSE(result.Incomplete());
 }
@@ -108,38 +90,31 @@ TEST_P(GridWriters, CellsAreDecidedFromTheShownTextAndLongTextsAreCutWholeCharac
     TTestDataGrid g(kGoods, {{QString(300, QLatin1Char('a')), QString(150, QChar(0x4E2D)), -1, 12.5},
                              {"B", "Widget", 70000, 1234.5},
                              {"C", "Nut", 300, 7.0},
-                             {"D", "=1+1", QVariant(), 99.0}});
+                             {"D", "=1+1", QVariant(), 99.0},
+                             {"E", QString::fromUcs4(U"\u87ba\u4e1d \u0e01 \U0001F600 pcs"), 1, 1.0}});
     // Amounts the window masks show "*****": the file must not hold the value.
     g.DataSet->FieldByName("Amount").OnGetText = [](tarvik::data::TField& f, QString& t, bool) {
         t = f.AsFloat() == 99.0 ? QStringLiteral("*****") : QLocale().toString(f.AsFloat(), 'f', 2);
     };
     const auto result = WriteXls({g.Grid.get()}, File("c.xls"));
     ASSERT_TRUE(result.Written);
-    const auto records = BiffRecords(ReadAll(File("c.xls")));
-    const auto cells = CellsOf(records);
-    // 300 bytes: length byte 255, record length 263.
-    for (const auto& r : records)
-        if (r.id == kLabel && Word(r.body, 0) == 1 && Word(r.body, 2) == 0) {
-            EXPECT_EQ(r.body.size(), 263);
-            EXPECT_EQ(static_cast<uchar>(r.body[7]), 255);
-        }
-    // 150 Chinese characters: 300 bytes in GBK, cut to 127 whole characters; "?" in 1252.
-    EXPECT_EQ(cells.at({1, 1}).text.size(), Chinese() ? 254 : 150);
-    if (!Chinese()) {
-        EXPECT_EQ(cells.at({1, 1}).text, QByteArray(150, '?'));
-    }
-    EXPECT_EQ(result.LabelsCut, Chinese() ? 2 : 1);
+    const auto cells = CellsOf(BiffRecords(ReadAll(File("c.xls"))));
+    // 300 characters are cut to 255; 150 Chinese characters stay whole, in either interface.
+    EXPECT_EQ(cells.at({1, 0}).text, QString(255, QLatin1Char('a')));
+    EXPECT_EQ(cells.at({1, 1}).text, QString(150, QChar(0x4E2D)));
+    EXPECT_EQ(cells.at({5, 1}).text, QString::fromUcs4(U"\u87ba\u4e1d \u0e01 \U0001F600 pcs"));
+    EXPECT_EQ(result.LabelsCut, 1);
     struct Case { int row, col; std::uint16_t id; double number; };
-    for (const Case& c : {Case{1, 2, kNumber, -1}, Case{2, 2, kNumber, 70000}, Case{3, 2, kInteger, 300},
-                          Case{1, 3, kNumber, 12.5}, Case{2, 3, kNumber, 1234.5}, Case{3, 3, kNumber, 7}}) {
+    for (const Case& c : {Case{1, 2, kBiffNumber, -1}, Case{2, 2, kBiffNumber, 70000}, Case{3, 2, kBiffRK, 300},
+                          Case{1, 3, kBiffNumber, 12.5}, Case{2, 3, kBiffNumber, 1234.5}, Case{3, 3, kBiffNumber, 7}}) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
         EXPECT_EQ(cells.at({c.row, c.col}).id, c.id);
         EXPECT_EQ(cells.at({c.row, c.col}).number, c.number);
     }
-    EXPECT_EQ(cells.at({4, 3}).id, kLabel);
+    EXPECT_EQ(cells.at({4, 3}).id, kBiffLabel);
     EXPECT_EQ(cells.at({4, 3}).text, "*****");
     EXPECT_EQ(cells.at({4, 1}).text, "=1+1");  // a text, never a formula
-    EXPECT_EQ(cells.at({4, 2}).id, kLabel);     // nothing shown: an empty label
+    EXPECT_EQ(cells.at({4, 2}).id, kBiffLabel);     // nothing shown: an empty label
     EXPECT_EQ(cells.at({4, 2}).text, "");
 }
 
@@ -151,7 +126,7 @@ TEST_P(GridWriters, RowsStopAt65535AndTheResultTellsHowManyOfHowMany) {
     ASSERT_TRUE(result.Written);
     int last = 0;
     for (const auto& r : BiffRecords(ReadAll(File("big.xls"))))
-        if (r.id == kLabel || r.id == kNumber || r.id == kInteger) last = std::max<int>(last, Word(r.body, 0));
+        if (r.id == kBiffLabel || r.id == kBiffNumber || r.id == kBiffRK) last = std::max<int>(last, Word(r.body, 0));
     EXPECT_EQ(last, 65535);
     EXPECT_EQ(result.RowsWritten, 65535);
     EXPECT_EQ(result.RowsTotal, 65600);
@@ -173,9 +148,9 @@ TEST_P(GridWriters, StringGridRightAlignedNumbersAreNumbersAndOthersLabels) {
     ASSERT_TRUE(result.Written);
     const auto cells = CellsOf(BiffRecords(ReadAll(File("s.xls"))));
     EXPECT_EQ(cells.at({0, 0}).text, "Amount");
-    EXPECT_EQ(cells.at({1, 0}).id, kNumber);
+    EXPECT_EQ(cells.at({1, 0}).id, kBiffNumber);
     EXPECT_EQ(cells.at({1, 0}).number, 1234.5);
-    EXPECT_EQ(cells.at({1, 1}).id, kLabel);
+    EXPECT_EQ(cells.at({1, 1}).id, kBiffLabel);
     EXPECT_EQ(cells.at({1, 1}).text, "12");
     EXPECT_EQ(cells.at({2, 0}).text, "n/a");
     EXPECT_EQ(cells.count({0, 2}), 0u);  // the hidden column takes no place
@@ -195,9 +170,9 @@ TEST_P(GridWriters, DetailRowsFollowTheirMasterAndAnEmptyRowEndsEachBlock) {
     const auto result = WriteXls({master.Grid.get(), detail.Grid.get()}, File("md.xls"), nullptr, {refill});
     ASSERT_TRUE(result.Written);
     const auto cells = CellsOf(BiffRecords(ReadAll(File("md.xls"))));
-    std::map<std::pair<int, int>, QByteArray> texts;
+    std::map<std::pair<int, int>, QString> texts;
     for (const auto& [at, c] : cells) texts[at] = c.text;
-    const std::map<std::pair<int, int>, QByteArray> expected{{{0, 0}, "BillNO"}, {{0, 1}, "Line"}, {{1, 0}, "M1"},
+    const std::map<std::pair<int, int>, QString> expected{{{0, 0}, "BillNO"}, {{0, 1}, "Line"}, {{1, 0}, "M1"},
                                                              {{1, 1}, "a"},      {{2, 1}, "b"},    {{3, 1}, "c"},
                                                              {{5, 0}, "M2"},     {{6, 0}, "M3"},   {{6, 1}, "d"}};
     EXPECT_EQ(texts, expected);
