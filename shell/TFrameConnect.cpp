@@ -83,6 +83,8 @@ TFrameConnect::TFrameConnect(QWidget* parent) : QWidget(parent) {
     cboHostName->setEditable(true);
     EdtPort = new QLineEdit(QStringLiteral("3306"), this);
     EdtPort->setObjectName(QStringLiteral("EdtPort"));
+    // The port's up-down range: the field takes digits only.
+    EdtPort->setValidator(new QIntValidator(0, 32767, EdtPort));
     EdtUserName = new QLineEdit(QStringLiteral("root"), this);
     EdtUserName->setObjectName(QStringLiteral("EdtUserName"));
     EdtPassword = new QLineEdit(this);

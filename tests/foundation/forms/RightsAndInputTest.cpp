@@ -83,6 +83,26 @@ TEST_F(Rights, InputQueryChangesTheValueOnlyOnOkAndMasksWithThePasswordCharacter
     EXPECT_EQ(value, "12.5");
 }
 
+// The input dialog opens with the cursor in its field: what the operator types at once lands
+// there and Enter confirms it.
+TEST_F(Rights, TheInputDialogOpensWithTheCursorInItsField) {
+    QString value = "old";
+    QString focused;
+    WithModal(
+        [&](QWidget* w) {
+            QWidget* focus = w->focusWidget();
+            focused = focus ? focus->objectName() : QString();
+            if (!focus) return static_cast<QDialog*>(w)->reject();
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(focus, "sales2024");
+            QTest::keyClick(focus, Qt::Key_Return);  // to the OK button
+            QTest::keyClick(w->focusWidget(), Qt::Key_Space);
+        },
+        [&] { EXPECT_TRUE(InputQueryEx("New database", "Name", value)); });
+    EXPECT_EQ(focused, "Edit1");
+    EXPECT_EQ(value, "sales2024");
+}
+
 TEST_F(Rights, TheInputDialogsButtonsSpeakTheInterfaceLanguage) {
     for (const auto& [language, ok, cancel] :
          {std::tuple{"ENGLISH", "&OK", "Cancel"}, std::tuple{"CHINESE_SIMPLIFIED", "确定(&O)", "取消(ES&C)"}}) {
