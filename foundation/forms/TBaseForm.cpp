@@ -226,7 +226,10 @@ void TBaseForm::ToNextKeyPress(QObject*, QChar& Key) {
 
 void TBaseForm::edtNumberKeyPress(QObject* Sender, QChar& Key) {
     static const QString allowed = QStringLiteral("\b\r+-0123456789Ee");
-    if (!allowed.contains(Key) && Key != QLocale().decimalPoint().at(0)) {
+    // Tab, Escape and the other control keys keep their meaning: only typed characters are
+    // judged (Tab refused here kept the operator in the number field).
+    const bool typed = Key.unicode() >= 32;
+    if (typed && !allowed.contains(Key) && Key != QLocale().decimalPoint().at(0)) {
         Key = QChar();
         QApplication::beep();
     }

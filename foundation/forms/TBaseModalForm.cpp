@@ -51,7 +51,7 @@ void TBaseModalForm::FormShow() {
         const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
                            qobject_cast<QAbstractSpinBox*>(w) || IsMemo(w);
         if (!field) continue;
-        w->setFocus(Qt::TabFocusReason);
+        w->setFocus(Qt::OtherFocusReason);
         return;
     }
 }

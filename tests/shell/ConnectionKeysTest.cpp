@@ -27,7 +27,7 @@ TEST_F(ConnectionKeys, TabWalksTheFieldsInOrderAndThePortTakesDigitsOnly) {
 
     f->EdtPort->setFocus();
     f->EdtPort->selectAll();
-    QTest::keyClicks(f->EdtPort, "33a0x6");
+    QTest::keyClicks(f->EdtPort, "33e0+6");
     EXPECT_EQ(f->EdtPort->text(), "3306");
 
     f->cboHostName->setFocus();

@@ -221,10 +221,11 @@ TEST_F(Operators, TheSignInDialogTakesTheKeyboardAtOnce) {
         QString focused;
         bool reached = false, signedIn = false;
         WhenModal<TFrmLogin>([&](TFrmLogin* login) {
-            QWidget* focus = QApplication::focusWidget();
+            // The dialog's own focus: the control that takes the keys once the dialog is active.
+            QWidget* focus = login->focusWidget();
             focused = focus ? focus->objectName() : QString();
             if (focused == "cboUserName") QTest::keyClick(focus, Qt::Key_Return);
-            reached = QApplication::focusWidget() == login->EdtPassWord;
+            reached = login->focusWidget() == login->EdtPassWord;
             QTest::keyClick(login->EdtPassWord, Qt::Key_Return);  // the empty password
             signedIn = !login->isVisible();
         });

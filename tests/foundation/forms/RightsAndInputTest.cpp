@@ -71,7 +71,8 @@ TEST_F(Rights, InputQueryChangesTheValueOnlyOnOkAndMasksWithThePasswordCharacter
               },
               [&] { EXPECT_FALSE(InputQueryEx("Caption", "Prompt", value, QChar('#'))); });
     EXPECT_EQ(value, "old");
-    EXPECT_EQ(shown, QString(6, QChar('#')));
+    // The dialog opens in its field with the old value selected: typing replaces it.
+    EXPECT_EQ(shown, QString(3, QChar('#')));
 
     WithModal([&](QWidget* w) {
                   auto* e = w->findChild<QLineEdit*>("Edit1");

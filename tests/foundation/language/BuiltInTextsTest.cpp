@@ -124,7 +124,7 @@ public:
     // under "<frame>.<name>".
     bool Has(const QStringList& sections, const QString& key) const {
         QString pattern = QRegularExpression::escape(key.toLower());
-        pattern.replace(QRegularExpression(QStringLiteral(R"(%\d)")), QStringLiteral(R"(\d+)"));
+        pattern.replace(QRegularExpression(QStringLiteral(R"(\\%\d)")), QStringLiteral(R"(\d+)"));
         pattern.replace(QLatin1String(R"(\*)"), QLatin1String(R"(\w*)"));
         const QRegularExpression rx(QStringLiteral(R"(^(?:[\w\[\]]+\.)*)") + pattern + QLatin1Char('$'));
         const auto look = [&](const QStringList& keys) {
