@@ -18,11 +18,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
 #include <functional>
 
@@ -83,6 +83,8 @@ TFrameConnect::TFrameConnect(QWidget* parent) : QWidget(parent) {
     cboHostName->setEditable(true);
     EdtPort = new QLineEdit(QStringLiteral("3306"), this);
     EdtPort->setObjectName(QStringLiteral("EdtPort"));
+    // A port is a number: the field takes digits only (any server port, typed or stored).
+    EdtPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), EdtPort));
     EdtUserName = new QLineEdit(QStringLiteral("root"), this);
     EdtUserName->setObjectName(QStringLiteral("EdtUserName"));
     EdtPassword = new QLineEdit(this);

@@ -155,6 +155,15 @@ bool TImpGridInplaceEdit::ListKey(QKeyEvent* e) {
 }
 
 bool TImpGridInplaceEdit::event(QEvent* e) {
+    // Escape while the list is down closes the list only: the window's own Escape (which
+    // closes the window) must not see it.
+    if (e->type() == QEvent::ShortcutOverride && FListVisible) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape && !(k->modifiers() & Qt::AltModifier)) {
+            k->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&

@@ -230,6 +230,8 @@ void TBaseForm::ToNextKeyPress(QObject*, QChar& Key) {
 // have become; the editing keys (Ctrl+A, Ctrl+V and the like) pass.
 void TBaseForm::edtNumberKeyPress(QObject* Sender, QChar& Key) {
     static const QString allowed = QStringLiteral("\b\r+-0123456789Ee");
+    // Tab, Escape and the other control keys keep their meaning: only typed characters are
+    // judged (Tab refused here kept the operator in the number field).
     if (Key.unicode() >= 32 && !allowed.contains(Key) && Key != QLocale().decimalPoint().at(0)) {
         const QChar refused = Key;
         Key = QChar();

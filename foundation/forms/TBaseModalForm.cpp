@@ -4,13 +4,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
 #include <array>
 #include <utility>
+
+namespace {
+bool IsMemo(const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); }
+} // namespace
 
 TBaseModalForm::TBaseModalForm(QWidget* parent) : TBaseForm(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -35,6 +41,19 @@ void TBaseModalForm::FormShow() {
         {{BitBtn1, "OK"}, {BitBtn2, "Cancel"}, {btnHelp, "Help"}}};
     for (const auto& [button, name] : glyphs) LoadGlyph(button, QString::fromLatin1(name));
     TBaseForm::FormShow();
+    // The buttons are made before the dialog's own controls and so lead the focus chain: a
+    // dialog that gives no control the focus would open on its OK button, where typing and
+    // Enter go nowhere. The operator starts in the first field that takes typing.
+    const QWidget* current = focusWidget();
+    if (current && current != BitBtn1 && current != BitBtn2 && current != btnHelp) return;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                           qobject_cast<QAbstractSpinBox*>(w) || IsMemo(w);
+        if (!field) continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 // Keys typed in any control of the dialog reach the dialog first.
@@ -47,9 +66,6 @@ bool TBaseModalForm::eventFilter(QObject* watched, QEvent* event) {
     return TBaseForm::eventFilter(watched, event);
 }
 
-namespace {
-bool IsMemo(const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); }
-} // namespace
 
 bool TBaseModalForm::FormKeyDown(QWidget* AControl, QKeyEvent* e) {
     const int k = e->key();

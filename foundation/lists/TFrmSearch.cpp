@@ -47,6 +47,7 @@ TFrmSearch::TFrmSearch(QWidget* AOwner, TDBGridH* ADBGrid) : TBaseModalInputForm
         if (auto* form = qobject_cast<TBaseForm*>(AOwner)) FSection = form->Section();
 
     auto* pages = new QTabWidget(PanelClient);
+    pages->setObjectName(QStringLiteral("PageControl1"));
     auto* TabSheet1 = new QWidget(pages);
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     pages->addTab(TabSheet1, QStringLiteral("条件查询"));

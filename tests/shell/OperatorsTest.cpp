@@ -210,3 +210,31 @@ TEST_F(Operators, ClosingWithAnEditAsksToSave) {
 }
 
 } // namespace
+
+namespace {
+
+// The sign-in dialog takes the keyboard at once: in the operator box without a remembered
+// operator, in the password with one; Enter walks on and signs in.
+TEST_F(Operators, TheSignInDialogTakesTheKeyboardAtOnce) {
+    for (const auto& [last, field] : {std::pair{"", "cboUserName"}, std::pair{"Administrator", "EdtPassWord"}}) {
+        IniWriteString(StockIniFileName(), "style", "lastloginuser", last);
+        QString focused;
+        bool reached = false, signedIn = false;
+        WhenModal<TFrmLogin>([&](TFrmLogin* login) {
+            // The dialog's own focus: the control that takes the keys once the dialog is active.
+            QWidget* focus = login->focusWidget();
+            focused = focus ? focus->objectName() : QString();
+            if (focused == "cboUserName") QTest::keyClick(focus, Qt::Key_Return);
+            reached = login->focusWidget() == login->EdtPassWord;
+            QTest::keyClick(login->EdtPassWord, Qt::Key_Return);  // the empty password
+            signedIn = !login->isVisible();
+        });
+        FrmMain->ExecuteAction("Logout");
+        EXPECT_EQ(focused, field) << last;
+        EXPECT_TRUE(reached) << last;
+        EXPECT_TRUE(signedIn) << last;
+        EXPECT_EQ(CurrentUser.UserName, "Administrator");
+    }
+}
+
+} // namespace

@@ -159,6 +159,37 @@ TEST_F(StockInVariants, LotsPerLineAreEnteredWithTheDateControlAndStoredAsTyped)
               (QList<QStringList>{{"A", "[" + no + "]", "1.00"}, {"B", "[ L1]", "1.00"}}));
 }
 
+// Escape while a cell's list is down closes the list; the editor with its unsaved line stays
+// open and asks nothing.
+TEST_F(StockInVariants, EscapeClosesTheCellsListAndLeavesTheEditorOpen) {
+    TFrmIN* f = OpenNew(true, false);
+    ASSERT_NE(f, nullptr);
+    TImpStringgrid* g = f->sgVoucherDetail;
+    TypeInCell(g, 3, 1, "A");
+    PressEnter(g);
+    g->MoveTo(1, 1);
+    g->setFocus();
+    QApplication::processEvents();
+    TImpGridInplaceEdit* e = g->InplaceEditor();
+    ASSERT_TRUE(e && e->isVisible());
+    QTest::keyClick(e, Qt::Key_Down, Qt::AltModifier);
+    TPopupListbox* list = e->PickListBox();
+    ASSERT_TRUE(list && list->isVisible());
+
+    QString asked;
+    {
+        const auto box = AnswerBox(&asked, QMessageBox::Cancel);
+        QTest::keyClick(e, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(asked, "") << "no question";
+    ASSERT_EQ(Editors().size(), 1);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
+    EXPECT_EQ(g->Cells(3, 1), "A");
+}
+
 TEST_F(StockInVariants, APlacePerLineFollowsItsWarehouseAndEachLineIsSavedWithItsOwnPlace) {
     ShowQOH = 1;
     db.exec("insert into hw (WarehouseCode,PositionCode,PositionName) values ('W1','P2','Top')");

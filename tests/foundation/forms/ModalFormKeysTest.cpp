@@ -105,6 +105,29 @@ TEST_F(ModalKeys, AnInputDialogMovesOnWithEnterButLeavesTheArrowsToTheControls) 
     EXPECT_EQ(Press(Qt::Key_Return), form.memo);
 }
 
+// A dialog that gives no control the focus opens in its first field, not on its OK button,
+// in both bases; a dialog that chose a control keeps it.
+TEST_F(ModalKeys, ADialogOpensInItsFirstFieldUnlessItChoseOne) {
+    TFrmSmallProbe small;
+    TFrmInputProbe input;
+    for (TBaseModalForm* form : {static_cast<TBaseModalForm*>(&small), static_cast<TBaseModalForm*>(&input)}) {
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QWidget* code = form == &small ? small.edtCode : input.edtCode;
+        EXPECT_EQ(QApplication::focusWidget(), code);
+        QTest::keyClicks(QApplication::focusWidget(), "A1");
+        EXPECT_EQ(static_cast<QLineEdit*>(code)->text(), "A1");
+        form->hide();
+    }
+    TFrmSmallProbe chosen;
+    chosen.edtName->setFocus();
+    chosen.show();
+    chosen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chosen));
+    EXPECT_EQ(QApplication::focusWidget(), chosen.edtName);
+}
+
 TEST_F(ModalKeys, MinimisingAModalDialogMinimisesTheProgramAndAModelessOneOnlyItself) {
     struct Case { bool modal; bool mainMinimised; bool dialogMinimised; };
     for (const Case c : {Case{true, true, false}, Case{false, false, true}}) {

@@ -71,7 +71,8 @@ TEST_F(Rights, InputQueryChangesTheValueOnlyOnOkAndMasksWithThePasswordCharacter
               },
               [&] { EXPECT_FALSE(InputQueryEx("Caption", "Prompt", value, QChar('#'))); });
     EXPECT_EQ(value, "old");
-    EXPECT_EQ(shown, QString(6, QChar('#')));
+    // The dialog opens in its field with the old value selected: typing replaces it.
+    EXPECT_EQ(shown, QString(3, QChar('#')));
 
     WithModal([&](QWidget* w) {
                   auto* e = w->findChild<QLineEdit*>("Edit1");
@@ -81,6 +82,26 @@ TEST_F(Rights, InputQueryChangesTheValueOnlyOnOkAndMasksWithThePasswordCharacter
               },
               [&] { EXPECT_TRUE(InputQueryEx("Caption", "Qty", value, QChar(), false, true)); });
     EXPECT_EQ(value, "12.5");
+}
+
+// The input dialog opens with the cursor in its field: what the operator types at once lands
+// there and Enter confirms it.
+TEST_F(Rights, TheInputDialogOpensWithTheCursorInItsField) {
+    QString value = "old";
+    QString focused;
+    WithModal(
+        [&](QWidget* w) {
+            QWidget* focus = w->focusWidget();
+            focused = focus ? focus->objectName() : QString();
+            if (!focus) return static_cast<QDialog*>(w)->reject();
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(focus, "sales2024");
+            QTest::keyClick(focus, Qt::Key_Return);  // to the OK button
+            QTest::keyClick(w->focusWidget(), Qt::Key_Space);
+        },
+        [&] { EXPECT_TRUE(InputQueryEx("New database", "Name", value)); });
+    EXPECT_EQ(focused, "Edit1");
+    EXPECT_EQ(value, "sales2024");
 }
 
 TEST_F(Rights, TheInputDialogsButtonsSpeakTheInterfaceLanguage) {

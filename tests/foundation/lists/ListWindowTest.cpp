@@ -10,12 +10,14 @@
 #include "foundation/lists/TfrmSort.h"
 #include "platform/ini/TMemIniFile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -137,7 +139,7 @@ TEST_F(ListWindow, AdvancedConditionsFromTheDialogFilterOnPlainValues) {
     });
     w.Action_Search->trigger();
     EXPECT_EQ(Codes(), QStringList({"A001", "A002", "B002"}));
-    EXPECT_EQ(w.KeyWordEx().Desc, "Name contains O'Neil 或 Quantity greater than 5");
+    EXPECT_EQ(w.KeyWordEx().Desc, "Name contains O'Neil Or Quantity greater than 5");
     EXPECT_TRUE(w.PanelSearchResultDesc->text().contains("O'Neil"));
 
     // The dialog remembers the columns and their operators.
@@ -149,6 +151,29 @@ TEST_F(ListWindow, AdvancedConditionsFromTheDialogFilterOnPlainValues) {
     });
     w.Action_Search->trigger();
     EXPECT_EQ(Codes().size(), 3); // All clears only the keyword
+}
+
+// Every text of the search dialog is the chosen language's, as the list window opens it.
+TEST_F(ListWindow, SearchDialogSpeaksTheChosenLanguage) {
+    auto& w = Open();
+    w.DoSearch();
+    QStringList seen;
+    WhenModal<TFrmSearch>([&seen](TFrmSearch& d) {
+        auto* pages = d.findChild<QTabWidget*>();
+        seen << d.windowTitle() << (pages ? pages->tabText(0) : QString()) << d.rbAnd->text() << d.rbOr->text()
+             << d.chkCaseSensitive->text() << d.chkSearchHidden->text() << d.BitBtn1->text() << d.btnALL->text()
+             << d.BitBtn2->text();
+        for (const QWidget* c : d.findChildren<QWidget*>())
+            if (const auto* b = qobject_cast<const QAbstractButton*>(c); b && b->isVisible()) seen << b->text();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    w.Action_Search->trigger();
+    ASSERT_GE(seen.size(), 9);
+    EXPECT_EQ(seen.mid(0, 9), QStringList({"Search", "Conditions", "And", "Or", "Match case", "Include hidden columns",
+                                           "&Search", "A&ll", "Cancel (ES&C)"}));
+    for (const QString& text : seen)
+        EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF; }))
+            << text.toStdString();
 }
 
 TEST_F(ListWindow, FilterPairsJoinTheKeyword) {
