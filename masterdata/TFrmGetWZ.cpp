@@ -1,5 +1,7 @@
 #include "masterdata/TFrmGetWZ.h"
 
+#include <QScreen>
+
 #include "datamodule/DM.h"
 #include "datamodule/DMPeriodBounds.h"
 #include "datamodule/DMQtyDesc.h"
@@ -207,6 +209,16 @@ void TFrmGetWZ::FormShow() {
     ReadPaneLayout();
     TFrmwz::FormShow();
     RefreshPane();
+    // Opened as a dialog, the picker lies on the screen with its Select button in reach: no
+    // wider or higher than the screen's free area, whatever its lists and filters would take.
+    if (const QScreen* screen = this->screen()) {
+        // The window's frame comes on top of its own size.
+        const QSize frame = (frameGeometry().size() - geometry().size()).expandedTo(QSize(0, 0));
+        const QSize area = screen->availableGeometry().size() - frame;
+        if (minimumWidth() > area.width() || minimumHeight() > area.height())
+            setMinimumSize(minimumSize().boundedTo(area));
+        if (width() > area.width() || height() > area.height()) resize(size().boundedTo(area));
+    }
 }
 
 QString TFrmGetWZ::LayoutTabKey() const { return FOwnerName + QStringLiteral("_PageControlQOH.ActivePageIndex"); }

@@ -26,6 +26,8 @@
 #include "foundation/language/Language.h"
 #include "masterdata/PickerRoutines.h"
 #include "masterdata/TGoodsCompanionPage.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/mysql/MyQuery.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/PeriodLock.h"
@@ -350,6 +352,11 @@ bool TFrmWzInput::SaveUOMList() {
         if (!DM->ExecSQL(QStringLiteral("update wz set qtydescmode=-1 where PartNumber=%1").arg(QuotedSQLStr(FNewPartNumber)),
                          true))
             return false;
+        // The row the list keeps holds what is stored: a later edit that gives the item units
+        // again then writes its text mode back, instead of finding it unchanged.
+        using tarvik::data::TDataSetState;
+        if (FDataSet && (FDataSet->State() == TDataSetState::Edit || FDataSet->State() == TDataSetState::Insert))
+            if (tarvik::data::TField* mode = FDataSet->FindField(QStringLiteral("QtyDescMode"))) mode->SetAsInteger(-1);
         if (!TabSheetMUOM->Write(FNewPartNumber, QString(), {})) return false;
         FUOMSaved = true;
         return true;

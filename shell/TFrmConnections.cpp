@@ -3,6 +3,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/controls/NamedAction.h"
 #include "foundation/controls/TListView.h"
+#include "foundation/forms/TImageList.h"
 #include "foundation/language/Language.h"
 #include "platform/ini/TMemIniFile.h"
 #include "platform/ui/MessageBox.h"
@@ -10,6 +11,7 @@
 #include "shell/TFrmConnectMySQLDB.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
@@ -74,6 +78,18 @@ void TFrmConnections::FormShow() {
     // The user name is kept out of sight; the operator may show it from the list's menu.
     ConnLV->SetColumnWidth(4, 0);
     LoadConnections();
+    FitColumns();
+}
+
+// The icon column as wide as the picture; the name, host and port columns at least as wide as
+// their titles and texts (a wider one the operator chose stays).
+void TFrmConnections::FitColumns() {
+    ConnLV->SetColumnWidth(0, -1);
+    for (int c = 1; c <= 3; ++c) {
+        const int needed = std::max(static_cast<QAbstractItemView*>(ConnLV)->sizeHintForColumn(c),
+                                    ConnLV->header()->sectionSizeHint(c));
+        if (ConnLV->ColumnWidth(c) > 0 && ConnLV->ColumnWidth(c) < needed) ConnLV->SetColumnWidth(c, needed);
+    }
 }
 
 void TFrmConnections::UpdateActions() {
@@ -91,6 +107,9 @@ int TFrmConnections::SelectedRow() const {
 void TFrmConnections::SetRow(int ARow, const TConnEntry& AEntry) {
     FEntries[static_cast<size_t>(ARow)] = AEntry;
     QTreeWidgetItem* item = ConnLV->topLevelItem(ARow);
+    // Every set shows the database picture in the first column.
+    if (item->icon(0).isNull())
+        if (const auto logo = LoadResourceBitmap(QStringLiteral("mysqllogo"))) item->setIcon(0, QIcon(*logo));
     item->setText(1, AEntry.DatabaseName);
     item->setText(2, AEntry.host);
     item->setText(3, QString::number(PortOf(AEntry.port)));

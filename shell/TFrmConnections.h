@@ -40,6 +40,7 @@ public:
     const TConnEntry& RowEntry(int ARow) const { return FEntries.at(static_cast<size_t>(ARow)); }
 
 private:
+    void FitColumns();
     void AddRow(const TConnEntry& AEntry, int APosition);
     void SetRow(int ARow, const TConnEntry& AEntry);
     int SelectedRow() const;

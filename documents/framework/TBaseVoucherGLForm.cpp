@@ -553,7 +553,8 @@ void TBaseVoucherGLForm::FormatStringText(TField& Sender, QString& Text, bool) {
     if (!HasReversalDocuments(nowVoucherType) || !NameIn(name, {"voucherno"}) || Text.isEmpty()) return;
     QString partner = FieldText(ds, "OffsetedVoucherNO");
     if (partner.isEmpty() && VoucherNO_NEGNO.ContainsKey(Text)) partner = VoucherNO_NEGNO.Get(Text).toString();
-    Text = QStringLiteral("%1(%2)").arg(Text, partner);
+    // A document that neither reverses nor was reversed shows its number alone.
+    if (!partner.isEmpty()) Text = QStringLiteral("%1(%2)").arg(Text, partner);
 }
 
 QColor TBaseVoucherGLForm::RowFontColor(int ARecord) const {

@@ -3,6 +3,7 @@
 
 #include "foundation/forms/CellNumbers.h"
 #include "documents/framework/TBaseVoucherForm.h"
+#include "documents/framework/VoucherRecords.h"
 
 #include "datamodule/DM.h"
 #include "datamodule/RecUSER.h"
@@ -212,6 +213,15 @@ TCommandResult TBaseVoucherForm::Action_SaveExecute() {
         sgVoucherDetail->AppendRow();
         RenumberRows();
         return TCommandResult::Aborted;
+    }
+    // The document kept is the one stored, as a load reads it: the lines' goods texts (name,
+    // unit, specification) are not stored with them, and Undo shows the document from it.
+    // A read that fails leaves the record as the editor wrote it.
+    try {
+        TVoucherRecords stored = Records;
+        if (ReadVoucherRecord(Storage(), nowVoucherType, VoucherNOOf(Records, nowVoucherType), 0, stored))
+            Records = std::move(stored);
+    } catch (const std::exception&) {
     }
     SetEditing(false);
     nowStatus = TEditStatus::desBrow;

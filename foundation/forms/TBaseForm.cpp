@@ -5,6 +5,7 @@
 #include "foundation/controls/ComponentTag.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TListView.h"
+#include "foundation/forms/LangControls.h"
 #include "foundation/forms/Multilanguage.h"
 #include "foundation/forms/TFormLayout.h"
 #include "foundation/forms/TMainFormLink.h"
@@ -166,10 +167,13 @@ void TBaseForm::AddGridPopupItems(QWidget* AGrid, bool ASelectAll) {
         SetTag(a, 9);
         connect(a, &QAction::triggered, this, [this, AGrid] { MenuItemGridSelectAllClick(AGrid); });
     }
-    QAction* prop = menu->addAction(GetLangString(QStringLiteral("columnproperty")));
+    // Both items keep their keys, so that a change of language reaches them too.
+    QAction* prop = menu->addAction(QString());
+    SetLangString(prop, QStringLiteral("columnproperty"));
     SetTag(prop, 10);
     connect(prop, &QAction::triggered, this, [this, AGrid] { MenuItemColumnPropertyClick(AGrid); });
-    QMenu* sub = menu->addMenu(GetLangString(QStringLiteral("edit")));
+    QMenu* sub = menu->addMenu(QString());
+    SetLangString(sub->menuAction(), QStringLiteral("edit"));
     SetTag(sub->menuAction(), 11);
     for (QAction* a : edit) sub->addAction(a);
 }
@@ -179,7 +183,8 @@ void TBaseForm::AddGridPopupItems(QWidget* AGrid, bool ASelectAll) {
 void TBaseForm::AddListViewPopupItems(TListView* AListView) {
     const QString prefix = AListView->objectName() + QStringLiteral("_Columns_");
     if (QMenu* menu = PopupMenuOf(AListView)) {
-        QMenu* sub = menu->addMenu(GetLangString(QStringLiteral("showhidecolumn")));
+        QMenu* sub = menu->addMenu(QString());
+        SetLangString(sub->menuAction(), QStringLiteral("showhidecolumn"));
         for (int i = 0; i < AListView->ColumnCount(); ++i) {
             QAction* item = sub->addAction(AListView->ColumnCaption(i));
             item->setObjectName(prefix + QString::number(i));

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -48,12 +49,22 @@ void TFrmProfitAndLossKA::FormShow() {
         auto* item = new QTreeWidgetItem(ListView1, {GetLangString(QString::fromLatin1(key)), QString(), QString()});
         item->setCheckState(0, Qt::Unchecked);
     }
-    // The step names in full: their column as wide as the longest, and the list wide enough
-    // to show it beside the state and the detail.
-    ListView1->resizeColumnToContents(0);
-    ListView1->resizeColumnToContents(1);
-    const int width = 2 * ListView1->frameWidth() + ListView1->columnWidth(0) + ListView1->columnWidth(1) +
-                      ListView1->header()->sectionSizeHint(2) + ListView1->verticalScrollBar()->sizeHint().width();
+    FitColumns();
+}
+
+// The step names, their states and details in full: each column as wide as its widest text
+// (the state column at least as wide as the state a finished step shows), and the list wide
+// enough to show them side by side.
+void TFrmProfitAndLossKA::FitColumns() {
+    for (int c = 0; c < 2; ++c) ListView1->resizeColumnToContents(c);
+    const int state = ListView1->fontMetrics().horizontalAdvance(GetLangString(QStringLiteral("Finished"))) +
+                      2 * ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 8;
+    if (ListView1->columnWidth(1) < state) ListView1->setColumnWidth(1, state);
+    // The detail is the last column, which takes the room that is left.
+    const int detail = std::max(static_cast<QAbstractItemView*>(ListView1)->sizeHintForColumn(2),
+                                ListView1->header()->sectionSizeHint(2));
+    const int width = 2 * ListView1->frameWidth() + ListView1->columnWidth(0) + ListView1->columnWidth(1) + detail +
+                      ListView1->verticalScrollBar()->sizeHint().width();
     // The window grows by what the list lacks when its shape left it narrower (measured
     // first: a widget given a larger minimum takes it at once).
     const int lacking = width - ListView1->width();
@@ -80,6 +91,7 @@ void TFrmProfitAndLossKA::BitBtn1Click() {
             item->setCheckState(0, Qt::Checked);
             item->setText(1, GetLangString(QStringLiteral("Finished")));
             item->setText(2, detail);
+            FitColumns();
         }
         ProgressBar1->setValue(progress);
     };

@@ -22,5 +22,6 @@ public:
 
 private:
     void BitBtn1Click();
+    void FitColumns();
     TPostingContext& ctx;
 };

@@ -18,6 +18,7 @@
 #include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TPopupListbox.h"
+#include "foundation/controls/TRadioGroup.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/forms/TFrmDRInput.h"
 #include "foundation/lists/TfrmSort.h"
@@ -191,6 +192,49 @@ TEST_F(GoodsCompanions, UnitsAreStoredInOrderAndReachTheQuantityDescriptionsAtOn
     EXPECT_EQ(Scalar("select QtyDescMode from wz where PartNumber='U1'"), "-1");
     EXPECT_EQ(Scalar("select count(*) from uomtrans"), "0");
     EXPECT_EQ(GetQtyDesc(*DM, "U1", 250, "包", 0), FormatFloatFixed(250, FormatQTYDESCFloat) + "包");
+}
+
+// An item whose units were emptied (and so stored as having none) and then given units again
+// in the same goods list describes its quantities combined again: 2860 个 with 箱 of 100 read
+// 28箱60个, from the stored row as from the goods the program keeps in memory.
+TEST_F(GoodsCompanions, UnitsGivenAgainAfterBeingEmptiedDescribeQuantitiesCombinedAgain) {
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID,unit) values (\"U2\",\"screws\",5,\"个\")");
+    LoadUomTrans(*DM, true);
+    const auto giveUnits = [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetMUOM);
+        TImpStringgrid* g = d->sgUOMTrans;
+        Type(g, 1, 1, "箱");
+        Type(g, 2, 1, "100");
+        Type(g, 1, 2, "个");
+        Type(g, 2, 2, "1");
+        ClickCell(g, 3, 2);
+        ClickOK(d);
+    };
+    EditItem("U2", giveUnits);
+    EditItem("U2", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetMUOM);
+        for (int i = 0; i < 2; ++i) {
+            ClickCell(d->sgUOMTrans, 1, 1);
+            QTest::mouseClick(d->TabSheetMUOM->btnDeleteRow, Qt::LeftButton);
+        }
+        ClickOK(d);
+    });
+    ASSERT_EQ(Scalar("select QtyDescMode from wz where PartNumber='U2'"), "-1");
+    const QString plain = FormatFloatFixed(2860, FormatQTYDESCFloat) + "个";
+    EXPECT_EQ(GetQtyDesc(*DM, "U2", 2860), plain);
+
+    EditItem("U2", [&](TFrmWzInput* d) {
+        EXPECT_EQ(d->DBRadioGroup1->ItemIndex(), 0) << "no further units shows as the combined text";
+        giveUnits(d);
+    });
+    EXPECT_EQ(Scalar("select QtyDescMode from wz where PartNumber='U2'"), "0");
+    const QString combined =
+        FormatFloatFixed(28, FormatQTYDESCFloat) + "箱" + FormatFloatFixed(60, FormatQTYDESCFloat) + "个";
+    EXPECT_EQ(GetQtyDesc(*DM, "U2", 2860), combined);
+    // As another workstation, or the program started again, reads the goods.
+    DM->LoadWz(true);
+    LoadUomTrans(*DM, true);
+    EXPECT_EQ(GetQtyDesc(*DM, "U2", 2860), combined);
 }
 
 TEST_F(GoodsCompanions, AUnitWithoutRateIsRefusedOnItsPage) {

@@ -9,6 +9,8 @@
 #include "foundation/controls/TListView.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace {
@@ -74,6 +76,29 @@ TEST_F(Chooser, ShowsTheUserNameOnlyWhenTheOperatorTicksItsColumn) {
     item->trigger();
     EXPECT_GT(chooser.ConnLV->ColumnWidth(4), 0);
     EXPECT_EQ(chooser.ConnLV->topLevelItem(0)->text(4), "sa");
+    chooser.reject();
+}
+
+// Every set shows the database picture in the first column, which is no wider than the picture
+// needs; the name, host and port show in full.
+TEST_F(Chooser, EachSetShowsThePictureAndItsNameHostAndPortInFull) {
+    tarvik::test::TempProgramDir dir{QStringLiteral("[Database]\nhost=db-server.branch-north.example.internal\n"
+                                                    "DatabaseName=tarvik_books_of_the_northern_branch_2026\nport=33060\n")};
+    UseFolder(dir);
+    TFrmConnections chooser;
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    TListView* list = chooser.ConnLV;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+    const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    EXPECT_GT(list->ColumnWidth(0), 0);
+    EXPECT_LE(list->ColumnWidth(0), icon + 24) << "no wide empty column";
+    for (int c = 1; c <= 3; ++c) {
+        const int needed = std::max(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c),
+                                    list->header()->sectionSizeHint(c));
+        EXPECT_GE(list->ColumnWidth(c), needed) << list->headerItem()->text(c).toStdString();
+    }
     chooser.reject();
 }
 

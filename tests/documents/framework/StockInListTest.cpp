@@ -26,7 +26,7 @@ TEST_F(StockInList, OpensFromTheMenuWithTheLinesOfTheCurrentDocument) {
     StoreIn("IN2");
     auto* f = OpenList<TFrmRkdgl>("rkdgl");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(Shown(f), (QStringList{"IN1()", "IN2()"}));
+    EXPECT_EQ(Shown(f), (QStringList{"IN1", "IN2"}));
     ClickRow(f, "IN1");
     ASSERT_TRUE(f->QueryDetail.Active());
     EXPECT_EQ(f->QueryDetail.RecordCount(), 2);
@@ -45,13 +45,13 @@ TEST_F(StockInList, AReversalPairShowsItsPartnersInColourAndHidesTogether) {
     StoreIn("C");
     auto* f = OpenList<TFrmRkdgl>("rkdgl");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(Shown(f), (QStringList{"A(B)", "B(A)", "C()"}));
+    EXPECT_EQ(Shown(f), (QStringList{"A(B)", "B(A)", "C"}));
     EXPECT_EQ(f->RowFontColor(RowOf(f, "A")), QColor(0, 128, 0));
     EXPECT_EQ(f->RowFontColor(RowOf(f, "B")), QColor(Qt::red));
     EXPECT_FALSE(f->RowFontColor(RowOf(f, "C")).isValid());
     ASSERT_TRUE(f->chkHideOffset->isVisible());
     QTest::mouseClick(f->chkHideOffset, Qt::LeftButton);
-    EXPECT_EQ(Shown(f), QStringList{"C()"});
+    EXPECT_EQ(Shown(f), QStringList{"C"});
     QTest::mouseClick(f->chkHideOffset, Qt::LeftButton);
     EXPECT_EQ(Shown(f).size(), 3);
 }
@@ -64,7 +64,7 @@ TEST_F(StockInList, AnOperatorSeesTheStockInsWithALineInAWarehouseHeMayRead) {
     StoreIn("COLD", {"W2"});
     auto* f = OpenList<TFrmRkdgl>("rkdgl");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(Shown(f), QStringList{"BOTH()"});
+    EXPECT_EQ(Shown(f), QStringList{"BOTH"});
 }
 
 // The operator's rights cannot be read (their table renamed on the server): the list does not
@@ -228,7 +228,7 @@ TEST_F(StockInList, DeleteNeedsTheRightAndAsksFirst) {
     EXPECT_EQ(text, GetLangString("SureDelete"));
     EXPECT_EQ(Value("select group_concat(VoucherNO) from rkdhz"), "IN1");
     EXPECT_EQ(Value("select count(*) from rkd where VoucherNO='IN2'"), "0");
-    EXPECT_EQ(Shown(f), QStringList{"IN1()"});
+    EXPECT_EQ(Shown(f), QStringList{"IN1"});
 }
 
 TEST_F(StockInList, EditOpensAnotherEditorShowingTheDocument) {

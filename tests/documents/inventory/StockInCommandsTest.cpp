@@ -286,5 +286,34 @@ TEST_F(StockIn, UndoShowsTheDocumentLoadedBeforeNew) {
     f->Discard();
 }
 
+// A new document typed and saved, then New and Undo: the saved document comes back with its
+// lines' goods texts (name, unit), as when it is loaded.
+TEST_F(StockIn, UndoAfterSaveAndNewShowsTheSavedLinesWithTheirGoodsTexts) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->ToolBtnNew);
+    const QString no = f->EdtDjbh->text();
+    f->edtKF->setText("W1 - Main");
+    f->edtHw->setText("P1 - Shelf");
+    TImpStringgrid* g = f->sgVoucherDetail;
+    TypeInCell(g, 1, 1, "A");
+    PressEnter(g);
+    ASSERT_EQ(g->Cells(2, 1), "Bolt");
+    QString refusal;
+    const auto answerRefusal = AnswerBox(&refusal);
+    Click(f->ToolBtnSave);
+    ASSERT_EQ(refusal, "");
+    ASSERT_EQ(f->nowStatus, TEditStatus::desBrow);
+    Click(f->ToolBtnNew);
+    TypeInCell(g, 1, 1, "B");
+    PressEnter(g);
+    Click(f->ToolBtnUndo);
+    EXPECT_EQ(f->nowStatus, TEditStatus::desBrow);
+    EXPECT_EQ(f->EdtDjbh->text(), no);
+    const auto cell = [&](int col) { return g->Cells(col, g->FixedRows()); };
+    EXPECT_EQ(QStringList({cell(1), cell(2), cell(12)}), QStringList({"A", "Bolt", "pcs"}));
+    f->Discard();
+}
+
 } // namespace
 } // namespace stockintest

@@ -8,6 +8,7 @@
 #include "tests/support/WindowShot.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 
 namespace stockintest {
@@ -106,6 +107,36 @@ TEST_P(StockInLook, TheVariantsShowTheirTextsInTheLanguage) {
         f->Discard();
         ASSERT_TRUE(WaitFor([] { return Editors().isEmpty(); }, 5000));
     }
+}
+
+// The line grid's pop-up menu, opened with the mouse over the grid: its texts.
+QStringList GridPopupTexts(TFrmIN* f) {
+    TImpStringgrid* g = f->sgVoucherDetail;
+    const QPoint at = g->CellRect(1, 1).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g->viewport(), &event);
+    QStringList texts;
+    if (!WaitFor([&] { return f->PopupMenuEdit->isVisible(); }, 5000)) return texts;
+    for (QAction* a : f->PopupMenuEdit->actions())
+        if (!a->isSeparator()) texts << a->text();
+    QTest::keyClick(f->PopupMenuEdit, Qt::Key_Escape);
+    WaitFor([&] { return !f->PopupMenuEdit->isVisible(); }, 5000);
+    return texts;
+}
+
+// The grid's own items of the pop-up menu (column properties, edit) speak the language chosen
+// while the editor is open, as the editor's other items do.
+TEST_P(StockInLook, TheGridsPopupItemsTakeTheLanguageChosenWhileOpen) {
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    const auto lastTwo = [](const QStringList& texts) { return texts.mid(std::max<qsizetype>(0, texts.size() - 2)); };
+    const QStringList before{GetLangString("columnproperty"), GetLangString("edit")};
+    EXPECT_EQ(lastTwo(GridPopupTexts(f)), before);
+    SwitchLanguage(QString::fromLatin1(GetParam()) == "ENGLISH" ? "CHINESE_SIMPLIFIED" : "ENGLISH");
+    const QStringList after{GetLangString("columnproperty"), GetLangString("edit")};
+    ASSERT_NE(after, before);
+    EXPECT_EQ(lastTwo(GridPopupTexts(f)), after);
+    f->Discard();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StockInLook, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));

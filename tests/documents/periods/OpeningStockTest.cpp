@@ -13,6 +13,8 @@
 #include "foundation/common/LangFormat.h"
 #include "foundation/controls/TGridDateEditor.h"
 #include "foundation/lists/TCategorySidePanel.h"
+#include "masterdata/GoodsRoutines.h"
+#include "masterdata/TFrmGetWZ.h"
 #include "masterdata/TFrmkfhw.h"
 #include "posting/forms/TFrmOpenAccount.h"
 
@@ -115,6 +117,25 @@ TEST_F(OpeningStock, NewAddsThePickedGoodsAtTheirCostPriceAndSkipsDeletedOnes) {
               "G1@W1/P1=5.00,G2@W1/P1=1.50");
     EXPECT_EQ(form->Query1.RecordCount(), 2);
     EXPECT_FALSE(form->Query1.UpdatesPending());
+}
+
+// The goods picker that New opens lies wholly on the screen, its Select button within reach.
+TEST_F(OpeningStock, TheGoodsPickerOfNewOpensWithinTheScreen) {
+    RegisterSelectPartNumber(RunSelectPartNumber);
+    TFrmFirst* form = Open();
+    ASSERT_NE(form, nullptr);
+    Choose(form, "W1", "P1");
+    QRect shown, area;
+    WhenModal<TFrmGetWZ>([&](TFrmGetWZ* picker) {
+        QApplication::processEvents();
+        shown = picker->frameGeometry();
+        area = picker->screen()->availableGeometry();
+        picker->reject();
+    });
+    QTest::mouseClick(form->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return shown.isValid() && !QApplication::activeModalWidget(); }, 10000));
+    EXPECT_TRUE(area.contains(shown)) << "picker " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                      << shown.height() << " on " << area.width() << "x" << area.height();
 }
 
 TEST_F(OpeningStock, NewAtAWarehouseAsksForAPosition) {

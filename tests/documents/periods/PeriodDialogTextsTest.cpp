@@ -65,4 +65,31 @@ TEST_F(PeriodDialogTexts, TheStockTakeResultShowsItsStepNamesInFull) {
     EXPECT_EQ(cut, QStringList());
 }
 
+// Once posted, every step shows its state and the first two their documents' numbers in full:
+// no column cut and none out of view.
+TEST_F(PeriodDialogTexts, ThePostedStockTakeShowsEveryStateAndDetailInFull) {
+    QStringList states, cut;
+    MessageAnswerer yes(QMessageBox::Yes);
+    WhenModal<TFrmProfitAndLossKA>([&](TFrmProfitAndLossKA* d) {
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        WaitFor([&] { return !d->BitBtn1->isEnabled(); }, 20000);
+        QApplication::processEvents();
+        QTreeWidget* l = d->ListView1;
+        for (int c = 0; c < l->columnCount(); ++c) {
+            const int needed = static_cast<QAbstractItemView*>(l)->sizeHintForColumn(c);
+            const QString title = l->headerItem()->text(c);
+            if (l->columnWidth(c) < needed) cut << title + " (width)";
+            if (l->header()->sectionViewportPosition(c) + needed > l->viewport()->width())
+                cut << title + " (out of view)";
+        }
+        for (int i = 0; i < l->topLevelItemCount(); ++i) states << l->topLevelItem(i)->text(1);
+        d->reject();
+    });
+    FrmMain->ExecuteAction("yqjz");
+    ASSERT_TRUE(WaitFor([&] { return !states.isEmpty() && !QApplication::activeModalWidget(); }, 30000))
+        << yes.Texts.join("|").toStdString();
+    EXPECT_EQ(states, QStringList(5, GetLangString("Finished")));
+    EXPECT_EQ(cut, QStringList());
+}
+
 } // namespace

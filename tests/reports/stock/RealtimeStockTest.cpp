@@ -4,6 +4,10 @@
 
 #include "StockLedgerFixture.h"
 
+#include "datamodule/DMCategory.h"
+#include "foundation/common/Rounding.h"
+#include "foundation/controls/TDBGridColumn.h"
+
 #include "datamodule/storage/TradeVoucherRecords.h"
 #include "reports/ReportIndexes.h"
 #include "reports/stock/StockAtMoment.h"
@@ -228,6 +232,41 @@ struct TCutOff {
     int State;
     QStringList Rows;  // part|quantity|warehouse|position|waiting in
 };
+
+// Goods with the units 箱 (100) and 个, kept in 个: 2860 个 in stock read "28箱60个" in the
+// column of the quantity in units, shown in full; the quantity itself stays 2860.
+TEST_F(RealtimeStock, TheQuantityInUnitsIsCombinedAndShownInFull) {
+    db.exec("insert into uomtrans (PartNumber,ID,MainUOM,MainDescUOM,UOMDescribe,TransRate) values "
+            "('A',1,0,0,'箱',100),('A',2,1,1,'个',1)");
+    db.exec("update wz set Unit='个' where PartNumber='A'");
+    DM->LoadWz(true);
+    LoadUomTrans(*DM, true);
+    TPostingContext ctx = Ctx();
+    QString error;
+    ASSERT_TRUE(posting::MakeBill(ctx, 2025, 1, error)) << error.toStdString();
+    At(2025, 1, 5);
+    SaveStockIn("RK1", QDate(2025, 1, 5), "A", 2860, 1);
+    Post("RK1", vtRKD);
+    BusinessDateTime = QDateTime(QDate(2025, 1, 20), QTime(15, 30, 12));
+
+    TFrmShowSSKC* f = OpenFromToolBar<TFrmShowSSKC>("sskc");
+    ASSERT_NE(f, nullptr);
+    const QString combined =
+        FormatFloatFixed(28, FormatQTYDESCFloat) + "箱" + FormatFloatFixed(60, FormatQTYDESCFloat) + "个";
+    ASSERT_EQ(Rows(f, {"PartNumber", "QtyDesc"}), QStringList{"A|" + combined});
+    EXPECT_EQ(db.scalar("select round(FinalQuantity,2) from `202501` where PartNumber='A'").value_or(""), "2860.00");
+    // What the grid draws once the operator scrolled to the column, and room enough for it.
+    TDBGridH* g = f->DBGrid1;
+    TDBGridColumn* column = g->ToColumn("QtyDesc");
+    ASSERT_NE(column, nullptr);
+    g->scrollTo(g->model()->index(0, column->Logical()), QAbstractItemView::PositionAtCenter);
+    (void)f->window()->grab();
+    QApplication::processEvents();
+    (void)f->window()->grab();
+    const QString shown = g->model()->index(0, column->Logical()).data().toString();
+    EXPECT_EQ(shown, combined);
+    EXPECT_GE(column->Width(), g->fontMetrics().horizontalAdvance(shown)) << "the text is not cut";
+}
 
 TEST_F(RealtimeStock, TheCutOffsOfBothBasesAndViewsGiveTheStockOfThatMoment) {
     SeedCutOffs();
