@@ -12,7 +12,6 @@
 #include "masterdata/TFrmBmwfInput.h"
 #include "masterdata/TFrmPersonInput.h"
 #include "platform/data/Field.h"
-#include "platform/ui/BalloonTip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -295,20 +294,23 @@ TEST_F(DepartmentList, EmployeeWagesAreNumbersNotBelow0OrRefused) {
     QStringList left, atOk, kept;
     QString letter;
     WhenModal<TFrmPersonInput>([&](TFrmPersonInput* d) {
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
         TypeInto(d->DBEdit2, "Dora");
-        TypeInto(d->DBEdit8, "7x");
-        letter = BalloonTextOn(d->DBEdit8);
         for (const auto& c : cases) {
             QLineEdit* e = d->*c.edit;
             TypeInto(e, c.typed);
             QTest::keyClick(e, Qt::Key_Tab);
-            WaitFor([&] { return tarvik::ui::ActiveBalloonTip() != nullptr; }, 2000);
+            WaitFor([&] { return !BalloonTextOn(e).isEmpty(); }, 2000);
             left << BalloonTextOn(e);
             QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
             atOk << BalloonTextOn(e);
             kept << (d->isVisible() ? e->text() : QString("closed"));
             TypeInto(e, c.mended);
         }
+        // A letter is not taken: the balloon says what the text would have become.
+        TypeInto(d->DBEdit9, "0x");
+        letter = BalloonTextOn(d->DBEdit9);
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
         WhenModal<TFrmPersonInput>([](TFrmPersonInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
     });
@@ -319,7 +321,7 @@ TEST_F(DepartmentList, EmployeeWagesAreNumbersNotBelow0OrRefused) {
         expected << GetLangString(c.key).arg(c.typed);
         typed << c.typed;
     }
-    EXPECT_EQ(letter, GetLangString("InvalidNumber").arg("7x"));
+    EXPECT_EQ(letter, GetLangString("InvalidNumber").arg("0x"));
     EXPECT_EQ(left, expected);
     EXPECT_EQ(atOk, expected);
     EXPECT_EQ(kept, typed);
