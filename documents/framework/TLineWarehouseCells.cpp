@@ -4,6 +4,8 @@
 #include "datamodule/DMStockFigures.h"
 #include "datamodule/DMTitles.h"
 #include "foundation/common/CommonEnums.h"
+#include "foundation/common/LangFormat.h"
+#include "foundation/common/SqlText.h"
 #include "foundation/common/LocalSettings.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/language/Language.h"
@@ -121,10 +123,22 @@ bool TLineWarehouseCells::CheckRows(QWidget* AParent) const {
         }
         if (!missing) continue;
         FGrid->setFocus();
-        tarvik::ui::MessageBox(AParent,
-                               GetLangString(QLatin1String(missing)) + QString::fromUtf8(before) + QString::number(r),
+        const QString text = missing == FTexts.PositionEmpty ? PositionEmptyText(WarehouseCode(r), missing)
+                                                             : GetLangString(QLatin1String(missing));
+        tarvik::ui::MessageBox(AParent, text + QString::fromUtf8(before) + QString::number(r),
                                GetLangString(QStringLiteral("MTInformation")), tarvik::ui::TMsgIcon::Information);
         return false;
     }
     return true;
+}
+
+QString PositionEmptyText(const QString& AWarehouseCode, const char* APositionKey) {
+    const QString text = GetLangString(QLatin1String(APositionKey));
+    if (AWarehouseCode.isEmpty() || !DM) return text;
+    QString error;
+    const std::optional<quint32> positions =
+        DM->CheckedRecCount(QStringLiteral("hw"), QStringLiteral("WarehouseCode=\"%1\"").arg(EscapeSQLStr(AWarehouseCode)), error);
+    // A failed read says nothing about the warehouse: the plain refusal stands.
+    if (!positions || *positions > 0) return text;
+    return text + u' ' + FormatLangText(GetLangString(QStringLiteral("WarehouseHasNoPosition")), {AWarehouseCode});
 }

@@ -85,3 +85,8 @@ private:
     TFilter FWarehouseFilter = TFilter::fFilter;
     QString FChosenWarehouse;
 };
+
+// The refusal of an empty position: the text of the key (APositionKey), and when the
+// warehouse has no position at all yet, that it has none and where one is added (otherwise
+// every document of the warehouse is refused with no way out in sight).
+QString PositionEmptyText(const QString& AWarehouseCode, const char* APositionKey = "PositionNameEmpty");

@@ -312,7 +312,7 @@ TCommandResult TFrmIN::Action_SaveExecute() {
         RefuseHead(this, edtKF, GetLangString(QStringLiteral("WarehouseNameEmpty")));
         return TCommandResult::Aborted;
     } else if (edtHw->text().trimmed().isEmpty()) {
-        RefuseHead(this, edtHw, GetLangString(QStringLiteral("PositionNameEmpty")));
+        RefuseHead(this, edtHw, PositionEmptyText(KeyOf(edtKF)));
         return TCommandResult::Aborted;
     }
     if (!CheckLineDates() || !ConfirmHeadOverwritesLines()) return TCommandResult::Aborted;

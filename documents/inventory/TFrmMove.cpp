@@ -285,13 +285,15 @@ bool TFrmMove::SaveVoucher() {
 }
 
 bool TFrmMove::CheckHead() {
-    const std::pair<TSelectorEdit*, const char*> filled[] = {{edtSrcKF, "WarehouseNameEmpty"},
-                                                             {edtSrcHw, "PositionNameEmpty"},
-                                                             {edtTgtKF, "WarehouseNameEmpty"},
-                                                             {edtTgtHW, "PositionNameEmpty"}};
-    for (const auto& [edit, key] : filled)
+    // Each position with the warehouse it belongs to (the refusal names a warehouse without any).
+    const std::tuple<TSelectorEdit*, const char*, TSelectorEdit*> filled[] = {
+        {edtSrcKF, "WarehouseNameEmpty", nullptr},
+        {edtSrcHw, "PositionNameEmpty", edtSrcKF},
+        {edtTgtKF, "WarehouseNameEmpty", nullptr},
+        {edtTgtHW, "PositionNameEmpty", edtTgtKF}};
+    for (const auto& [edit, key, warehouse] : filled)
         if (edit->text().trimmed().isEmpty()) {
-            RefuseHead(this, edit, GetLangString(QLatin1String(key)));
+            RefuseHead(this, edit, warehouse ? PositionEmptyText(KeyOf(warehouse)) : GetLangString(QLatin1String(key)));
             return false;
         }
     // Two positions of one warehouse are a transfer; one place is none.

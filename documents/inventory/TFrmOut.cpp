@@ -317,7 +317,7 @@ TCommandResult TFrmOut::Action_SaveExecute() {
         RefuseAt(edtKF, GetLangString(QStringLiteral("WarehouseNameEmpty")));
         return TCommandResult::Aborted;
     } else if (edtHw->text().trimmed().isEmpty()) {
-        RefuseAt(edtHw, GetLangString(QStringLiteral("PositionNameEmpty")));
+        RefuseAt(edtHw, PositionEmptyText(KeyOf(edtKF)));
         return TCommandResult::Aborted;
     }
     bool drawn = false;

@@ -407,7 +407,7 @@ TCommandResult TFrmPur_in_multtaxrate::Action_SaveExecute() {
             return TCommandResult::Aborted;
         }
         if (edtHw->text().trimmed().isEmpty()) {
-            RefuseHead(this, edtHw, GetLangString(QStringLiteral("PositionNameEmpty")));
+            RefuseHead(this, edtHw, PositionEmptyText(KeyOf(edtKF)));
             return TCommandResult::Aborted;
         }
     }

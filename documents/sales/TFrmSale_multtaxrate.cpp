@@ -4,6 +4,7 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/RecUSER.h"
 #include "datamodule/storage/TDMStorage.h"
+#include "documents/framework/TLineWarehouseCells.h"
 #include "documents/inventory/StockEditing.h"
 #include "documents/sales/SalesColumns.h"
 #include "documents/sales/SalesEditing.h"
@@ -379,7 +380,7 @@ bool TFrmSale_multtaxrate::CheckPlaces() {
         return false;
     }
     if (edtHw->text().trimmed().isEmpty()) {
-        RefuseHead(this, edtHw, GetLangString(QStringLiteral("PositionNameEmpty")));
+        RefuseHead(this, edtHw, PositionEmptyText(KeyOf(edtKF)));
         return false;
     }
     return ConfirmHeadPlaceToLines();

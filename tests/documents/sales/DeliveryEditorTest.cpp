@@ -301,6 +301,26 @@ TEST_F(Delivery, AnEmptyHeadTakesTheMatchedPlace) {
     EXPECT_EQ(d->edtHw->text(), "P1 - Shelf");
 }
 
+// A warehouse that has no position yet refuses every delivery: the refusal says so and where a
+// position is added; a warehouse with positions keeps the plain refusal.
+TEST_F(Delivery, AWarehouseWithoutPositionsSaysSoAndWhereToAddOne) {
+    db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W9','Yard')");
+    DM->LoadWarehouse(true);
+    NewDelivery();
+    EnterPart(1, "G1");
+    d->edtKF->setText("W9 - Yard");
+    d->edtHw->clear();
+    const QStringList refused = SaveAnswering({});
+    EXPECT_EQ(refused, QStringList{GetLangString("PositionNameEmpty") + " " +
+                                   FormatLangText(GetLangString("WarehouseHasNoPosition"), {"W9"})});
+    EXPECT_EQ(d->nowStatus, TEditStatus::desAdd);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains("W9"));
+    d->edtKF->setText("W1 - Main");
+    d->edtHw->clear();
+    EXPECT_EQ(SaveAnswering({}), QStringList{GetLangString("PositionNameEmpty")});
+}
+
 TEST_F(Delivery, TheHeadChecksAndTheWritersRefusalKeepTheDelivery) {
     NewDelivery();
     EnterPart(1, "G1");
