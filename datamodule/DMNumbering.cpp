@@ -1,5 +1,6 @@
 #include "datamodule/DM.h"
 #include "datamodule/DMVoucherPlace.h"
+#include "datamodule/VoucherReadRights.h"
 
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/ConvertError.h"
@@ -158,8 +159,12 @@ TVoucherPlaceRead ReadVoucherPlace(TDM& dm, TVoucherType AVoucherType, TPlaceDir
             where = QString("OperatDate%1\"%2\" or (OperatDate=\"%2\" and %3)%4")
                         .arg(forward ? ">" : "<", EscapeSQLStr(AFrom->OperatDate), sameDate,
                              forward ? "" : " or OperatDate is null");
-        where = " where " + where;
     }
+    // Only the documents the operator may read have a place in his order: the others are
+    // neither shown nor counted as lying beyond.
+    const QString rights = VoucherReadCondition(dm, AVoucherType, GetVoucherHzTable(AVoucherType));
+    if (!rights.isEmpty()) where = where.isEmpty() ? rights : QString("(%1) and %2").arg(where, rights);
+    if (!where.isEmpty()) where = " where " + where;
     tarvik::mysql::TMyQuery query(dm.dmglobal);
     query.Open(QString("select VoucherNO,OperatDate from %1%2 order by %3 limit %4,2")
                    .arg(GetVoucherHzTable(AVoucherType), where,

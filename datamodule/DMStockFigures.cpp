@@ -1,4 +1,5 @@
 #include "datamodule/DMStockFigures.h"
+#include "datamodule/VoucherReadRights.h"
 
 #include "datamodule/DMPeriodBounds.h"
 #include "datamodule/DMQtyDesc.h"
@@ -165,13 +166,24 @@ double GetRealQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouse
     return posted + FirstNumber(query);
 }
 
+double OverReadableWarehouses(TDM& dm, const QString& AWarehouseCode,
+                              const std::function<double(const QString&)>& AFigure) {
+    if (!AWarehouseCode.isEmpty()) return dm.IsWarehouseReadable(AWarehouseCode) ? AFigure(AWarehouseCode) : 0;
+    if (dm.HasAllWarehouseRights()) return AFigure(QString());
+    double sum = 0;
+    for (const QString& code : ReadableWarehouseCodes(dm)) sum += AFigure(code);
+    return sum;
+}
+
 double GetDocQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouseCode, const QString& APositionCode,
                  const QString& AStockTableName) {
-    switch (ShowQOH) {
-    case 1: return GetQOH(dm, APartNumber, AWarehouseCode, APositionCode, AStockTableName).RemainingQuantity;
-    case 2: return GetRealQOH(dm, APartNumber, AWarehouseCode, APositionCode);
-    default: return 0;
-    }
+    if (ShowQOH != 1 && ShowQOH != 2) return 0;
+    // What the screen shows is the stock of the warehouses the operator may read.
+    return OverReadableWarehouses(dm, AWarehouseCode, [&](const QString& AWarehouse) {
+        const QString position = AWarehouse.isEmpty() ? QString() : APositionCode;
+        return ShowQOH == 1 ? GetQOH(dm, APartNumber, AWarehouse, position, AStockTableName).RemainingQuantity
+                            : GetRealQOH(dm, APartNumber, AWarehouse, position);
+    });
 }
 
 namespace {

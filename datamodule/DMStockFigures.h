@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 // Posted balance of goods at one position (warehouse and position given), in one warehouse
 // (position empty) or everywhere (warehouse empty; a position alone is ignored), read from
 // AStockTableName or, when that is empty, from the newest period's month table. False with
@@ -42,7 +44,12 @@ void GetQOH(tarvik::data::TDataSet& AQOHDataSet, const QString& AWarehouseCode, 
 // stock-outs and transfers out; before the books are opened the opening stock counts too. One
 // statement; database errors propagate.
 double GetRealQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouseCode, const QString& APositionCode);
-// The figure of the document screens by the setting ShowQOH: 1 posted, 2 real, else 0.
+// The figure a warehouse shows the operator: AFigure of that warehouse, none of one he may not
+// read; of every warehouse (empty code) the sum over those he may read.
+double OverReadableWarehouses(TDM& dm, const QString& AWarehouseCode,
+                              const std::function<double(const QString&)>& AFigure);
+// The figure of the document screens by the setting ShowQOH: 1 posted, 2 real, else 0; of the
+// warehouses the operator may read only.
 double GetDocQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouseCode, const QString& APositionCode,
                  const QString& AStockTableName);
 

@@ -4,6 +4,7 @@
 // at a document's place and walks the header table's OperatDate key (which carries the number
 // as the table's primary key) for the few entries it needs, so it costs the same however many
 // documents are stored: nothing is counted and no place is found by skipping the ones before.
+// The order holds only the documents the signed-in operator may read (VoucherReadCondition).
 
 #include "foundation/common/VoucherType.h"
 

@@ -7,6 +7,7 @@
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValidators.h"
+#include "datamodule/VoucherReadRights.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/DiscountRate.h"
 #include "foundation/common/LocalSettings.h"
@@ -327,6 +328,17 @@ QString TFrmGetWZ::BatchSQL(const QString& APartNumber) const {
         .arg(EscapeSQLStr(APartNumber), DM ? DM->GetReadableWarehouseList(false) : QStringLiteral("\"\""));
 }
 
+// The history panes show the lines the operator may read: of documents he may read and in
+// warehouses he may read (" and ..." conditions, empty when he reads all).
+QString TFrmGetWZ::ReadRights(TVoucherType AType, const QString& AHeader, const QString& ALines) {
+    if (!DM) return QStringLiteral(" and false");
+    QString rights;
+    for (const QString& c : {VoucherReadCondition(*DM, AType, AHeader),
+                             WarehouseReadCondition(*DM, ALines + QStringLiteral(".WarehouseCode"))})
+        if (!c.isEmpty()) rights += QStringLiteral(" and ") + c;
+    return rights;
+}
+
 QString TFrmGetWZ::PurchaseSQL(const QString& APartNumber, const QString& ASupplierNO) const {
     // Goods bought from several suppliers show each receipt's own supplier; otherwise every
     // receipt shows the goods' supplier.
@@ -339,7 +351,8 @@ QString TFrmGetWZ::PurchaseSQL(const QString& APartNumber, const QString& ASuppl
            b +
            QStringLiteral("pur_in.DR, pur_in.DA, pur_in.NoTaxAmount, pur_in.Tax,pur_in.ActualAmount from pur_in,pur_inhz "
                           "where pur_in.VoucherNO = pur_inhz.VoucherNO and partnumber=\"") +
-           EscapeSQLStr(APartNumber) + QStringLiteral("\") as tmppur_in order by WarehouseInDate desc limit 0,99");
+           EscapeSQLStr(APartNumber) + QStringLiteral("\"") + ReadRights(vtCGRKD, QStringLiteral("pur_inhz"), QStringLiteral("pur_in")) +
+           QStringLiteral(") as tmppur_in order by WarehouseInDate desc limit 0,99");
 }
 
 QString TFrmGetWZ::SaleSQL(const QString& APartNumber) const {
@@ -347,7 +360,8 @@ QString TFrmGetWZ::SaleSQL(const QString& APartNumber) const {
                           "xsd.NoTaxSalePrice,xsd.Quantity,\"\" as QtyDesc,xsd.TaxRate,xsd.DR,xsd.DA,xsd.NoTaxAmount,"
                           "xsd.Tax,xsd.ActualAmount from xsd inner join xsdhz on xsd.voucherno=xsdhz.voucherno left join "
                           "customer on xsdhz.customerno=customer.customerno where xsd.partnumber=\"") +
-           EscapeSQLStr(APartNumber) + QStringLiteral("\" order by SaleDate desc limit 0,99");
+           EscapeSQLStr(APartNumber) + QStringLiteral("\"") + ReadRights(vtXSCKD, QStringLiteral("xsdhz"), QStringLiteral("xsd")) +
+           QStringLiteral(" order by SaleDate desc limit 0,99");
 }
 
 void TFrmGetWZ::GoodsRowChanged() {

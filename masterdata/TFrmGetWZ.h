@@ -9,6 +9,7 @@
 // shared cached goods set the window shows; the goods-cache setting is given back when the
 // picker goes.
 
+#include "foundation/common/VoucherType.h"
 #include "foundation/lists/TListQuery.h"
 #include "masterdata/TFrmwz.h"
 
@@ -43,6 +44,7 @@ public:
     QString BatchSQL(const QString& APartNumber) const;
     QString PurchaseSQL(const QString& APartNumber, const QString& ASupplierNO) const;
     QString SaleSQL(const QString& APartNumber) const;
+    static QString ReadRights(TVoucherType AType, const QString& AHeader, const QString& ALines);
 
     // Closes and reloads the pane of the active tab for the current goods row.
     void RefreshPane();

@@ -1,6 +1,7 @@
 #include "documents/framework/TBaseVoucherForm.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/VoucherReadRights.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TVoucherWzSelector.h"
 #include "foundation/common/DBSettings.h"
@@ -614,7 +615,8 @@ TCommandResult TBaseVoucherForm::InitVoucher() {
     case CMD::cmdADD: ClickButton(ToolBtnNew); break;
     case CMD::cmdEDIT:
         LoadVoucher(FVoucherNO);
-        if (LbKADate->text() == GetLangString(QStringLiteral("notka"))) ClickButton(ToolBtnEdit);
+        // A document refused or gone is not edited: nothing of it was read.
+        if (FVchrFetched && LbKADate->text() == GetLangString(QStringLiteral("notka"))) ClickButton(ToolBtnEdit);
         break;
     case CMD::cmdVIEW: LoadVoucher(FVoucherNO); break;
     }
@@ -719,6 +721,13 @@ void TBaseVoucherForm::LoadVoucher(const QString& AVoucherNO) {
 void TBaseVoucherForm::ShowStoredVoucher(const QString& AVoucherNO) {
     // A document that is no longer there (deleted meanwhile elsewhere) leaves the record of the
     // document on screen untouched, so that edit, delete and post still act on what is shown.
+    // One of a warehouse or department the operator may not read is refused, and nothing of it
+    // is read.
+    const TVoucherAccess access = VoucherAccess(*DM, nowVoucherType, AVoucherNO);
+    if (access == TVoucherAccess::Refused)
+        MessageBox(this, FormatLangText(GetLangString(QStringLiteral("novoucherreadright")), {AVoucherNO}),
+                   GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
+    if (access != TVoucherAccess::Readable) return;
     if (!ReadVoucherRecord(Storage(), nowVoucherType, AVoucherNO, 0, Records)) return;
     FVchrFetched = true;
     if (OneOf(nowVoucherType, {vtCKD, vtXSCKD, vtDHD}))

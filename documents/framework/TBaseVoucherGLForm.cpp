@@ -7,6 +7,7 @@
 #include "datamodule/DMTitles.h"
 #include "datamodule/PositionWarehouse.h"
 #include "datamodule/RecUSER.h"
+#include "datamodule/VoucherReadRights.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TfrmAttachment_Voucher.h"
 #include "documents/framework/VoucherKinds.h"
@@ -464,17 +465,12 @@ QString TBaseVoucherGLForm::GetBaseSQLStr() {
         if (state >= 3 && state - 3 < Desc.States.size()) Conditions[1] = Desc.States[state - 3];
     }
     Conditions[Desc.DateSlot] = FrameDateTimeSearch1->GetDateBetween(Desc.DateColumns);
-    if (Desc.WarehouseSlot >= 0) {
-        // Rights that cannot be read raise their refusal here: the search shows nothing.
-        if (!DM || DM->HasAllWarehouseRights()) {
-            Conditions[Desc.WarehouseSlot].clear();
-        } else {
-            // The readable warehouses come quoted and escaped; an operator without any reads none.
-            QString list = DM->GetReadableWarehouseList(false);
-            if (list.isEmpty()) list = QStringLiteral("\"\"");
-            Conditions[Desc.WarehouseSlot] = QString(Desc.WarehouseCondition).replace(QLatin1String("%1"), list);
-        }
-    }
+    // Only the documents the operator may read (warehouses of the lines, departments named);
+    // rights that cannot be read raise their refusal here, so the search shows nothing.
+    Conditions[Desc.RightsSlot] =
+        DM ? VoucherReadCondition(*DM, nowVoucherType,
+                                  QLatin1String(Desc.HeaderName ? Desc.HeaderName : Desc.HeaderTable))
+           : QString();
     return Desc.HeaderSQL;
 }
 

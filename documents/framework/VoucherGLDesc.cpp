@@ -40,11 +40,6 @@ QStringList Lines(const QStringList& ABeforeNo, const QStringList& ABeforePart, 
     return c;
 }
 
-QString Exists(const QString& ALine, const QString& AHeader) {
-    return QStringLiteral("exists (select 1 from %1 where voucherno=%2.voucherno and warehousecode in (%3))")
-        .arg(ALine, AHeader, QStringLiteral("%1"));
-}
-
 // "offset" is a word the server reserves: it stands in back-quotes.
 const QString kOpen = QStringLiteral("KeepingAccountDate is not null and TotalRemainingQty>0 and `offset`=0");
 const QString kDone = QStringLiteral("KeepingAccountDate is not null and TotalRemainingQty<=0 and `offset`=0");
@@ -60,7 +55,7 @@ std::vector<TVoucherGLDesc> Build() {
                  "0 TotalCSize,0 TotalBSize,0 TotalGrossWeight,0 TotalNetWeight from rkdhz LEFT JOIN person ON "
                  "rkdhz.StockerNO=person.WorkingNO LEFT JOIN gfdw ON rkdhz.SupplierNO=gfdw.SupplierNo where 1=1",
                  LineSQL("rkd"), kInvoiceStates,
-                 {"OperatDate", "KeepingAccountDate", "WarehouseInDate", "InvoiceDate"}, 2, 4, Exists("rkd", "rkdhz"),
+                 {"OperatDate", "KeepingAccountDate", "WarehouseInDate", "InvoiceDate"}, 2, 4,
                  {F::Supplier, F::DepartmentEmployee, F::Rkfs}, "DepartmentNO", "StockerNO", "WayOfStock", {},
                  F::Rkfs, F::Rkfs, P::Supplier, P::Supplier, false, P::Supplier,
                  {"TotalQuantity", "TotalAmount", "InvoiceAmount", "TotalCSize", "TotalBSize", "TotalGrossWeight",
@@ -81,7 +76,7 @@ std::vector<TVoucherGLDesc> Build() {
                  "person ON ckdhz.DrawerNO=person.WorkingNO LEFT JOIN customer ON ckdhz.CustomerNO = "
                  "customer.CustomerNO where 1=1",
                  LineSQL("ckd"), kInvoiceStates,
-                 {"OperatDate", "KeepingAccountDate", "WarehouseOutDate", "InvoiceDate"}, 2, 4, Exists("ckd", "ckdhz"),
+                 {"OperatDate", "KeepingAccountDate", "WarehouseOutDate", "InvoiceDate"}, 2, 4,
                  {F::Customer, F::DepartmentEmployee, F::Ckfs}, "DepartmentNO", "DrawerNO", "WayOfWarehouseOut", {},
                  F::Ckfs, F::Ckfs, P::Customer, P::Customer, false, P::Customer,
                  {"TotalQuantity", "TotalAmount", "InvoiceAmount", "TotalCSize", "TotalBSize", "TotalGrossWeight",
@@ -99,8 +94,6 @@ std::vector<TVoucherGLDesc> Build() {
                  "select dhdhz.*,person.name,0 TotalCSize,0 TotalBSize,0 TotalGrossWeight,0 TotalNetWeight from dhdhz "
                  "left join person on dhdhz.TransferistNO=person.WorkingNO where 1=1",
                  LineSQL("dhd"), {}, {"OperatDate", "KeepingAccountDate", "TransferDate"}, 1, 3,
-                 "exists (select 1 from dhd where voucherno=dhdhz.voucherno and (SourceWarehouse in (%1) or "
-                 "TargetWarehouse in (%1)))",
                  {F::Dhfs}, {}, {}, "WayOfTransfer", {}, F::Dhfs, F::Dhfs, P::None, P::None, false, P::None,
                  {"TotalQuantity", "TotalAmount", "TotalCSize", "TotalBSize", "TotalGrossWeight", "TotalNetWeight"},
                  QStringList{"VoucherNO", "TransferDate", "name", "WayOfTransfer", "TotalQuantity", "TotalAmount",
@@ -120,7 +113,7 @@ std::vector<TVoucherGLDesc> Build() {
                  "purchaseorderhz.PODepartment = bm.DepartmentNO LEFT JOIN gfdw ON "
                  "purchaseorderhz.SupplierNO=gfdw.SupplierNo where 1=1",
                  LineSQL("purchaseorder"), {kOpen, kDone, "`offset`=1"},
-                 {"OperatDate", "KeepingAccountDate", "PODate", "ArrivalsDate"}, 2, -1, {},
+                 {"OperatDate", "KeepingAccountDate", "PODate", "ArrivalsDate"}, 2, 3,
                  {F::Supplier, F::Cglx, F::Dept}, "PODepartment", {}, "POType", {}, F::Cglx, F::Cglx, P::Supplier,
                  P::Supplier, false, P::Supplier,
                  {"TotalQuantity", "TotalInQty", "TotalDA", "TotalRemainingQty", "NoTaxTotalAmount", "TotalTax",
@@ -145,7 +138,7 @@ std::vector<TVoucherGLDesc> Build() {
                  "gfdw ON pur_inhz.SupplierNO=gfdw.SupplierNo where 1=1",
                  LineSQL("pur_in"), kInvoiceStates,
                  {"OperatDate", "KeepingAccountDate", "WarehouseInDate", "InvoiceDate"}, 2, 4,
-                 Exists("pur_in", "pur_inhz"), {F::Supplier, F::DepartmentEmployee, F::Cglx}, "PODepartment", "REPS",
+                 {F::Supplier, F::DepartmentEmployee, F::Cglx}, "PODepartment", "REPS",
                  "POType", {}, F::Cglx, F::Cglx, P::Supplier, P::Supplier, false, P::Supplier,
                  {"TotalQuantity", "TotalDA", "NoTaxTotalAmount", "TotalTax", "TotalAmount", "InvoiceAmount",
                   "TotalCSize", "TotalBSize", "TotalGrossWeight", "TotalNetWeight"},
@@ -168,7 +161,7 @@ std::vector<TVoucherGLDesc> Build() {
                  "select quotationhz.*,customer.I_CATG_ID I_CUST_CATG,customer.CropName,customer.owner,0 TotalCSize,"
                  "0 TotalBSize,0 TotalGrossWeight,0 TotalNetWeight from quotationhz LEFT JOIN customer ON "
                  "quotationhz.CustomerNO = customer.CustomerNO where 1=1",
-                 LineSQL("quotation"), {}, {"OperatDate", "KeepingAccountDate", "QuotationDate"}, 1, -1, {},
+                 LineSQL("quotation"), {}, {"OperatDate", "KeepingAccountDate", "QuotationDate"}, 1, 2,
                  {F::Customer}, {}, {}, {}, {}, F::Xsfs, F::Xsfs, P::Customer, P::Customer, false, P::None,
                  {"TotalQuantity", "TotalDA", "NoTaxTotalAmount", "TotalTax", "TotalAmount", "TotalCSize",
                   "TotalBSize", "TotalGrossWeight", "TotalNetWeight"},
@@ -198,7 +191,7 @@ std::vector<TVoucherGLDesc> Build() {
                   "and `offset`=0",
                   "KeepingAccountDate is not null and mousedate is not null and `offset`=0",
                   "KeepingAccountDate is not null and TotalRemainingQty>0 and `offset`=0 and lockQOH=1", "`offset`=1"},
-                 {"OperatDate", "KeepingAccountDate", "OrderDate", "DeliveryDate"}, 2, -1, {},
+                 {"OperatDate", "KeepingAccountDate", "OrderDate", "DeliveryDate"}, 2, 3,
                  {F::Customer, F::Xsfs}, {}, {}, "SaleType", {}, F::Xsfs, F::Xsfs, P::Customer, P::Customer, false,
                  P::Customer,
                  {"TotalQuantity", "TotalOutQty", "TotalDA", "TotalRemainingQty", "NoTaxTotalAmount", "TotalTax",
@@ -227,7 +220,7 @@ std::vector<TVoucherGLDesc> Build() {
                          "(xsd.NoTaxAmount-xsd.CostAmount)/xsd.NoTaxAmount*100 as ProfitRate,"
                          "xsd.NoTaxAmount-xsd.CostAmount as profit,"),
                  kInvoiceStates + QStringList{"xsdhz.UsePoints=1"},
-                 {"OperatDate", "KeepingAccountDate", "SaleDate", "InvoiceDate"}, 2, 4, Exists("xsd", "xsdhz"),
+                 {"OperatDate", "KeepingAccountDate", "SaleDate", "InvoiceDate"}, 2, 4,
                  {F::Customer, F::DepartmentEmployee, F::Xsfs, F::Fyfs}, "DepartmentNO", "saler", "WayOfSale",
                  "ShipType", F::Xsfs, F::Fyfs, P::Customer, P::Customer, true, P::Customer,
                  {"TotalQuantity", "TotalDA", "TotalCostAmount", "NoTaxTotalAmount", "profit", "TotalTax",
@@ -252,7 +245,7 @@ std::vector<TVoucherGLDesc> Build() {
                  LineSQL("pr", "gfdw.CropName SupplierName,", " left join gfdw on pr.SupplierNO=gfdw.SupplierNO"),
                  {"KeepingAccountDate is not null and usedate is null and `offset`=0",
                   "KeepingAccountDate is not null and usedate is not null and `offset`=0", "`offset`=1"},
-                 {"OperatDate", "KeepingAccountDate", "PRDate"}, 2, -1, {}, {F::DepartmentEmployee, F::Sqlx},
+                 {"OperatDate", "KeepingAccountDate", "PRDate"}, 2, 3, {F::DepartmentEmployee, F::Sqlx},
                  "DepartmentNO", "Applicant", "PrType", {}, F::Sqlx, F::Sqlx, P::None, P::None, false, P::None,
                  {"TotalQuantity"},
                  QStringList{"VoucherNo", "PRDate", "Name", "PrType", "TotalQuantity", "KeepingAccountDate", "KAName",
@@ -270,7 +263,7 @@ std::vector<TVoucherGLDesc> Build() {
                  {"KeepingAccountDate is not null and TotalInQty=0 and `offset`=0",
                   "KeepingAccountDate is not null and TotalInQty>0 and TotalRemainingQty>0 and `offset`=0", kDone,
                   "`offset`=1"},
-                 {"OperatDate", "KeepingAccountDate", "OrderDate"}, 2, -1, {}, {F::Dept, F::Sclx}, "PRODDept", {},
+                 {"OperatDate", "KeepingAccountDate", "OrderDate"}, 2, 3, {F::Dept, F::Sclx}, "PRODDept", {},
                  "WayOfProduction", {}, F::Sclx, F::Sclx, P::None, P::None, false, P::None,
                  {"TotalQuantity", "TotalManHours", "TotalRegularWage", "TotalManExtraHours", "TotalOverTimeWage",
                   "SubTotalHours", "SubTotalWage", "TotalInQty", "TotalAmount", "TotalRemainingQty", "TotalCSize",
@@ -282,7 +275,7 @@ std::vector<TVoucherGLDesc> Build() {
                      kHiddenTotals + Spare(4),
                  Lines({}, {}, {"UnitPrice", "Amount", "InQuantity", "RemainingQuantity", "TimeLimit", "StartDate"}, {},
                        69),
-                 {}, true, false, false, false});
+                 {}, true, false, false, false, "phz"});
 
     // --- out request
     d.push_back({vtCKSQD, "TFrmOutReqGL", "TFrmGetOutReqGL", "cksqdgl", "领料申请单管理", "请选择领料申请单",
@@ -293,7 +286,7 @@ std::vector<TVoucherGLDesc> Build() {
                  LineSQL("outreq"),
                  {kOpen, kDone, "KeepingAccountDate is not null and TotalRemainingQty>0 and `offset`=0 and lockQOH=1",
                   "`offset`=1"},
-                 {"OperatDate", "KeepingAccountDate", "OutReqDate"}, 2, -1, {}, {F::DepartmentOnly, F::Customer},
+                 {"OperatDate", "KeepingAccountDate", "OutReqDate"}, 2, 3, {F::DepartmentOnly, F::Customer},
                  "OutReqDept", {}, {}, {}, F::Sclx, F::Sclx, P::Customer, P::Customer, false, P::Customer,
                  {"TotalQuantity", "TotalOutQty", "TotalAmount", "TotalRemainingQty"},
                  QStringList{"VoucherNo", "OutReqDate", "DepartmentName", "CustomerNO", "CropName", "TotalQuantity",
@@ -315,7 +308,7 @@ std::vector<TVoucherGLDesc> Build() {
                  {"KeepingAccountDate is not null and TotalInQty=0 and `offset`=0",
                   "KeepingAccountDate is not null and TotalInQty>0 and TotalQuantity>TotalInQty and `offset`=0",
                   "KeepingAccountDate is not null and TotalQuantity<=TotalInQty and `offset`=0", "`offset`=1"},
-                 {"OperatDate", "KeepingAccountDate", "AssignDate"}, 2, -1, {}, {F::Dept, F::Sclx}, "PRODDept", {},
+                 {"OperatDate", "KeepingAccountDate", "AssignDate"}, 2, 3, {F::Dept, F::Sclx}, "PRODDept", {},
                  "WayOfProduction", {}, F::Sclx, F::Sclx, P::None, P::None, false, P::None,
                  {"TotalInAmount", "TotalInQty", "TotalQuantity", "TotalManHours", "TotalRegularWage",
                   "TotalManExtraHours", "TotalOverTimeWage", "SubTotalHours", "SubTotalWage", "TotalAmount",
@@ -329,7 +322,7 @@ std::vector<TVoucherGLDesc> Build() {
                                 "ManHours", "RegularHourWage", "RegularWage", "ManExtraHours", "OverTimeHourWage",
                                 "OverTimeWage"},
                        {}, 29),
-                 {}, false, false, true, false});
+                 {}, false, false, true, false, "phz"});
     return d;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What makes one document list differ from another: its kind and tables, the header and line
-// statements, its own states, the date columns, the warehouse condition, the filter frames and
+// statements, its own states, the date columns, the slot of the read rights, the filter frames and
 // the record fields they test, the summed fields, the header and line columns, the masking of
 // partners and the report values taken from the filter frames. One row per kind; the list
 // engine (TBaseVoucherGLForm) runs any of them.
@@ -54,8 +54,7 @@ struct TVoucherGLDesc {
     QStringList States;          // conditions of the states from 3 on (condition slot 1)
     QStringList DateColumns;     // in the order of the date-type menu
     int DateSlot;
-    int WarehouseSlot;           // -1: no warehouse condition
-    QString WarehouseCondition;  // "%1" stands for the readable warehouses
+    int RightsSlot;              // the slot of the operator's read rights (VoucherReadCondition)
     std::vector<TGLFrame> Frames;
     QString DeptField, EmployeeField, WayField, ExtraField;  // record fields of the filter pairs
     TGLFrame WayFrame, ExtraFrame;
@@ -71,6 +70,7 @@ struct TVoucherGLDesc {
     bool ProductQtyColumn;       // the sales order's line column ProductQty
     bool ManHoursButton;         // the job assignment's disabled "工时采集"
     bool ImportHidden;           // the out request's hidden import
+    const char* HeaderName = nullptr;  // the header as HeaderSQL names it; null: HeaderTable
 };
 
 // The twelve lists in menu order.

@@ -4,6 +4,7 @@
 #include "datamodule/DMCategory.h"
 #include "datamodule/DMPeriodBounds.h"
 #include "datamodule/DMTitles.h"
+#include "datamodule/VoucherReadRights.h"
 #include "foundation/common/CommonEnums.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/Rounding.h"
@@ -195,25 +196,33 @@ void TFrmMOSPLIT::CalcNetRequirement() {
     const QString month = GetMaxDate(FDM).toString(QStringLiteral("yyyyMM"));
     if (!FDM.IsTableExist(month)) return;
 
+    // The figures of the warehouses and documents the operator may read only.
+    const auto also = [](const QString& ACondition) {
+        return ACondition.isEmpty() ? QString() : QStringLiteral(" and ") + ACondition;
+    };
+    const QString stockRights = also(WarehouseReadCondition(FDM, QStringLiteral("WarehouseCode")));
+    const QString lockedRights = also(VoucherReadCondition(FDM, vtCKSQD, QStringLiteral("b")));
+    const QString productionRights = also(VoucherReadCondition(FDM, vtSCDHD, QStringLiteral("b")));
+    const QString purchaseRights = also(VoucherReadCondition(FDM, vtCGDHD, QStringLiteral("b")));
     THashMap stock(1024), locked(1024), production(1024), purchase(1024);
-    FDM.GetHasMap(stock, QStringLiteral("select PartNumber,sum(FinalQuantity) from `%1` where PartNumber in (%2) "
+    FDM.GetHasMap(stock, QStringLiteral("select PartNumber,sum(FinalQuantity) from `%1` where PartNumber in (%2)%3 "
                                         "group by partnumber")
-                             .arg(month, parts));
+                             .arg(month, parts, stockRights));
     FDM.GetHasMap(locked, QStringLiteral("select a.PartNumber,sum(a.RemainingQuantity) from outreq a,outreqhz b where "
                                          "a.voucherno=b.voucherno and b.KeepingAccountDate is not null and b.lockQOH=1 "
-                                         "and a.RemainingQuantity>0 and b.offset=0 and a.PartNumber in (%1) group by "
+                                         "and a.RemainingQuantity>0 and b.offset=0 and a.PartNumber in (%1)%2 group by "
                                          "a.partnumber")
-                              .arg(parts));
+                              .arg(parts, lockedRights));
     FDM.GetHasMap(production,
                   QStringLiteral("select a.PartNumber,sum(a.RemainingQuantity) from productionorder a,productionorderhz b "
                                  "where a.voucherno=b.voucherno and b.KeepingAccountDate is not null and "
-                                 "a.RemainingQuantity>0 and b.offset=0 and a.PartNumber in (%1) group by a.partnumber")
-                      .arg(parts));
+                                 "a.RemainingQuantity>0 and b.offset=0 and a.PartNumber in (%1)%2 group by a.partnumber")
+                      .arg(parts, productionRights));
     FDM.GetHasMap(purchase,
                   QStringLiteral("select a.PartNumber,sum(a.RemainingQuantity) from purchaseorder a,purchaseorderhz b "
                                  "where a.voucherno=b.voucherno and b.KeepingAccountDate is not null and "
-                                 "a.RemainingQuantity>0 and b.offset=0 and a.PartNumber in (%1) group by a.partnumber")
-                      .arg(parts));
+                                 "a.RemainingQuantity>0 and b.offset=0 and a.PartNumber in (%1)%2 group by a.partnumber")
+                      .arg(parts, purchaseRights));
     const std::pair<int, THashMap*> figures[] = {
         {Stock, &stock}, {LockedOutReq, &locked}, {OpenProduction, &production}, {OpenPurchase, &purchase}};
     for (int r = sgBOM->FixedRows(); r < sgBOM->RowCount(); ++r) {

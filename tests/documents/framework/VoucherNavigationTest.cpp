@@ -6,6 +6,8 @@
 #include "tests/documents/inventory/BoxAnswers.h"
 #include "tests/documents/inventory/StockInFixture.h"
 
+#include "foundation/common/LangFormat.h"
+
 #include <QAction>
 #include <QLineEdit>
 
@@ -113,6 +115,52 @@ TEST_F(VoucherNavigation, MovesGoOnFromThePlaceShownWhileOthersChangeTheKind) {
     Walk(f, {{"Next", "A4", true, true, false, false},
              {"Prior", "A3", true, true, true, true},
              {"Prior", "A2", false, false, true, true}});
+}
+
+// An operator who may read warehouse W1 and department D1 only: the moves pass over the
+// documents with no line in W1 and those whose stocker works in another department, as the list
+// does; opening one of those by its number is refused and shows nothing of it.
+TEST_F(VoucherNavigation, MovesAndOpeningByNumberKeepToTheWarehousesAndDepartmentsTheOperatorMayRead) {
+    db.exec("insert into bm (DepartmentNO,DepartmentName) values ('D1','Stores'),('D2','Works')");
+    db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('E1','Ann','D1'),('E2','Bob','D2')");
+    const QString same = "2024-06-10 08:00:00";
+    for (const char* no : {"A1", "A2", "A3", "A4", "A5", "A6"}) StoreStockIn(no, same);
+    // A2 in W2, A5 stocked by a D2 employee, A6 by a D1 employee.
+    db.exec("update rkd set WarehouseCode='W2',PositionCode='C1' where VoucherNO='A2'");
+    db.exec("update rkdhz set StockerNO='E2' where VoucherNO='A5'");
+    db.exec("update rkdhz set StockerNO='E1' where VoucherNO='A6'");
+    db.exec(QString("insert into wr (ID,WarehouseCode,`read`,`write`) values (%1,'W1',1,1),(%1,'W2',0,0)")
+                .arg(CurrentUser.ID));
+    db.exec(QString("insert into br (ID,DepartmentNO,`read`,`write`) values (%1,'D1',1,1),(%1,'D2',0,0)")
+                .arg(CurrentUser.ID));
+    // Departments entered after sign-in, as on another workstation: the list is read again.
+    DM->LoadDept(true);
+    DM->LoadWarehouseRights();
+    DM->LoadDeptRights();
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Walk(f, {{"Bottom", "A6", true, true, false, false},
+             {"Prior", "A4", true, true, true, true},
+             {"Prior", "A3", true, true, true, true},
+             {"Prior", "A1", false, false, true, true},
+             {"Next", "A3", true, true, true, true},
+             {"Next", "A4", true, true, true, true},
+             {"Next", "A6", true, true, false, false},
+             {"Top", "A1", false, false, true, true}});
+    for (const char* no : {"A2", "A5"}) {
+        SCOPED_TRACE(no);
+        QString text;
+        const auto box = AnswerBox(&text);
+        TBaseVoucherForm* other = OpenVoucherForm(vtRKD, CMD::cmdVIEW, QString::fromLatin1(no), false);
+        ASSERT_NE(other, nullptr);
+        EXPECT_TRUE(WaitFor([&] { return !text.isEmpty(); }, 5000));
+        EXPECT_EQ(text, FormatLangText(GetLangString("novoucherreadright"), {QString::fromLatin1(no)}));
+        EXPECT_EQ(other->EdtDjbh->text(), "");
+        for (int col = 0; col < other->sgVoucherDetail->ColCount(); ++col)
+            for (const char* part : {"A", "Bolt"})
+                EXPECT_NE(other->sgVoucherDetail->Cells(col, 1), part) << "column " << col;
+        other->close();
+    }
 }
 
 } // namespace
