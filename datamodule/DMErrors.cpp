@@ -67,7 +67,11 @@ QString ShowDbError(const std::exception& E) {
         return message;
     }
     // A lost server says what the operator does next, in every language: the connection is
-    // opened again by itself, so the action is repeated once the server runs.
+    // opened again by itself, so the action is repeated once the server runs. A commit whose
+    // answer was lost is never called "not stored": the action that made it looks at what it
+    // stored and says so (commit_outcome); any other says it is not known.
+    if (dbError->CommitInDoubt()) return GetLangString("dbcommitindoubt");
+    if (dbError->NodeNotReady()) return GetLangString("dbnotready");
     if (dbError->ReconnectFailed()) return FormatS(GetLangString("dbreconnectfailed"), message);
     if (dbError->LostConnection()) return GetLangString("dbconnlost");
     QString result;
@@ -103,6 +107,15 @@ QString ShowDbError(const std::exception& E) {
     if (message.contains("FOREIGN KEY (`PartNumber`) REFERENCES `wz`")) result = GetLangString("fkPartnumberError");
     if (result.isEmpty()) result = "ERROR " + QString::number(dbError->ErrorCode()) + ": " + message;
     return result;
+}
+
+bool IsConnectionFailure(const std::exception& E) {
+    const auto* e = dynamic_cast<const tarvik::mysql::EMyError*>(&E);
+    if (!e) return false;
+    // 2002/2003 cannot connect, 2005 unknown host, 2012 the handshake failed.
+    const int code = e->ErrorCode();
+    return e->LostConnection() || e->ReconnectFailed() || e->CommitInDoubt() || code == 2002 || code == 2003 ||
+           code == 2005 || code == 2012;
 }
 
 QString ReadFailedText(const std::exception& E, const QString& AKey) {

@@ -10,6 +10,10 @@
 // The text to show for a failure; empty for a division by zero.
 QString ShowDbError(const std::exception& E);
 
+// The failure is the connection's, not the action's: the server cannot be reached, the session
+// went away (also at COMMIT), or a cluster node is not ready. Its text names no line or field.
+bool IsConnectionFailure(const std::exception& E);
+
 // The text of the language key AKey with the translated failure in its "%s", written to the
 // log: what an operator is told when a read failed ("CheckReadFailed" for the check before a
 // command, TDM::CheckReadFailedText).

@@ -94,7 +94,14 @@ public:
         }
     }
     void Done() {
-        if (m_own) m_connection.Commit();
+        if (!m_own) return;
+        try {
+            m_connection.Commit();
+        } catch (const tarvik::mysql::EMyError& e) {
+            // Only reads ran: what they read stands whether or not the lost COMMIT was made.
+            if (!e.CommitInDoubt()) throw;
+            m_connection.Rollback();
+        }
         m_own = false;
     }
     TSnapshotRead(const TSnapshotRead&) = delete;

@@ -339,9 +339,10 @@ bool PostInbound(TPostingContext& ctx, const TInboundMember& member, const QStri
                  QString& ErrorMessage, bool bInStockTaking, bool bTransactionOutSide) {
     const QDateTime businessDate = BusinessDateTime;
     if (!CheckRightAndExistence(ctx, ctx.User.*member.Right, member.Type, voucherNO, ErrorMessage)) return false;
-    return RunPostingTransaction(ctx, bTransactionOutSide, ErrorMessage, [&] {
-        return TInboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run();
-    });
+    const TPostedStamp stamp{member.Type, voucherNO, DateTimeToStr(businessDate, FixedFormatSettings)};
+    return RunPostingTransaction(
+        ctx, bTransactionOutSide, ErrorMessage,
+        [&] { return TInboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run(); }, &stamp);
 }
 
 }  // namespace posting

@@ -35,18 +35,22 @@ using TOrderStatements =
 
 // The frame shared by every order and request: right, existence, own transaction, the header
 // locked by the posted-flag read, the statements, commit.
+// A posting (`posts`) whose COMMIT answer was lost looks for its stamp; an un-posting says the
+// outcome is not known.
 bool RunOrderFrame(TPostingContext& ctx, TVoucherType type, quint8 RecUSER::*right,
-                   const QString& voucherNO, QString& ErrorMessage,
+                   const QString& voucherNO, QString& ErrorMessage, bool posts,
                    const std::function<bool(const TOrderStamp&, QString&)>& body) {
     if (!CheckRightAndExistence(ctx, ctx.User.*right, type, voucherNO, ErrorMessage)) return false;
-    const TOrderStamp stamp{SqlStr(voucherNO), SqlStr(ctx.User.UserName),
-                            SqlStr(DateTimeToStr(BusinessDateTime, FixedFormatSettings))};
-    return RunPostingTransaction(ctx, false, ErrorMessage, [&] { return body(stamp, ErrorMessage); });
+    const QString when = DateTimeToStr(BusinessDateTime, FixedFormatSettings);
+    const TOrderStamp stamp{SqlStr(voucherNO), SqlStr(ctx.User.UserName), SqlStr(when)};
+    const TPostedStamp posted{type, voucherNO, when};
+    return RunPostingTransaction(ctx, false, ErrorMessage, [&] { return body(stamp, ErrorMessage); },
+                                 posts ? &posted : nullptr);
 }
 
 bool PostOrder(TPostingContext& ctx, TVoucherType type, quint8 RecUSER::*right,
                const QString& voucherNO, QString& ErrorMessage, const TOrderStatements& statements) {
-    return RunOrderFrame(ctx, type, right, voucherNO, ErrorMessage,
+    return RunOrderFrame(ctx, type, right, voucherNO, ErrorMessage, true,
                          [&](const TOrderStamp& st, QString& err) {
                              if (IsVoucherKeepedAccount(ctx.Conn, type, voucherNO)) {
                                  err = VoucherMsg(voucherNO, QStringLiteral("VoucherKeepedAccount"));
@@ -64,7 +68,7 @@ double SumOf(TMyConnection& conn, const QString& sql) {
 bool UnPostOrder(TPostingContext& ctx, TVoucherType type, quint8 RecUSER::*right,
                  const QString& voucherNO, QString& ErrorMessage, const QString& dependantsSql,
                  const QString& dependantsKey) {
-    return RunOrderFrame(ctx, type, right, voucherNO, ErrorMessage, [&](const TOrderStamp& st, QString& err) {
+    return RunOrderFrame(ctx, type, right, voucherNO, ErrorMessage, false, [&](const TOrderStamp& st, QString& err) {
         TMyConnection& conn = ctx.Conn;
         if (!IsVoucherKeepedAccount(conn, type, voucherNO)) {
             err = VoucherMsg(voucherNO, QStringLiteral("VoucherNotKeepedAccount"));

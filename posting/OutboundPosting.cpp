@@ -542,9 +542,10 @@ bool PostOutbound(TPostingContext& ctx, const TOutboundMember& member, const QSt
                   QString& ErrorMessage, bool bInStockTaking, bool bTransactionOutSide) {
     const QDateTime businessDate = BusinessDateTime;
     if (!CheckRightAndExistence(ctx, ctx.User.*member.Right, member.Type, voucherNO, ErrorMessage)) return false;
-    return RunPostingTransaction(ctx, bTransactionOutSide, ErrorMessage, [&] {
-        return TOutboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run();
-    });
+    const TPostedStamp stamp{member.Type, voucherNO, DateTimeToStr(businessDate, FixedFormatSettings)};
+    return RunPostingTransaction(
+        ctx, bTransactionOutSide, ErrorMessage,
+        [&] { return TOutboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run(); }, &stamp);
 }
 
 }  // namespace posting

@@ -1,5 +1,6 @@
 #include "posting/PostingTransaction.h"
 
+#include "datamodule/CommitOutcome.h"
 #include "datamodule/ConflictRetry.h"
 #include "datamodule/DM.h"
 #include "foundation/language/Language.h"
@@ -45,8 +46,36 @@ bool StartStockPosting(TPostingContext& ctx, TVoucherType type, const QString& v
     return true;
 }
 
+namespace {
+
+// After a lost COMMIT answer: whether the document's header carries this posting's stamp.
+bool ResolvePosting(TPostingContext& ctx, const TPostedStamp& stamp, QString& ErrorMessage) {
+    const auto posted = [&] {
+        return Scalar(ctx.Conn, QStringLiteral("select count(*) from %1 where VoucherNO=%2 and KAName<=>%3 and "
+                                               "KeepingAccountDate<=>cast(%4 as datetime)")
+                                    .arg(GetVoucherHzTable(stamp.Type), SqlStr(stamp.VoucherNO), SqlStr(ctx.User.UserName),
+                                         SqlStr(stamp.When)))
+                   .value_or(QStringLiteral("0")) == QLatin1String("1");
+    };
+    QString failure;
+    switch (commit_outcome::Resolve(ctx.Conn, posted, failure)) {
+    case commit_outcome::TOutcome::Made:
+        ErrorMessage = FormatLang(QStringLiteral("commitposted"), {stamp.VoucherNO});
+        return true;
+    case commit_outcome::TOutcome::NotMade:
+        ErrorMessage = FormatLang(QStringLiteral("commitnotposted"), {stamp.VoucherNO});
+        return false;
+    case commit_outcome::TOutcome::Unknown:
+        break;
+    }
+    ErrorMessage = FormatLang(QStringLiteral("commitpostunknown"), {stamp.VoucherNO, failure});
+    return false;
+}
+
+}  // namespace
+
 bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QString& ErrorMessage,
-                           const std::function<bool()>& run) {
+                           const std::function<bool()>& run, const TPostedStamp* stamp) {
     auto& conn = ctx.Conn;
     if (bTransactionOutSide) {
         try {
@@ -86,6 +115,7 @@ bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QStri
             },
             &ctx.DeadlockRetries, &turn);
     } catch (const EMyException& e) {
+        if (stamp && commit_outcome::IsInDoubt(e)) return ResolvePosting(ctx, *stamp, ErrorMessage);
         if (conn.InTransaction()) conn.Rollback();
         ErrorMessage = PostingErrorText(ctx, e);
         return false;

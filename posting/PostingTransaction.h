@@ -18,10 +18,21 @@
 
 namespace posting {
 
+// The stamp a posting leaves on its document's header: the operator's name (KAName) and the
+// business time (KeepingAccountDate, `When` in the fixed format).
+struct TPostedStamp {
+    TVoucherType Type = vtNoType;
+    QString VoucherNO;
+    QString When;
+};
+
 // `run` answers false with ErrorMessage on a refusal; database errors (EMyException) become
-// the message of the failure.
+// the message of the failure. With `stamp`, a posting in its own transaction whose COMMIT
+// answer was lost looks on the new session whether its header carries the stamp
+// (datamodule/CommitOutcome.h): posted, it answers true with "commitposted" in ErrorMessage; not
+// posted, false with "commitnotposted"; not known, false with "commitpostunknown".
 bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QString& ErrorMessage,
-                           const std::function<bool()>& run);
+                           const std::function<bool()>& run, const TPostedStamp* stamp = nullptr);
 
 // What a stock posting checks and locks first inside its transaction, in this order: the period
 // admits posting at the business date (its row shared, PeriodCheck.h), the business month's

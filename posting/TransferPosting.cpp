@@ -228,5 +228,7 @@ bool TTransferRun::Run() {
 bool TPosting::KeepingAccount_DHD(const QString& AVoucherNO, QString& ErrorMessage) {
     const QDateTime businessDate = BusinessDateTime;
     if (!CheckRightAndExistence(ctx, ctx.User.KeepingAccountsOfTransferBill, vtDHD, AVoucherNO, ErrorMessage)) return false;
-    return RunPostingTransaction(ctx, false, ErrorMessage, [&] { return TTransferRun(ctx, AVoucherNO, ErrorMessage, businessDate).Run(); });
+    const TPostedStamp stamp{vtDHD, AVoucherNO, DateTimeToStr(businessDate, FixedFormatSettings)};
+    return RunPostingTransaction(
+        ctx, false, ErrorMessage, [&] { return TTransferRun(ctx, AVoucherNO, ErrorMessage, businessDate).Run(); }, &stamp);
 }

@@ -20,6 +20,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class TDM;
 
@@ -29,6 +30,12 @@ public:
 
     TDM& DM() { return m_dm; }
     TStorageLookups& Lookups() { return m_lookups; }
+
+    // What the operator is told after a writer returned true though not as usual: the answer
+    // to its COMMIT was lost, and the look on the new session found the document stored (the
+    // same text is in the writer's ErrorMessage). Taking it empties it.
+    QString TakeNotice() { return std::exchange(m_notice, QString()); }
+    void SetNotice(const QString& notice) { m_notice = notice; }
 
     // Deletes a stored file of the file service (its address from attachments_voucher);
     // unset: no file service is configured. Called only after the deleting transaction commits.
@@ -108,5 +115,6 @@ public:
 
 private:
     TDM& m_dm;
+    QString m_notice;
     TStorageLookups m_lookups;
 };

@@ -8,12 +8,20 @@
 //  7 an edited document must not be posted (the read locks its header row);
 //  8 department rights; 9 the old version is deleted (attachments follow a new number);
 //  10 partner checks; 11 header insert; 12 line checks; 13 one multi-row line insert;
-//  14 commit. A database error gives the translated text and the line being handled.
+//  14 commit. A database error gives the translated text and the line being handled (not for
+//  a failure of the connection). A duplicate number at the header insert (a number another
+//  workstation stored after step 2) is "VoucherAlreadyExist", as at step 2.
+// A save in its own transaction whose COMMIT answer is lost looks, on the new session, whether
+// the document is stored as this save was to store it (CommitOutcome.h): stored, it returns true
+// with "commitstored" (also the storage's notice); not stored, false with "commitnotstored";
+// not known, false with "commitunknown".
 // A save in its own transaction that the server ends with 1213 (deadlock, or on a cluster a
 // failed certification) is run again from step 5 (ConflictRetry.h); in the caller's
 // transaction such an error goes on to the caller.
 
+#include "datamodule/CommitOutcome.h"
 #include "datamodule/ConflictRetry.h"
+#include "datamodule/DMErrors.h"
 #include "datamodule/DM.h"
 #include "datamodule/storage/StorageMessages.h"
 #include "datamodule/storage/StorageTransaction.h"
@@ -21,10 +29,13 @@
 #include "datamodule/storage/VoucherKind.h"
 #include "foundation/common/SqlText.h"
 #include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
 
 #include <exception>
 
 namespace storage_detail {
+
+constexpr int kDuplicateKey = 1062;  // ER_DUP_ENTRY
 
 template <class Line>
 QStringList PartNumbersOf(const std::vector<Line>& lines, QString Line::*partNumber) {
@@ -44,6 +55,32 @@ std::vector<std::pair<QString, QString>> PositionsOf(const std::vector<Line>& li
         for (const auto& [warehouse, position] : fields)
             positions.emplace_back(l.*warehouse, l.*position);
     return positions;
+}
+
+// Number of rows of `table` that equal, in every column the save writes, a row of `values`
+// (tuples as the save inserts them), among the rows `where` selects. The server compares: the
+// values go into a temporary copy of the table first, converted as the table converts them.
+template <class Rec>
+qint64 MatchingRows(TDM& dm, const QString& table, const TColumns<Rec>& columns, const QString& values,
+                    const QString& where) {
+    auto& conn = dm.Connection();
+    const QString copy = QStringLiteral("tarvik_commit_check");
+    conn.ExecSQL(QStringLiteral("drop temporary table if exists %1").arg(copy));
+    conn.ExecSQL(QStringLiteral("create temporary table %1 like %2").arg(copy, table));
+    conn.ExecSQL(InsertHead(copy, columns) + values);
+    QString same;
+    for (const auto& c : columns) {
+        if (!c.Written())
+            continue;
+        if (!same.isEmpty())
+            same += QStringLiteral(" and ");
+        same += QStringLiteral("s.%1<=>c.%1").arg(c.Name);
+    }
+    tarvik::mysql::TMyQuery rows(conn);
+    rows.Open(QStringLiteral("select count(*) from %1 s join %2 c on %3 where %4").arg(table, copy, same, where));
+    const qint64 n = rows.Value(0, 0).AsInteger();
+    conn.ExecSQL(QStringLiteral("drop temporary table %1").arg(copy));
+    return n;
 }
 
 template <class Check, class... Args>
@@ -66,6 +103,7 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
     const std::vector<Line>& lines = doc.*kind.Lines;
     const QString voucherNO = hdr.*kind.VoucherNO;
     TDM& dm = storage.DM();
+    storage.SetNotice(QString());
 
     if (lines.empty()) {
         ErrorMessage = MsgPlain("RowEmpty");
@@ -93,6 +131,7 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
     }
 
     int handledNO = lines.front().*kind.NO;  // the line a database error is reported on; -1 none
+    QString headTuple, lineTuples;           // the values the last run inserted
     // One run of the whole transaction; a run the server ends with 1213 is made again from here.
     const auto run = [&]() -> bool {
         ErrorMessage.clear();
@@ -138,24 +177,34 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
         if (!ErrorMessage.isEmpty())
             return false;
 
-        QString sql = InsertHead(kind.HeaderTable, kind.HeaderColumns);
-        AppendTuple(sql, hdr, kind.HeaderColumns, true);
-        dm.Connection().ExecSQL(sql);
+        headTuple.clear();
+        AppendTuple(headTuple, hdr, kind.HeaderColumns, true);
+        try {
+            dm.Connection().ExecSQL(InsertHead(kind.HeaderTable, kind.HeaderColumns) + headTuple);
+        } catch (const tarvik::mysql::EMyError& e) {
+            // Another workstation stored the number since it was looked at (on a cluster its
+            // commit may reach this node only now): the same refusal as before the transaction.
+            if (e.ErrorCode() != kDuplicateKey)
+                throw;
+            ErrorMessage = MsgPlain("VoucherAlreadyExist");
+            handledNO = -1;
+            return false;
+        }
 
         if (kind.BeforeLines)
             kind.BeforeLines(ctx, doc);
-        sql = InsertHead(kind.LineTable, kind.LineColumns);
+        lineTuples.clear();
         for (std::size_t i = 0; i < lines.size(); ++i) {
             handledNO = lines[i].*kind.NO;
             ErrorMessage = FirstFailure(kind.LineChecks, ctx, hdr, lines, i);
             if (!ErrorMessage.isEmpty())
                 return false;
             if (i > 0)
-                sql += QLatin1Char(',');
-            AppendTuple(sql, lines[i], kind.LineColumns, kind.bLineNullWord);
+                lineTuples += QLatin1Char(',');
+            AppendTuple(lineTuples, lines[i], kind.LineColumns, kind.bLineNullWord);
         }
         handledNO = -1;  // every line has been handled
-        dm.Connection().ExecSQL(sql);
+        dm.Connection().ExecSQL(InsertHead(kind.LineTable, kind.LineColumns) + lineTuples);
         transaction.Commit();
         ErrorMessage.clear();
         return true;
@@ -170,10 +219,33 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
         // its transaction again.
         if (bTransactionOutSide && dm.Connection().Aborted())
             throw;
+        if (!bTransactionOutSide && commit_outcome::IsInDoubt(e)) {
+            // Stored as this save was to store it: the header and exactly its lines.
+            const QString where = QStringLiteral("s.VoucherNO=\"%1\"").arg(EscapeSQLStr(voucherNO));
+            const auto stored = [&] {
+                tarvik::mysql::TMyQuery count(dm.Connection());
+                count.Open(QStringLiteral("select count(*) from %1 s where %2").arg(kind.LineTable, where));
+                return count.Value(0, 0).AsInteger() == qint64(lines.size()) &&
+                       MatchingRows(dm, kind.HeaderTable, kind.HeaderColumns, headTuple, where) == 1 &&
+                       MatchingRows(dm, kind.LineTable, kind.LineColumns, lineTuples, where) == qint64(lines.size());
+            };
+            QString failure;
+            switch (commit_outcome::Resolve(dm.Connection(), stored, failure)) {
+            case commit_outcome::TOutcome::Made:
+                ErrorMessage = MsgFormatted("commitstored", {voucherNO});
+                storage.SetNotice(ErrorMessage);
+                return true;
+            case commit_outcome::TOutcome::NotMade:
+                ErrorMessage = MsgFormatted("commitnotstored", {voucherNO});
+                return false;
+            case commit_outcome::TOutcome::Unknown:
+                ErrorMessage = MsgFormatted("commitunknown", {voucherNO, failure});
+                return false;
+            }
+        }
         ErrorMessage = dm.ShowDbError(e);
-        // A lost server is no fault of the line being handled.
-        const auto* dbError = dynamic_cast<const tarvik::mysql::EMyError*>(&e);
-        if (handledNO >= 0 && !(dbError && dbError->LostConnection()))
+        // A lost or unreachable server is no fault of the line being handled.
+        if (handledNO >= 0 && !IsConnectionFailure(e))
             ErrorMessage += LineSuffix(handledNO);
         return false;
     }

@@ -894,8 +894,11 @@ void TBaseVoucherGLForm::Action_KeepAccountExecute() {
             TWindowPostingContext context(DM->Connection(), this);
             TPosting posting(context.Context());
             QString error;
-            if (!posting.KeepingAccount(nowVoucherType, ANo, error) && !error.isEmpty())
-                MessageBox(this, error, Lang("MTInformation"), TMsgIcon::Warning);
+            // A posting that went through may still have something to say (its commit's answer
+            // was lost and the program found it posted).
+            const bool posted = posting.KeepingAccount(nowVoucherType, ANo, error);
+            if (!error.isEmpty())
+                MessageBox(this, error, Lang("MTInformation"), posted ? TMsgIcon::Information : TMsgIcon::Warning);
         };
         QList<int> rows = DBGrid1->SelectedRows();
         if (rows.isEmpty()) {

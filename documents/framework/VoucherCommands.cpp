@@ -7,6 +7,7 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/RecUSER.h"
+#include "datamodule/storage/TDMStorage.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/LangFormat.h"
@@ -226,6 +227,12 @@ TCommandResult TBaseVoucherForm::Action_SaveExecute() {
     SetEditing(false);
     nowStatus = TEditStatus::desBrow;
     SetNavigationEnabled(true);
+    // Stored, though its commit's answer was lost: the operator reads that it is stored.
+    if (FStorage) {
+        const QString notice = FStorage->TakeNotice();
+        if (!notice.isEmpty())
+            MessageBox(this, notice, GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Information);
+    }
     // The memo pick list offers the memos used so far in this window.
     if (FMemoColIndex > 0) {
         TImpColumn* memo = sgVoucherDetail->Columns()->Items(FMemoColIndex);

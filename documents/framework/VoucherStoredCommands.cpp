@@ -113,6 +113,8 @@ TCommandResult TBaseVoucherForm::Action_KeepAccountExecute() {
     QString error;
     if (posting.KeepingAccount(nowVoucherType, no, error)) {
         LoadVoucher(no);
+        // Posted, though its commit's answer was lost: the operator reads that it is posted.
+        if (!error.isEmpty()) MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Information);
         return TCommandResult::Done;
     }
     if (!error.isEmpty()) MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Warning);

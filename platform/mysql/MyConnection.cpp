@@ -271,7 +271,16 @@ void TMyConnection::StartTransaction() {
 void TMyConnection::Commit() {
     d->CheckUsable();
     if (!d->inTransaction) throw EMyTransactionError(QStringLiteral("No transaction is open"));
-    d->Send("COMMIT", false); // a failure here marks the transaction aborted when it is gone
+    // A COMMIT that could not be sent was never made: the server undoes the transaction of a
+    // session that went away. One sent whose answer was lost may have been made: that error is
+    // marked CommitInDoubt, and the caller looks at what the transaction was to leave.
+    d->SendAhead("COMMIT", false);
+    try {
+        d->ReadReply("COMMIT", false); // a failure here marks the transaction aborted when it is gone
+    } catch (const EMyError& e) {
+        if (!e.LostConnection() || e.NodeNotReady()) throw;
+        throw EMyError(e.ErrorCode(), e.Message(), e.Statement(), false, true);
+    }
     d->EndTransaction(true);
 }
 

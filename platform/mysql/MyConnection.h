@@ -58,7 +58,10 @@ public:
     bool InTransaction() const;
     bool Aborted() const; // the server ended the transaction; only Rollback() is accepted
     void StartTransaction();
-    // Commits, then runs the after-commit hooks in the order they were added.
+    // Commits, then runs the after-commit hooks in the order they were added. When the answer
+    // to COMMIT is lost with the connection the EMyError is marked CommitInDoubt: the
+    // transaction is over (Rollback() opens the new session) but whether it was made is not known.
+    // A cluster node that is not ready answers 1047 (EMyError::NodeNotReady): nothing was made.
     void Commit();
     // Rolls back (also after an abort), drops the after-commit hooks, runs the rollback hooks.
     // After a lost session it tries to open a new one (a failure is left to the next statement).

@@ -59,8 +59,11 @@ struct TMyConnection::Private {
     void Replace();
 };
 
-// Numbers that say the session is gone: client 2006/2013, server killed or shut down.
+// Numbers that say the session is gone: client 2006/2013, server killed or shut down, and a
+// cluster node's "not ready" (its session is no use: a new one may reach a ready node).
 bool IsLostConnection(unsigned code);
+// A cluster node's answer that it is not ready for work (1047).
+bool IsNodeNotReady(unsigned code);
 
 QString FromUtf8(const char* text);
 

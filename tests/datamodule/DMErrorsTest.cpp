@@ -1,5 +1,6 @@
 #include "tests/datamodule/DMTestSupport.h"
 
+#include "datamodule/DMErrors.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
 
@@ -91,6 +92,32 @@ TEST_F(DMErrors, ALostServerSaysWhatToDoInEveryLanguage) {
         EXPECT_EQ(failed, GetLangString("dbreconnectfailed").replace("%s", "Can't connect to server on '127.0.0.1' (111)"))
             << language;
         EXPECT_FALSE(failed.startsWith("ERROR")) << language;
+    }
+}
+
+// A cluster node that is not ready (1047, also when a new session meets it) says the server is
+// starting; a commit whose answer was lost is never called "not stored". Neither shows the
+// server's text, and neither names a line.
+TEST_F(DMErrors, ANodeNotReadyAndAnInDoubtCommitSayWhatTheyAre) {
+    using tarvik::mysql::EMyError;
+    const QString wsrep = "WSREP has not yet prepared node for application use";
+    for (const char* language : {"CHINESE_SIMPLIFIED", "ENGLISH"}) {
+        SetLanguage(language);
+        const QString notReady = GetLangString("dbnotready"), inDoubt = GetLangString("dbcommitindoubt");
+        ASSERT_FALSE(notReady.isEmpty()) << language;
+        ASSERT_FALSE(inDoubt.isEmpty()) << language;
+        for (const bool reconnect : {false, true}) {
+            const EMyError e(1047, wsrep, QString(), reconnect);
+            EXPECT_TRUE(e.LostConnection());
+            EXPECT_EQ(dm->ShowDbError(e), notReady) << language;
+            EXPECT_TRUE(IsConnectionFailure(e));
+        }
+        const EMyError lost(2013, "Lost connection to server during query", QString(), false, true);
+        EXPECT_EQ(dm->ShowDbError(lost), inDoubt) << language;
+        EXPECT_NE(inDoubt, GetLangString("dbconnlost"));
+        EXPECT_TRUE(IsConnectionFailure(lost));
+        EXPECT_TRUE(IsConnectionFailure(EMyError(2003, "Can't connect", QString(), true)));
+        EXPECT_FALSE(IsConnectionFailure(EMyError(1062, "Duplicate entry 'S2-24' for key 'PRIMARY'")));
     }
 }
 

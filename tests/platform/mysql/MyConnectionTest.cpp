@@ -2,6 +2,7 @@
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
 #include "tests/platform/mysql/MyTestSupport.h"
+#include "tests/support/TcpRelay.h"
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -363,6 +364,49 @@ TEST_F(MyConnectionTest, AStatementCutOffWhileItRunsIsRunAgainOnlyWhenItReads) {
     }
     ended.get();
     EXPECT_LE(Scalar(a, QStringLiteral("SELECT v FROM acc WHERE id = 1")).toInt(), 11);
+}
+
+// COMMIT sent and its answer lost: the error says the commit is in doubt (the server made it
+// here, or never got it), and the transaction is over. A session already gone before COMMIT
+// was sent says it was lost, not in doubt: the server undid the transaction.
+TEST_F(MyConnectionTest, ACommitWhoseAnswerIsLostIsInDoubtNotLost) {
+    for (const auto cut : {tarvik::test::TcpRelay::Cut::AfterCommitAnswer, tarvik::test::TcpRelay::Cut::BeforeCommit}) {
+        const bool made = cut == tarvik::test::TcpRelay::Cut::AfterCommitAnswer;
+        tarvik::test::TcpRelay relay(tarvik::test::serverParams().host, tarvik::test::serverParams().port);
+        TMyConnectionParams through = ParamsFor(db.name());
+        through.Server = QStringLiteral("127.0.0.1");
+        through.Port = relay.port();
+        TMyConnection c;
+        c.Open(through);
+        c.StartTransaction();
+        c.ExecSQL(QStringLiteral("UPDATE acc SET v = v + 1 WHERE id = 2"));
+        relay.arm(cut);
+        try {
+            c.Commit();
+            ADD_FAILURE() << "the commit's answer was lost";
+        } catch (const EMyError& e) {
+            EXPECT_TRUE(e.CommitInDoubt()) << e.ErrorCode();
+            EXPECT_TRUE(e.LostConnection()) << e.ErrorCode();
+        }
+        EXPECT_TRUE(relay.fired());
+        c.Rollback();
+        EXPECT_TRUE(c.Connected());
+        EXPECT_EQ(Scalar(c, QStringLiteral("SELECT v FROM acc WHERE id = 2")), made ? QStringLiteral("21") : QStringLiteral("20"));
+        b.ExecSQL(QStringLiteral("UPDATE acc SET v = 20 WHERE id = 2"));
+    }
+
+    a.StartTransaction();
+    a.ExecSQL(QStringLiteral("UPDATE acc SET v = 99 WHERE id = 1"));
+    EndSession(a, b);
+    try {
+        a.Commit();
+        ADD_FAILURE() << "the session was ended";
+    } catch (const EMyError& e) {
+        EXPECT_FALSE(e.CommitInDoubt());
+        EXPECT_TRUE(e.LostConnection()) << e.ErrorCode();
+    }
+    a.Rollback();
+    EXPECT_EQ(Scalar(a, QStringLiteral("SELECT v FROM acc WHERE id = 1")), QStringLiteral("10"));
 }
 
 // Read once at connect, for the posting's choice of isolation level.

@@ -27,6 +27,8 @@ public:
             qputenv(key.toLatin1().constData(), value.toUtf8());
         }
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("TARVIK_TEST_DB_PORTS")) << out.toStdString();
+        // The nodes' folders, for a test that kills one (their pid files).
+        qputenv("TARVIK_TEST_GALERA_DIR", m_dir->path().toUtf8());
     }
     void TearDown() override {
         Run(QStringLiteral("stop"));

@@ -1,0 +1,67 @@
+// A posting whose connection breaks at COMMIT: through a relay of the test's own that cuts the
+// connection before COMMIT reaches the server (nothing posted) or after the server answered it
+// (posted, the answer lost). The posting looks on its new session for its stamp and says which
+// it was; posting again moves the stock once.
+
+#include "PostingTestSupport.h"
+
+#include "tests/support/TcpRelay.h"
+
+using namespace postingtest;
+using tarvik::test::TcpRelay;
+
+namespace {
+
+struct TCutCase {
+    const char* Name;
+    TcpRelay::Cut Cut;
+    bool Posted;
+};
+
+class InDoubtPosting : public PostingTest, public ::testing::WithParamInterface<TCutCase> {
+protected:
+    TcpRelay relay{tarvik::test::serverParams().host, tarvik::test::serverParams().port};
+    tarvik::mysql::TMyConnection conn;
+    RecUSER user = PostingOperator();
+    std::unique_ptr<TPostingContext> ctx;
+
+    void SetUp() override {
+        PostingTest::SetUp();
+        tarvik::test::ServerParams through = tarvik::test::serverParams();
+        through.host = QStringLiteral("127.0.0.1");
+        through.port = relay.port();
+        conn.Open(tarvik::test::connectionParams(through, db.name()));
+        ctx = std::make_unique<TPostingContext>(TPostingContext{conn, user, {}, nullptr});
+    }
+    void TearDown() override {
+        ctx.reset();
+        conn.Close();
+        PostingTest::TearDown();
+    }
+};
+
+TEST_P(InDoubtPosting, TheOperatorReadsWhetherThePostingWasMadeAndPostingAgainMovesTheStockOnce) {
+    AddRkd("R1", {{"G1", "A", "P3", 4, 2.5}});
+    relay.arm(GetParam().Cut);
+    QString err;
+    const bool posted = TPosting(*ctx).KeepingAccount_RKD("R1", err);
+    ASSERT_TRUE(relay.fired());
+    EXPECT_EQ(posted, GetParam().Posted);
+    EXPECT_EQ(err, FormatLang(GetParam().Posted ? "commitposted" : "commitnotposted", {"R1"}));
+    EXPECT_EQ(Row("G1", "A", "P3"), GetParam().Posted ? "2.50|4.00|10.00|4.00|10.00" : "none");
+    EXPECT_FALSE(conn.InTransaction());
+
+    QString again;
+    EXPECT_EQ(TPosting(*ctx).KeepingAccount_RKD("R1", again), !GetParam().Posted) << again.toStdString();
+    EXPECT_EQ(again, GetParam().Posted ? "'R1'" + GetLangString("VoucherKeepedAccount") : QString());
+    EXPECT_EQ(Row("G1", "A", "P3"), "2.50|4.00|10.00|4.00|10.00");
+    EXPECT_EQ(Value("select concat(KAName,'|',KeepingAccountDate) from rkdhz where VoucherNO='R1'"),
+              "Ann \"A\"|2024-05-15 10:00:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, InDoubtPosting,
+                         ::testing::Values(TCutCase{"AfterTheAnswer", TcpRelay::Cut::AfterCommitAnswer, true},
+                                           TCutCase{"BeforeTheCommit", TcpRelay::Cut::BeforeCommit, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
