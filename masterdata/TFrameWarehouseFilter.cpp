@@ -6,7 +6,6 @@
 #include "foundation/controls/TKeyComboBox.h"
 #include "foundation/language/Language.h"
 #include "masterdata/TFrmFilteWarehouses.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,15 +52,22 @@ void TFrameWarehouseFilter::FirstShow() {
     const QStringList readable = ReadableWarehouses();
     FReadableCount = static_cast<int>(readable.size());
     FillWarehouses(readable);
-    // Rights that cannot be read are never "every warehouse": the owner keeps the condition
-    // of the warehouses offered, and the operator is told why.
+    // Rights that cannot be read are never "every warehouse"; the owner's search, which asks
+    // again, says why.
     try {
         FIsHasAllWarehouseRights = DM->HasAllWarehouseRights();
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         FIsHasAllWarehouseRights = false;
-        tarvik::ui::MessageBox(window(), DM->ShowDbError(e), tarvik::ui::TMsgCaption::Information,
-                               tarvik::ui::TMsgIcon::Warning);
+        FRightsUnread = true;
     }
+}
+
+bool TFrameWarehouseFilter::HasAllWarehouseRights() {
+    if (FRightsUnread && DM) {
+        FIsHasAllWarehouseRights = DM->HasAllWarehouseRights();
+        FRightsUnread = false;
+    }
+    return FIsHasAllWarehouseRights && !WarehouseListRedefined();
 }
 
 void TFrameWarehouseFilter::cboKFChange(QObject* Sender) {

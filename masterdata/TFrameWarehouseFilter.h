@@ -27,8 +27,10 @@ public:
     QString GetReadableWarehouseList() const;
     // The operator narrowed the warehouses offered.
     bool WarehouseListRedefined() const;
-    // The owner needs no warehouse condition.
-    bool HasAllWarehouseRights() const { return FIsHasAllWarehouseRights && !WarehouseListRedefined(); }
+    // The owner needs no warehouse condition. Rights that could not be read when the frame was
+    // first shown are read again here; a failure again raises its refusal (EReadRefused), so
+    // that the owner's statement is never built without its condition.
+    bool HasAllWarehouseRights();
 
     void cboKFChange(QObject* Sender);
     void cboHwChange(QObject* Sender);
@@ -43,5 +45,6 @@ private:
     QString CustomEntry() const;
 
     bool FLoaded = false;
+    bool FRightsUnread = false;
     int FReadableCount = 0;
 };
