@@ -50,6 +50,10 @@ QStringList UserNames() {
 }
 } // namespace
 
+void ForgetSignInNames() {
+    if (DM) DM->Cache.Remove(kUserListCache);
+}
+
 TFrmLogin::TFrmLogin(QWidget* parent) : TBaseModalForm(parent) {
     setWindowTitle(QStringLiteral("用户登录"));
     setProperty("HelpContext", 1);

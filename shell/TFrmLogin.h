@@ -38,3 +38,7 @@ private:
     // A database error of the sign-in, translated, in an error box.
     void ShowError(const std::exception& e);
 };
+
+// The names the sign-in dialog offers are read again at its next showing (an operator was
+// added, renamed or deleted).
+void ForgetSignInNames();

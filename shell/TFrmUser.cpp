@@ -1,4 +1,5 @@
 #include "shell/TFrmUser.h"
+#include "shell/TFrmLogin.h"
 
 #include "datamodule/DM.h"
 #include "datamodule/DMTitles.h"
@@ -295,6 +296,8 @@ QString TFrmUser::StoredPassWord() const {
 }
 
 void TFrmUser::RefreshUsers(int AKeepID) {
+    // The sign-in dialog offers the operators as they now are.
+    ForgetSignInNames();
     auto users = DM->DataFrom(UserListSQL());
     if (FUsers) FUsers->RemoveObserver(FUsersObserver);
     DBGrid1->SetDataSet(users.get());

@@ -60,6 +60,16 @@ struct OperatorsDriving {
         ADD_FAILURE() << "no operator " << AName.toStdString();
     }
 
+    // Signs in again through the log-out action as the operator with the password.
+    static void SignInAs(const QString& AName, const QString& APassWord) {
+        IniWriteString(StockIniFileName(), "style", "lastloginuser", AName);
+        WhenModal<TFrmLogin>([=](TFrmLogin* login) {
+            QTest::keyClicks(login->EdtPassWord, APassWord);
+            QTest::keyClick(login->EdtPassWord, Qt::Key_Return);
+        });
+        FrmMain->ExecuteAction("Logout");
+    }
+
     // Changes the password through the window's button, typing it twice.
     static void SetPassWord(TFrmUser* w, const QString& APassWord, bool* AOldFieldShown = nullptr,
                             const QString& AOldPassWord = QString()) {
@@ -85,16 +95,6 @@ protected:
         db.exec("insert into kfm (WarehouseCode,WarehouseName) values ('W1','Main'),('W2','Second'),('W\"','Quote');"
                 "insert into bm (DepartmentNO,DepartmentName) values ('D1','Sales'),('D2','Stores')");
         SignedIn::SetUp();
-    }
-
-    // Signs in again through the log-out action as the operator with the password.
-    static void SignInAs(const QString& AName, const QString& APassWord) {
-        IniWriteString(StockIniFileName(), "style", "lastloginuser", AName);
-        WhenModal<TFrmLogin>([=](TFrmLogin* login) {
-            QTest::keyClicks(login->EdtPassWord, APassWord);
-            QTest::keyClick(login->EdtPassWord, Qt::Key_Return);
-        });
-        FrmMain->ExecuteAction("Logout");
     }
 
     int RightValue(const QString& AUser, const QString& AColumn) {
