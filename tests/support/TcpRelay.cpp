@@ -122,8 +122,8 @@ void TcpRelay::Run() {
                     pollfd answer{p.Server, POLLIN, 0};
                     if (::poll(&answer, 1, 30000) > 0) (void)::recv(p.Server, buffer, sizeof buffer, 0);
                 }
+                m_fired = true;  // before the client can see the connection end
                 drop(p);
-                m_fired = true;
                 continue;
             }
             if (!WriteAll(to, buffer, n)) drop(p);

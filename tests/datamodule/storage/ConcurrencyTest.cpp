@@ -4,6 +4,7 @@
 #include "tests/datamodule/storage/KindCases.h"
 #include "tests/datamodule/storage/StorageTestSupport.h"
 
+#include "datamodule/storage/StorageMessages.h"
 #include "platform/mysql/MyQuery.h"
 
 #include <QThread>
@@ -50,13 +51,8 @@ TEST_F(StorageConcurrency, TwoWorkstationsSavingOneNewNumberStoreItOnce) {
     EXPECT_FALSE(okB);
     EXPECT_EQ(Scalar("select Memo from rkdhz where VoucherNO='SAME-1'"), "workstation A");
     EXPECT_EQ(Scalar("select count(*) from rkd where VoucherNO='SAME-1'"), "2");
-    QString duplicate;
-    try {
-        dm->dmglobal.ExecSQL("insert into rkdhz (VoucherNO) values (\"SAME-1\")");
-    } catch (const std::exception& e) {
-        duplicate = dm->ShowDbError(e);
-    }
-    EXPECT_EQ(errorB, duplicate + ", line 1");
+    // B met A's number at its insert: the program's own refusal, as had it met it before.
+    EXPECT_EQ(errorB, MsgPlain("VoucherAlreadyExist"));
     EXPECT_FALSE(dmB->dmglobal.InTransaction());
 }
 

@@ -1,8 +1,7 @@
 // A save whose connection breaks at COMMIT: through a relay of the test's own that cuts the
 // connection before COMMIT reaches the server (nothing stored) or after the server answered it
 // (stored, the answer lost). The save looks on its new session and says which it was; a repeat
-// stores nothing twice. A number another workstation stores while the save runs is refused
-// with the program's own message, not the server's duplicate-key text.
+// stores nothing twice.
 
 #include "tests/datamodule/storage/KindCases.h"
 #include "tests/datamodule/storage/StorageTestSupport.h"
@@ -10,10 +9,7 @@
 #include "tests/support/TcpRelay.h"
 
 #include "datamodule/storage/StorageMessages.h"
-#include "platform/mysql/MyQuery.h"
 
-#include <QThread>
-#include <thread>
 
 using namespace storagetest;
 using tarvik::test::TcpRelay;
@@ -92,33 +88,5 @@ INSTANTIATE_TEST_SUITE_P(Cuts, InDoubtSave,
                          ::testing::Values(TCutCase{"AfterTheAnswer", TcpRelay::Cut::AfterCommitAnswer, true},
                                            TCutCase{"BeforeTheCommit", TcpRelay::Cut::BeforeCommit, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
-
-class NumberTakenMeanwhile : public StorageTest {};
-
-// Another workstation stores the number after the save looked at it: the header insert waits for
-// that workstation and then meets its row.
-TEST_F(NumberTakenMeanwhile, TheDuplicateAtTheInsertIsTheProgramsOwnMessage) {
-    auto other = OtherConnection();
-    other->StartTransaction();
-    other->ExecSQL("insert into rkdhz (VoucherNO,Memo) values ('S2-24','other')");
-    QString error;
-    bool saved = true;
-    std::thread save([&] { saved = st->SaveRKD(SampleRKD("S2-24", "mine", ""), true, error, false); });
-    auto watch = OtherConnection();
-    bool waiting = false;
-    for (int i = 0; i < 1000 && !waiting; ++i) {
-        tarvik::mysql::TMyQuery q(*watch);
-        q.Open("select count(*) from information_schema.PROCESSLIST where INFO like 'insert into rkdhz %'");
-        waiting = q.Value(0, 0).AsInteger() > 0;
-        if (!waiting) QThread::msleep(10);
-    }
-    other->Commit();
-    save.join();
-    EXPECT_TRUE(waiting);
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(error, MsgPlain("VoucherAlreadyExist"));
-    EXPECT_EQ(Scalar("select Memo from rkdhz where VoucherNO='S2-24'"), "other");
-    EXPECT_EQ(Scalar("select count(*) from rkd where VoucherNO='S2-24'"), "0");
-}
 
 }  // namespace
