@@ -294,8 +294,12 @@ TEST_F(DepartmentList, EmployeeWagesAreNumbersNotBelow0OrRefused) {
     QStringList left, atOk, kept;
     QString letter;
     WhenModal<TFrmPersonInput>([&](TFrmPersonInput* d) {
+        // The dialog's activation arrives from the window system after it is shown; a balloon
+        // shown before it would be hidden by it.
         d->activateWindow();
         QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        QTest::qWait(50);
         TypeInto(d->DBEdit2, "Dora");
         for (const auto& c : cases) {
             QLineEdit* e = d->*c.edit;
