@@ -89,7 +89,7 @@ TEST_F(StockInList, RightsThatCannotBeReadRefuseTheList) {
     EXPECT_TRUE(Lists<TFrmRkdgl>().isEmpty());
     auto* f = OpenList<TFrmRkdgl>("rkdgl");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(Shown(f), QStringList{"BOTH()"});
+    EXPECT_EQ(Shown(f), QStringList{"BOTH"});
 }
 
 TEST_F(StockInList, InvoiceOverTwoRowsGivesEachItsOwnTotalAndUntickedClearsAllFive) {
