@@ -59,7 +59,7 @@ TEST_F(GaleraFailover, TheActiveNodeKilledWhileSixWorkstationsPostLosesAndDouble
                 conn.Open(tarvik::test::connectionParams(tarvik::test::serverParams(), db.name()));
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> hold(lock);
-                failures.push_back(QString("workstation %1: %2").arg(w).arg(QString::fromUtf8(e.what())));
+                failures.push_back(QString("workstation %1: %2").arg(QString::number(w), QString::fromUtf8(e.what())));
                 return;
             }
             RecUSER user = PostingOperator();

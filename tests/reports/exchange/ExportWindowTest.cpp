@@ -321,7 +321,7 @@ TEST_F(ExportFromList, TheServiceEntryRefillsTheDetailGridForEachMasterRecord) {
     QStringList texts;
     for (const auto& [at, cell] : tarvik::exporting::test::BiffCells(BiffRecords(ReadAll(xls))))
         if (cell.id == tarvik::exporting::test::kBiffLabel)
-            texts << QStringLiteral("%1,%2:%3").arg(at.first).arg(at.second).arg(cell.text);
+            texts << QStringLiteral("%1,%2:%3").arg(QString::number(at.first), QString::number(at.second), cell.text);
     EXPECT_EQ(texts, QStringList({"0,0:BillNO", "0,1:Line", "1,0:M1", "1,1:a", "2,1:b", "4,0:M2", "5,0:M3", "5,1:c"}));
     EXPECT_EQ(opened, QStringList{xls});
 }
