@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::uint16_t kBOF = 0x0809, kEOF = 0x000A, kCodePage = 0x0042, kWindow1 = 0x003D, kFont = 0x0031,
                         kXF = 0x00E0, kStyle = 0x0293, kBoundSheet = 0x0085, kDimensions = 0x0200,
-                        kWindow2 = 0x023E, kRK = 0x027E, kNumber = 0x0203, kLabel = 0x0204;
+                        kWindow2 = 0x023E, kRK = 0x027E, kNumber = 0x0203, kLabel = 0x0204,
+                        kBlank = 0x0201;
 // Cells take the first cell format, after the fifteen style formats every workbook holds.
 constexpr std::uint16_t kCellXF = 15;
 constexpr int kMaxLabelChars = 255;
@@ -246,6 +247,13 @@ void TXLSWriter::CellDouble(int row, int column, double value)
 
 void TXLSWriter::CellStr(int row, int column, const QString& value)
 {
+    // An empty text is an empty cell: a label of no characters is one that readers refuse to
+    // open the workbook for.
+    if (value.isEmpty()) {
+        CellStart(kBlank, 6, row, column);
+        m_out.Spill();
+        return;
+    }
     qsizetype n = value.size();
     if (n > kMaxLabelChars) {
         n = kMaxLabelChars;

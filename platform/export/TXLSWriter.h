@@ -2,7 +2,7 @@
 // The minimal workbook writer of the ".xls" format (BIFF8 records in a compound file) that
 // needs no spreadsheet program. The workbook stream holds the globals (BOF, CODEPAGE 1200,
 // WINDOW1, the default fonts, cell formats and style, one BOUNDSHEET, EOF) and one worksheet
-// (BOF, DIMENSIONS, WINDOW2, cell records RK, NUMBER and LABEL, EOF); every record a 16-bit
+// (BOF, DIMENSIONS, WINDOW2, cell records RK, NUMBER, LABEL and BLANK for an empty text, EOF); every record a 16-bit
 // identifier, a 16-bit body length and the body, little-endian; rows and columns from 0.
 //
 // Labels are Unicode strings: every character of the text is kept, whatever the interface

@@ -15,6 +15,7 @@
 #include "foundation/common/LocalSettings.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/forms/CellNumbers.h"
 #include "foundation/forms/LangColumnTitles.h"
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpStringgrid.h"
@@ -627,12 +628,25 @@ TEST_P(GoodsDialogAddedValue, AddedInThePickerIsStoredChosenAndKeptWithTheGoods)
             caption = p->windowTitle();
             tarvik::test::SaveWindowShot(p, QString("GoodsDialogPicker_%1_%2").arg(c.Name, c.Language));
             if (*c.Refused) {
-                mdtest::AnswerInput(QString::fromUtf8(c.Refused), true, &refusedTyped);
-                mdtest::AnswerBox(QMessageBox::Ok, &refusal);
-                QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
-                updatedByRefused = p->bUpdate;
+                // OK on the refused text leaves the input open with a balloon on its edit;
+                // the new value is then typed over it.
+                mdtest::WhenModalNamed(QStringLiteral("FrmInputQuery"), [&](QWidget* in) {
+                    auto* edit = in->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+                    edit->setFocus();
+                    for (const QChar k : QString::fromUtf8(c.Refused)) QTest::keyClicks(edit, QString(k));
+                    refusedTyped = edit->text();
+                    QTest::mouseClick(in->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+                    updatedByRefused = !in->isVisible();
+                    refusal = BalloonTextOn(edit);
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Delete);
+                    for (const QChar k : QString::fromUtf8(c.Keys)) QTest::keyClicks(edit, QString(k));
+                    typed = edit->text();
+                    QTest::mouseClick(in->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+                });
+            } else {
+                mdtest::AnswerInput(QString::fromUtf8(c.Keys), true, &typed);
             }
-            mdtest::AnswerInput(QString::fromUtf8(c.Keys), true, &typed);
             QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
             updated = p->bUpdate;
             chosen = p->CurrentValue();
@@ -650,7 +664,8 @@ TEST_P(GoodsDialogAddedValue, AddedInThePickerIsStoredChosenAndKeptWithTheGoods)
     if (*c.Refused) {
         EXPECT_EQ(refusedTyped, QString::fromUtf8(c.RefusedTyped));
         EXPECT_FALSE(refusal.isEmpty());
-        EXPECT_FALSE(updatedByRefused) << "a refused value writes nothing";
+        EXPECT_EQ(refusal, NumberRefusal(QString::fromUtf8(c.RefusedTyped), TNumberRule::NotNegative));
+        EXPECT_FALSE(updatedByRefused) << "a refused value leaves the input open";
     }
     EXPECT_EQ(typed, QString::fromUtf8(c.Typed));
     EXPECT_TRUE(updated);

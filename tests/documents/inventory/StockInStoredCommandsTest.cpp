@@ -133,10 +133,16 @@ TEST_F(StockInStored, PostAsksWithTheBusinessDateAndShowsThePostedDocument) {
         const auto boxes = AnswerBoxes({QMessageBox::No});
         Click(f->btnKeepAccount);
         ASSERT_EQ(boxes->Shown.size(), 1u);
+        // The short date and the long time of the regional settings, without a time zone. The
+        // business clock ticks on by itself, so the question may name the second before this one.
+        const auto asked = [&](const QDateTime& b) {
+            const QString when = QLocale().toString(b.date(), QLocale::ShortFormat) + " " + b.time().toString("h:mm:ss AP");
+            return FormatLangText(GetLangString("AskKA"), {when, "2024/06"});
+        };
         const QDateTime b = BusinessDateTime;
-        // The short date and the long time of the regional settings, without a time zone.
-        const QString when = QLocale().toString(b.date(), QLocale::ShortFormat) + " " + b.time().toString("h:mm:ss AP");
-        EXPECT_EQ(boxes->Shown[0].Text, FormatLangText(GetLangString("AskKA"), {when, "2024/06"}));
+        const QString& text = boxes->Shown[0].Text;
+        EXPECT_TRUE(text == asked(b) || text == asked(b.addSecs(-1)) || text == asked(b.addSecs(-2)))
+            << text.toStdString() << " / " << asked(b).toStdString();
         EXPECT_FALSE(boxes->Shown[0].Text.contains("UTC")) << boxes->Shown[0].Text.toStdString();
         EXPECT_EQ(boxes->Shown[0].Caption, GetLangString("MTWarn"));
         EXPECT_EQ(boxes->Shown[0].Default, QMessageBox::No);

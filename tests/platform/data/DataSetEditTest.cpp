@@ -58,9 +58,11 @@ TEST(DataSetEdit, WritingOutsideEditModeOrAWrongValueIsRefused) {
     EXPECT_THROW(ds.FieldByName("Name").SetAsString("x"), EDataSetError);
     ds.Edit();
     EXPECT_THROW(ds.FieldByName("Qty").SetAsString("many"), EDataSetError);
-    ds.FieldByName("Name").SetAsString(QString(60, QLatin1Char('x'))); // cut to its size of 40
+    // Longer than the size of 40 it was loaded with: kept whole, never cut here (the column may
+    // have been widened since; what does not fit is refused by the database).
+    ds.FieldByName("Name").SetAsString(QString(60, QLatin1Char('x')));
     ds.Post();
-    EXPECT_EQ(ds.FieldByName("Name").AsString().size(), 40);
+    EXPECT_EQ(ds.FieldByName("Name").AsString(), QString(60, QLatin1Char('x')));
 }
 
 TEST(DataSetEdit, NavigationPostsThePendingEdit) {

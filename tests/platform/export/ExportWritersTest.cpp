@@ -154,13 +154,14 @@ TEST_F(Writers, XlsIsACompoundFileWhoseWorkbookHoldsTheGlobalsAndTheSheetRecords
             list << QStringLiteral("%1:%2").arg(records[i].id, 4, 16, QLatin1Char('0')).arg(records[i].body.size());
         return list.join(' ');
     }();
-    EXPECT_EQ(sheetRecords, "0809:16 0200:14 023e:18 027e:10 0203:14 0204:11 0204:264 0204:9 000a:0");
+    EXPECT_EQ(sheetRecords, "0809:16 0200:14 023e:18 027e:10 0203:14 0204:11 0204:264 0201:6 000a:0");
     EXPECT_EQ(records[sheet].body.left(4).toHex(), "00061000");
     EXPECT_EQ(records[sheet + 1].body.toHex(), "000000000600000000000700" "0000");  // rows 0..5, columns 0..6
     EXPECT_EQ(records[sheet + 3].body.toHex(), "010002000f00" "b2040000");      // RK 300 in cell format 15
     EXPECT_EQ(records[sheet + 4].body.toHex(), "030004000f00" "000000000000f8bf");
     EXPECT_EQ(records[sheet + 5].body.toHex(), "050006000f00" "020000" "4162");  // "Ab", one byte a character
     EXPECT_EQ(Word(records[sheet + 6].body, 6), 255);                          // 300 characters cut to 255
+    EXPECT_EQ(records[sheet + 7].body.toHex(), "000001000f00");                 // the empty text: a blank cell
 }
 
 TEST(Biff, AttributeBytes)

@@ -132,6 +132,7 @@ TEST(ImportWorkbook, TheExportsOwnWorkbookReadsBackWithEveryCharacter)
         writer.WriteText(1, 0, u"甲-1 ก Café"_qs);
         writer.WriteNumber(1, 1, 65535);
         writer.WriteNumber(1, 2, -0.125);
+        writer.WriteText(2, 0, QString());  // an empty text: an empty cell, and the workbook still opens
         for (int r = 3; r <= rows; ++r) writer.WriteNumber(r, 1, 70000);
         ASSERT_TRUE(writer.Finish());
         const ReadResult r = ReadSource(ImportConnectionString(path), {.legacyEncoding = "windows-1252", .chosenFile = {}});
