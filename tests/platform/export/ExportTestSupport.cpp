@@ -139,7 +139,7 @@ std::map<std::pair<int, int>, BiffCell> BiffCells(const std::vector<BiffRecord>&
 {
     std::map<std::pair<int, int>, BiffCell> cells;
     for (const auto& r : records) {
-        if (r.id != kBiffLabel && r.id != kBiffNumber && r.id != kBiffRK)
+        if (r.id != kBiffLabel && r.id != kBiffNumber && r.id != kBiffRK && r.id != kBiffBlank)
             continue;
         BiffCell c;
         c.id = r.id;
@@ -160,7 +160,7 @@ std::map<std::pair<int, int>, BiffCell> BiffCells(const std::vector<BiffRecord>&
                 std::memcpy(&v, &bits, 8);
             }
             c.number = (rk & 1) ? v / 100 : v;
-        } else {
+        } else if (r.id == kBiffNumber) {
             std::memcpy(&c.number, r.body.constData() + 6, 8);
         }
         cells[{Word(r.body, 0), Word(r.body, 2)}] = c;

@@ -33,7 +33,7 @@ std::uint16_t Word(const QByteArray& bytes, int offset);
 std::uint32_t DWord(const QByteArray& bytes, int offset);
 
 // The cells of BIFF8 records by (row, column): LABEL texts, RK and NUMBER values.
-constexpr std::uint16_t kBiffLabel = 0x0204, kBiffNumber = 0x0203, kBiffRK = 0x027E;
+constexpr std::uint16_t kBiffLabel = 0x0204, kBiffNumber = 0x0203, kBiffRK = 0x027E, kBiffBlank = 0x0201;
 struct BiffCell {
     std::uint16_t id = 0;
     QString text;

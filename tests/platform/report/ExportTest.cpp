@@ -192,7 +192,9 @@ std::vector<QStringList> XlsRows(const QByteArray& data, int& codePage)
         while (rows[static_cast<size_t>(row)].size() <= column)
             rows[static_cast<size_t>(row)] << QString();
         rows[static_cast<size_t>(row)][column] =
-            cell.id == exporting::test::kBiffLabel ? cell.text : QString::number(cell.number);
+            cell.id == exporting::test::kBiffLabel   ? cell.text
+            : cell.id == exporting::test::kBiffBlank ? QString()
+                                                     : QString::number(cell.number);
     }
     return rows;
 }

@@ -33,6 +33,7 @@ using tarvik::exporting::test::Word;
 
 namespace {
 
+using tarvik::exporting::test::kBiffBlank;
 using tarvik::exporting::test::kBiffLabel;
 using tarvik::exporting::test::kBiffNumber;
 using tarvik::exporting::test::kBiffRK;
@@ -114,8 +115,7 @@ TEST_P(GridWriters, CellsAreDecidedFromTheShownTextAndLongTextsAreCutWholeCharac
     EXPECT_EQ(cells.at({4, 3}).id, kBiffLabel);
     EXPECT_EQ(cells.at({4, 3}).text, "*****");
     EXPECT_EQ(cells.at({4, 1}).text, "=1+1");  // a text, never a formula
-    EXPECT_EQ(cells.at({4, 2}).id, kBiffLabel);     // nothing shown: an empty label
-    EXPECT_EQ(cells.at({4, 2}).text, "");
+    EXPECT_EQ(cells.at({4, 2}).id, kBiffBlank);     // nothing shown: an empty cell
 }
 
 TEST_P(GridWriters, RowsStopAt65535AndTheResultTellsHowManyOfHowMany) {
