@@ -19,7 +19,10 @@
 #include "documents/framework/VoucherGLForms.h"
 #include "documents/purchase/TFrmPur_in_multtaxrate.h"
 #include "documents/purchase/TFrmPurchaseOrder_multtaxrate.h"
+#include "documents/sales/TFrmOrder_multtaxrate.h"
+#include "documents/sales/TFrmQuotation_multtaxrate.h"
 #include "documents/sales/TFrmSale_multtaxrate.h"
+#include "documents/sales/lines/SalesLineGrid.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TListView.h"
 #include "foundation/lists/TFrameAttachs.h"
@@ -151,6 +154,23 @@ protected:
         SaveAndPost(o);
         const QString no = o->EdtDjbh->text();
         o->parentWidget()->close();
+        return no;
+    }
+
+    // 销售报价单: five of the goods quoted to the customer by the employee, saved and posted; its
+    // number.
+    QString Quote(const QString& AEmployee, const QString& APart) {
+        auto* q = OpenEditor<TFrmQuotation_multtaxrate>("quotation");
+        EXPECT_NE(q, nullptr);
+        if (!q) return {};
+        QTest::mouseClick(q->ToolBtnNew, Qt::LeftButton);
+        ChooseInSelector(q->edtCustomer, CustomerNO);
+        ChooseInSelector(q->edtEE, AEmployee);
+        EnterPart(q, quotcol::PartNumber, 1, APart);
+        Retype(q->sgVoucherDetail, quotcol::Quantity, 1, "5");
+        SaveAndPost(q);
+        const QString no = q->EdtDjbh->text();
+        q->parentWidget()->close();
         return no;
     }
 
@@ -325,11 +345,14 @@ TEST_P(RightsWalk, AnOperatorOfOneWarehouseAndDepartmentSeesNothingElseAndNoPurc
     const QString ownDelivery = Deliver("01", "B1");
     const QString otherDelivery = Deliver("02", "N1");
     ASSERT_EQ(Scalar("select count(*) from xsdhz where KeepingAccountDate is not null"), "2");
+    const QString ownQuotation = Quote("0001", "B1");
+    const QString otherQuotation = Quote("0002", "N1");
+    ASSERT_EQ(Scalar("select count(*) from quotationhz where KeepingAccountDate is not null"), "2");
     ASSERT_NO_FATAL_FAILURE(AttachFileTo(OtherWarehouse));
     ASSERT_NO_FATAL_FAILURE(AddLimitedOperator());
     // What must not reach him: the other warehouse's and department's documents, and his
     // receipt's price and amount as they read unmasked (bolts at 2.00, ten of them 20.00).
-    const QStringList others{OtherWarehouse, OtherDepartment, otherOrder, otherDelivery};
+    const QStringList others{OtherWarehouse, OtherDepartment, otherOrder, otherDelivery, otherQuotation};
     const QStringList prices{QStringLiteral("2.00"), QStringLiteral("20.00")};
     QTemporaryDir files;
 
@@ -561,6 +584,31 @@ TEST_P(RightsWalk, AnOperatorOfOneWarehouseAndDepartmentSeesNothingElseAndNoPurc
     }
     EXPECT_EQ(FindOffers(d), QStringList{ownDelivery});
     d->parentWidget()->close();
+
+    // 8a. A new sales order: 引用销售报价单 offers the quotation of his department's employee only.
+    {
+        auto* o = OpenEditor<TFrmOrder_multtaxrate>("xsdhd");
+        ASSERT_NE(o, nullptr);
+        QTest::mouseClick(o->ToolBtnNew, Qt::LeftButton);
+        QStringList quotations;
+        {
+            MessageAnswerer said;
+            WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
+                for (int k = 0; k < p->Query1.RecordCount(); ++k) {
+                    const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
+                    quotations << p->Query1.FieldByName("VoucherNO").AsString();
+                }
+                p->reject();
+            });
+            QTest::mouseClick(o->btnUseQuotation, Qt::LeftButton);
+            ASSERT_TRUE(WaitFor(NoDialog));
+            EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join("|").toStdString();
+        }
+        EXPECT_EQ(quotations, QStringList{ownQuotation});
+        MessageAnswerer no(QMessageBox::No);
+        o->close();
+        ASSERT_TRUE(WaitFor(NoDialog));
+    }
 
     // 9. 实时库存 by goods, warehouse and position: warehouse 01 only, the amounts masked; saved
     //    as text the same.
