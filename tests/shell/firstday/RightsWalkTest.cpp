@@ -1,18 +1,39 @@
 // An operator limited to one of two warehouses and one of two departments, with purchase prices
 // hidden, walked through the windows in each language on an account set made by the shipped
 // creation script: the Administrator enters the master data, the opening stock and three
-// receipts (one of each warehouse, one of the other department) and the operator with his rights
-// through the program's own windows; the operator then signs in and reaches the receipts the
-// ways the windows offer. Nothing of the other warehouse or department and no purchase price
-// reaches his screen, and the other warehouse is refused to his entries.
+// receipts (one of each warehouse, one of the other department), two purchase orders (one of
+// each department), two deliveries (one of each warehouse), a file attached to the other
+// warehouse's receipt and the operator with his rights through the program's own windows; the
+// operator then signs in and reaches the documents, the goods' stock and the reports the ways the
+// windows offer: the editors' navigation and find, the draw of orders, the goods picker and its
+// panes, the line's stock, the print, the attachments, the list's search and export, and the
+// stock reports with their export. Nothing of the other warehouse or department and no purchase
+// price reaches his screen, a print or a file, and the other warehouse is refused to his entries.
 
 #include "FirstDay.h"
 
 #include "../OperatorsTestSupport.h"
 
 #include "documents/framework/TBaseVoucherGLForm.h"
+#include "documents/framework/TfrmAttachment_Voucher.h"
 #include "documents/framework/VoucherGLForms.h"
 #include "documents/purchase/TFrmPur_in_multtaxrate.h"
+#include "documents/purchase/TFrmPurchaseOrder_multtaxrate.h"
+#include "documents/sales/TFrmOrder_multtaxrate.h"
+#include "documents/sales/TFrmQuotation_multtaxrate.h"
+#include "documents/sales/TFrmSale_multtaxrate.h"
+#include "documents/sales/lines/SalesLineGrid.h"
+#include "foundation/controls/TDBGridColumn.h"
+#include "foundation/controls/TListView.h"
+#include "foundation/lists/TFrameAttachs.h"
+#include "foundation/lists/TFrmSearch.h"
+#include "masterdata/TFrmGetWZ.h"
+#include "documents/framework/TVoucherWzSelector.h"
+#include "platform/report/Report.h"
+#include "reports/stock/TFrmShowKCMX.h"
+#include "reports/stock/TFrmShowSSKC.h"
+#include "tests/documents/framework/PdfOutput.h"
+#include "tests/reports/exchange/XlsxReader.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/lists/TBaseDataForm.h"
@@ -29,7 +50,12 @@
 #include "tests/support/TimeLimit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -113,6 +139,141 @@ protected:
         return no;
     }
 
+    // 采购订货单: five of the goods ordered from the supplier by the department's buyer, saved and
+    // posted; its number.
+    QString Order(const QString& ADepartment, const QString& ABuyer, const QString& APart) {
+        auto* o = OpenEditor<TFrmPurchaseOrder_multtaxrate>("cgdhd");
+        EXPECT_NE(o, nullptr);
+        if (!o) return {};
+        QTest::mouseClick(o->ToolBtnNew, Qt::LeftButton);
+        ChooseInSelector(o->edtGfdw, SupplierNO);
+        ChooseInSelector(o->edtDept, ADepartment);
+        ChooseInSelector(o->edtEE, ABuyer);
+        EnterPart(o, pocol::PartNumber, 1, APart);
+        Retype(o->sgVoucherDetail, pocol::Quantity, 1, "5");
+        SaveAndPost(o);
+        const QString no = o->EdtDjbh->text();
+        o->parentWidget()->close();
+        return no;
+    }
+
+    // 销售报价单: five of the goods quoted to the customer by the employee, saved and posted; its
+    // number.
+    QString Quote(const QString& AEmployee, const QString& APart) {
+        auto* q = OpenEditor<TFrmQuotation_multtaxrate>("quotation");
+        EXPECT_NE(q, nullptr);
+        if (!q) return {};
+        QTest::mouseClick(q->ToolBtnNew, Qt::LeftButton);
+        ChooseInSelector(q->edtCustomer, CustomerNO);
+        ChooseInSelector(q->edtEE, AEmployee);
+        EnterPart(q, quotcol::PartNumber, 1, APart);
+        Retype(q->sgVoucherDetail, quotcol::Quantity, 1, "5");
+        SaveAndPost(q);
+        const QString no = q->EdtDjbh->text();
+        q->parentWidget()->close();
+        return no;
+    }
+
+    // 销售出库单: one of the goods delivered to the customer from the warehouse's first position,
+    // saved and posted; its number.
+    QString Deliver(const QString& AWarehouse, const QString& APart) {
+        auto* d = OpenEditor<TFrmSale_multtaxrate>("xsckd");
+        EXPECT_NE(d, nullptr);
+        if (!d) return {};
+        QTest::mouseClick(d->ToolBtnNew, Qt::LeftButton);
+        ChooseInSelector(d->edtCustomer, CustomerNO);
+        ChooseInSelector(d->edtKF, AWarehouse);
+        ChooseInSelector(d->edtHw, "001");
+        EnterPart(d, xsdcol::PartNumber, 1, APart);
+        Retype(d->sgVoucherDetail, xsdcol::Quantity, 1, "1");
+        SaveAndPost(d);
+        const QString no = d->EdtDjbh->text();
+        d->parentWidget()->close();
+        return no;
+    }
+
+    // Clicks the list's row of the document.
+    static void ClickRow(TBaseVoucherGLForm* AList, const QString& AVoucherNO) {
+        const int row = RowOf(AList->DBGrid1, "VoucherNO", AVoucherNO);
+        ASSERT_GE(row, 0) << AVoucherNO.toStdString();
+        const int col = AList->DBGrid1->horizontalHeader()->logicalIndex(0);
+        QTest::mouseClick(AList->DBGrid1->viewport(), Qt::LeftButton, {},
+                          AList->DBGrid1->visualRect(AList->DBGrid1->model()->index(row, col)).center());
+        ASSERT_EQ(AList->Query1.FieldByName("VoucherNO").AsString(), AVoucherNO);
+    }
+
+    // 附件 of the receipts list: a small file attached to the receipt and saved.
+    void AttachFileTo(const QString& AVoucherNO) {
+        auto* list = OpenFromMenu<TFrmPur_inGL>("crkgl", "cgrkdgl");
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return list->Query1.Active(); }));
+        ASSERT_NO_FATAL_FAILURE(ClickRow(list, AVoucherNO));
+        QTemporaryDir files;
+        const QString file = files.filePath(QStringLiteral("coldstore-note.txt"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("delivered into the cold store\n");
+        }
+        bool saved = false;
+        WhenModal<TfrmAttachment_Voucher>([&](TfrmAttachment_Voucher* d) {
+            d->FrameAttachs1->OnChooseFiles = [file] { return QStringList{file}; };
+            QTest::mouseClick(d->FrameAttachs1->btnAtAdd, Qt::LeftButton);
+            saved = d->FrameAttachs1->lvAttachments->topLevelItemCount() == 1;
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        });
+        ASSERT_TRUE(list->btnAttachment->isVisible());
+        QTest::mouseClick(list->btnAttachment, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return saved && NoDialog(); }));
+        EXPECT_EQ(Scalar("select group_concat(VoucherNO) from attachments_voucher"), AVoucherNO);
+        list->parentWidget()->close();
+    }
+
+    // The window's export command with the file's name typed into its save dialog; the file's
+    // bytes.
+    static QByteArray SaveAs(TBaseDataForm* AWindow, const QString& AFile) {
+        bool asked = false;
+        WhenModal<QFileDialog>([&](QFileDialog* d) {
+            asked = true;
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setText(AFile);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_TRUE(AWindow->BtnSaveAs->isVisible());
+        MessageAnswerer said;
+        QTest::mouseClick(AWindow->BtnSaveAs, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return asked && NoDialog(); }));
+        EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join("|").toStdString();
+        QFile f(AFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The documents the editor's find picker offers.
+    static QStringList FindOffers(TBaseVoucherForm* AEditor) {
+        QStringList listed;
+        WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
+            for (int k = 0; k < p->Query1.RecordCount(); ++k) {
+                const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
+                listed << p->Query1.FieldByName("VoucherNO").AsString();
+            }
+            p->reject();
+        });
+        QTest::mouseClick(AEditor->ToolBtnSearch, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return NoDialog(); }));
+        return listed;
+    }
+
+    // Every value of a report window's field, and whether each shows masked.
+    static QStringList FieldValues(TBaseDataForm* AWindow, const QString& AField) {
+        QStringList values;
+        tarvik::data::TDataSet* ds = AWindow->DataSource1();
+        for (int r = 0; ds && r < ds->RecordCount(); ++r) {
+            const tarvik::data::TDataSet::TRecordScope scope(*ds, r);
+            values << ds->FieldByName(AField).DisplayText();
+        }
+        return values;
+    }
+
     // 操作员及权限管理: the operator u2 with every right but with purchase prices hidden, reading
     // and writing warehouse 01 and department 01 only.
     void AddLimitedOperator() {
@@ -178,7 +339,22 @@ TEST_P(RightsWalk, AnOperatorOfOneWarehouseAndDepartmentSeesNothingElseAndNoPurc
     OtherWarehouse = Receive("02", "001", "01", "0001", "N1");
     OtherDepartment = Receive("01", "001", "02", "0002", "N1");
     ASSERT_EQ(Scalar("select count(distinct VoucherNO) from pur_inhz where KeepingAccountDate is not null"), "3");
+    const QString ownOrder = Order("01", "0001", "B1");
+    const QString otherOrder = Order("02", "0002", "N1");
+    ASSERT_EQ(Scalar("select count(*) from purchaseorderhz where KeepingAccountDate is not null"), "2");
+    const QString ownDelivery = Deliver("01", "B1");
+    const QString otherDelivery = Deliver("02", "N1");
+    ASSERT_EQ(Scalar("select count(*) from xsdhz where KeepingAccountDate is not null"), "2");
+    const QString ownQuotation = Quote("0001", "B1");
+    const QString otherQuotation = Quote("0002", "N1");
+    ASSERT_EQ(Scalar("select count(*) from quotationhz where KeepingAccountDate is not null"), "2");
+    ASSERT_NO_FATAL_FAILURE(AttachFileTo(OtherWarehouse));
     ASSERT_NO_FATAL_FAILURE(AddLimitedOperator());
+    // What must not reach him: the other warehouse's and department's documents, and his
+    // receipt's price and amount as they read unmasked (bolts at 2.00, ten of them 20.00).
+    const QStringList others{OtherWarehouse, OtherDepartment, otherOrder, otherDelivery, otherQuotation};
+    const QStringList prices{QStringLiteral("2.00"), QStringLiteral("20.00")};
+    QTemporaryDir files;
 
     // --- the operator's part ---------------------------------------------------------------
     FrmMain->MdiArea->closeAllSubWindows();
@@ -206,18 +382,111 @@ TEST_P(RightsWalk, AnOperatorOfOneWarehouseAndDepartmentSeesNothingElseAndNoPurc
     // The editor masks the hidden price with asterisks.
     EXPECT_TRUE(QRegularExpression("^\\*+$").match(f->sgVoucherDetail->GetDisplayValue(pincol::TaxCostPrice, 1)).hasMatch());
 
+    // 1a. 打印 of his receipt, to PDF: the receipt's number, no price and no amount.
+    {
+        const QString pdf = files.filePath(QStringLiteral("receipt.pdf"));
+        const auto keep = TBaseVoucherForm::PrintOutput();
+        TBaseVoucherForm::PrintOutput() = [&pdf](tarvik::report::Report& r, QWidget*) { r.ExportToPdf(pdf); };
+        MessageAnswerer said;
+        QTest::mouseClick(f->ToolBtnPrint, Qt::LeftButton);
+        WaitFor(NoDialog);
+        TBaseVoucherForm::PrintOutput() = keep;
+        EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join(" | ").toStdString();
+        const QString text = PdfText(pdf);
+        ASSERT_TRUE(text.contains(Own)) << text.toStdString();
+        for (const QString& leak : others + prices) EXPECT_FALSE(text.contains(leak)) << leak.toStdString() << "\n" << text.toStdString();
+    }
+
     // 2. Find: the picker offers his receipt only.
-    QStringList listed;
-    WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
-        for (int k = 0; k < p->Query1.RecordCount(); ++k) {
-            const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
-            listed << p->Query1.FieldByName("VoucherNO").AsString();
-        }
-        p->reject();
-    });
-    QTest::mouseClick(f->ToolBtnSearch, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return NoDialog(); }));
-    EXPECT_EQ(listed, QStringList{Own});
+    EXPECT_EQ(FindOffers(f), QStringList{Own});
+
+    // 2a. A new receipt into his warehouse: the goods picker from the line's part cell (the
+    //     selector's button) shows the nuts' stock and batches of warehouse 01 only, and none of
+    //     the nuts' receipts is his to read. The nuts taken, the line's stock is that of the
+    //     receipt's place (the 10 the other department received there).
+    QTest::mouseClick(f->ToolBtnNew, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ChooseInSelector(f->edtGfdw, SupplierNO));
+    ASSERT_NO_FATAL_FAILURE(ChooseInSelector(f->edtKF, "01"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInSelector(f->edtHw, "001"));
+    {
+        TImpStringgrid* g = f->sgVoucherDetail;
+        ClickCell(g, pincol::PartNumber, 1);
+        ASSERT_TRUE(WaitFor([&] { return f->edtPartNumber->isVisible(); }, 2000));
+        QTest::keyClicks(f->edtPartNumber, "N1");
+        QTest::qWait(800);
+        auto* selector = f->findChild<TVoucherWzSelector*>();
+        ASSERT_NE(selector, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return selector->btnEdit->isVisible(); }, 2000));
+        QStringList stock, batches;
+        int purchases = -1;
+        bool picked = false;
+        WhenModal<TFrmGetWZ>([&](TFrmGetWZ* p) {
+            picked = true;
+            const int row = RowOf(p->DBGrid1, "PartNumber", "N1");
+            if (row < 0) {
+                ADD_FAILURE() << "the picker does not offer N1";
+                p->reject();
+                return;
+            }
+            const auto point = [](TDBGridH* grid, int r) {
+                return grid->visualRect(grid->model()->index(r, grid->Columns(0)->Logical())).center();
+            };
+            QTest::mouseClick(p->DBGrid1->viewport(), Qt::LeftButton, {}, point(p->DBGrid1, row));
+            QTabBar* bar = p->PageControlQOH->tabBar();
+            const auto rows = [](TListQuery& q, const QString& AField) {
+                QStringList values;
+                for (int k = 0; k < q.RecordCount(); ++k) {
+                    const tarvik::data::TDataSet::TRecordScope scope(q, k);
+                    values << q.FieldByName(AField).AsString() + "/" + q.FieldByName("PositionCode").AsString();
+                }
+                return values;
+            };
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+            QApplication::processEvents();
+            stock = rows(p->QueryQOH, "WarehouseCode");
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+            QApplication::processEvents();
+            batches = rows(p->QueryQOH_Batch, "WarehouseCode");
+            if (p->PageControlQOH->isTabVisible(2)) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+                QApplication::processEvents();
+                purchases = p->QueryPur.RecordCount();
+            }
+            QTest::mouseClick(p->BtnSelect, Qt::LeftButton);
+        });
+        QTest::mouseClick(selector->btnEdit, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return picked && NoDialog(); }));
+        QApplication::processEvents();
+        // The 40 opening and the 10 received at warehouse 01's two positions; not the 10 at 02.
+        stock.sort();
+        EXPECT_EQ(stock, (QStringList{"01/001", "01/002"}));
+        for (const QString& b : batches) EXPECT_TRUE(b.startsWith("01/")) << b.toStdString();
+        EXPECT_LE(purchases, 0);
+        EXPECT_EQ(g->Cells(pincol::PartNumber, 1), "N1");
+        EXPECT_EQ(g->Cells(pincol::QOH, 1), "10.00");
+    }
+    // 2b. 引用采购订单 into the receipt offers the order of his department only.
+    QStringList orders;
+    {
+        MessageAnswerer said;
+        WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
+            for (int k = 0; k < p->Query1.RecordCount(); ++k) {
+                const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
+                orders << p->Query1.FieldByName("VoucherNO").AsString();
+            }
+            p->reject();
+        });
+        QTest::mouseClick(f->btnMorePO, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor(NoDialog));
+        EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join("|").toStdString();
+        EXPECT_EQ(orders, QStringList{ownOrder});
+    }
+    {
+        MessageAnswerer yes(QMessageBox::Yes);
+        QTest::mouseClick(f->ToolBtnUndo, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor(NoDialog));
+    }
+    ASSERT_EQ(f->nowStatus, TEditStatus::desBrow);
 
     // 3. A new receipt into warehouse 02 is refused when saved.
     QTest::mouseClick(f->ToolBtnNew, Qt::LeftButton);
@@ -251,6 +520,137 @@ TEST_P(RightsWalk, AnOperatorOfOneWarehouseAndDepartmentSeesNothingElseAndNoPurc
         EXPECT_EQ(list->Query1.FieldByName("TotalAmount").DisplayText(), TBaseDataForm::MaskText);
     }
     EXPECT_EQ(rows, QStringList{Own}) << list->Query1.SQL.toStdString();
+
+    // 5. The list's 查询 dialog: his receipt's number finds it; the other warehouse's finds nothing.
+    const auto search = [&](const QString& ANumber) {
+        WhenModal<TFrmSearch>([&](TFrmSearch* d) {
+            const int field = d->cboFields1->findText(list->DBGrid1->ToColumn("VoucherNO")->TitleCaption());
+            ASSERT_GE(field, 0);
+            d->cboFields1->setCurrentIndex(field);
+            d->cboOperators1->setCurrentIndex(5); // contains
+            QTest::keyClicks(d->EdtExpr1->lineEdit(), ANumber);
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(list->BtnSearch, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor(NoDialog));
+        return list->Query1.RecordCount();
+    };
+    EXPECT_EQ(search(Own), 1);
+    EXPECT_EQ(search(OtherWarehouse), 0);
+    EXPECT_EQ(list->DBGrid1->model()->rowCount(), 0);
+    // A click on the search's result strip shows the whole list again.
+    ASSERT_TRUE(list->PanelSearchResultDesc->isVisible());
+    QTest::mouseClick(list->PanelSearchResultDesc, Qt::LeftButton);
+    ASSERT_EQ(list->Query1.RecordCount(), 1);
+
+    // 6. The list's 附件 on his receipt: the other warehouse's file is not among its attachments.
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickRow(list, Own));
+        int items = -1;
+        WhenModal<TfrmAttachment_Voucher>([&](TfrmAttachment_Voucher* d) {
+            items = d->FrameAttachs1->lvAttachments->topLevelItemCount();
+            d->reject();
+        });
+        QTest::mouseClick(list->btnAttachment, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return items >= 0 && NoDialog(); }));
+        EXPECT_EQ(items, 0);
+    }
+
+    // 7. The list's 另存为 to a workbook: his receipt only, its amount masked.
+    {
+        const QString file = files.filePath(QStringLiteral("receipts.xlsx"));
+        ASSERT_FALSE(SaveAs(list, file).isEmpty());
+        const tarvik::exchange::test::TXlsxBook book = tarvik::exchange::test::ReadXlsx(file);
+        QStringList cells;
+        for (int sheet = 1; sheet <= book.SheetNames.size(); ++sheet)
+            for (const auto& c : book.Cells(sheet)) cells << c.Value;
+        EXPECT_TRUE(cells.contains(Own)) << cells.join("|").toStdString();
+        EXPECT_TRUE(cells.contains(TBaseDataForm::MaskText)) << cells.join("|").toStdString();
+        for (const QString& leak : others + prices + QStringList{"2", "20"})
+            EXPECT_FALSE(cells.contains(leak)) << leak.toStdString() << ": " << cells.join("|").toStdString();
+    }
+    list->parentWidget()->close();
+
+    // 8. The delivery editor from the menu: every navigation button and its find show his
+    //    delivery only.
+    auto* d = OpenEditor<TFrmSale_multtaxrate>("xsckd");
+    ASSERT_NE(d, nullptr);
+    for (QToolButton* b : {d->ToolBtnBottom, d->ToolBtnPrior, d->ToolBtnTop, d->ToolBtnNext, d->ToolBtnBottom}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        if (b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(d->EdtDjbh->text(), ownDelivery);
+        const QStringList texts = ScreenTexts(d);
+        for (const QString& leak : others) EXPECT_FALSE(texts.contains(leak)) << leak.toStdString();
+    }
+    EXPECT_EQ(FindOffers(d), QStringList{ownDelivery});
+    d->parentWidget()->close();
+
+    // 8a. A new sales order: 引用销售报价单 offers the quotation of his department's employee only.
+    {
+        auto* o = OpenEditor<TFrmOrder_multtaxrate>("xsdhd");
+        ASSERT_NE(o, nullptr);
+        QTest::mouseClick(o->ToolBtnNew, Qt::LeftButton);
+        QStringList quotations;
+        {
+            MessageAnswerer said;
+            WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
+                for (int k = 0; k < p->Query1.RecordCount(); ++k) {
+                    const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
+                    quotations << p->Query1.FieldByName("VoucherNO").AsString();
+                }
+                p->reject();
+            });
+            QTest::mouseClick(o->btnUseQuotation, Qt::LeftButton);
+            ASSERT_TRUE(WaitFor(NoDialog));
+            EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join("|").toStdString();
+        }
+        EXPECT_EQ(quotations, QStringList{ownQuotation});
+        MessageAnswerer no(QMessageBox::No);
+        o->close();
+        ASSERT_TRUE(WaitFor(NoDialog));
+    }
+
+    // 9. 实时库存 by goods, warehouse and position: warehouse 01 only, the amounts masked; saved
+    //    as text the same.
+    {
+        auto* r = OpenFromMenu<TFrmShowSSKC>("kcsjfx", "sskc");
+        ASSERT_NE(r, nullptr);
+        QApplication::setActiveWindow(r);
+        r->cboQOHView->setFocus();
+        QTest::keyClick(r->cboQOHView, Qt::Key_End);
+        ASSERT_EQ(r->View(), 2);
+        QTest::mouseClick(r->btnRefresh, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return r->DataSource1() && r->DataSource1()->RecordCount() > 0; }));
+        const QStringList warehouses = FieldValues(r, "WarehouseCode");
+        ASSERT_FALSE(warehouses.isEmpty());
+        for (const QString& w : warehouses) EXPECT_EQ(w.section(" - ", 0, 0), "01") << w.toStdString();
+        for (const QString& amount : FieldValues(r, "Amount")) EXPECT_EQ(amount, TBaseDataForm::MaskText);
+        const QString text = QString::fromUtf8(SaveAs(r, files.filePath(QStringLiteral("stock.csv"))));
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.contains(TBaseDataForm::MaskText)) << text.toStdString();
+        // Nothing of warehouse 02 (its code and name), no unit price (bolts at 2.00).
+        for (const QString& leak : {QStringLiteral(",02 - "), QStringLiteral("Cold store"), QStringLiteral("2.00")})
+            EXPECT_FALSE(text.contains(leak)) << leak.toStdString() << "\n" << text.toStdString();
+        r->parentWidget()->close();
+    }
+
+    // 10. 库存明细帐 by goods, warehouse and position: warehouse 01 only, the amounts masked.
+    {
+        auto* r = OpenFromMenu<TFrmShowKCMX>("kcsjfx", "kcmx");
+        ASSERT_NE(r, nullptr);
+        QApplication::setActiveWindow(r);
+        r->cboQOHView->setFocus();
+        QTest::keyClick(r->cboQOHView, Qt::Key_End);
+        ASSERT_EQ(r->View(), 2);
+        QTest::mouseClick(r->btnRefresh, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return r->DataSource1() && r->DataSource1()->RecordCount() > 0; }));
+        const QStringList warehouses = FieldValues(r, "WarehouseCode");
+        ASSERT_FALSE(warehouses.isEmpty());
+        for (const QString& w : warehouses) EXPECT_EQ(w.section(" - ", 0, 0), "01") << w.toStdString();
+        for (const char* field : {"FirstAmount", "FinalAmount"})
+            for (const QString& amount : FieldValues(r, field)) EXPECT_EQ(amount, TBaseDataForm::MaskText) << field;
+        r->parentWidget()->close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RightsWalk, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"),
