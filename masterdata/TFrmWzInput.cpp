@@ -13,6 +13,7 @@
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/Rounding.h"
 #include "foundation/common/LocalSettings.h"
+#include "foundation/common/ProfitRate.h"
 #include "foundation/common/SqlText.h"
 #include "foundation/controls/TRadioGroup.h"
 #include "foundation/controls/TSelectorEdit.h"
@@ -724,10 +725,8 @@ void TFrmWzInput::DBEdit4Exit() {
     if (SellingPriceHidden() || NumberEditRefused(DBEdit4) || NumberEditRefused(DBEdit5) ||
         !NumberRefusal(edtTaxRate->text()).isEmpty() || FieldValue("UnitPrice") == 0)
         return;
-    const double selling = FieldValue("SellingPrice");
-    if (selling == 0) return;
-    const double rate = (1 - FieldValue("UnitPrice") / (selling / (1 + TaxValue()))) * 100;
-    SetFieldValue("ProfitRate", RoundHalfAway(rate, 2));
+    if (const auto rate = GoodsProfitRate(FieldValue("UnitPrice"), FieldValue("SellingPrice"), TaxValue()))
+        SetFieldValue("ProfitRate", *rate);
 }
 
 // Only a rate the operator typed gives the selling price: a rate derived from a typed price

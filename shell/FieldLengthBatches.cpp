@@ -51,6 +51,10 @@ const TWidenColumn kVoucher[] = {
     {"pdate", "VoucherNO_Profit", kV, kEmpty}, {"pdate", "VoucherNO_Loss", kV, kEmpty},
     {"ckd", "MOVoucherNO", kV, kNull}, {"ckd", "OR_VoucherNo", kV, kNull}, {"xsdhz", "QuotationNo", kV, kNull},
     {"scpgd", "MO_VoucherNo", kV, kEmpty},
+    // The production order a costed material line, a job's receipt, an out-request line or a
+    // child order comes from.
+    {"mobomcost", "VoucherNO", kV, kNotNullEmpty}, {"rkd", "JA_VoucherNO", kV, kNull},
+    {"outreq", "MOVoucherNO", kV, kNull}, {"productionorderhz", "PVoucherNO", kV, kNull},
     // A reversal records the batches it gave back under both documents' numbers.
     {"batchreturn", "ReturnVoucherNO", kV, kNotNullEmpty}, {"batchreturn", "OutVoucherNO", kV, kNotNullEmpty},
 };
@@ -69,6 +73,8 @@ const TWidenColumn kPartNumber[] = {
     {"xsfs_wz", "PartNumber", kV, kNotNullEmpty}, {kMonth, "PartNumber", kV, kNotNullEmpty},
     {"wz", "ParentPartNumber", kV, kNull}, {"bom", "PartNumberList", kV, kNotNullEmpty},
     {"scpgd", "PartNumber", kV, kNull},
+    // The costed bill of materials of a production order: the product and each material.
+    {"mobomcost", "PartNumber", kV, kNotNullEmpty}, {"mobomcost", "PartNumberList", kV, kNotNullEmpty},
 };
 
 const TWidenColumn kName[] = {{"wz", "Name", kV, kNull}};
@@ -83,6 +89,8 @@ const TWidenColumn kWarehouse[] = {
     {"kcmx", "WarehouseCode", kC, kNotNullEmpty}, {"qckc", "WarehouseCode", kC, kNotNullEmpty},
     {"rkd", "WarehouseCode", kC, kNotNullEmpty}, {kMonth, "WarehouseCode", kC, kNotNullEmpty},
     {"dhd", "SourceWarehouse", kC, kNotNullEmpty}, {"dhd", "TargetWarehouse", kC, kNotNullEmpty},
+    // An operator's warehouse rights.
+    {"wr", "WarehouseCode", kC, kNotNullEmpty},
 };
 
 const TWidenColumn kPosition[] = {
@@ -123,6 +131,8 @@ const TWidenColumn kStaff[] = {
     {"dhdhz", "TransferistNO", kV, kNull}, {"orderhz", "REPS", kV, kNull}, {"pur_inhz", "REPS", kV, kNull},
     {"purchaseorderhz", "REPS", kV, kNull}, {"rkdhz", "StockerNO", kV, kNull}, {"xsdhz", "Saler", kV, kNull},
     {"kfm", "InCharge", kV, kNull},
+    {"attachments_person", "WorkingNO", kV, kNotNullEmpty}, {"pr", "InCharge", kV, kNull},
+    {"quotationhz", "OfferNO", kV, kNull},
 };
 
 const TWidenColumn kSupplier[] = {
@@ -140,6 +150,7 @@ const TWidenColumn kCustomer[] = {
     {"ckdhz", "CustomerNO", kV, kNull}, {"orderhz", "CustomerNO", kV, kNull}, {"xsdhz", "CustomerNO", kV, kNull},
     {"quotationhz", "CustomerNO", kV, kNull}, {"other_contact_customer", "CustomerNO", kV, kNotNull},
     {"other_account_customer", "CustomerNO", kV, kNotNull}, {"attachments_customer", "CustomerNO", kV, kNotNull},
+    {"outreqhz", "CustomerNO", kV, kNull},
 };
 
 const TWidenColumn kContract[] = {{"orderhz", "ContractNo", kV, kNull}, {"purchaseorderhz", "ContractNo", kV, kNull}};
@@ -203,6 +214,8 @@ QHash<QString, int> CurrentWidths(tarvik::mysql::TMyConnection& AConnection) {
 } // namespace
 
 std::span<const TWidenRow> WidenRows() { return kRows; }
+
+int WidenMaximum(const TWidenRow& ARow, int ACurrent) { return std::max(ARow.Maximum, ACurrent); }
 
 const TWidenRow* FindWidenRow(const QString& ASpinName) {
     for (const TWidenRow& row : kRows)
@@ -365,6 +378,7 @@ QStringList WidenStatements(tarvik::mysql::TMyConnection& AConnection, const TWi
 TWidenResult RunWidenBatch(tarvik::mysql::TMyConnection& AConnection, const TWidenRow& ARow, int N) {
     const int current = DataManagerFieldLength(AConnection, QLatin1String(ARow.RefTable), QLatin1String(ARow.RefColumn));
     if (N < current || N < 1) return TWidenResult::Refused;
+    if (N > WidenMaximum(ARow, current)) return TWidenResult::AboveMaximum;
     const std::vector<TWidenTarget> targets = WidenTargets(AConnection, ARow);
     const QStringList statements = StatementsFor(AConnection, targets, N);
     if (ARow.Direct) {

@@ -51,9 +51,13 @@ int DataManagerFieldLength(tarvik::mysql::TMyConnection& AConnection, const QStr
 // of N and its current width.
 QStringList WidenStatements(tarvik::mysql::TMyConnection& AConnection, const TWidenRow& ARow, int N);
 
-enum class TWidenResult { Done, Refused };
+// The largest width a row takes: its fixed maximum, or the reference column's current width
+// when that is wider already.
+int WidenMaximum(const TWidenRow& ARow, int ACurrent);
+
+enum class TWidenResult { Done, Refused, AboveMaximum };
 
 // Runs a row's batch. Refused (nothing run) when N is below the reference column's current
-// width. A failing statement ends the batch with the database error (the statements before it
+// width, AboveMaximum (nothing run) when N is above WidenMaximum. A failing statement ends the batch with the database error (the statements before it
 // stay applied); the foreign-key checks are on again afterwards in every case.
 TWidenResult RunWidenBatch(tarvik::mysql::TMyConnection& AConnection, const TWidenRow& ARow, int N);

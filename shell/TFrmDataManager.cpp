@@ -50,6 +50,11 @@ namespace {
 
 constexpr int kScriptPage = 1, kBackupPage = 2, kRestorePage = 3, kMaintenancePage = 4;
 
+// What a length edit takes as typed: far above every row's maximum, so a width that is too
+// large reaches the button and is refused there with its message instead of losing the digit
+// typed last.
+constexpr int kTypedWidthLimit = 99999;
+
 class TWaitCursor {
 public:
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -277,7 +282,7 @@ void TFrmDataManager::CreateMaintenancePage() {
         label->setObjectName(QStringLiteral("lbl") + kind);
         auto* spin = new QSpinBox(page);
         spin->setObjectName(QLatin1String(row.SpinName));
-        spin->setRange(row.Design, row.Maximum);
+        spin->setRange(row.Design, kTypedWidthLimit);
         spin->setValue(row.Design);
         label->setBuddy(spin);
         auto* button = new QPushButton(QStringLiteral("立即更新(&A)"), page);
@@ -625,7 +630,7 @@ void TFrmDataManager::ReadCurrentLengths() {
                                                  QLatin1String(rows[i].RefColumn));
         QSpinBox* spin = LengthEdits[i];
         spin->setMinimum(width);
-        spin->setMaximum(std::max(rows[i].Maximum, width));
+        spin->setMaximum(std::max(kTypedWidthLimit, width));
         spin->setValue(width);
     }
 }
@@ -639,6 +644,15 @@ void TFrmDataManager::LengthButtonClick(std::size_t ARow) {
         result = RunWidenBatch(FrameConnect1->MyConnection1, row, n);
     } catch (const std::exception& e) {
         ShowError(e);
+        return;
+    }
+    if (result == TWidenResult::AboveMaximum) {
+        const int current =
+            DataManagerFieldLength(FrameConnect1->MyConnection1, QLatin1String(row.RefTable), QLatin1String(row.RefColumn));
+        MessageBox(this,
+                   FormatLangText(GetLangString(QStringLiteral("dmwidthabove")),
+                                  {QString::number(n), QString::number(WidenMaximum(row, current))}),
+                   TMsgCaption::Information, TMsgIcon::Warning);
         return;
     }
     if (result == TWidenResult::Refused) {

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace tarvik::exchange {
@@ -78,9 +79,11 @@ bool ServerEndedTransaction(const TMyConnection& AConnection) {
 struct TRow {
     qint64 Position = 0;
     bool Ended = false;       // key empty with overwrite on: neither inserted nor updated
+    QString Refusal;          // the row's report line when a text does not fit its column
     QStringList Values;       // the mapped columns' values, then the extras'
     QStringList SetValues;    // values of the non-key mapped columns (for the update)
     QStringList CondValues;   // values of the key columns, then of the conditioned extras
+    QStringList KeyValues;    // values of the key columns (whether overwriting or not)
     QString Key;              // CondValues as the server compares them
 };
 
@@ -102,6 +105,17 @@ public:
             if (Plan.Overwrite && !Plan.OuterList.contains(name, Qt::CaseInsensitive)) CondColumns << Name(name);
         }
         Updating = Plan.Overwrite && !SetColumns.isEmpty() && !CondColumns.isEmpty();
+        for (const auto& c : Plan.Columns)
+            if (Plan.KeyFields.contains(c.FieldName, Qt::CaseInsensitive)) KeyColumns << Name(c.FieldName);
+        if (!KeyColumns.isEmpty())
+            for (const TImportDerived& d : Plan.Derived) {
+                bool given = false, input = false;
+                for (const auto& c : Plan.Columns) {
+                    given = given || c.FieldName.compare(d.FieldName, Qt::CaseInsensitive) == 0;
+                    input = input || d.Inputs.contains(c.FieldName, Qt::CaseInsensitive);
+                }
+                if (input && !given) Computed.push_back(&d);
+            }
     }
 
     TRow MakeRow(qint64 APosition, const tarvik::importing::SourceRow& ACells, std::vector<QVariantMap>* AKeyValues) {
@@ -112,8 +126,18 @@ public:
             const std::optional<QString> cell =
                 c.SourceIndex >= 0 && c.SourceIndex < ACells.size() ? ACells[c.SourceIndex] : std::nullopt;
             const QString value = ImportSqlValue(cell, c.Kind);
+            if (c.Kind == TImportValueKind::Text && c.Width > 0 && cell && row.Refusal.isEmpty()) {
+                // Characters as the server counts them: a character beyond the basic plane is one.
+                const qsizetype length = cell->trimmed().toUcs4().size();
+                if (length > c.Width)
+                    row.Refusal = FormatLangText(
+                        GetLangString(QStringLiteral("lineerr")),
+                        {APosition + 2, FormatLangText(GetLangString(QStringLiteral("ImpTextTooLong")),
+                                                       {c.Title.isEmpty() ? c.FieldName : c.Title, length, c.Width})});
+            }
             row.Values << value;
             const bool key = Plan.KeyFields.contains(c.FieldName, Qt::CaseInsensitive);
+            if (key) row.KeyValues << value;
             if (key && AKeyValues) {
                 if (!keyValues) keyValues.emplace();
                 keyValues->insert(c.FieldName, cell ? QVariant(*cell) : QVariant());
@@ -135,6 +159,8 @@ public:
                     row.CondValues << QuotedSQLStr(value);
             }
             for (const QString& v : row.CondValues) row.Key += CompareKey(v) + QChar(0x1f);
+        } else {
+            row.Refusal.clear();  // a row without its key is skipped without a line
         }
         if (keyValues) AKeyValues->push_back(*keyValues);
         return row;
@@ -147,7 +173,9 @@ public:
         if (Conn.InTransaction()) {
             // Another transaction of the shared connection is open: no row may join it.
             for (const TRow& r : ARows)
-                if (!r.Ended)
+                if (!r.Refusal.isEmpty())
+                    Report(r.Refusal);
+                else if (!r.Ended)
                     Report(FormatLangText(GetLangString(QStringLiteral("lineerr")),
                                           {r.Position + 2, GetLangString(QStringLiteral("InTransaction"))}));
             return;
@@ -162,6 +190,7 @@ public:
                 } else {
                     WriteFast(ARows, outcome);
                 }
+                Derive(outcome.Written);
                 Conn.Commit();
             } catch (const tarvik::mysql::EMyException& e) {
                 const bool ended = ServerEndedTransaction(Conn);
@@ -173,7 +202,10 @@ public:
                 if (attempt + 1 < kAttempts) continue;
                 // The server keeps ending the batch's transaction: every row of it fails.
                 for (const TRow& r : ARows)
-                    if (!r.Ended) Line(r.Position, e);
+                    if (!r.Refusal.isEmpty())
+                        Report(r.Refusal);
+                    else if (!r.Ended)
+                        Line(r.Position, e);
                 return;
             } catch (...) {
                 if (Conn.InTransaction() || Conn.Aborted()) RollbackQuietly();
@@ -181,7 +213,12 @@ public:
             }
             Inserted += outcome.Inserted;
             Updated += outcome.Updated;
-            for (const QString& l : outcome.Lines) Report(l);
+            // The lines in the rows' order, the refused rows' among them.
+            for (const TRow& r : ARows)
+                if (!r.Refusal.isEmpty()) outcome.Lines.push_back({r.Position, r.Refusal});
+            std::stable_sort(outcome.Lines.begin(), outcome.Lines.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& l : outcome.Lines) Report(l.second);
             return;
         }
     }
@@ -201,8 +238,51 @@ private:
     struct TBatchOutcome {
         qint64 Inserted = 0;
         qint64 Updated = 0;
-        QStringList Lines;
+        QList<QPair<qint64, QString>> Lines;  // a failing row's position and its line
+        std::vector<const TRow*> Written;     // the rows inserted or updated
     };
+
+    // The computed columns of the rows written, read and written under the batch's lock.
+    void Derive(const std::vector<const TRow*>& ARows) {
+        std::vector<const TRow*> rows;
+        for (const TRow* r : ARows)
+            if (!r->KeyValues.contains(QLatin1String("NULL"))) rows.push_back(r);
+        if (rows.empty()) return;
+        QStringList keys;
+        for (const TRow* r : rows) keys << QLatin1Char('(') + r->KeyValues.join(QLatin1Char(',')) + QLatin1Char(')');
+        const QString keyList = QLatin1Char('(') + KeyColumns.join(QLatin1Char(',')) + QLatin1Char(')');
+        for (const TImportDerived* d : Computed) {
+            QStringList inputs;
+            for (const QString& i : d->Inputs) inputs << Name(i);
+            TMyQuery query(Conn);
+            query.Open(QStringLiteral("select %1,%2,%3 from %4 where %5 in (%6) for update")
+                           .arg(KeyColumns.join(QLatin1Char(',')), Name(d->FieldName), inputs.join(QLatin1Char(',')),
+                                Name(Plan.Table), keyList, keys.join(QLatin1Char(','))));
+            const int k = int(KeyColumns.size());
+            QStringList selects;  // one "select key..,value" per row whose value changes
+            for (int r = 0; r < query.RecordCount(); ++r) {
+                QList<double> values;
+                for (int i = 0; i < inputs.size(); ++i) values << query.Value(r, k + 1 + i).AsFloat();
+                const std::optional<double> value = d->Compute ? d->Compute(values) : std::nullopt;
+                if (!value) continue;
+                const QString text = QString::number(*value, 'f', d->Decimals);
+                if (!query.Value(r, k).IsNull() && query.Value(r, k).AsFloat() == text.toDouble()) continue;
+                const bool first = selects.isEmpty();
+                QStringList parts;
+                for (int i = 0; i < k; ++i)
+                    parts << QuotedSQLStr(query.Value(r, i).AsString()) +
+                                 (first ? QStringLiteral(" as c") + QString::number(i) : QString());
+                parts << text + (first ? QStringLiteral(" as v") : QString());
+                selects << QStringLiteral("select ") + parts.join(QLatin1Char(','));
+            }
+            if (selects.isEmpty()) continue;
+            const QString derived = selects.join(QStringLiteral(" union all "));
+            QStringList on;
+            for (int i = 0; i < k; ++i) on << QStringLiteral("t.%1=d.c%2").arg(KeyColumns[i], QString::number(i));
+            query.ExecSQL(QStringLiteral("update %1 t join (%2) d on %3 set t.%4=d.v")
+                              .arg(Name(Plan.Table), derived, on.join(QStringLiteral(" and ")), Name(d->FieldName)));
+        }
+    }
 
     QString LineText(qint64 APosition, const std::exception& AError) const {
         return FormatLangText(GetLangString(QStringLiteral("lineerr")), {APosition + 2, ErrorText(AError)});
@@ -303,13 +383,15 @@ private:
             query.ExecSQL(sql);
             AOutcome.Inserted += qint64(inserts.size());
         }
+        AOutcome.Written.insert(AOutcome.Written.end(), updates.begin(), updates.end());
+        AOutcome.Written.insert(AOutcome.Written.end(), inserts.begin(), inserts.end());
     }
 
     void WriteFast(const std::vector<TRow>& ARows, TBatchOutcome& AOutcome) {
         std::vector<const TRow*> segment;
         QSet<QString> keys;
         for (const TRow& r : ARows) {
-            if (r.Ended) continue;
+            if (r.Ended || !r.Refusal.isEmpty()) continue;
             // A key met before in this batch: what is pending is written first, so this row
             // is counted against it as the rows before it left the table.
             if (Updating && keys.contains(r.Key)) {
@@ -326,7 +408,7 @@ private:
     void WriteRowByRow(const std::vector<TRow>& ARows, TBatchOutcome& AOutcome) {
         TMyQuery query(Conn);
         for (const TRow& r : ARows) {
-            if (r.Ended) continue;
+            if (r.Ended || !r.Refusal.isEmpty()) continue;
             try {
                 bool update = false;
                 if (Updating) {
@@ -344,9 +426,10 @@ private:
                     query.ExecSQL(InsertHead() + QLatin1Char('(') + r.Values.join(QLatin1Char(',')) + QLatin1Char(')'));
                     ++AOutcome.Inserted;
                 }
+                AOutcome.Written.push_back(&r);
             } catch (const tarvik::mysql::EMyException& e) {
                 if (ServerEndedTransaction(Conn)) throw;
-                AOutcome.Lines << LineText(r.Position, e);
+                AOutcome.Lines.push_back({r.Position, LineText(r.Position, e)});
             }
         }
     }
@@ -354,7 +437,8 @@ private:
     TMyConnection& Conn;
     const TImportPlan& Plan;
     const TImportCallbacks& Callbacks;
-    QStringList Columns, SetColumns, CondColumns;
+    QStringList Columns, SetColumns, CondColumns, KeyColumns;
+    std::vector<const TImportDerived*> Computed;  // the computed columns this import fills
     bool Updating = false;
 };
 

@@ -21,6 +21,8 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarvik::mysql {
@@ -46,9 +48,31 @@ TImportValueKind ImportValueKind(tarvik::data::TFieldType AType);
 QString ImportSqlValue(const std::optional<QString>& ACell, TImportValueKind AKind);
 
 struct TImportColumn {
+    TImportColumn() = default;
+    TImportColumn(QString AFieldName, int ASourceIndex, TImportValueKind AKind, int AWidth = 0, QString ATitle = {})
+        : FieldName(std::move(AFieldName)), SourceIndex(ASourceIndex), Kind(AKind), Width(AWidth),
+          Title(std::move(ATitle)) {}
+
     QString FieldName;   // the target column
     int SourceIndex = -1;  // the source field it is read from
     TImportValueKind Kind = TImportValueKind::Text;
+    // The column's width in characters from the live schema (0: none known). A text cell
+    // longer than that refuses its row with "ImpTextTooLong" naming Title and the width: the
+    // server would only say "at row 1", or cut the text where it is not strict.
+    int Width = 0;
+    QString Title;  // the column as the operator sees it (the field name when empty)
+};
+
+// A column computed for every row the import writes from other columns of that row as it is
+// stored then (the goods' profit rate from their prices), when the source gives one of those
+// columns and not the computed one itself. The row is found again by its key fields, so rows
+// without a key field among the columns get nothing computed. Compute returns nothing to leave
+// the column as it is.
+struct TImportDerived {
+    QString FieldName;
+    QStringList Inputs;
+    std::function<std::optional<double>(const QList<double>& AInputs)> Compute;
+    int Decimals = 2;  // the decimals the computed value is written with
 };
 
 struct TImportPlan {
@@ -63,6 +87,7 @@ struct TImportPlan {
     QStringList KeyFields;
     // Update a row whose key matches exactly one stored row (overwrite checked, keys given).
     bool Overwrite = false;
+    std::vector<TImportDerived> Derived;
     // Rows per transaction.
     int BatchRows = 500;
 };
@@ -84,6 +109,7 @@ struct TImportCounts {
 };
 
 // Runs the import with its report: "startimport", a rule, a "lineerr" line per failing row
+// (a row with a text longer than its column is refused before anything is written)
 // (its row number is the record's position + 2, the sheet's row below its title row), then
 // a rule, "sumimp" with the record, inserted, updated and failed counts, and "Finished".
 // A row whose key field is empty with overwrite on is skipped and counted failed without a

@@ -5,6 +5,7 @@
 #include "datamodule/RecUSER.h"
 #include "foundation/common/FileDialogFilters.h"
 #include "foundation/common/LangFormat.h"
+#include "foundation/common/ProfitRate.h"
 #include "foundation/common/ScriptSplitter.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridH.h"
@@ -455,14 +456,26 @@ void TFrameImport_FieldMap::ImportIntoTable() {
     ImportError error;
     std::unique_ptr<ImportTable> table = OpenSourceTable(cboSheetList->currentText(), error);
     const QString rule(29, QLatin1Char('-'));
-    if (!table) {
-        // A source found damaged now writes nothing: the report says why.
+    const auto refuseAll = [&](const QString& AReason) {
         Report(GetLangString(QStringLiteral("startimport")));
         Report(rule);
-        Report(error.Text());
+        Report(AReason);
         Report(rule);
         Report(FormatLangText(GetLangString(QStringLiteral("sumimp")), {0, 0, 0, 0}));
         Report(GetLangString(QStringLiteral("Finished")));
+    };
+    // A source found damaged now writes nothing: the report says why.
+    if (!table) {
+        refuseAll(error.Text());
+        return;
+    }
+    // The widths of the target's text columns as the database has them now (the field-length
+    // function may have widened them): a text that does not fit refuses its row by name.
+    QHash<QString, int> widths;
+    try {
+        widths = DM->GetTextFieldLengths(FTableName);
+    } catch (const std::exception& e) {
+        refuseAll(ShowDbError(e));
         return;
     }
     TImportPlan plan;
@@ -481,7 +494,7 @@ void TFrameImport_FieldMap::ImportIntoTable() {
         if (ds)
             for (const auto& def : ds->FieldDefs())
                 if (def.Name.compare(field, Qt::CaseInsensitive) == 0) kind = ImportValueKind(def.DataType);
-        plan.Columns.push_back({field, index, kind});
+        plan.Columns.push_back({field, index, kind, widths.value(field.toLower(), 0), ImpStringgrid1->Cells(1, i + 1)});
     }
     // An extra column without a name would leave a gap in the column list.
     for (const auto& [name, value] : FFieldEx)
@@ -489,6 +502,14 @@ void TFrameImport_FieldMap::ImportIntoTable() {
     plan.OuterList = FOuterList;
     plan.KeyFields = FKeyFields;
     plan.Overwrite = chkUpdate->isChecked() && !FKeyFields.isEmpty();
+    // Imported goods prices give the profit rate the goods card gives them.
+    if (FTableName.compare(QLatin1String("wz"), Qt::CaseInsensitive) == 0)
+        plan.Derived.push_back({QStringLiteral("ProfitRate"),
+                                {QStringLiteral("UnitPrice"), QStringLiteral("SellingPrice"), QStringLiteral("TaxRate")},
+                                [](const QList<double>& APrices) {
+                                    return GoodsProfitRate(APrices.value(0), APrices.value(1), APrices.value(2));
+                                },
+                                2});
     TImportCallbacks callbacks;
     callbacks.ReportLine = [this](const QString& ALine) { Report(ALine); };
     callbacks.Progress = [this](qint64 APosition, qint64 AMaximum) {

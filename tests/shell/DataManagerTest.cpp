@@ -468,6 +468,43 @@ TEST_F(DataManagerPages, MaintenanceWidensDocumentNumbersFromTheCurrentWidthAndK
     EXPECT_EQ(ForeignKeyChecks(*form), 1);
 }
 
+// A goods-code width above the largest one is kept as typed and refused with its message,
+// nothing altered; a width within it widens the goods code wherever it is kept, the
+// production orders' costed materials too.
+TEST_F(DataManagerPages, AGoodsCodeWidthAboveTheMaximumIsRefusedAndTheCostedMaterialsFollow) {
+    ClickTab(*form, 4);
+    ASSERT_EQ(form->PageControl1->currentIndex(), 4);
+    QSpinBox* part = form->findChild<QSpinBox*>("edtPartNumberLen");
+    ASSERT_NE(part, nullptr);
+    part->setFocus();
+    part->selectAll();
+    QTest::keyClicks(part, "300");
+    EXPECT_EQ(part->text(), "300");
+    TAnswer refused;
+    AnswerMessage(refused);
+    QTest::mouseClick(form->findChild<QPushButton*>("btnPartNumberLen"), Qt::LeftButton);
+    ASSERT_TRUE(Answered(refused));
+    EXPECT_EQ(refused.Text, FormatLangText(GetLangString("dmwidthabove"), {QString("300"), QString("254")}));
+    EXPECT_NE(refused.Text, GetLangString("Finished"));
+    EXPECT_EQ(part->value(), 300);
+    for (const char* table : {"wz", "mobomcost"}) EXPECT_EQ(Width(table, "PartNumber"), 13) << table;
+    EXPECT_EQ(Width("mobomcost", "PartNumberList"), 13);
+
+    part->setFocus();
+    part->selectAll();
+    QTest::keyClicks(part, "40");
+    TAnswer done;
+    AnswerMessage(done);
+    QTest::mouseClick(form->findChild<QPushButton*>("btnPartNumberLen"), Qt::LeftButton);
+    ASSERT_TRUE(Answered(done));
+    EXPECT_EQ(done.Text, GetLangString("Finished"));
+    for (const auto& [table, column] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"wz", "PartNumber"}, {"bom", "PartNumberList"}, {"mobomcost", "PartNumber"},
+             {"mobomcost", "PartNumberList"}})
+        EXPECT_EQ(Width(table, column), 40) << table << "." << column;
+    EXPECT_EQ(part->minimum(), 40);
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include "posting/MonthTable.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace {
@@ -148,6 +149,56 @@ TEST_F(FieldLength, CodesOfWarehousesAndPositionsBecomeFixedWidthAndGoodsKeepThe
         EXPECT_EQ(after.value(key).Type, "varchar(40)") << key;
     EXPECT_EQ(db.rows("select WarehouseCode,WarehouseName from kfm"), (QList<QStringList>{{"01", "Main"}}));
     EXPECT_EQ(db.rows("select PartNumber,Name from wz"), (QList<QStringList>{{"P-0001", "Bolt"}}));
+}
+
+// A code widened in one table and not in another is cut or refused where it is copied to:
+// every column of a new account set (month tables included) that holds a code of the row's
+// kind takes the new width.
+TEST_F(FieldLength, EveryColumnHoldingTheWidenedCodeFollows) {
+    const struct {
+        const char* Spin;
+        const char* Columns;  // the names of the columns holding that kind of code
+        int Width;
+    } cases[] = {
+        {"edtPartNumberLen", "partnumber(list)?$", 40},
+        {"edtVoucherNOLen", "voucherno$", 30},
+        {"edtWarehouseCodeLen", "warehousecode$", 8},
+        {"edtWorkingNOLen", "^(workingno|incharge|offerno)$", 10},
+        {"edtCustomerNOLen", "^customerno$", 16},
+        {"edtSupplierNOLen", "^supplierno$", 16},
+        {"edtDepNOLen", "^departmentno$", 6},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(RunWidenBatch(conn, Row(c.Spin), c.Width), TWidenResult::Done) << c.Spin;
+        const QRegularExpression holds(QString::fromLatin1(c.Columns));
+        const QHash<QString, TColumnState> after = Columns();
+        int seen = 0;
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (!holds.match(it.key().section('.', 1)).hasMatch()) continue;
+            ++seen;
+            EXPECT_EQ(it.value().Type.section('(', 1).chopped(1).toInt(), c.Width) << c.Spin << ": " << it.key().toStdString();
+        }
+        EXPECT_GT(seen, 1) << c.Spin;
+    }
+    EXPECT_EQ(Columns().value("mobomcost.partnumberlist").Type, "varchar(40)");
+    EXPECT_EQ(Columns().value("wr.warehousecode").Type, "char(8)");
+}
+
+// A width above the row's maximum is refused and changes nothing; a reference column already
+// wider than the maximum keeps its own width as the limit.
+TEST_F(FieldLength, AWidthAboveTheMaximumIsRefused) {
+    const TWidenRow& row = Row("edtPartNumberLen");
+    EXPECT_EQ(WidenMaximum(row, 13), 254);
+    EXPECT_EQ(RunWidenBatch(conn, row, 255), TWidenResult::AboveMaximum);
+    EXPECT_EQ(Width("wz.partnumber"), 13);
+    EXPECT_EQ(Width("mobomcost.partnumber"), 13);
+    ASSERT_EQ(RunWidenBatch(conn, row, 254), TWidenResult::Done);
+    EXPECT_EQ(Width("mobomcost.partnumber"), 254);
+    db.exec("alter table wz modify Memo varchar(1100) default ''");
+    const TWidenRow& memo = Row("edtMemoLen");
+    EXPECT_EQ(RunWidenBatch(conn, memo, 1101), TWidenResult::AboveMaximum);
+    EXPECT_EQ(RunWidenBatch(conn, memo, 1100), TWidenResult::Done);
+    EXPECT_EQ(Width("gfdw.memo"), 1100);
 }
 
 TEST_F(FieldLength, AFailingStatementEndsTheBatchAndLeavesTheChecksOn) {

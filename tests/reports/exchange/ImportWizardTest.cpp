@@ -5,6 +5,7 @@
 #include "tests/support/SignedInFixture.h"
 
 #include "datamodule/DM.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/DataExchange.h"
@@ -150,7 +151,7 @@ TEST_P(ImportWizardFormats, TheGoodsSheetUpdatesInsertsSkipsAndReportsAsMapped) 
     TFrmwz* w = OpenGoods();
     ASSERT_NE(w, nullptr);
     ClickNode(w, "Hardware");
-    QString report;
+    QString report, nameTitle;
     QStringList mapped;
     RunWizard(w, [&](TFrmImportFromExcel& f) {
         EXPECT_FALSE(f.btnBack->isEnabled());
@@ -162,8 +163,10 @@ TEST_P(ImportWizardFormats, TheGoodsSheetUpdatesInsertsSkipsAndReportsAsMapped) 
                     f.FrameImport_SelectFile1->MemoConnStr->toPlainText().contains(folder));
         TFrameImport_FieldMap* map = f.FrameImport_FieldMap1;
         EXPECT_TRUE(map->Panel2->isVisible());
-        for (int r = 1; r < map->ImpStringgrid1->RowCount(); ++r)
+        for (int r = 1; r < map->ImpStringgrid1->RowCount(); ++r) {
             if (!map->ImpStringgrid1->Cells(2, r).isEmpty()) mapped << map->ImpStringgrid1->Cells(2, r);
+            if (map->ImpStringgrid1->Cells(2, r) == "Name") nameTitle = map->ImpStringgrid1->Cells(1, r);
+        }
         ClickCheck(map->chkUpdate);
         EXPECT_TRUE(map->chkUpdate->isChecked());
         Click(f.btnNext);
@@ -175,7 +178,13 @@ TEST_P(ImportWizardFormats, TheGoodsSheetUpdatesInsertsSkipsAndReportsAsMapped) 
     EXPECT_EQ(mapped, kGoodsHeader);
     const QStringList lines = report.split('\n');
     EXPECT_EQ(lines.filter(QRegularExpression("^Row ")).size(), 1) << report.toStdString();
-    EXPECT_EQ(lines.filter(QRegularExpression("^Row 5: ")).size(), 1) << report.toStdString();
+    // The name too long for its column is refused by the program, naming the row, the column
+    // as the mapping shows it and the column's width (the server would say "at row 1").
+    ASSERT_FALSE(nameTitle.isEmpty());
+    EXPECT_TRUE(lines.contains(FormatLangText(
+        GetLangString("lineerr"), {5, FormatLangText(GetLangString("ImpTextTooLong"), {nameTitle, 60, 50})})))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains("1406")) << report.toStdString();
     EXPECT_TRUE(lines.contains("Records in the source: 4, inserted: 1, updated: 1, failed: 2.")) << report.toStdString();
     EXPECT_EQ(db.rows("select PartNumber, Name, Specification, cast(UnitPrice as double), I_CATG_ID from wz "
                       "order by PartNumber"),
@@ -307,6 +316,85 @@ TEST_F(ImportWizard, ACellWithSemicolonQuoteOrBackslashIsStoredAsTyped) {
     });
     EXPECT_EQ(db.rows("select Name from wz where PartNumber like 'S%' order by PartNumber"),
               QList<QStringList>({{"a;b"}, {"\""}, {"\\"}}));
+}
+
+// The width is the column's own in characters as the database has it now: a name of 50
+// Chinese characters, or of 49 and one beyond the basic plane, fits the goods' name; one of 51
+// is refused by name and stored once the column was widened.
+TEST_F(ImportWizard, ATextLongerThanItsColumnIsRefusedByNameAndAWidenedColumnTakesIt) {
+    const QString fits = QString(50, QChar(0x540D));
+    const QString astral = QString(49, QChar(0x540D)) + QString::fromUcs4(U"\U0001F600");
+    const QString longer = QString(51, QChar(0x540D));
+    const QString file = files.filePath("names.xlsx");
+    WriteSheet(file, kGoodsHeader, {{C("L1"), C(fits), C("1")}, {C("L2"), C(longer), C("2")}, {C("L3"), C(astral), C("3")}});
+    TFrmwz* w = OpenGoods();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    QString nameTitle;
+    const auto import = [&] {
+        QString report;
+        RunWizard(w, [&](TFrmImportFromExcel& f) {
+            ChooseFile(f, file);
+            TImpStringgrid* g = f.FrameImport_FieldMap1->ImpStringgrid1;
+            for (int r = 1; r < g->RowCount(); ++r)
+                if (g->Cells(2, r) == "Name") nameTitle = g->Cells(1, r);
+            Click(f.btnNext);
+            report = f.FrameImport_Report1->MemoReport->toPlainText();
+            Click(f.btnFinished);
+        });
+        return report;
+    };
+    const QString report = import();
+    ASSERT_FALSE(nameTitle.isEmpty());
+    EXPECT_EQ(report.split('\n').filter(QRegularExpression("^Row ")),
+              QStringList({FormatLangText(GetLangString("lineerr"),
+                                          {3, FormatLangText(GetLangString("ImpTextTooLong"), {nameTitle, 51, 50})})}))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("Records in the source: 3, inserted: 2, updated: 0, failed: 1.")) << report.toStdString();
+    EXPECT_EQ(db.rows("select PartNumber, hex(Name) from wz where PartNumber like 'L%' order by PartNumber"),
+              QList<QStringList>({{"L1", fits.toUtf8().toHex().toUpper()}, {"L3", astral.toUtf8().toHex().toUpper()}}));
+
+    // The name column widened (as the data manager does): the same sheet stores the long name.
+    db.exec("alter table wz modify Name varchar(51) default NULL");
+    db.exec("delete from wz where PartNumber like 'L%'");
+    const QString again = import();
+    EXPECT_TRUE(again.contains("inserted: 3, updated: 0, failed: 0.")) << again.toStdString();
+    EXPECT_EQ(db.rows("select hex(Name) from wz where PartNumber='L2'"),
+              QList<QStringList>({{longer.toUtf8().toHex().toUpper()}}));
+}
+
+// Imported prices give the profit rate the goods card computes from them (the rate of the
+// selling price without tax above the cost, to hundredths): for new goods and for goods the
+// import overwrites. Without a selling price the rate stays; a rate the sheet gives is stored
+// as given.
+TEST_F(ImportWizard, ImportedPricesGiveTheGoodsCardsProfitRate) {
+    const QString priced = files.filePath("priced.xlsx");
+    WriteSheet(priced, {"PartNumber", "Name", "UnitPrice", "SellingPrice", "TaxRate"},
+               {{C("A"), C("Alpha"), C("1.2"), C("1.5"), C("0")},
+                {C("P1"), C("Taxed"), C("80"), C("113"), C("0.13")},
+                {C("P2"), C("Third"), C("2"), C("3"), C("0")},
+                {C("P3"), C("Below cost"), C("7"), C("5"), C("0.06")},
+                {C("P4"), C("No selling price"), C("7"), C(""), C("0.13")}});
+    const QString rated = files.filePath("rated.xlsx");
+    WriteSheet(rated, {"PartNumber", "Name", "UnitPrice", "SellingPrice", "ProfitRate"},
+               {{C("R1"), C("Given"), C("80"), C("100"), C("5")}});
+    TFrmwz* w = OpenGoods();
+    ASSERT_NE(w, nullptr);
+    ClickNode(w, "Hardware");
+    for (const QString& file : {priced, rated})
+        RunWizard(w, [&](TFrmImportFromExcel& f) {
+            ChooseFile(f, file);
+            ClickCheck(f.FrameImport_FieldMap1->chkUpdate);
+            Click(f.btnNext);
+            Click(f.btnFinished);
+        });
+    EXPECT_EQ(db.rows("select PartNumber, UnitPrice, SellingPrice, TaxRate, ProfitRate from wz order by PartNumber"),
+              QList<QStringList>({{"A", "1.20000000", "1.50000000", "0.00000000", "20.00000000"},
+                                  {"P1", "80.00000000", "113.00000000", "0.13000000", "20.00000000"},
+                                  {"P2", "2.00000000", "3.00000000", "0.00000000", "33.33000000"},
+                                  {"P3", "7.00000000", "5.00000000", "0.06000000", "-48.40000000"},
+                                  {"P4", "7.00000000", "0.00000000", "0.13000000", "0.00000000"},
+                                  {"R1", "80.00000000", "100.00000000", "0.00000000", "5.00000000"}}));
 }
 
 TEST_F(ImportWizard, AMapFileIsSavedAsUtf8LinesChoosingTheSheetResetsAndLoadingRestoresIt) {
