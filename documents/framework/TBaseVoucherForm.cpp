@@ -868,6 +868,8 @@ void TBaseVoucherForm::LanguageChanged(QObject* Sender) {
         const QStringList titles = ColumnTitles(sgVoucherDetail->SGColumnCommaTextIdent, sgVoucherDetail->ColCount());
         for (int i = 0; i < sgVoucherDetail->ColCount(); ++i)
             sgVoucherDetail->Columns()->Items(i)->Title()->SetCaption(titles[i]);
+        // With automatic widths a column grows to its new title as it grows to its texts.
+        sgVoucherDetail->SetAutoColumnWidth(sgVoucherDetail->AutoColumnWidth());
         sgVoucherDetail->viewport()->update();
     }
     QDateTime posted;

@@ -130,7 +130,6 @@ void StoreDBGrid(const TDBGridH& g, Writer& w) {
 void RestoreStringGrid(TImpStringgrid& g, const Reader& r) {
     const QString n = g.objectName();
     g.SetDefaultRowHeight(std::max(24, r.Int(n + ".DefaultRowHeight", g.DefaultRowHeight())));
-    g.SetAutoColumnWidth(r.Int(n + ".AutoColumnWidth", 1) != 0);
     for (int i = g.FixedCols(); i < g.ColCount(); ++i) {
         const int w = r.Int(QString("%1.ColWidths[%2]").arg(n, QString::number(i)), g.ColWidths(i));
         g.SetColWidths(i, w);
@@ -146,6 +145,9 @@ void RestoreStringGrid(TImpStringgrid& g, const Reader& r) {
             c->Title()->SetAlignment(static_cast<TAlignment>(r.Int(p + ".Title.Alignment", 0)));
         c->Title()->SetFont(r.Font(p + ".Title.Font", c->Title()->Font()));
     }
+    // Widths stored under other titles or fonts (another interface language) are only where the
+    // automatic widths start: a column still grows to its title and texts, a wider one stays.
+    g.SetAutoColumnWidth(r.Int(n + ".AutoColumnWidth", 1) != 0);
 }
 
 void StoreStringGrid(const TImpStringgrid& g, Writer& w) {

@@ -1034,6 +1034,41 @@ TEST_F(GoodsBom, DeleteRowDeletesTheCursorsRowAndNoOther) {
     }
 }
 
+// Enter in a bill line moves as in every line grid: to the next cell the operator can type in,
+// passing the goods texts, unit and costs the line shows, and from the last such cell to the
+// next line's component. A component typed and entered leaves its quantity 1 for the next Enter.
+TEST_F(GoodsBom, EnterMovesToTheNextEditableCellAndOnToTheNextLine) {
+    EditItem("A", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBOM);
+        TImpStringgrid* g = d->sgBOM;
+        QList<int> editable;
+        for (int c = g->FixedCols(); c < g->ColCount(); ++c)
+            if (!g->Columns()->Items(c)->ReadOnly() && g->ColWidths(c) >= 0) editable << c;
+        ASSERT_EQ(editable.first(), 1);
+        ASSERT_EQ(editable.value(1), 8);
+        Type(g, 1, 1, "K3");
+        QList<QPair<int, int>> path;
+        for (int i = 0; i < editable.size(); ++i) {
+            QWidget* target = g->InplaceEditor() && g->InplaceEditor()->isVisible()
+                                  ? static_cast<QWidget*>(g->InplaceEditor())
+                                  : static_cast<QWidget*>(g);
+            QTest::keyClick(target, Qt::Key_Return);
+            QApplication::processEvents();
+            path << qMakePair(g->Col(), g->Row());
+        }
+        QList<QPair<int, int>> expected;
+        for (int i = 1; i < editable.size(); ++i) expected << qMakePair(editable[i], 1);
+        expected << qMakePair(1, 2);
+        EXPECT_EQ(path, expected);
+        EXPECT_EQ(g->Cells(2, 1), "three");
+        EXPECT_EQ(g->Cells(8, 1), FormatFloatN(1, FormatQtyFloat));
+        EXPECT_EQ(g->RowCount(), 3) << "the component added its empty line";
+        EXPECT_TRUE(g->hasFocus() || (g->InplaceEditor() && g->InplaceEditor()->hasFocus()));
+        ClickOK(d);
+    });
+    EXPECT_EQ(Lines("A"), "1K3x1");
+}
+
 class GoodsCompanionsEnglish : public GoodsCompanions {
 protected:
     void SetUp() override {

@@ -13,6 +13,7 @@
 #include "foundation/lists/DataExchange.h"
 #include "reports/exchange/ExportGridsToFile.h"
 #include "tests/reports/exchange/XlsxReader.h"
+#include "tests/support/GridTexts.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -163,6 +164,29 @@ TEST_F(MaterialPlanning, TheStockOutTakesWhatIsLeftToIssueAndOnceCompletedPasses
     more->Discard();
     out->Discard();
     f->Discard();
+}
+
+// The material preview shows every title and figure of its list whole, in Chinese and then in
+// English under the widths the Chinese session stored.
+TEST_F(MaterialPlanning, ThePreviewsColumnsShowTheirTitlesAndFiguresWhole) {
+    for (const char* language : {"CHINESE_SIMPLIFIED", "ENGLISH"}) {
+        SCOPED_TRACE(language);
+        if (GetLanguageName() != QLatin1String(language)) SwitchLanguage(QLatin1String(language));
+        TFrmPROD* f = OpenOrder();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->EdtDjbh->text(), "PO3");
+        QStringList titles{"<not shown>"}, cells{"<not shown>"};
+        const TPreviewed seen = RunMenuItem(f->btnMRP, f->PopupMenuMRP, f->Action_MRP2, false, [&](TFrmMOBOM* p) {
+            QApplication::processEvents();
+            titles = tarvik::test::CutTitles(*p->sgBOM);
+            cells = tarvik::test::CutCells(*p->sgBOM);
+        });
+        ASSERT_TRUE(seen.Shown);
+        EXPECT_EQ(seen.Rows, QStringList{"A|20.00|5"});
+        EXPECT_EQ(titles, QStringList());
+        EXPECT_EQ(cells, QStringList());
+        f->Discard();
+    }
 }
 
 TEST_F(MaterialPlanning, TheProposalIsNotFlooredAndTheOutRequestCarriesTheOrderToo) {

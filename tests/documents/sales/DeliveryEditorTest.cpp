@@ -4,6 +4,7 @@
 // checks, the question before lines of several places are moved, and hidden prices.
 
 #include "DeliveryFixture.h"
+#include "tests/support/GridTexts.h"
 
 #include "documents/sales/SalesColumns.h"
 #include "documents/sales/lines/LoyaltyPoints.h"
@@ -14,6 +15,7 @@
 #include "masterdata/TFrmGetWZ.h"
 #include "platform/data/Field.h"
 
+#include <QHeaderView>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -398,6 +400,49 @@ TEST_F(Delivery, HiddenSellingPricesAreMasked) {
         }
     }
     EXPECT_EQ(d->lbRemainAmount->echoMode(), QLineEdit::Password);
+}
+
+// Every column title of an editor shows whole: when the language changes while the editor is
+// open, and when the editor opens in English under the widths a Chinese session stored; a column
+// the operator dragged wider than its title keeps that width.
+TEST_F(Delivery, EveryColumnTitleShowsWholeInTheLanguageOfTheDay) {
+    ASSERT_EQ(GetLanguageName(), "CHINESE_SIMPLIFIED");
+    // A quotation open while the language changes.
+    ASSERT_NE(OpenQuotation(), nullptr);
+    EXPECT_EQ(tarvik::test::CutTitles(*g), QStringList());
+    SwitchLanguage("ENGLISH");
+    EXPECT_EQ(g->Columns()->Items(g->ToColIndex("Quantity"))->Title()->Caption(), "Quantity");
+    EXPECT_EQ(tarvik::test::CutTitles(*g), QStringList());
+    SwitchLanguage("CHINESE_SIMPLIFIED");
+    Discard(f);
+
+    // A delivery closed in Chinese with its name column dragged 120 pixels wider.
+    ASSERT_NE(OpenDelivery(), nullptr);
+    EXPECT_EQ(tarvik::test::CutTitles(*g), QStringList());
+    QHeaderView* h = g->horizontalHeader();
+    const int name = xsdcol::Name, wide = h->sectionSize(name) + 120;
+    const QPoint edge(h->sectionViewportPosition(name) + h->sectionSize(name) - 1, h->height() / 2);
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, edge);
+    for (int step = 1; step <= 4; ++step) QTest::mouseMove(h->viewport(), edge + QPoint(30 * step, 0));
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, edge + QPoint(120, 0));
+    ASSERT_EQ(h->sectionSize(name), wide);
+    QList<int> chinese;
+    for (int c = 0; c < g->ColCount(); ++c) chinese << g->ColWidths(c);
+    Discard(d);
+
+    // Opened again in English: the Chinese widths stored are where its columns start.
+    SwitchLanguage("ENGLISH");
+    ASSERT_NE(OpenDelivery(), nullptr);
+    h = g->horizontalHeader();
+    EXPECT_EQ(tarvik::test::CutTitles(*g), QStringList());
+    EXPECT_EQ(h->sectionSize(name), wide);
+    int grown = 0;
+    for (int c = g->FixedCols(); c < g->ColCount(); ++c) {
+        if (chinese[c] < 0) continue;
+        EXPECT_GE(g->ColWidths(c), chinese[c]) << c;
+        if (g->ColWidths(c) > chinese[c]) ++grown;
+    }
+    EXPECT_GT(grown, 0) << "the English titles are wider than the Chinese ones";
 }
 
 } // namespace

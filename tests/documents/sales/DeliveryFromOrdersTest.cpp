@@ -17,11 +17,21 @@
 #include "posting/Posting.h"
 #include "platform/mysql/MyConnection.h"
 #include "posting/PostingText.h"
+#include "documents/framework/ReportFolder.h"
+#include "documents/framework/VoucherPrinting.h"
+#include "foundation/language/ProgramFolder.h"
+#include "platform/report/Report.h"
+#include "tests/documents/framework/PdfOutput.h"
+#include "tests/support/TempProgramDir.h"
 #include "tests/support/WindowShot.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <thread>
@@ -514,6 +524,95 @@ TEST_F(DeliveryFromOrders, AQuotationReplacesEveryLineAndLeavesNoLink) {
               "1:G3:,2:G:,3:G0:");
     EXPECT_EQ(Value("select ifnull(QuotationNo,'') from xsdhz where VoucherNO='" + no + "'"), "");
 }
+
+// A delivery drawn from orders of a customer with a long name, printed through the shipped
+// template in each language: the order gave no delivery address, so the contact, phones, address
+// and e-mail are the customer's own (the first of the customer's delivery contacts); the
+// salesperson and the department print apart; the currency prints only for an order in one; the
+// page subtotals print as numbers with separators; and no text runs into another.
+class DeliveryFromOrdersPrint : public DeliveryFromOrders, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        SetUpInLanguage(GetParam());
+        PrepareOrder();
+        PrepareDelivery();
+        db.exec("insert into customer (CustomerNO,CropName,Contact,Address,Contact_Tel,Tel,Email) values ('C7','" +
+                kLongName + "','Cole','9 Long Rd','555-71','555-72','cole@long.test')");
+        DM->LoadCustomer(true);
+        TBaseVoucherForm::PrintOutput() = [this](tarvik::report::Report& r, QWidget*) { r.ExportToPdf(pdf); };
+        bReprint = false;
+        ASSERT_TRUE(tarvik::test::copyTree(QCoreApplication::applicationDirPath() + "/report", GetExePath() + "report"));
+    }
+    void TearDown() override {
+        TBaseVoucherForm::PrintOutput() = [](tarvik::report::Report& r, QWidget* parent) { r.Print(parent); };
+        DeliveryFromOrders::TearDown();
+    }
+    // Prints the shown delivery; its text, and the words printed over each other.
+    QString Print(QStringList& AOverlaps) {
+        const auto boxes = AnswerBoxes({});
+        Click(d->ToolBtnPrint);
+        for (const TShownBox& b : boxes->Shown) ADD_FAILURE() << b.Text.toStdString();
+        if (!tarvik::test::WindowShotFolder().isEmpty())
+            QFile::copy(pdf, QDir(tarvik::test::WindowShotFolder())
+                                 .filePath(QStringLiteral("DeliveryFromOrders_%1.pdf").arg(QLatin1String(GetParam()))));
+        const QString text = PdfText(pdf);
+        AOverlaps = OverlappingWords(PdfWords(pdf));
+        QFile::remove(pdf);
+        return text;
+    }
+    bool English() const { return QLatin1String(GetParam()) == QLatin1String("ENGLISH"); }
+
+    // 100 characters, the longest name a customer takes.
+    const QString kLongName = QStringLiteral("Northern Harbour Trading and Shipping Company for Tools, Fasteners "
+                                             "and Hardware of the East Coast Co");
+    QTemporaryDir out;
+    QString pdf = out.filePath(QStringLiteral("print.pdf"));
+};
+
+TEST_P(DeliveryFromOrdersPrint, TheCustomersContactAndTheHeadPrintEachInItsPlace) {
+    ASSERT_EQ(kLongName.size(), 100);
+    // O5 without a currency, O6 in US dollars; neither with a delivery address.
+    StoreOrder("O5", "C7", {{1, "G3", 10, 10}});
+    StoreOrder("O6", "C7", {{1, "G3", 2, 2}}, true, "SaleType='Retail',REPS='E1',Currency='USD',ExchangeRate=7.1");
+    const struct {
+        const char* Order;
+        const char* Currency;  // the currency's text as printed, empty: none
+        const char* Subtotals; // quantity / amount without tax / amount of the page
+    } cases[] = {{"O5", "", "10.00 / 1,000.00 / 1,130.00"}, {"O6", "USD", "2.00 / 200.00 / 226.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Order);
+        NewDelivery(GetCustomerTitl(*DM, "C7"));
+        Pull({c.Order});
+        ASSERT_EQ(Lines().size(), 1);
+        EXPECT_EQ(d->EdtDhdz->currentText(), "") << "the order's own delivery address";
+        EXPECT_EQ(d->edtEE->text(), "E1 - Ann - Sales");
+        ASSERT_EQ(SaveDelivery(), QStringList());
+        QStringList overlaps;
+        const QString text = Print(overlaps);
+        EXPECT_EQ(overlaps, QStringList()) << text.toStdString();
+        const QString flat = text.simplified();
+        // The customer's whole name, wrapped where it must be.
+        EXPECT_TRUE(flat.contains("C7 - " + kLongName)) << text.toStdString();
+        const auto has = [&flat](const QString& APattern) { return flat.contains(QRegularExpression(APattern)); };
+        const std::pair<const char*, const char*> labelled[] = {
+            {"(Contact|联系人): Cole", "contact"},
+            {"(Mobile|手机): 555-71 (Phone|电话): 555-72", "phones"},
+            {"(Address|地址): 9 Long Rd", "address"},
+            {"(E-mail|电子邮件): cole@long\\.test", "e-mail"},
+            {"(Salesperson|销售人): Ann (?!Sales)", "salesperson alone"},
+            {"(Department|部门): Sales", "department"}};
+        for (const auto& [pattern, what] : labelled) EXPECT_TRUE(has(pattern)) << what << "\n" << text.toStdString();
+        if (*c.Currency)
+            EXPECT_TRUE(has(QString("(Currency|币种): %1 (Exchange rate|汇率): 7\\.1").arg(c.Currency)))
+                << text.toStdString();
+        else
+            EXPECT_FALSE(has("Currency|币种|Exchange rate|汇率")) << text.toStdString();
+        EXPECT_TRUE(flat.contains(QString(": ") + c.Subtotals)) << text.toStdString();
+        EXPECT_EQ(English(), text.contains("Delivery date"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DeliveryFromOrdersPrint, ::testing::Values("ENGLISH", "CHINESE_SIMPLIFIED"));
 
 // The delivery with its two pull buttons and a drawn line, in both languages.
 class DeliveryFromOrdersLook : public DeliveryFromOrders, public ::testing::WithParamInterface<const char*> {

@@ -5,6 +5,7 @@
 #include "foundation/language/ProgramFolder.h"
 #include "foundation/forms/TFormLayout.h"
 #include "platform/ini/TMemIniFile.h"
+#include "tests/support/GridTexts.h"
 #include "tests/support/TempProgramDir.h"
 
 #include <QDir>
@@ -100,6 +101,30 @@ TEST_F(Layout, StoredValuesBelowTheDesignAreRaised) {
         EXPECT_TRUE(f.sgDetail->Columns()->Items(3)->ReadOnly());
     });
     EXPECT_EQ(Value("sgDetail.ColWidths[3]"), "-1");
+}
+
+// A line-grid width stored under other titles (another interface language) is where the
+// automatic width starts: a column narrower than its title grows to it and a wider one stays;
+// with the automatic width switched off the stored widths stand as the operator left them.
+TEST_F(Layout, AStoredWidthNarrowerThanItsTitleGrowsToItUnlessAutomaticWidthIsOff) {
+    for (const int automatic : {1, 0}) {
+        SCOPED_TRACE(automatic);
+        dir.writeFile("ColWidth.ini", QString("[FrmLayoutProbe]\nsgDetail.AutoColumnWidth=%1\n"
+                                              "sgDetail.ColWidths[1]=20\nsgDetail.ColWidths[2]=300\n")
+                                          .arg(automatic)
+                                          .toUtf8());
+        TFrmLayoutProbe form(false);
+        form.sgDetail->SetColCount(3);
+        form.sgDetail->InitGrid({"No.", "Quantity in units", "Price"}, {}, {});
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        if (automatic)
+            EXPECT_EQ(tarvik::test::CutTitles(*form.sgDetail), QStringList());
+        else
+            EXPECT_EQ(form.sgDetail->ColWidths(1), 20);
+        EXPECT_EQ(form.sgDetail->ColWidths(2), 300);
+        form.close();
+    }
 }
 
 TEST(RestoredSize, StoredSizesCountBetweenTheLayoutMinimumAndTheScreen) {
