@@ -259,7 +259,7 @@ TEST_P(EveryCodeTable, TheInputTakesTheLiveWidthAndStoresTheValueExactly) {
         }
         p->reject();
     });
-    EXPECT_EQ(balloons, expectedBalloons);
+    EXPECT_EQ(balloons.join('|').toStdString(), expectedBalloons.join('|').toStdString());
     // Each value read back as the server keeps it.
     for (const QString& value : stored) {
         const QString where = table == QLatin1String("taxrate") ? QStringLiteral("TaxRate=%1").arg(value)

@@ -380,24 +380,6 @@ TEST_F(Partners, EditsAndContactCellsTakeTheLiveWidthsAndTextsAreStoredExactly) 
                 mdwidth::ExpectTakesItsWidth(db, edit, family.Table, field);
                 Type(edit, edit == d.DBEdit1 ? number : odd);
             }
-            // The memo through its button: the several-line input refuses what its column cannot hold.
-            const int memo = mdwidth::ColumnWidth(db, family.Table, "Memo");
-            mdtest::WhenModalNamed("FrmInputQuery", [&](QWidget* q) {
-                auto* m = q->findChild<QPlainTextEdit*>("Memo1");
-                m->setFocus();
-                m->selectAll();
-                QTest::keyClicks(m, QString(memo + 1, QLatin1Char('m')));
-                QTest::mouseClick(q->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
-                refusals << BalloonOn(m);
-                expected << FormatLangText(tooLong, {memo});
-                EXPECT_TRUE(q->isVisible());
-                m->selectAll();
-                QTest::keyClick(m, Qt::Key_Delete);
-                QTest::keyClicks(m, odd);
-                QTest::mouseClick(q->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
-            });
-            QTest::mouseClick(d.btnMemo, Qt::LeftButton);
-            EXPECT_EQ(d.edtMemo->text(), odd);
             TImpStringgrid* g = d.sgContact;
             for (int row : {1, 2}) {
                 for (int col = 0; col < ContactColumns().size(); ++col) {
@@ -416,6 +398,24 @@ TEST_F(Partners, EditsAndContactCellsTakeTheLiveWidthsAndTextsAreStoredExactly) 
                     TypeCell(g, col, row, odd);
                 }
             }
+            // The memo through its button: the several-line input refuses what its column cannot hold.
+            const int memo = mdwidth::ColumnWidth(db, family.Table, "Memo");
+            mdtest::WhenModalNamed("FrmInputQuery", [&](QWidget* q) {
+                auto* m = q->findChild<QPlainTextEdit*>("Memo1");
+                m->setFocus();
+                m->selectAll();
+                QTest::keyClicks(m, QString(memo + 1, QLatin1Char('m')));
+                QTest::mouseClick(q->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+                refusals << BalloonOn(m);
+                expected << FormatLangText(tooLong, {memo});
+                EXPECT_TRUE(q->isVisible());
+                m->selectAll();
+                QTest::keyClick(m, Qt::Key_Delete);
+                QTest::keyClicks(m, odd);
+                QTest::mouseClick(q->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+            });
+            QTest::mouseClick(d.btnMemo, Qt::LeftButton);
+            EXPECT_EQ(d.edtMemo->text(), odd);
             Ok(d);
         });
         QTest::mouseClick(w.BtnAdd, Qt::LeftButton);
