@@ -212,7 +212,9 @@ TFrmPartnerInput::TFrmPartnerInput(const TPartnerFamily& AFamily, tarvik::data::
     btnExport->setVisible(static_cast<bool>(DataExchange().ExportGridsToFile));
 
     // The edits take the widths of the partner table's columns as the database has them now.
-    const TColumnLimits limits(Family.Table);
+    FLimits = TColumnLimits(Family.Table);
+    FContactLimits = TColumnLimits(Family.ContactTable);
+    const TColumnLimits& limits = FLimits;
     const std::pair<QLineEdit*, QString> bound[] = {
         {DBEdit1, Family.KeyField},        {DBEdit2, QStringLiteral("CropName")}, {edtBank, QStringLiteral("BankOfDeposit")},
         {edtAccount, QStringLiteral("AccountNo")}, {edtTaxNo, QStringLiteral("TaxNo")}, {edtWeb, QStringLiteral("web")},
@@ -359,7 +361,26 @@ void TFrmPartnerInput::BitBtn1Click() {
     // A rate that is no number (or below 0) is refused here, while what the operator typed is
     // still there, with the balloon of every number edit.
     if (edtDR && RefuseEditNumber(edtDR, TNumberRule::NotNegative, true)) return;
+    if (RefuseLongContact()) return;
     accept();
+}
+
+bool TFrmPartnerInput::RefuseLongContact() {
+    const int first = sgContact->FixedRows();
+    for (int r = first; r < sgContact->RowCount(); ++r) {
+        for (int c = 0; c < ContactColumns().size(); ++c) {
+            // The first row is kept in the partner's own columns, the rows below as further contacts.
+            const QString text = sgContact->Cells(c, r).trimmed();
+            const QString tooLong = r == first ? FLimits.TooLong(text, MainContactFields()[c])
+                                               : FContactLimits.TooLong(text, ContactColumns()[c]);
+            if (tooLong.isEmpty()) continue;
+            sgContact->setFocus();
+            sgContact->MoveTo(c, r);
+            TellCellNumber(*sgContact, tooLong);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TFrmPartnerInput::ApplyToRecord() {
@@ -410,7 +431,10 @@ void TFrmPartnerInput::btnWebClick() {
 void TFrmPartnerInput::btnMemoClick() {
     QString value = edtMemo->text();
     const auto* label = findChild<QLabel*>(QStringLiteral("LabelMemo"));
-    if (InputQueryEx(windowTitle(), label ? label->text() : QString(), value, QChar(), true)) edtMemo->setText(value);
+    // The memo's column width bounds the text here too: the edit would cut a longer one.
+    if (InputQueryEx(windowTitle(), label ? label->text() : QString(), value, QChar(), true, false, TNumberRule::Any,
+                     FLimits.Width(QStringLiteral("Memo"))))
+        edtMemo->setText(value);
 }
 
 void TFrmPartnerInput::btnCatgClick() {

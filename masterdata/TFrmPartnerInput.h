@@ -7,6 +7,7 @@
 // list then writes the row, the contacts and the attachments.
 
 #include "foundation/forms/TBaseModalInputForm.h"
+#include "masterdata/ColumnLimits.h"
 #include "masterdata/PartnerFamily.h"
 
 #include <QDateTime>
@@ -96,8 +97,14 @@ private:
     void LoadFromRecord();
     QList<QStringList> ContactRows() const;
     void sgContactSelectCell(int ACol, int ARow);
+    // The first contact cell whose text its column cannot hold is refused at its cell; true
+    // when one is.
+    bool RefuseLongContact();
 
     TFrameSelector* FZffsSelector = nullptr;
+    // The widths of the partner's columns (the main contact's among them) and of the further
+    // contacts' columns, as the database has them when the dialog opens.
+    TColumnLimits FLimits, FContactLimits;
 };
 
 class TFrmGfdwInput : public TFrmPartnerInput {

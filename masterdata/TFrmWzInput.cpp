@@ -412,7 +412,8 @@ void TFrmWzInput::Bind(TDataSet& ADataSet) {
         return field ? field->AsString() : QString();
     };
     // The edits take the widths of the goods columns as the database has them now.
-    const TColumnLimits limits(QStringLiteral("wz"));
+    FLimits = TColumnLimits(QStringLiteral("wz"));
+    const TColumnLimits& limits = FLimits;
     limits.Limit(DBEdit1, QStringLiteral("PartNumber"));
     limits.Limit(edtUnit, QStringLiteral("Unit"));
     const std::pair<QComboBox*, const char*> combos[] = {
@@ -589,6 +590,12 @@ bool TFrmWzInput::CheckOK() {
         }
     }
     if (!CheckNumbers()) return false;
+    // The memo has no length limit of its own: a text its column cannot hold is refused here.
+    if (const QString tooLong = FLimits.TooLong(DBMemo1->toPlainText(), QStringLiteral("Memo")); !tooLong.isEmpty()) {
+        DBMemo1->setFocus();
+        ShowBalloonTip(DBMemo1, tooLong, QStringLiteral("MTInformation"), TBalloonIcon::Info);
+        return false;
+    }
     if (!CheckBomList()) return false;
     if (cboName->currentText().trimmed().isEmpty()) {
         cboName->setFocus();

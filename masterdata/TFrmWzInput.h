@@ -7,6 +7,7 @@
 #include "foundation/common/MasterDataCaches.h"
 #include "foundation/forms/CellNumbers.h"
 #include "foundation/forms/TBaseModalInputForm.h"
+#include "masterdata/ColumnLimits.h"
 
 #include <QHash>
 #include <QString>
@@ -235,6 +236,8 @@ private:
         QString Field;
     };
     std::vector<TBound> FBound;
+    // The widths of the goods columns as the database had them when the row was bound.
+    TColumnLimits FLimits;
     // The number edits of the dialog, in the order OK checks them, with what each field takes.
     struct TNumberEdit {
         QLineEdit* Edit;

@@ -93,7 +93,8 @@ void TFrmSale_multtaxrate::AddSalesOrderLines(const QString& AVoucherNO) {
     // Each order taken overwrites the delivery's head, as text: the customer's own events do
     // not run.
     edtCustomer->setText(GetCustomerTitl(*DM, h.CustomerNo));
-    edtEE->setText(GetEmployeeTitl(*DM, h.REPS));
+    // An order without salesperson leaves the one the operator chose for the delivery.
+    if (!h.REPS.trimmed().isEmpty()) edtEE->setText(GetEmployeeTitl(*DM, h.REPS));
     edtCurrency->setText(h.Currency);
     edtExchangeRate->setText(FormatFloatN(h.ExchangeRate, FormatExchangeRateFloat));
     edtXsfs->setText(h.SaleType);

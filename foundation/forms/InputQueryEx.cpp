@@ -1,8 +1,11 @@
 #include "foundation/forms/InputQueryEx.h"
 
+#include "foundation/common/LangFormat.h"
 #include "foundation/controls/PasswordCharStyle.h"
 #include "foundation/controls/TKeyComboBox.h"
+#include "foundation/forms/ShowBalloonTip.h"
 #include "foundation/forms/TBaseModalForm.h"
+#include "foundation/language/Language.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,6 +38,16 @@ bool InputQueryEx(const QString& ACaption, const QString& APrompt, QString& Valu
         memo = new QPlainTextEdit(Value, &dlg);
         memo->setObjectName(QStringLiteral("Memo1"));
         layout->addWidget(memo);
+        if (AMaxLength > 0) {
+            // A memo has no limit of its own: a text its column cannot hold is refused at OK.
+            QObject::disconnect(dlg.BitBtn1, &QPushButton::clicked, &dlg, nullptr);
+            QObject::connect(dlg.BitBtn1, &QPushButton::clicked, &dlg, [&dlg, memo, AMaxLength] {
+                if (memo->toPlainText().size() <= AMaxLength) return dlg.accept();
+                memo->setFocus(Qt::OtherFocusReason);
+                ShowBalloonTip(memo, FormatLangText(GetLangString(QStringLiteral("TextTooLong")), {AMaxLength}),
+                               QStringLiteral("MTInformation"), TBalloonIcon::Warning);
+            });
+        }
     } else {
         dlg.setWindowTitle(ACaption);
         auto* label = new QLabel(APrompt, &dlg);

@@ -4,10 +4,12 @@
 // pickers of the customer and supplier selectors and FindCustomerNO; in the signed-in program,
 // the payment way of the supplier and customer dialogs.
 
+#include "tests/masterdata/ColumnWidth.h"
 #include "tests/masterdata/MasterWindowFixture.h"
 #include "tests/masterdata/PickerTestSupport.h"
 #include "tests/masterdata/SelectorFixture.h"
 
+#include "foundation/common/SqlValue.h"
 #include "foundation/controls/TDBGridH.h"
 #include "masterdata/CodeTables.h"
 #include "masterdata/MasterDataModule.h"
@@ -206,6 +208,66 @@ TEST_P(EveryCodeTable, SelectorButtonOpensItsPickerSelectChoosesCancelKeeps) {
     FindPickerRoutine(SelectorMemberDesc(c.Member).Picker)(f.edtA);
     EXPECT_FALSE(opened);
     delete answer.data();
+}
+
+// The input of every code table, opened with New in its picker: a value takes its column's live
+// width and not one character more, and quotes, percent signs, backslashes and comment marks are
+// stored exactly; the tax rate, a number, refuses what is no number or below 0 with the balloon
+// of every number edit and stores the rate typed.
+TEST_P(EveryCodeTable, TheInputTakesTheLiveWidthAndStoresTheValueExactly) {
+    const PickerCase c = GetParam();
+    TSelectorForm f;
+    TFrameSelector* sel = CreateSelector(c.Member, &f.window);
+    sel->Init(f.edtA);
+    f.Show();
+    const QString odd = QStringLiteral("%1 %5 ' \" \\ ;--");
+    QString table, field;
+    QStringList stored, balloons, expectedBalloons;
+    OpenFromSelector<TFrmCodeTable>(f, sel, [&](TFrmCodeTable* p) {
+        table = QLatin1String(p->Desc.Table);
+        field = QLatin1String(p->Desc.ValueField);
+        if (p->Desc.NumbersOnly) {
+            const struct {
+                const char* typed;
+                const char* key;
+            } refused[] = {{"1.2.3", "InvalidNumber"}, {"-0.5", "NumberNegative"}};
+            for (const auto& r : refused) {
+                WhenModalNamed(QStringLiteral("FrmInputQuery"), [&](QWidget* w) {
+                    auto* edit = w->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+                    edit->setFocus();
+                    QTest::keyClicks(edit, r.typed);
+                    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+                    balloons << (w->isVisible() ? shelltest::BalloonTextOn(edit) : QStringLiteral("closed"));
+                    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+                });
+                QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+                expectedBalloons << GetLangString(r.key).arg(r.typed);
+            }
+            AnswerInput("0.09");
+            QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+            stored << "0.09";
+        } else {
+            const int width = mdwidth::ColumnWidth(db, table, field);
+            ASSERT_GT(width, 0);
+            QString seen;
+            AnswerInput(QString(width + 1, QLatin1Char('w')), true, &seen);
+            QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+            EXPECT_EQ(seen, QString(width, QLatin1Char('w')));
+            AnswerInput(odd);
+            QTest::mouseClick(p->BtnAdd, Qt::LeftButton);
+            stored << QString(width, QLatin1Char('w')) << odd;
+        }
+        p->reject();
+    });
+    EXPECT_EQ(balloons.join('|').toStdString(), expectedBalloons.join('|').toStdString());
+    // Each value read back as the server keeps it.
+    for (const QString& value : stored) {
+        const QString where = table == QLatin1String("taxrate") ? QStringLiteral("TaxRate=%1").arg(value)
+                                                                : QStringLiteral("%1=%2").arg(field, QuotedSQLStr(value));
+        const QString shown = table == QLatin1String("taxrate") ? QStringLiteral("round(TaxRate,2)") : field;
+        EXPECT_EQ(db.rows(QStringLiteral("select %1 from %2 where %3").arg(shown, table, where)),
+                  QList<QStringList>{QStringList{value}});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

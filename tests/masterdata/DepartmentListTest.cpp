@@ -3,6 +3,7 @@
 // with real keys and clicks; the rows of bm, person and attachments_person and the data
 // module's cache records checked after each step.
 
+#include "ColumnWidth.h"
 #include "MasterWindowFixture.h"
 #include "datamodule/DM.h"
 #include "foundation/controls/TDBGridH.h"
@@ -95,24 +96,16 @@ TEST_F(DepartmentList, NewSubDepartmentIsNumberedStoredAndShownUnderItsParent) {
     EXPECT_EQ(NodeByText(list->TreeView1, "[04]Finance")->parent(), Root());
 }
 
-// The department dialog's edits take their columns' live widths; what fits is stored exactly.
+// The department and employee dialogs' edits take their columns' live widths, the employee's
+// memo (several lines) is refused on OK when its column cannot hold it; what fits is stored
+// exactly.
 TEST_F(DepartmentList, EditsTakeTheLiveWidthsAndTextsAreStoredExactly) {
     const QString odd = QStringLiteral("%1 %5 ' \" \\ ;--");
     Open();
     ClickNode(list->TreeView1, Root());
     WhenModal<TFrmBmwfInput>([&](TFrmBmwfInput* d) {
         const std::pair<QLineEdit*, const char*> edits[] = {{d->DBEdit1, "DepartmentNO"}, {d->DBEdit2, "DepartmentName"}};
-        for (const auto& [edit, field] : edits) {
-            SCOPED_TRACE(field);
-            const int w = Scalar(QStringLiteral("select CHARACTER_MAXIMUM_LENGTH from information_schema.COLUMNS where "
-                                                "TABLE_SCHEMA=database() and TABLE_NAME='bm' and COLUMN_NAME='%1'")
-                                     .arg(QLatin1String(field)))
-                              .toInt();
-            ASSERT_GT(w, 0);
-            EXPECT_EQ(edit->maxLength(), w);
-            TypeInto(edit, QString(w + 1, QLatin1Char('7')));
-            EXPECT_EQ(edit->text(), QString(w, QLatin1Char('7')));
-        }
+        for (const auto& [edit, field] : edits) mdwidth::ExpectTakesItsWidth(db, edit, "bm", field);
         TypeInto(d->DBEdit1, "08");
         TypeInto(d->DBEdit2, odd);
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
@@ -120,6 +113,34 @@ TEST_F(DepartmentList, EditsTakeTheLiveWidthsAndTextsAreStoredExactly) {
     TreeAction(list, list->NewSubDep);
     ASSERT_TRUE(WaitFor([&] { return NoDialog() && Scalar("select count(*) from bm where DepartmentNO='08'") == "1"; }));
     EXPECT_EQ(Scalar("select DepartmentName from bm where DepartmentNO='08'"), odd);
+
+    SelectDept("[02]Stores");
+    const int memo = mdwidth::ColumnWidth(db, "person", "Memo");
+    QString balloon;
+    WhenModal<TFrmPersonInput>([&](TFrmPersonInput* d) {
+        const std::pair<QLineEdit*, const char*> edits[] = {
+            {d->DBEdit1, "WorkingNO"}, {d->DBEdit2, "Name"},   {d->DBEdit3, "Position"}, {d->DBEdit4, "addess"},
+            {d->DBEdit5, "phone"},     {d->DBEdit6, "idcard"}, {d->DBEdit7, "email"}};
+        for (const auto& [edit, field] : edits) {
+            mdwidth::ExpectTakesItsWidth(db, edit, "person", field);
+            TypeInto(edit, edit == d->DBEdit1 ? QStringLiteral("0009") : odd);
+        }
+        d->DBMemo1->setFocus();
+        QTest::keyClicks(d->DBMemo1, QString(memo + 1, QLatin1Char('m')));
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        balloon = BalloonTextOn(d->DBMemo1);
+        EXPECT_TRUE(d->isVisible());
+        d->DBMemo1->selectAll();
+        QTest::keyClick(d->DBMemo1, Qt::Key_Delete);
+        QTest::keyClicks(d->DBMemo1, odd);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        WhenModal<TFrmPersonInput>([](TFrmPersonInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+    });
+    QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return NoDialog() && Scalar("select count(*) from person where WorkingNO='0009'") == "1"; }));
+    EXPECT_EQ(balloon, GetLangString("TextTooLong").replace("%s", QString::number(memo)));
+    EXPECT_EQ(db.rows("select Name,Position,addess,phone,idcard,email,Memo from person where WorkingNO='0009'"),
+              (QList<QStringList>{{odd, odd, odd, odd, odd, odd, odd}}));
 }
 
 TEST_F(DepartmentList, DepartmentWithEmployeesGetsNoSubDepartmentAndIsNotDeleted) {

@@ -287,9 +287,23 @@ TEST_F(GoodsList, TheDialogTakesTheLiveWidthsAndStoresTextsExactly) {
         TypeInto(d->cboName->lineEdit(), QString(121, QLatin1Char('n')));
         EXPECT_EQ(d->cboName->lineEdit()->text(), QString(120, QLatin1Char('n')));
         TypeInto(d->cboSpecification->lineEdit(), odd);
+        // The memo, several lines, is refused at OK while its column cannot hold it.
+        const int memo = Scalar("select CHARACTER_MAXIMUM_LENGTH from information_schema.COLUMNS where "
+                                "TABLE_SCHEMA=database() and TABLE_NAME='wz' and COLUMN_NAME='Memo'").toInt();
+        ASSERT_GT(memo, 0);
+        d->DBMemo1->setFocus();
+        QTest::keyClicks(d->DBMemo1, QString(memo + 1, QLatin1Char('m')));
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(shelltest::BalloonTextOn(d->DBMemo1), GetLangString("TextTooLong").replace("%s", QString::number(memo)));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->DBMemo1->toPlainText(), QString(memo + 1, QLatin1Char('m')));
+        d->DBMemo1->selectAll();
+        QTest::keyClick(d->DBMemo1, Qt::Key_Delete);
+        QTest::keyClicks(d->DBMemo1, odd);
     });
     EXPECT_EQ(Scalar("select Name from wz where PartNumber='P1'"), QString(120, QLatin1Char('n')));
     EXPECT_EQ(Scalar("select Specification from wz where PartNumber='P1'"), odd);
+    EXPECT_EQ(Scalar("select Memo from wz where PartNumber='P1'"), odd);
 }
 
 TEST_F(GoodsList, NewOnTheFirstNodeIsRefused) {

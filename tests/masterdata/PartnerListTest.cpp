@@ -3,10 +3,13 @@
 // usage checks, the regions, delete-all of a region, the owner filter, masking, the pickers,
 // the customer's rate and the import.
 
+#include "ColumnWidth.h"
 #include "MasterDataFixture.h"
+#include "PickerTestSupport.h"
 #include "TreeDragSupport.h"
 #include "datamodule/DMCategory.h"
 #include "foundation/common/DBSettings.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpStringgrid.h"
@@ -25,6 +28,7 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include <deque>
@@ -345,6 +349,85 @@ TEST_F(Partners, ContactsAreTypedStoredReadBackAndKnownToPrinting) {
         });
         w.Action_Edit->trigger();
         EXPECT_EQ(shown, (QStringList{"Anna/13900/0574-1", "Bert/13800/", "//"}));
+        list.reset();
+    }
+}
+
+// Every text edit of the supplier and customer dialogs takes its column's live width; a contact
+// cell, or the memo typed through its button, whose column cannot hold the text is refused on OK
+// with the width, the text kept; what fits is stored exactly: the partner's fields and its main
+// contact (the grid's first row) in the partner's row, the second row as a further contact.
+TEST_F(Partners, EditsAndContactCellsTakeTheLiveWidthsAndTextsAreStoredExactly) {
+    const QString odd = QStringLiteral("%1 %5 ' \" \\ ;--");
+    // The partner's columns of the main contact, in the order of the grid's columns.
+    const QStringList mainFields = {"Contact", "Contact_Tel", "Tel",     "Fax",     "Address", "Street",
+                                    "City",    "State",       "Country", "ZIPCode", "QQ",      "Email"};
+    const QString tooLong = GetLangString("TextTooLong");
+    AutoSupplierNOMode = AutoCustomerNOMode = -1;
+    for (const bool customer : {false, true}) {
+        SCOPED_TRACE(customer ? "customer" : "supplier");
+        TFrmPartner& w = customer ? static_cast<TFrmPartner&>(Open<TFrmCustomer>()) : Open<TFrmGfdw>();
+        ClickNode(customer ? "Village" : "Empty");
+        const TPartnerFamily& family = w.Family;
+        const QString number = customer ? "K0001" : "T0001";
+        QStringList refusals, expected;
+        answers.push_back([&](TFrmPartnerInput& d) {
+            const std::pair<QLineEdit*, QString> edits[] = {
+                {d.DBEdit1, family.KeyField},          {d.DBEdit2, "CropName"}, {d.edtBank, "BankOfDeposit"},
+                {d.edtAccount, "AccountNo"},           {d.edtTaxNo, "TaxNo"},   {d.edtWeb, "web"},
+                {d.edtMemo, "Memo"}};
+            for (const auto& [edit, field] : edits) {
+                mdwidth::ExpectTakesItsWidth(db, edit, family.Table, field);
+                Type(edit, edit == d.DBEdit1 ? number : odd);
+            }
+            TImpStringgrid* g = d.sgContact;
+            for (int row : {1, 2}) {
+                for (int col = 0; col < ContactColumns().size(); ++col) {
+                    const int width = row == 1 ? mdwidth::ColumnWidth(db, family.Table, mainFields[col])
+                                               : mdwidth::ColumnWidth(db, family.ContactTable, ContactColumns()[col]);
+                    SCOPED_TRACE(QString("%1,%2").arg(col).arg(row).toStdString());
+                    ASSERT_GT(width, 0);
+                    const QString long_(width + 1, QLatin1Char('c'));
+                    TypeCell(g, col, row, long_);
+                    Ok(d);
+                    refusals << BalloonOn(g);
+                    expected << FormatLangText(tooLong, {width});
+                    EXPECT_TRUE(d.isVisible());
+                    EXPECT_EQ(g->Cells(col, row), long_);
+                    EXPECT_EQ(std::make_pair(g->Col(), g->Row()), std::make_pair(col, row));
+                    TypeCell(g, col, row, odd);
+                }
+            }
+            // The memo through its button: the several-line input refuses what its column cannot hold.
+            const int memo = mdwidth::ColumnWidth(db, family.Table, "Memo");
+            mdtest::WhenModalNamed("FrmInputQuery", [&](QWidget* q) {
+                auto* m = q->findChild<QPlainTextEdit*>("Memo1");
+                m->setFocus();
+                m->selectAll();
+                QTest::keyClicks(m, QString(memo + 1, QLatin1Char('m')));
+                QTest::mouseClick(q->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+                refusals << BalloonOn(m);
+                expected << FormatLangText(tooLong, {memo});
+                EXPECT_TRUE(q->isVisible());
+                m->selectAll();
+                QTest::keyClick(m, Qt::Key_Delete);
+                QTest::keyClicks(m, odd);
+                QTest::mouseClick(q->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+            });
+            QTest::mouseClick(d.btnMemo, Qt::LeftButton);
+            EXPECT_EQ(d.edtMemo->text(), odd);
+            Ok(d);
+        });
+        QTest::mouseClick(w.BtnAdd, Qt::LeftButton);
+        EXPECT_EQ(refusals, expected);
+        QStringList partnerFields = {"CropName", "BankOfDeposit", "AccountNo", "TaxNo", "web", "Memo"};
+        partnerFields << mainFields;
+        EXPECT_EQ(db.rows(QString("select %1 from %2 where %3=\"%4\"")
+                              .arg(partnerFields.join(','), family.Table, family.KeyField, number)),
+                  (QList<QStringList>{QStringList(QList<QString>(partnerFields.size(), odd))}));
+        EXPECT_EQ(db.rows(QString("select %1 from %2 where %3=\"%4\"")
+                              .arg(ContactColumns().join(','), family.ContactTable, family.KeyField, number)),
+                  (QList<QStringList>{QStringList(QList<QString>(ContactColumns().size(), odd))}));
         list.reset();
     }
 }

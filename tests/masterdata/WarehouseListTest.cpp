@@ -3,6 +3,7 @@
 // answered with real keys and clicks; the rows of kfm, hw and ourcompany and the data
 // module's cache entries checked after each step.
 
+#include "ColumnWidth.h"
 #include "MasterWindowFixture.h"
 #include "datamodule/DM.h"
 #include "foundation/controls/TDBGridH.h"
@@ -99,32 +100,21 @@ TEST_F(WarehouseList, NewWarehouseIsProposedStoredCachedAndShownInTheTree) {
     EXPECT_EQ(list->TreeView1->currentItem()->text(0), "[01]Main store");
 }
 
-// Every text edit of the warehouse dialog takes its column's live width: a line edit takes no
-// more, the address (several lines) is refused on OK; what fits is stored exactly.
+// Every text edit of the warehouse and position dialogs takes its column's live width: a line
+// edit takes no more, the warehouse address (several lines) is refused on OK; what fits is
+// stored exactly.
 TEST_F(WarehouseList, EditsTakeTheLiveWidthsAndTextsAreStoredExactly) {
     const QString odd = QStringLiteral("%1 %5 ' \" \\ ;--");
-    const auto width = [this](const char* AField) {
-        return Scalar(QStringLiteral("select CHARACTER_MAXIMUM_LENGTH from information_schema.COLUMNS where "
-                                     "TABLE_SCHEMA=database() and TABLE_NAME='kfm' and COLUMN_NAME='%1'")
-                          .arg(QLatin1String(AField)))
-            .toInt();
-    };
     Open();
     QStringList balloons;
+    const int address = mdwidth::ColumnWidth(db, "kfm", "Address");
     WhenModal<TFrmKfInput>([&](TFrmKfInput* d) {
         const std::pair<QLineEdit*, const char*> edits[] = {{d->DBEdit1, "WarehouseCode"}, {d->DBEdit2, "WarehouseName"}};
-        for (const auto& [edit, field] : edits) {
-            SCOPED_TRACE(field);
-            const int w = width(field);
-            ASSERT_GT(w, 0);
-            EXPECT_EQ(edit->maxLength(), w);
-            TypeInto(edit, QString(w + 1, QLatin1Char('7')));
-            EXPECT_EQ(edit->text(), QString(w, QLatin1Char('7')));
-        }
+        for (const auto& [edit, field] : edits) mdwidth::ExpectTakesItsWidth(db, edit, "kfm", field);
         TypeInto(d->DBEdit1, "09");
         TypeInto(d->DBEdit2, odd);
         d->DBMemo1->setFocus();
-        QTest::keyClicks(d->DBMemo1, QString(width("Address") + 1, QLatin1Char('a')));
+        QTest::keyClicks(d->DBMemo1, QString(address + 1, QLatin1Char('a')));
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
         balloons << BalloonTextOn(d->DBMemo1);
         EXPECT_TRUE(d->isVisible());
@@ -136,8 +126,27 @@ TEST_F(WarehouseList, EditsTakeTheLiveWidthsAndTextsAreStoredExactly) {
     });
     TreeAction(list, list->NewWarehouse);
     ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_EQ(balloons, QStringList{GetLangString("TextTooLong").replace("%s", QString::number(width("Address")))});
+    EXPECT_EQ(balloons, QStringList{GetLangString("TextTooLong").replace("%s", QString::number(address))});
     EXPECT_EQ(db.rows("select WarehouseName,Address from kfm where WarehouseCode='09'"), (QList<QStringList>{{odd, odd}}));
+
+    // A position of the new warehouse: its code, name and place.
+    SelectWarehouse("[09]" + odd);
+    bool entered = false;
+    WhenModal<TFrmHwInput>([&](TFrmHwInput* d) {
+        const std::pair<QLineEdit*, const char*> edits[] = {
+            {d->DBEdit1, "PositionCode"}, {d->DBEdit2, "PositionName"}, {d->DBEdit3, "Address"}};
+        for (const auto& [edit, field] : edits) mdwidth::ExpectTakesItsWidth(db, edit, "hw", field);
+        TypeInto(d->DBEdit1, "001");
+        TypeInto(d->DBEdit2, odd);
+        TypeInto(d->DBEdit3, odd);
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        entered = true;
+        WhenModal<TFrmHwInput>([](TFrmHwInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+    });
+    QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return entered && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(db.rows("select PositionCode,PositionName,Address from hw where WarehouseCode='09'"),
+              (QList<QStringList>{{"001", odd, odd}}));
 }
 
 TEST_F(WarehouseList, WarehouseDialogRefusesAnExistingCodeAndEmptyFields) {

@@ -4,6 +4,7 @@
 
 #include "TransferFixture.h"
 
+#include "datamodule/DMTitles.h"
 #include "documents/inventory/StockColumns.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TImpGridInplaceEdit.h"
@@ -191,6 +192,38 @@ TEST_F(Transfer, EnterInAHeadEditMovesToTheNextControl) {
         EXPECT_NE(now, w) << w->objectName().toStdString();
         EXPECT_FALSE(now == f->sgVoucherDetail || f->sgVoucherDetail->isAncestorOf(now)) << w->objectName().toStdString();
     }
+    f->Discard();
+}
+
+// The person who transfers is chosen in the head as the operator chooses: the name typed, the
+// row the list then stands on taken with Enter, which goes on to the next head edit. The title
+// stays and the number is stored with the transfer.
+TEST_F(Transfer, TheTransferrerChosenWithEnterIsKeptAndStored) {
+    db.exec("insert into bm (DepartmentNO,DepartmentName) values ('D7','Yard')");
+    db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('E7','Kim','D7'),('E8','Lou','D7')");
+    DM->LoadEE(true);
+    TFrmMove* f = OpenNewTransfer();
+    ASSERT_NE(f, nullptr);
+    SetHead(f, "W1 - Main", "P1 - Shelf", "W2 - Cold", "P1 - Dock");
+    TypePart(f, 1, "A");
+    TypeQuantity(f, 1, "1");
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f->window(), 1000);
+    QTest::mouseClick(f->edtEE, Qt::LeftButton);
+    QTest::keyClicks(f->edtEE, "Lou");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DM->EECDataSet.Filtered() && DM->EECDataSet.RecordCount() == 1; }, 3000));
+    QTest::keyClick(f->edtEE, Qt::Key_Return);
+    QApplication::processEvents();
+    const QString lou = GetEmployeeTitl(*DM, "E8");
+    EXPECT_EQ(f->edtEE->text(), lou);
+    EXPECT_NE(QApplication::focusWidget(), f->edtEE);
+    // Enter again goes on through the head; the title stays.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f->edtEE->text(), lou);
+    const QString no = f->EdtDjbh->text();
+    EXPECT_EQ(Save(f), QStringList());
+    EXPECT_EQ(Value("select TransferistNO from dhdhz where VoucherNO='" + no + "'"), "E8");
     f->Discard();
 }
 

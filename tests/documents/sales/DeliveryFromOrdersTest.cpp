@@ -279,6 +279,28 @@ TEST_F(DeliveryFromOrders, AQuotationBecomesAnOrderAndTheOrderAPostedDelivery) {
     EXPECT_EQ(G3Month(), "6.00|300.00|6.00");
 }
 
+// The salesperson chosen in the delivery's head with keys (the name typed, the listed row taken
+// with Enter) stays when an order without salesperson is drawn, and is stored with the delivery.
+TEST_F(DeliveryFromOrders, AnOrderWithoutSalespersonKeepsTheOneChosenBefore) {
+    StoreOrder("SO-A", "C1", {{1, "G3", 2, 2}}, true, "SaleType='Retail',REPS=NULL");
+    NewDelivery();
+    d->activateWindow();
+    (void)QTest::qWaitForWindowActive(d->window(), 1000);
+    QTest::mouseClick(d->edtEE, Qt::LeftButton);
+    QTest::keyClicks(d->edtEE, "Ann");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DM->EECDataSet.Filtered() && DM->EECDataSet.RecordCount() == 1; }, 3000));
+    QTest::keyClick(d->edtEE, Qt::Key_Return);
+    const QString ann = GetEmployeeTitl(*DM, "E1");
+    ASSERT_EQ(d->edtEE->text(), ann);
+    Pull({"SO-A"});
+    ASSERT_EQ(Lines(), QStringList{"SO-A/1 G3 2.00 200.00 26.00 226.00"});
+    EXPECT_EQ(d->edtEE->text(), ann);
+    EXPECT_EQ(d->edtXsfs->text(), "Retail");
+    const QString no = d->EdtDjbh->text();
+    EXPECT_EQ(SaveDelivery(), QStringList());
+    EXPECT_EQ(Value("select Saler from xsdhz where VoucherNO='" + no + "'"), "E1");
+}
+
 TEST_F(DeliveryFromOrders, APartlyDeliveredLineIsRecomputedForWhatStaysOpen) {
     StoreOrder("O5", "C1", {{1, "G3", 10, 6, 20}, {2, "G", 10, 10}, {3, "G0", 3, 0}, {4, "G0", 2, -1}});
     NewDelivery();
