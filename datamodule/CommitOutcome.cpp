@@ -1,8 +1,13 @@
 #include "datamodule/CommitOutcome.h"
 
 #include "datamodule/DMErrors.h"
+#include "foundation/common/LangFormat.h"
+#include "foundation/common/SqlText.h"
 #include "foundation/common/WriteLog.h"
+#include "foundation/language/Language.h"
+#include "platform/mysql/CommitInDoubt.h"
 #include "platform/mysql/MyError.h"
+#include "platform/mysql/MyQuery.h"
 
 #include <chrono>
 #include <thread>
@@ -33,6 +38,12 @@ TOutcome Resolve(tarvik::mysql::TMyConnection& conn, const std::function<bool()>
             }
             WriteLog(there ? QStringLiteral("A commit whose answer was lost had been made")
                            : QStringLiteral("A commit whose answer was lost had not been made"));
+            // What waited for the outcome (files of deleted rows) goes with it now.
+            try {
+                tarvik::mysql::CommitOutcomeFound(conn, there);
+            } catch (const std::exception& e) {
+                WriteLog(QStringLiteral("After a commit whose answer was lost: ") + QString::fromUtf8(e.what()));
+            }
             return there ? TOutcome::Made : TOutcome::NotMade;
         } catch (const std::exception& e) {
             failure = ShowDbError(e);
@@ -43,6 +54,36 @@ TOutcome Resolve(tarvik::mysql::TMyConnection& conn, const std::function<bool()>
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
+}
+
+bool ResolveStamp(tarvik::mysql::TMyConnection& conn, const TPostingStamp& stamp, QString& ErrorMessage) {
+    const auto made = [&] {
+        tarvik::mysql::TMyQuery q(conn);
+        q.Open(QStringLiteral("select count(*) from %1 where VoucherNO=\"%2\" and ifnull(KAName,'')=\"%3\" and "
+                             "KeepingAccountDate<=>cast(\"%4\" as datetime)")
+                   .arg(stamp.HeaderTable, EscapeSQLStr(stamp.VoucherNO), EscapeSQLStr(stamp.Name),
+                        EscapeSQLStr(stamp.When)));
+        const bool carries = q.Value(0, 0).AsInteger() == 1;
+        return stamp.Puts ? carries : !carries;
+    };
+    QString failure;
+    const char* key = nullptr;
+    bool done = false;
+    switch (Resolve(conn, made, failure)) {
+    case TOutcome::Made:
+        key = stamp.Puts ? "commitposted" : "commitunposted";
+        done = true;
+        break;
+    case TOutcome::NotMade:
+        key = stamp.Puts ? "commitnotposted" : "commitnotunposted";
+        break;
+    case TOutcome::Unknown:
+        ErrorMessage = FormatLangText(GetLangString(QString::fromLatin1(stamp.Puts ? "commitpostunknown" : "commitunpostunknown")),
+                                      {stamp.VoucherNO, failure});
+        return false;
+    }
+    ErrorMessage = FormatLangText(GetLangString(QString::fromLatin1(key)), {stamp.VoucherNO});
+    return done;
 }
 
 } // namespace commit_outcome

@@ -27,6 +27,24 @@ bool IsInDoubt(const std::exception& e);
 // Ends the transaction left open on `conn` and runs `made` on a new session: it reads and
 // answers whether what the transaction was to leave is there. Unknown when the server could
 // not be asked within kWaitMs, or the read failed; `failure` then holds the translated error.
+// Made or not, the transaction's after-commit or rollback hooks run then; unknown, neither
+// (a file whose row may still be there is kept).
 TOutcome Resolve(tarvik::mysql::TMyConnection& conn, const std::function<bool()>& made, QString& failure);
+
+// What a posting puts on its document's header, or an un-posting takes off it: the operator's
+// name (KAName) and the business time (KeepingAccountDate, in the fixed format).
+struct TPostingStamp {
+    QString HeaderTable;
+    QString VoucherNO;
+    QString Name;
+    QString When;
+    bool Puts = true;  // false: an un-posting, and Name and When are the stamp it took off
+};
+
+// After a lost COMMIT answer of a posting or an un-posting: made when the header carries the
+// stamp (a posting) or no longer carries it (an un-posting). True when made; ErrorMessage is
+// "commitposted", "commitnotposted" or "commitpostunknown" (un-posting: "commitunposted",
+// "commitnotunposted", "commitunpostunknown") with the document's number.
+bool ResolveStamp(tarvik::mysql::TMyConnection& conn, const TPostingStamp& stamp, QString& ErrorMessage);
 
 } // namespace commit_outcome

@@ -35,23 +35,23 @@ using TOrderStatements =
 
 // The frame shared by every order and request: right, existence, own transaction, the header
 // locked by the posted-flag read, the statements, commit.
-// A posting (`posts`) whose COMMIT answer was lost looks for its stamp; an un-posting says the
-// outcome is not known.
+// A posting (`posts`) whose COMMIT answer was lost looks for its stamp; an un-posting, whose
+// body notes the stamp it takes off in `taken`, looks whether that stamp is gone.
 bool RunOrderFrame(TPostingContext& ctx, TVoucherType type, quint8 RecUSER::*right,
                    const QString& voucherNO, QString& ErrorMessage, bool posts,
-                   const std::function<bool(const TOrderStamp&, QString&)>& body) {
+                   const std::function<bool(const TOrderStamp&, TPostedStamp& taken, QString&)>& body) {
     if (!CheckRightAndExistence(ctx, ctx.User.*right, type, voucherNO, ErrorMessage)) return false;
     const QString when = DateTimeToStr(BusinessDateTime, FixedFormatSettings);
     const TOrderStamp stamp{SqlStr(voucherNO), SqlStr(ctx.User.UserName), SqlStr(when)};
-    const TPostedStamp posted{type, voucherNO, when};
-    return RunPostingTransaction(ctx, false, ErrorMessage, [&] { return body(stamp, ErrorMessage); },
-                                 posts ? &posted : nullptr);
+    TPostedStamp outcome{type, voucherNO, posts ? when : QString(), posts, QString()};
+    return RunPostingTransaction(ctx, false, ErrorMessage, [&] { return body(stamp, outcome, ErrorMessage); },
+                                 &outcome);
 }
 
 bool PostOrder(TPostingContext& ctx, TVoucherType type, quint8 RecUSER::*right,
                const QString& voucherNO, QString& ErrorMessage, const TOrderStatements& statements) {
     return RunOrderFrame(ctx, type, right, voucherNO, ErrorMessage, true,
-                         [&](const TOrderStamp& st, QString& err) {
+                         [&](const TOrderStamp& st, TPostedStamp&, QString& err) {
                              if (IsVoucherKeepedAccount(ctx.Conn, type, voucherNO)) {
                                  err = VoucherMsg(voucherNO, QStringLiteral("VoucherKeepedAccount"));
                                  return false;
@@ -68,11 +68,20 @@ double SumOf(TMyConnection& conn, const QString& sql) {
 bool UnPostOrder(TPostingContext& ctx, TVoucherType type, quint8 RecUSER::*right,
                  const QString& voucherNO, QString& ErrorMessage, const QString& dependantsSql,
                  const QString& dependantsKey) {
-    return RunOrderFrame(ctx, type, right, voucherNO, ErrorMessage, false, [&](const TOrderStamp& st, QString& err) {
+    return RunOrderFrame(ctx, type, right, voucherNO, ErrorMessage, false,
+                         [&](const TOrderStamp& st, TPostedStamp& taken, QString& err) {
         TMyConnection& conn = ctx.Conn;
         if (!IsVoucherKeepedAccount(conn, type, voucherNO)) {
             err = VoucherMsg(voucherNO, QStringLiteral("VoucherNotKeepedAccount"));
             return false;
+        }
+        {
+            // The stamp taken off, for a look after a lost COMMIT answer (the header is locked).
+            TMyQuery q(conn);
+            q.Open(QStringLiteral("select ifnull(KAName,''),KeepingAccountDate from %1 where VoucherNO=%2")
+                       .arg(GetVoucherHzTable(type), st.No));
+            taken.Name = q.Value(0, 0).AsString();
+            taken.When = q.Value(0, 1).AsString();
         }
         if (!dependantsSql.isEmpty()) {
             // Locked, so that no receipt drawn from the order commits while it is un-posted.

@@ -48,28 +48,13 @@ bool StartStockPosting(TPostingContext& ctx, TVoucherType type, const QString& v
 
 namespace {
 
-// After a lost COMMIT answer: whether the document's header carries this posting's stamp.
+// After a lost COMMIT answer: whether the document's header carries this posting's stamp, or
+// no longer carries the one this un-posting took off.
 bool ResolvePosting(TPostingContext& ctx, const TPostedStamp& stamp, QString& ErrorMessage) {
-    const auto posted = [&] {
-        return Scalar(ctx.Conn, QStringLiteral("select count(*) from %1 where VoucherNO=%2 and KAName<=>%3 and "
-                                               "KeepingAccountDate<=>cast(%4 as datetime)")
-                                    .arg(GetVoucherHzTable(stamp.Type), SqlStr(stamp.VoucherNO), SqlStr(ctx.User.UserName),
-                                         SqlStr(stamp.When)))
-                   .value_or(QStringLiteral("0")) == QLatin1String("1");
-    };
-    QString failure;
-    switch (commit_outcome::Resolve(ctx.Conn, posted, failure)) {
-    case commit_outcome::TOutcome::Made:
-        ErrorMessage = FormatLang(QStringLiteral("commitposted"), {stamp.VoucherNO});
-        return true;
-    case commit_outcome::TOutcome::NotMade:
-        ErrorMessage = FormatLang(QStringLiteral("commitnotposted"), {stamp.VoucherNO});
-        return false;
-    case commit_outcome::TOutcome::Unknown:
-        break;
-    }
-    ErrorMessage = FormatLang(QStringLiteral("commitpostunknown"), {stamp.VoucherNO, failure});
-    return false;
+    return commit_outcome::ResolveStamp(ctx.Conn,
+                                        {GetVoucherHzTable(stamp.Type), stamp.VoucherNO,
+                                         stamp.Puts ? ctx.User.UserName : stamp.Name, stamp.When, stamp.Puts},
+                                        ErrorMessage);
 }
 
 }  // namespace

@@ -19,18 +19,23 @@
 namespace posting {
 
 // The stamp a posting leaves on its document's header: the operator's name (KAName) and the
-// business time (KeepingAccountDate, `When` in the fixed format).
+// business time (KeepingAccountDate, `When` in the fixed format). An un-posting (`Puts` false)
+// fills in the stamp it takes off (`Name` and `When`) while it runs.
 struct TPostedStamp {
     TVoucherType Type = vtNoType;
     QString VoucherNO;
     QString When;
+    bool Puts = true;
+    QString Name{};  // an un-posting's; a posting's is the operator's
 };
 
 // `run` answers false with ErrorMessage on a refusal; database errors (EMyException) become
 // the message of the failure. With `stamp`, a posting in its own transaction whose COMMIT
 // answer was lost looks on the new session whether its header carries the stamp
 // (datamodule/CommitOutcome.h): posted, it answers true with "commitposted" in ErrorMessage; not
-// posted, false with "commitnotposted"; not known, false with "commitpostunknown".
+// posted, false with "commitnotposted"; not known, false with "commitpostunknown". An
+// un-posting looks whether the stamp is gone: "commitunposted", "commitnotunposted",
+// "commitunpostunknown".
 bool RunPostingTransaction(TPostingContext& ctx, bool bTransactionOutSide, QString& ErrorMessage,
                            const std::function<bool()>& run, const TPostedStamp* stamp = nullptr);
 

@@ -1,5 +1,6 @@
 #include "datamodule/storage/TDMStorage.h"
 
+#include "datamodule/CommitOutcome.h"
 #include "datamodule/ConflictRetry.h"
 #include "datamodule/DM.h"
 #include "datamodule/DMQtyDesc.h"
@@ -99,11 +100,16 @@ QString PrintDateText(const tarvik::mysql::TMyValue& v) {
 
 } // namespace
 
+// In its own transaction a lost COMMIT answer is looked into: deleted, true with
+// "commitdeleted" (also the notice, TakeNotice) and the attachment files go; not deleted, false
+// with "commitnotdeleted"; not known, false with "commitdeleteunknown" and the files stay.
 bool TDMStorage::DeleteVoucher(TVoucherType AVoucherType, const QString& AVoucherNO, const QString& ANewVoucherNO,
                                bool bTransactionOutSide, QString& ErrorMessage) {
     auto& connection = m_dm.Connection();
     const QString hzTable = GetVoucherHzTable(AVoucherType);
     const QString no = EscapeSQLStr(AVoucherNO);
+    if (!bTransactionOutSide)
+        SetNotice(QString());
     try {
         if (CurrentUser.NoEditAfterPrint != 0) {
             TMyQuery q(connection);
@@ -187,6 +193,27 @@ bool TDMStorage::DeleteVoucher(TVoucherType AVoucherType, const QString& AVouche
         // its transaction again.
         if (bTransactionOutSide && connection.Aborted())
             throw;
+        if (!bTransactionOutSide && commit_outcome::IsInDoubt(e)) {
+            // Deleted when its header is gone; the attachment files go with it only then.
+            const auto deleted = [&] {
+                TMyQuery q(connection);
+                q.Open(QStringLiteral("select count(*) from %1 where VoucherNO=\"%2\"").arg(hzTable, no));
+                return q.Value(0, 0).AsInteger() == 0;
+            };
+            QString failure;
+            switch (commit_outcome::Resolve(connection, deleted, failure)) {
+            case commit_outcome::TOutcome::Made:
+                ErrorMessage = MsgFormatted("commitdeleted", {AVoucherNO});
+                SetNotice(ErrorMessage);
+                return true;
+            case commit_outcome::TOutcome::NotMade:
+                ErrorMessage = MsgFormatted("commitnotdeleted", {AVoucherNO});
+                return false;
+            case commit_outcome::TOutcome::Unknown:
+                ErrorMessage = MsgFormatted("commitdeleteunknown", {AVoucherNO, failure});
+                return false;
+            }
+        }
         ErrorMessage = m_dm.ShowDbError(e);
         return false;
     }

@@ -880,8 +880,13 @@ void TBaseVoucherGLForm::Action_DeleteExecute() {
         return;
     TDMStorage storage(*DM);
     QString error;
-    if (storage.DeleteVoucher(nowVoucherType, no, QString(), false, error)) DoSearch();
-    else MessageBox(this, error, Lang("MTInformation"), TMsgIcon::Warning);
+    if (!storage.DeleteVoucher(nowVoucherType, no, QString(), false, error)) {
+        MessageBox(this, error, Lang("MTInformation"), TMsgIcon::Warning);
+        return;
+    }
+    DoSearch();
+    // Deleted, though its commit's answer was lost: the operator reads that it is deleted.
+    if (!error.isEmpty()) MessageBox(this, error, Lang("MTInformation"), TMsgIcon::Information);
 }
 
 void TBaseVoucherGLForm::Action_KeepAccountExecute() {

@@ -65,6 +65,9 @@ TCommandResult TBaseVoucherForm::Action_DelExecute() {
         MessageBox(this, error, LangText("MTInformation"), TMsgIcon::Warning);
         return TCommandResult::Aborted;
     }
+    // Deleted, though its commit's answer was lost: the operator reads that it is deleted.
+    if (const QString notice = Storage().TakeNotice(); !notice.isEmpty())
+        MessageBox(this, notice, LangText("MTInformation"), TMsgIcon::Information);
     UpdateActions();
     if (Action_Prior->isEnabled()) {
         ClickButton(ToolBtnPrior);

@@ -1,5 +1,7 @@
 #include "platform/mysql/MyConnection.h"
 
+#include "platform/mysql/CommitInDoubt.h"
+
 #include "platform/mysql/MyConnectionPrivate.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
@@ -9,6 +11,7 @@
 #include <poll.h>
 
 #include <cctype>
+#include <utility>
 
 namespace tarvik::mysql {
 namespace {
@@ -244,6 +247,8 @@ void TMyConnection::Private::Connect() {
 
 void TMyConnection::Close() {
     d->reopenable = false;
+    d->heldAfterCommit.clear();
+    d->heldOnRollback.clear();
     const bool hadTransaction = d->inTransaction;
     d->Disconnect();
     if (hadTransaction) d->EndTransaction(false); // the server rolls back on disconnect
@@ -264,6 +269,8 @@ void TMyConnection::StartTransaction() {
     d->CheckUsable();
     if (d->inTransaction)
         throw EMyTransactionError(QStringLiteral("A transaction is already open"));
+    d->heldAfterCommit.clear();
+    d->heldOnRollback.clear();
     d->Send("START TRANSACTION", false);
     d->inTransaction = true;
 }
@@ -278,10 +285,20 @@ void TMyConnection::Commit() {
     try {
         d->ReadReply("COMMIT", false); // a failure here marks the transaction aborted when it is gone
     } catch (const EMyError& e) {
-        if (!e.LostConnection() || e.NodeNotReady()) throw;
+        // The hooks wait for the caller's look (CommitInDoubt.h).
+        if (!CommitMayHaveBeenMade(e.ErrorCode(), d->clusterNode)) throw;
+        d->heldAfterCommit = std::exchange(d->afterCommit, {});
+        d->heldOnRollback = std::exchange(d->onRollback, {});
         throw EMyError(e.ErrorCode(), e.Message(), e.Statement(), false, true);
     }
     d->EndTransaction(true);
+}
+
+void CommitOutcomeFound(TMyConnection& connection, bool made) {
+    auto& d = connection.Inside();
+    auto afterCommit = std::exchange(d.heldAfterCommit, {});
+    auto onRollback = std::exchange(d.heldOnRollback, {});
+    RunHooks(made ? afterCommit : onRollback);
 }
 
 void TMyConnection::Rollback() {

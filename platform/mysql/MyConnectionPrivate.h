@@ -31,6 +31,10 @@ struct TMyConnection::Private {
     quint64 sessionId = 0;
     std::vector<std::function<void()>> afterCommit;
     std::vector<std::function<void()>> onRollback;
+    // The hooks of a transaction whose COMMIT is in doubt, until the caller found its outcome
+    // (CommitOutcomeFound); the next transaction or Close drops them.
+    std::vector<std::function<void()>> heldAfterCommit;
+    std::vector<std::function<void()>> heldOnRollback;
     // A query sent ahead (TMyQuery::Send) whose result is still on the wire; the next
     // statement on the connection reads it into that query first.
     TMyQuery* pending = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/mysql/MyError.h"
 
+#include "platform/mysql/CommitInDoubt.h"
 #include "platform/mysql/MyConnectionPrivate.h"
 
 #include <errmsg.h>
@@ -17,6 +18,12 @@ EMyError::EMyError(int errorCode, const QString& message, const QString& stateme
 
 bool EMyError::LostConnection() const { return IsLostConnection(unsigned(m_errorCode)); }
 bool EMyError::NodeNotReady() const { return IsNodeNotReady(unsigned(m_errorCode)); }
+
+bool CommitMayHaveBeenMade(int errorCode, bool clusterNode) {
+    const auto code = unsigned(errorCode);
+    if (IsLostConnection(code)) return !IsNodeNotReady(code);
+    return clusterNode && code == ER_ERROR_DURING_COMMIT;
+}
 
 bool IsNodeNotReady(unsigned code) {
     // "WSREP has not yet prepared node for application use": the node is joining, donating

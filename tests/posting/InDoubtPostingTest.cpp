@@ -59,6 +59,27 @@ TEST_P(InDoubtPosting, TheOperatorReadsWhetherThePostingWasMadeAndPostingAgainMo
               "Ann \"A\"|2024-05-15 10:00:00");
 }
 
+// An un-posting whose COMMIT is cut: the operator reads whether the stamp came off; un-posting
+// again is refused once it did, and takes it off when it did not.
+TEST_P(InDoubtPosting, TheOperatorReadsWhetherTheUnpostingWasMade) {
+    db.exec("insert into orderhz (VoucherNO) values ('S\"1');"
+            "insert into `order` (VoucherNO,NO,PartNumber,Quantity) values ('S\"1',1,'G1',3)");
+    QString err;
+    ASSERT_TRUE(TPosting(*ctx).KeepingAccount_XSDHD("S\"1", err)) << err.toStdString();
+    relay.arm(GetParam().Cut, tarvik::test::RowLockedIn(db, "orderhz", "S\"1"));
+    const bool unposted = TPosting(*ctx).UnKeepingAccount_XSDHD("S\"1", err);
+    ASSERT_TRUE(relay.fired());
+    EXPECT_EQ(unposted, GetParam().Posted);
+    EXPECT_EQ(err, FormatLang(GetParam().Posted ? "commitunposted" : "commitnotunposted", {"S\"1"}));
+    EXPECT_EQ(Value("select ifnull(KAName,'none') from orderhz"), GetParam().Posted ? "none" : "Ann \"A\"");
+    EXPECT_FALSE(conn.InTransaction());
+
+    QString again;
+    EXPECT_EQ(TPosting(*ctx).UnKeepingAccount_XSDHD("S\"1", again), !GetParam().Posted) << again.toStdString();
+    EXPECT_EQ(again, GetParam().Posted ? "'S\"1'" + GetLangString("VoucherNotKeepedAccount") : QString());
+    EXPECT_EQ(Value("select ifnull(KAName,'none') from orderhz"), "none");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cuts, InDoubtPosting,
                          ::testing::Values(TCutCase{"AfterTheAnswer", TcpRelay::Cut::AfterCommitAnswer, true},
                                            TCutCase{"BeforeTheCommit", TcpRelay::Cut::BeforeCommit, false}),

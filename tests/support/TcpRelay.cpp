@@ -1,5 +1,7 @@
 #include "tests/support/TcpRelay.h"
 
+#include "tests/support/TestDatabase.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -70,8 +72,28 @@ TcpRelay::~TcpRelay() {
 
 void TcpRelay::arm(Cut cut, int nth) {
     m_fired = false;
+    m_ending = nullptr;
     m_skip = nth - 1;
     m_armed = cut == Cut::BeforeCommit ? 1 : 2;
+}
+
+void TcpRelay::arm(Cut cut, std::function<bool()> ending) {
+    m_fired = false;
+    m_ending = std::move(ending);
+    m_skip = 0;
+    m_armed = cut == Cut::BeforeCommit ? 1 : 2;
+}
+
+std::function<bool()> RowLockedIn(const TestDatabase& db, const QString& table, const QString& voucherNO) {
+    return [&db, table, voucherNO] {
+        try {
+            db.scalar(QStringLiteral("select VoucherNO from %1 where VoucherNO='%2' lock in share mode nowait")
+                          .arg(table, voucherNO));
+            return false;
+        } catch (const std::exception&) {
+            return true;  // the lock is held: the statement was refused at once
+        }
+    };
 }
 
 void TcpRelay::Run() {
@@ -111,7 +133,7 @@ void TcpRelay::Run() {
             const bool commit = fromClient && QByteArray::fromRawData(buffer, n).contains(kCommit);
             if (commit) ++m_commits;
             const int armed = m_armed.load();
-            if (commit && armed != 0 && m_skip-- > 0) {
+            if (commit && armed != 0 && (m_ending ? !m_ending() : m_skip-- > 0)) {
                 if (!WriteAll(to, buffer, n)) drop(p);
                 continue;
             }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -26,6 +27,9 @@ public:
     int port() const { return m_port; }
     // The `nth` COMMIT from now is cut so (the ones before it pass).
     void arm(Cut cut, int nth = 1);
+    // The first COMMIT from now for which `ending` answers true is cut so; `ending` runs on the
+    // relay's thread while that COMMIT waits (see RowLockedIn).
+    void arm(Cut cut, std::function<bool()> ending);
     // A COMMIT was cut since arm().
     bool fired() const { return m_fired; }
     // COMMITs sent through the relay so far.
@@ -42,7 +46,15 @@ private:
     std::atomic<int> m_skip{0};   // COMMITs to pass before the one cut
     std::atomic<int> m_commits{0};
     std::atomic<bool> m_fired{false};
+    std::function<bool()> m_ending;  // set while disarmed only
     std::thread m_thread;
 };
+
+class TestDatabase;
+
+// For arm(): the document's row of the table is locked by a transaction not yet committed, so
+// the COMMIT on its way ends the save, posting or delete of that document, not the reads of the
+// program's lists. Asked without waiting (NOWAIT), on a session of the test's own.
+std::function<bool()> RowLockedIn(const TestDatabase& db, const QString& table, const QString& voucherNO);
 
 } // namespace tarvik::test

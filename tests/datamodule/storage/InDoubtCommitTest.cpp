@@ -9,6 +9,9 @@
 #include "tests/support/TcpRelay.h"
 
 #include "datamodule/storage/StorageMessages.h"
+#include "foundation/common/BusinessDateTime.h"
+#include "foundation/common/LangFormat.h"
+#include "foundation/language/Language.h"
 
 
 using namespace storagetest;
@@ -82,6 +85,61 @@ TEST_P(InDoubtSave, AnEditedDocumentIsFoundAsItWasToBeStored) {
     EXPECT_EQ(error, MsgFormatted(GetParam().Stored ? "commitstored" : "commitnotstored", {"IN-EDIT"}));
     EXPECT_EQ(Scalar("select Memo from rkd where VoucherNO='IN-EDIT' and NO=1"), GetParam().Stored ? "new" : "old");
     EXPECT_EQ(Stored("IN-EDIT"), "1/2");
+}
+
+// A delete whose COMMIT is cut: the operator reads whether the document is gone, and its
+// attachment files go only when it is.
+TEST_P(InDoubtSave, ADeleteSaysWhetherTheDocumentIsGoneAndItsFilesGoWithIt) {
+    QString error;
+    ASSERT_TRUE(st->SaveRKD(SampleRKD("IN-DEL", "m", ""), true, error, false)) << error.toStdString();
+    db.exec("insert into attachments_voucher (TableName,VoucherNO,FileName,FileURL) values "
+            "('rkdhz','IN-DEL','a.txt','http://files/a')");
+    const bool made = GetParam().Stored;
+    relay.arm(GetParam().Cut, tarvik::test::RowLockedIn(db, "rkdhz", "IN-DEL"));
+    EXPECT_EQ(st->DeleteVoucher(vtRKD, "IN-DEL", QString(), false, error), made) << error.toStdString();
+    ASSERT_TRUE(relay.fired());
+    EXPECT_EQ(error, MsgFormatted(made ? "commitdeleted" : "commitnotdeleted", {"IN-DEL"}));
+    EXPECT_EQ(st->TakeNotice(), made ? error : QString());
+    EXPECT_EQ(Stored("IN-DEL"), made ? "0/0" : "1/2");
+    EXPECT_EQ(DeletedFiles, made ? QStringList{"http://files/a"} : QStringList{});
+    EXPECT_FALSE(dm->dmglobal.InTransaction());
+
+    // Deleting again: one kept is deleted with its file; of one gone no file goes twice.
+    QString again;
+    const bool repeated = st->DeleteVoucher(vtRKD, "IN-DEL", QString(), false, again);
+    EXPECT_TRUE(made || repeated) << again.toStdString();
+    EXPECT_EQ(Stored("IN-DEL"), "0/0");
+    EXPECT_EQ(DeletedFiles, QStringList{"http://files/a"});
+}
+
+// A requisition's stamp put on and taken off with the COMMIT cut: the operator reads whether
+// it was, and posting or un-posting again does it once.
+TEST_P(InDoubtSave, ARequisitionsStampSaysWhetherItWasPutOnOrTakenOff) {
+    const bool made = GetParam().Stored;
+    BusinessDateTime = QDateTime(QDate(2024, 3, 7), QTime(8, 5, 0));
+    CurrentUser.KeepingAccountsOfPRBill = 1;
+    QString error;
+    ASSERT_TRUE(st->SaveCGSQD(SampleCGSQD("PR-1", "m", ""), true, error)) << error.toStdString();
+    const auto stamp = [&] { return Scalar("select concat(KAName,'|',KeepingAccountDate) from prhz"); };
+
+    relay.arm(GetParam().Cut, tarvik::test::RowLockedIn(db, "prhz", "PR-1"));
+    EXPECT_EQ(st->KeepingAccount_CGSQD("PR-1", error), made) << error.toStdString();
+    ASSERT_TRUE(relay.fired());
+    EXPECT_EQ(error, FormatLangText(GetLangString(made ? "commitposted" : "commitnotposted"), {"PR-1"}));
+    EXPECT_EQ(stamp(), made ? "tester|2024-03-07 08:05:00" : "<NULL>");
+    QString again;
+    EXPECT_EQ(st->KeepingAccount_CGSQD("PR-1", again), !made) << again.toStdString();
+    EXPECT_EQ(stamp(), "tester|2024-03-07 08:05:00");
+
+    relay.arm(GetParam().Cut, tarvik::test::RowLockedIn(db, "prhz", "PR-1"));
+    EXPECT_EQ(st->UnKeepingAccount_CGSQD("PR-1", error), made) << error.toStdString();
+    ASSERT_TRUE(relay.fired());
+    EXPECT_EQ(error, FormatLangText(GetLangString(made ? "commitunposted" : "commitnotunposted"), {"PR-1"}));
+    EXPECT_EQ(stamp(), made ? "<NULL>" : "tester|2024-03-07 08:05:00");
+    EXPECT_EQ(st->UnKeepingAccount_CGSQD("PR-1", again), !made) << again.toStdString();
+    EXPECT_EQ(again, made ? MsgQuoted("PR-1", "VoucherNotKeepedAccount") : QString());
+    EXPECT_EQ(stamp(), "<NULL>");
+    EXPECT_FALSE(dm->dmglobal.InTransaction());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, InDoubtSave,

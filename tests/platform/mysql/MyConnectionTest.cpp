@@ -1,3 +1,4 @@
+#include "platform/mysql/CommitInDoubt.h"
 #include "platform/mysql/MyConnection.h"
 #include "platform/mysql/MyError.h"
 #include "platform/mysql/MyQuery.h"
@@ -407,6 +408,60 @@ TEST_F(MyConnectionTest, ACommitWhoseAnswerIsLostIsInDoubtNotLost) {
     }
     a.Rollback();
     EXPECT_EQ(Scalar(a, QStringLiteral("SELECT v FROM acc WHERE id = 1")), QStringLiteral("10"));
+}
+
+// Which answers to COMMIT leave its outcome open. A single server cannot be made to fail a
+// COMMIT with 1180 here (an engine's failure: the disk full), nor a cluster node (it must lose
+// the cluster while it replicates), so the rule is read as a table.
+TEST(CommitAnswers, OnlyALostSessionOrAClusterNodesFailedReplicationLeaveTheCommitInDoubt) {
+    struct TCase {
+        int Code;
+        bool Cluster, InDoubt;
+    };
+    const TCase cases[] = {
+        {2013, false, true},  {2006, false, true},  {1927, false, true},  {1053, false, true},
+        {1047, true, false},  {1213, true, false},  {1213, false, false}, {1180, true, true},
+        {1180, false, false}, {1205, true, false},  {1062, false, false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(CommitMayHaveBeenMade(c.Code, c.Cluster), c.InDoubt) << c.Code << " " << c.Cluster;
+}
+
+// The hooks of a transaction in doubt wait, through the rollback that opens the new session,
+// until the caller says what it found: made, the after-commit hooks run (a deleted row's file
+// goes); not made, the rollback hooks. The next transaction drops what was never settled.
+TEST_F(MyConnectionTest, TheHooksOfACommitInDoubtWaitForItsOutcome) {
+    for (const bool made : {true, false}) {
+        tarvik::test::TcpRelay relay(tarvik::test::serverParams().host, tarvik::test::serverParams().port);
+        TMyConnectionParams through = ParamsFor(db.name());
+        through.Server = QStringLiteral("127.0.0.1");
+        through.Port = relay.port();
+        TMyConnection c;
+        c.Open(through);
+        QStringList log;
+        c.StartTransaction();
+        c.AddAfterCommitHook([&] { log << QStringLiteral("delete file"); });
+        c.AddRollbackHook([&] { log << QStringLiteral("rolled back"); });
+        relay.arm(tarvik::test::TcpRelay::Cut::AfterCommitAnswer);
+        EXPECT_THROW(c.Commit(), EMyError);
+        c.Rollback();
+        EXPECT_TRUE(log.isEmpty()) << log.join(u',').toStdString();
+        CommitOutcomeFound(c, made);
+        EXPECT_EQ(log, QStringList{made ? QStringLiteral("delete file") : QStringLiteral("rolled back")});
+        CommitOutcomeFound(c, !made);
+        EXPECT_EQ(log.size(), 1) << "the hooks run once";
+
+        log.clear();
+        c.StartTransaction();
+        c.AddAfterCommitHook([&] { log << QStringLiteral("delete file"); });
+        relay.arm(tarvik::test::TcpRelay::Cut::AfterCommitAnswer);
+        EXPECT_THROW(c.Commit(), EMyError);
+        c.Rollback();
+        c.StartTransaction();
+        c.Commit();
+        CommitOutcomeFound(c, true);
+        EXPECT_TRUE(log.isEmpty()) << "an outcome never looked into runs nothing";
+    }
 }
 
 // Read once at connect, for the posting's choice of isolation level.
