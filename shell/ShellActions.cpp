@@ -79,11 +79,10 @@ void RegisterShellActions() {
             ShowUnopened(QUrl::fromLocalFile(HelpFileName()).toString());
     });
     RegisterActionTarget("exitsystem", [] { FrmMain->close(); });
-    // The update program replaces this program's files: the program ends without asking, once
-    // the update program has started.
-    RegisterActionTarget("update", [] {
-        if (StartUpdateProgramOrSay(FrmMain)) FrmMain->CloseWithoutAsking();
-    });
+    // The update program replaces this program's files: the program ends without the exit
+    // question once the update program has started, but only for a release that can be had and
+    // that the operator agreed to install.
+    RegisterActionTarget("update", [] { OfferUpdate(FrmMain); });
     // The data manager runs as a process of its own: the program again with "-dm".
     RegisterActionTarget("datamanager", [] {
         const QString program = QApplication::applicationFilePath();
@@ -114,9 +113,15 @@ void RegisterShellActions() {
     RegisterActionTarget("EditCopy1", [] { OnFocusedEdit([](auto* e) { e->copy(); }); });
     RegisterActionTarget("EditPaste1", [] { OnFocusedEdit([](auto* e) { e->paste(); }); });
     RegisterActionTarget("EditSelectAll1", [] { OnFocusedEdit([](auto* e) { e->selectAll(); }); });
-    // The status bar's message button.
+    // The status bar's message button and the new-message notice. Reading or deleting in the
+    // platform moves the button's count at once; the notice is done with once it opens.
     RegisterActionTarget("msgplatform", [] {
-        FrmMain->ShowMDIChild(&TfrmMsgPlatform::staticMetaObject, [](QWidget* p) { return new TfrmMsgPlatform(p); });
+        FrmMain->HideMessageNotice();
+        FrmMain->ShowMDIChild(&TfrmMsgPlatform::staticMetaObject, [](QWidget* p) {
+            auto* platform = new TfrmMsgPlatform(p);
+            QObject::connect(platform, &TfrmMsgPlatform::UnreadChanged, FrmMain, &TFrmMain::RefreshMessagePlatform);
+            return platform;
+        });
     });
     RegisterNavigationActions();
     RegisterOperatorActions();

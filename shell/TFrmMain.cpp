@@ -1,4 +1,5 @@
 #include "shell/TFrmMain.h"
+#include "shell/UpdateProgram.h"
 
 #include "datamodule/DM.h"
 #include "documents/framework/TBaseVoucherForm.h"
@@ -13,6 +14,7 @@
 #include "foundation/forms/TBaseMDIChildForm.h"
 #include "foundation/language/Language.h"
 #include "foundation/lists/TBaseDataViewForm.h"
+#include "platform/mysql/MyQuery.h"
 #include "platform/os/DesktopOpen.h"
 #include "platform/os/IdleInputFilter.h"
 #include "platform/ui/BalloonTip.h"
@@ -81,6 +83,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
 
     CreateUpdateNotice(central);
+    CreateMessageNotice(central);
     CreateActions();
     CreateMenus();
     ControlBar1 = new QWidget(central);
@@ -93,6 +96,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
     // Report windows open in the window area, maximised like every child window.
     TBaseDataViewForm::MDIHost() = [this](QWidget* AForm) { AddMDIChild(AForm); };
     layout->addWidget(PanelUpdateNotice);
+    layout->addWidget(PanelMessageNotice);
     layout->addWidget(ControlBar1);
     layout->addWidget(TabCtrlWindows->parentWidget());
     layout->addWidget(MdiArea, 1);
@@ -418,6 +422,42 @@ void TFrmMain::RefreshMessagePlatform() {
     const quint32 count = DM->GetRecCount("inbox", QStringLiteral("OwnerID=%1 and `read`=0").arg(CurrentUser.ID));
     btnMessageAlarm->setText(count == 0 ? GetLangString("messagealarm1")
                                         : FormatLangText(GetLangString("messagealarm"), {QString::number(count)}));
+    if (count == 0) HideMessageNotice();
+    // The newest unread message of another operator; a read that fails only leaves the notice
+    // as it is.
+    qlonglong newest = 0;
+    QString sender, title;
+    try {
+        tarvik::mysql::TMyQuery q(DM->dmglobal);
+        q.Open(QStringLiteral("select inbox.ID,concat(inbox.SenderID,\" - \",ifnull(user.username,\"\")),inbox.title "
+                              "from inbox left join user on user.id=inbox.SenderID where inbox.OwnerID=%1 and "
+                              "inbox.`read`=0 and inbox.SenderID<>%1 order by inbox.ID desc limit 1")
+                   .arg(CurrentUser.ID));
+        if (q.RecordCount() > 0) {
+            newest = q.Value(0, 0).AsInteger();
+            sender = q.Value(0, 1).AsString();
+            title = q.Value(0, 2).AsString();
+        }
+    } catch (const std::exception& e) {
+        WriteLog(DM->ShowDbError(e));
+        return;
+    }
+    // At sign-in the waiting messages are counted on the button, not announced.
+    if (FNoticedOwner != CurrentUser.ID) {
+        FNoticedOwner = CurrentUser.ID;
+        FNoticedMessageID = newest;
+        HideMessageNotice();
+        return;
+    }
+    if (newest <= FNoticedMessageID) return;
+    FNoticedMessageID = newest;
+    lbMessageNotice->setText(FormatLangText(GetLangString("newmsgnotice"), {sender, title}));
+    PanelMessageNotice->show();
+    QApplication::alert(this);
+}
+
+void TFrmMain::HideMessageNotice() {
+    if (PanelMessageNotice) PanelMessageNotice->hide();
 }
 
 // --- timer ---------------------------------------------------------------------------
@@ -478,7 +518,8 @@ void TFrmMain::CreateUpdateNotice(QWidget* parent) {
     PanelUpdateNotice->hide();
     connect(log, &QLabel::linkActivated, this, [] { ShellOpen(SupportAddress(TSupportKind::ChangeLog)); });
     connect(no, &QPushButton::clicked, PanelUpdateNotice, &QWidget::hide);
-    connect(yes, &QPushButton::clicked, this, [this] { ExecuteAction(QStringLiteral("update")); });
+    // The check found the newer release and the panel asked: the update goes ahead.
+    connect(yes, &QPushButton::clicked, this, [this] { InstallUpdate(this); });
     connect(chkAutoRemindUpdate, &QCheckBox::toggled, this, [](bool on) {
         if (on == bAutoRemindUpdate) return;
         bAutoRemindUpdate = on;
@@ -488,11 +529,41 @@ void TFrmMain::CreateUpdateNotice(QWidget* parent) {
 
 void TFrmMain::ShowUpdateNotice() { PanelUpdateNotice->show(); }
 
+// --- message notice ------------------------------------------------------------------
+
+void TFrmMain::CreateMessageNotice(QWidget* parent) {
+    PanelMessageNotice = new QFrame(parent);
+    PanelMessageNotice->setObjectName(QStringLiteral("PanelMessageNotice"));
+    PanelMessageNotice->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(PanelMessageNotice);
+    lbMessageNotice = new QLabel(PanelMessageNotice);
+    lbMessageNotice->setObjectName(QStringLiteral("lbMessageNotice"));
+    // Sender and title are what operators typed: shown as they stand, never as markup.
+    lbMessageNotice->setTextFormat(Qt::PlainText);
+    auto* read = new QPushButton(QStringLiteral("阅读"), PanelMessageNotice);
+    read->setObjectName(QStringLiteral("btnReadMessage"));
+    auto* close = new QPushButton(QStringLiteral("关闭"), PanelMessageNotice);
+    close->setObjectName(QStringLiteral("btnHideMessageNotice"));
+    layout->addWidget(lbMessageNotice, 1);
+    layout->addWidget(read);
+    layout->addWidget(close);
+    PanelMessageNotice->hide();
+    connect(read, &QPushButton::clicked, this, [this] { ExecuteAction(QStringLiteral("msgplatform")); });
+    connect(close, &QPushButton::clicked, this, [this] { HideMessageNotice(); });
+}
+
 // --- exit ----------------------------------------------------------------------------
 
 void TFrmMain::CloseWithoutAsking() {
     FAskExit = false;
     close();
+}
+
+bool TFrmMain::CloseMDIChildren() {
+    bool all = true;
+    for (QMdiSubWindow* sub : MdiArea->subWindowList())
+        if (!sub->close()) all = false;
+    return all;
 }
 
 void TFrmMain::closeEvent(QCloseEvent* e) {

@@ -49,8 +49,12 @@ public:
     void RightsChanged();
     // The update rule of every action (visible, enabled) for the signed-in operator.
     void UpdateActions();
-    // The message button's caption from the count of unread messages.
+    // The message button's caption from the count of unread messages. A message of another
+    // operator that arrived since the last look (not those waiting at sign-in) raises the
+    // message notice; with nothing unread the notice goes.
     void RefreshMessagePlatform();
+    // The notice is done with: the operator opened the message platform or closed the notice.
+    void HideMessageNotice();
     // After a successful sign-in: operator and period panels.
     void ShowSignedIn();
     void RefreshPeriod();
@@ -64,6 +68,9 @@ public:
     void ShowUpdateNotice();
     // Closes without the confirmation (the update action).
     void CloseWithoutAsking();
+    // Closes every child window as the operator's close does (an editor with unsaved changes
+    // asks first); false when one of them stays open.
+    bool CloseMDIChildren();
 
     // The idle handler: the message panel shows the record position of the selected tab's
     // master-data list, the hint of a document editor's focused control, or the welcome text.
@@ -99,6 +106,10 @@ public:
     QToolBar* ToolBarCommon = nullptr;
     QToolBar* ToolBarSupport = nullptr;
     QFrame* PanelUpdateNotice = nullptr;
+    // A new message arrived: its sender and title, a button that opens the message platform and
+    // one that closes the notice.
+    QFrame* PanelMessageNotice = nullptr;
+    QLabel* lbMessageNotice = nullptr;
     QCheckBox* chkAutoRemindUpdate = nullptr;
     QMenu* PopupMenuBar = nullptr;
     QMenu* PopupMenuNav = nullptr;
@@ -146,6 +157,7 @@ private:
     void CreateTabStrip(QWidget* parent);
     void CreateStatusBar(QWidget* parent);
     void CreateUpdateNotice(QWidget* parent);
+    void CreateMessageNotice(QWidget* parent);
     void CreateWindowPanels(QHBoxLayout* ATabLayout);
     void ApplyBarsSwitches();
     QString IdleStatusText() const;
@@ -174,6 +186,10 @@ private:
     QMenuBar* FMenuBar = nullptr;
     QAction* FLanguageMenu = nullptr;
     int FMessageTicks = 0;
+    // The newest message of another operator already seen unread, and whose it is: messages up
+    // to it raise no notice again.
+    qlonglong FNoticedMessageID = -1;
+    int FNoticedOwner = -1;
     bool FLockShown = false;
     bool FAskExit = true;
     QWidget* FLock = nullptr;

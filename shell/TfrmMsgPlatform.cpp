@@ -381,8 +381,10 @@ void TfrmMsgPlatform::OpenMessage(QTreeWidgetItem* AItem) {
     const bool inbox = AItem->treeWidget() == lstInBox;
     const TBox& box = inbox ? kInbox : kOutbox;
     const QString id = QString::number(AItem->data(mcImage, kIdRole).toLongLong());
+    const bool wasUnread = inbox && !AItem->data(mcImage, kReadRole).toBool();
     TMyQuery q(DM->dmglobal);
     if (inbox) q.ExecSQL(QStringLiteral("update inbox set `read`=1 where id=%1").arg(id));
+    if (wasUnread) emit UnreadChanged();
     q.Open(QStringLiteral("select body from %1 where id=%2").arg(box.Messages, id));
     if (q.RecordCount() > 0) MemoMsgView->setPlainText(q.Value(0, 0).AsString());
     q.Open(QStringLiteral("select ID,FileName from %1 where id=%2 order by RowID").arg(box.Attachments, id));
@@ -462,6 +464,7 @@ void TfrmMsgPlatform::btnDeleteClick() {
         delete item;
         FLoading = false;
     }
+    if (list == lstInBox) emit UnreadChanged();
 }
 
 void TfrmMsgPlatform::SortByColumn(TListView* AList, int AColumn) {

@@ -104,6 +104,10 @@ public:
     // Asked before an attachment that would run is handed to the desktop.
     std::function<bool(const QString& AFileName)> OnConfirmLaunch;
 
+signals:
+    // A message of the inbox was read or deleted: the count of unread messages changed.
+    void UnreadChanged();
+
 private:
     void ShowBox(bool AInbox);
     void OpenMessage(QTreeWidgetItem* AItem);

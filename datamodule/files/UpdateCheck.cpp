@@ -62,6 +62,22 @@ QString PublishedVersion(const QByteArray& VersionXml) {
     return xml.hasError() ? QString() : version.trimmed();
 }
 
+std::optional<QString> FetchPublishedVersion(const QStringList& Servers, std::chrono::milliseconds ConnectTimeout,
+                                             std::chrono::milliseconds TransferTimeout, const std::atomic<bool>* Cancel) {
+    for (const QString& base : Servers) {
+        if (Cancel && Cancel->load()) return std::nullopt;
+        // An unresolved server: 0.0.0.0 would reach this very computer.
+        if (base == "http://" + kUnresolvedIP) continue;
+        HttpClient client;
+        client.SetConnectTimeout(ConnectTimeout);
+        client.SetTransferTimeout(TransferTimeout);
+        client.SetCancelFlag(Cancel);
+        QByteArray xml;
+        if (client.Get(VersionListUrl(base), xml)) return PublishedVersion(xml);
+    }
+    return std::nullopt;
+}
+
 TUpdateThread::TUpdateThread(TParams Params, QObject* Context, std::function<void()> ShowUpdateNotice)
     : params_(std::move(Params)), context_(Context), showUpdateNotice_(std::move(ShowUpdateNotice)) {}
 

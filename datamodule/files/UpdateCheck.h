@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Base addresses of the update servers ("http://" + address), overseas first, then domestic;
 // a server whose name does not resolve in time is "http://0.0.0.0". Filled once at start-up
@@ -31,6 +32,13 @@ int CompareVersions(const QString& A, const QString& B);
 // The version published in a version list: the text of "version" under "tarvikqvt" under the
 // document element; empty when the list is no XML or the element is missing.
 QString PublishedVersion(const QByteArray& VersionXml);
+
+// The version the update servers publish now, for the operator who asks to update: the
+// "version" of the list of the first server in Servers that delivers one (empty when that list
+// names none); nothing when no server delivers a list or Cancel is seen set. Blocks the calling
+// thread; unresolved servers are passed over.
+std::optional<QString> FetchPublishedVersion(const QStringList& Servers, std::chrono::milliseconds ConnectTimeout,
+                                             std::chrono::milliseconds TransferTimeout, const std::atomic<bool>* Cancel);
 
 
 // The background check. Started after sign-in; at shut-down the program calls RequestStop

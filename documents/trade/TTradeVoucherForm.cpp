@@ -14,6 +14,7 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/FloatText.h"
 #include "foundation/common/FormatFloatN.h"
+#include "foundation/controls/TFlowPanel.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/language/Language.h"
@@ -91,6 +92,11 @@ bool TTradeVoucherForm::PickOpenOrders(TVoucherType AType, const QString& APartn
         partner->edtPartner->setText(APartnerTitle);
         partner->edtPartnerSetValue(partner->edtPartner);
     }
+    // An order that is saved but not posted is not offered: the picker says so, or the order
+    // the operator just entered would seem lost.
+    auto* note = new QLabel(GetLangString(QStringLiteral("PostedOrdersOnly")), picker.get());
+    note->setObjectName(QStringLiteral("lbPostedOrdersOnly"));
+    picker->PanelTop->AddControl(note);
     if (VoucherPickerCreated()) VoucherPickerCreated()(*picker);
     if (picker->exec() != QDialog::Accepted) return false;
     ANumbers = picker->PickedVoucherNOs();

@@ -153,7 +153,9 @@ TReportDefinition SskcDefinition() {
     D.BaseSQL = [](TReportEngine& E) {
         TFrmShowSSKC& f = Sskc(E);
         f.Conditions[E.Definition().DateSlot].clear();
-        const stockmoment::TStockStatement s = stockmoment::RealtimeStockSQL(f.Question());
+        const stockmoment::TStockQuestion q = f.Question();
+        f.ShowCounted(TFrmShowSSKC::CountsUnposted(q));
+        const stockmoment::TStockStatement s = stockmoment::RealtimeStockSQL(q);
         f.Conditions[kBomSlot] = s.BomCondition;
         f.GroupStr = s.Group;
         f.HavingStr = s.Having;
@@ -242,6 +244,9 @@ TFrmShowSSKC::TFrmShowSSKC(QWidget* parent, bool AOpenQueryWhenShowForm)
     // Beside the cut-off pickers.
     if (auto* row = qobject_cast<QHBoxLayout*>(FrameDateTimeSearch1->layout()))
         row->insertWidget(row->indexOf(FrameDateTimeSearch1->dtpTimeTo) + 1, btnDueDateNow);
+    lbCounted = new QLabel(this);
+    lbCounted->setObjectName(QStringLiteral("lbCounted"));
+    PanelTop->AddControl(lbCounted);
     TitleViews();
     connect(cboQOHView, &QComboBox::currentIndexChanged, this, [this] { cboQOHViewChange(); });
     connect(cboBOM, &QComboBox::currentIndexChanged, this, [this] { cboBOMChange(); });
@@ -270,11 +275,25 @@ stockmoment::TStockQuestion TFrmShowSSKC::Question() const {
 
 void TFrmShowSSKC::FollowView() { FrameFollowsView(Engine(), View()); }
 
+bool TFrmShowSSKC::CountsUnposted(const stockmoment::TStockQuestion& AQuestion) {
+    // Before the books are opened every document counts, posted or not, whatever the basis.
+    return AQuestion.Basis == 0 || AQuestion.LatestPeriod == 0;
+}
+
+void TFrmShowSSKC::ShowCounted(bool AUnposted) {
+    FCountsUnposted = AUnposted;
+    lbCounted->setText(AUnposted ? ReadLangString(Section(), QStringLiteral("UnpostedCounted"),
+                                                  QStringLiteral("统计：已记账单据及已保存未记账的单据（按单据日期截至截止时间）"))
+                                 : ReadLangString(Section(), QStringLiteral("PostedOnly"),
+                                                  QStringLiteral("统计：仅已记账单据（按记账日期截至截止时间）")));
+}
+
 void TFrmShowSSKC::TitleViews() {
     TitleViewBox(Section(), cboQOHView);
     btnDueDateNow->setText(ReadLangString(Section(), QStringLiteral("btnDueDateNow.Caption"), btnDueDateNow->text()));
     lbQOHView->setText(ReadLangString(Section(), QStringLiteral("lbQOHView.Caption"), lbQOHView->text()));
     Label1->setText(ReadLangString(Section(), QStringLiteral("Label1.Caption"), Label1->text()));
+    ShowCounted(FCountsUnposted);
 }
 
 void TFrmShowSSKC::LanguageChanged(QObject* Sender) {

@@ -29,10 +29,16 @@ public:
     TKeyComboBox* cboBOM;
     QToolButton* SPBtnClearComoBox4;
     QPushButton* btnDueDateNow;
+    // Says which documents the figures count: by business date (and before the books are
+    // opened) saved documents not posted yet count as well, by posting date only posted ones.
+    QLabel* lbCounted;
 
     int View() const;
     // What the controls ask of the statement.
     stockmoment::TStockQuestion Question() const;
+    // Whether the question counts saved documents that are not posted yet.
+    static bool CountsUnposted(const stockmoment::TStockQuestion& AQuestion);
+    void ShowCounted(bool AUnposted);
 
     void FormatFloatText(TField& Sender, QString& Text, bool DisplayText) override;
     void FormatStringText(TField& Sender, QString& Text, bool DisplayText) override;
@@ -47,6 +53,9 @@ public:
     // The warehouse frame follows the view.
     void FollowView();
     void TitleViews();
+
+private:
+    bool FCountsUnposted = true;
 };
 
 class TFrmShowdiyKCMX : public TDefinedReport<TBaseDataFLViewForm> {

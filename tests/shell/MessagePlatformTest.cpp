@@ -311,6 +311,57 @@ TEST_P(MessagePlatform, AReceiverThatIsNotAnOperatorsNumberIsRefused) {
     EXPECT_EQ(db.scalar("select count(*) from inbox"), "0");
 }
 
+// Messages that another operator sends while this one works raise the main window's notice at
+// the timer's next poll; those waiting at sign-in are only counted on the button. Reading in the
+// platform, opened from the notice, takes each read message off the button's count at once.
+TEST_P(MessagePlatform, AMessageFromAnotherOperatorRaisesTheNoticeAndReadingTakesItOffTheCount) {
+    // Each operator at his own workstation: a connection of his own sends as the program sends.
+    const auto sendFrom = [&](int ASender, const QString& ATitle) {
+        db.exec(QStringLiteral("insert into inbox (OwnerID,senderid,title,datetime,`read`,body) values "
+                               "(%1,%2,\"%3\",now(),0,\"%4\")")
+                    .arg(QString::number(B), QString::number(ASender), ATitle, "body of " + ATitle));
+    };
+    const auto count = [](int n) {
+        return n == 0 ? GetLangString("messagealarm1") : FormatLangText(GetLangString("messagealarm"), {QString::number(n)});
+    };
+    sendFrom(A, "waiting");
+    SignInAs("B");
+    ASSERT_EQ(CurrentUser.ID, B);
+    EXPECT_EQ(FrmMain->btnMessageAlarm->text(), count(1));
+    EXPECT_FALSE(FrmMain->PanelMessageNotice->isVisible());
+
+    // Sixty ticks make a poll: a few seconds at this pace.
+    FrmMain->Timer1->setInterval(30);
+    sendFrom(C, "news");
+    ASSERT_TRUE(WaitFor([] { return FrmMain->PanelMessageNotice->isVisible(); }, 15000));
+    EXPECT_EQ(FrmMain->lbMessageNotice->text(), FormatLangText(GetLangString("newmsgnotice"), {QString("%1 - C").arg(C), "news"}));
+    EXPECT_EQ(FrmMain->btnMessageAlarm->text(), count(2));
+    tarvik::test::SaveWindowShot(FrmMain, Shot("notice"));
+    // A later poll with nothing new leaves it as it is.
+    QTest::qWait(2500);
+    EXPECT_TRUE(FrmMain->PanelMessageNotice->isVisible());
+    FrmMain->Timer1->stop();  // from here on only reading moves the count
+
+    auto* read = FrmMain->PanelMessageNotice->findChild<QPushButton*>("btnReadMessage");
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(read->text().isEmpty());
+    QTest::mouseClick(read, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return FrmMain->MdiArea->activeSubWindow() != nullptr; }, 10000));
+    auto* w = qobject_cast<TfrmMsgPlatform*>(FrmMain->MdiArea->activeSubWindow()->widget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(FrmMain->PanelMessageNotice->isVisible());
+    // The first line was opened, and so read.
+    EXPECT_EQ(w->MemoMsgView->toPlainText(), "body of waiting");
+    EXPECT_EQ(FrmMain->btnMessageAlarm->text(), count(1));
+    QTreeWidgetItem* news = Line(w->lstInBox, "news");
+    ASSERT_NE(news, nullptr);
+    Click(w->lstInBox, news);
+    EXPECT_EQ(w->MemoMsgView->toPlainText(), "body of news");
+    EXPECT_EQ(FrmMain->btnMessageAlarm->text(), count(0));
+    FrmMain->Timer1->setInterval(1000);
+    FrmMain->Timer1->start();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, MessagePlatform, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace

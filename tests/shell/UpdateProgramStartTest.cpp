@@ -1,16 +1,23 @@
 // The three ways the main program hands over to the update program: the update menu item, the
 // update notice's Yes, and the sign-in that meets a database older than the program.
 
+#include "datamodule/files/UpdateCheck.h"
 #include "shell/ActionRegistry.h"
 #include "shell/ProgramModules.h"
 #include "shell/StartUp.h"
+#include "shell/TFrmAskExit.h"
 #include "shell/TFrmLogin.h"
 #include "shell/TFrmMain.h"
 #include "shell/UpdateProgram.h"
 #include "foundation/common/LangFormat.h"
+#include "platform/os/FileVersion.h"
+#include "tests/datamodule/files/FileServiceServer.h"
+#include "tests/shell/OperatorsTestSupport.h"
 #include "tests/support/SignedInFixture.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -35,9 +42,26 @@ private:
     QTimer m_poll;
 };
 
-class UpdateProgramStart : public SignedIn {
+QByteArray VersionList(const QString& version) {
+    return "<?xml version=\"1.0\"?><update><tarvikqvt><version>" + version.toUtf8() + "</version></tarvikqvt></update>";
+}
+
+// A release newer than any build of the program is on the update server.
+const QString kNewRelease = QStringLiteral("99.0.0.0");
+
+// The question before installing the new release.
+QString InstallQuestion() {
+    const QString local = GetFileVersion(QCoreApplication::applicationFilePath());
+    return FormatLangText(GetLangString("updask"), {kNewRelease, local.isEmpty() ? QStringLiteral("-") : local});
+}
+
+class UpdateProgramStart : public SignedIn, public OperatorsDriving {
 protected:
+    FileServiceServer m_server;
+
     void SetUp() override {
+        m_server.SetVersionXml(VersionList(kNewRelease));
+        UpdateServerList = {m_server.Base()};
         SetStartUpdateProgramHook([this](const QString& program) {
             m_started << program;
             return m_startSucceeds;
@@ -46,37 +70,111 @@ protected:
     void TearDown() override {
         SignedIn::TearDown();
         SetStartUpdateProgramHook({});
+        UpdateServerList.clear();
         bAskExit = true;
+    }
+    // The operators window in its edit state: closing it asks whether to save.
+    static TFrmUser* EditingWindow() {
+        TFrmUser* w = OpenUsers();
+        if (!w) return nullptr;
+        SelectUser(w, "Administrator");
+        Click(w, w->ActionEdit);
+        return w->Editing() ? w : nullptr;
     }
     QStringList m_started;
     bool m_startSucceeds = true;
 };
 
-TEST_F(UpdateProgramStart, TheMenuItemAndTheNoticesYesStartItAndCloseWithoutTheExitQuestion) {
+// The notice panel appears only for a newer release the check found: its Yes hands over at once.
+TEST_F(UpdateProgramStart, TheNoticesYesStartsItAndClosesWithoutTheExitQuestion) {
+    SignedIn::SetUp();
+    bAskExit = true;  // the operator's exit question is on
+    ModalRecorder modals;
+    FrmMain->ShowUpdateNotice();
+    QTest::mouseClick(FrmMain->PanelUpdateNotice->findChild<QPushButton*>(QStringLiteral("btnUpdate")), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !FrmMain->isVisible(); }, 5000));
+    EXPECT_EQ(m_started, QStringList({GetExePath() + QStringLiteral("TarvikUp")}));
+    EXPECT_TRUE(modals.Shown.isEmpty()) << modals.Shown.join(' ').toStdString();
+}
+
+// Help > Update asks the update server first. Without a release to install, or when the
+// operator says no, nothing closes: the open window keeps what is being entered.
+TEST_F(UpdateProgramStart, TheMenuClosesNothingWithoutAReleaseOrWhenTheOperatorSaysNo) {
+    SignedIn::SetUp();
+    const QString local = GetFileVersion(QCoreApplication::applicationFilePath());
+    const QString same = local.isEmpty() ? QStringLiteral("0.0.0.0") : local;
+    FileServiceServer empty;  // answers, but publishes no version list
     const struct {
-        const char* way;
-        std::function<void()> act;
-    } ways[] = {
-        {"menu", [] { ClickMenuItem(QStringLiteral("help"), QStringLiteral("update")); }},
-        {"notice",
-         [] {
-             FrmMain->ShowUpdateNotice();
-             QTest::mouseClick(FrmMain->PanelUpdateNotice->findChild<QPushButton*>(QStringLiteral("btnUpdate")),
-                               Qt::LeftButton);
-         }},
+        const char* name;
+        QStringList servers;
+        QByteArray list;
+        QString text;
+    } cases[] = {
+        {"no server answers", {QStringLiteral("http://127.0.0.1:1")}, {}, GetLangString("updnorelease")},
+        {"no version list", {empty.Base()}, {}, GetLangString("updnorelease")},
+        {"the same release", {m_server.Base()}, VersionList(same), FormatLangText(GetLangString("updnotnewer"), {local, same})},
+        {"a new release, the operator says no",
+         {QStringLiteral("http://127.0.0.1:1"), m_server.Base()},
+         VersionList(kNewRelease),
+         InstallQuestion()},
     };
-    for (const auto& w : ways) {
-        SCOPED_TRACE(w.way);
-        SignedIn::SetUp();
-        bAskExit = true;  // the operator's exit question is on
-        m_started.clear();
-        ModalRecorder modals;
-        w.act();
-        ASSERT_TRUE(WaitFor([] { return !FrmMain->isVisible(); }, 5000));
-        EXPECT_EQ(m_started, QStringList({GetExePath() + QStringLiteral("TarvikUp")}));
-        EXPECT_TRUE(modals.Shown.isEmpty()) << modals.Shown.join(' ').toStdString();
-        SignedIn::TearDown();
+    TFrmUser* w = EditingWindow();
+    ASSERT_NE(w, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateServerList = c.servers;
+        m_server.SetVersionXml(c.list);
+        MessageAnswerer answer(QMessageBox::No);
+        ClickMenuItem(QStringLiteral("help"), QStringLiteral("update"));
+        ASSERT_TRUE(WaitFor([&] { return !answer.Texts.isEmpty(); }, 30000));
+        QTest::qWait(50);
+        EXPECT_EQ(answer.Texts, QStringList({c.text}));
+        EXPECT_TRUE(FrmMain->isVisible());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->Editing());
+        EXPECT_TRUE(m_started.isEmpty());
     }
+}
+
+// Yes closes the windows as the operator's close does: the editor asks to save, and its Cancel
+// stops the update with everything still open. Once every window is closed the update program
+// starts and the program ends without the exit question.
+TEST_F(UpdateProgramStart, YesClosesTheWindowsAsACloseDoesAndOnlyThenStartsTheUpdateProgram) {
+    SignedIn::SetUp();
+    bAskExit = true;
+    // Any exit question that came up would be recorded and refused.
+    QStringList exitQuestions;
+    QTimer exitWatch;
+    QObject::connect(&exitWatch, &QTimer::timeout, [&] {
+        auto* ask = qobject_cast<TFrmAskExit*>(QApplication::activeModalWidget());
+        if (!ask || !ask->isVisible()) return;
+        exitQuestions << ask->lbInfo->text();
+        ask->reject();
+    });
+    exitWatch.start(20);
+    TFrmUser* w = EditingWindow();
+    ASSERT_NE(w, nullptr);
+    {
+        MessageAnswerer answer({QMessageBox::Yes, QMessageBox::Cancel, QMessageBox::Ok});
+        ClickMenuItem(QStringLiteral("help"), QStringLiteral("update"));
+        ASSERT_TRUE(WaitFor([&] { return answer.Texts.size() == 3; }, 30000));
+        EXPECT_EQ(answer.Texts[0], InstallQuestion());
+        EXPECT_EQ(answer.Texts[1], GetLangString("AskSave"));
+        EXPECT_EQ(answer.Texts[2], GetLangString("updnotclosed"));
+    }
+    EXPECT_TRUE(m_started.isEmpty());
+    EXPECT_TRUE(FrmMain->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Editing());
+
+    const QPointer<TFrmUser> editor(w);
+    MessageAnswerer answer({QMessageBox::Yes, QMessageBox::No});
+    ClickMenuItem(QStringLiteral("help"), QStringLiteral("update"));
+    ASSERT_TRUE(WaitFor([] { return !FrmMain->isVisible(); }, 30000));
+    EXPECT_EQ(answer.Texts, QStringList({InstallQuestion(), GetLangString("AskSave")}));
+    EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+    EXPECT_EQ(m_started, QStringList({GetExePath() + QStringLiteral("TarvikUp")}));
+    EXPECT_TRUE(exitQuestions.isEmpty());
 }
 
 // The update program that cannot be started (missing, not executable) leaves the main program
@@ -99,17 +197,15 @@ TEST_F(UpdateProgramStart, AFailedStartKeepsTheProgramRunningAndSaysSo) {
         SCOPED_TRACE(w.way);
         SignedIn::SetUp();
         m_started.clear();
-        QStringList texts;
-        WhenModal<QMessageBox>([&](QMessageBox* box) {
-            texts << box->text();
-            box->accept();
-        });
+        // The menu's question is answered Yes; the notice asks nothing.
+        MessageAnswerer answer({QMessageBox::Yes, QMessageBox::Ok});
+        const QString failed = FormatLangText(GetLangString("updstartfailed"), {GetExePath() + QStringLiteral("TarvikUp")});
         w.act();
+        ASSERT_TRUE(WaitFor([&] { return answer.Texts.contains(failed); }, 30000));
         QTest::qWait(50);
         EXPECT_TRUE(FrmMain->isVisible());
         EXPECT_EQ(m_started.size(), 1);
-        ASSERT_EQ(texts.size(), 1);
-        EXPECT_EQ(texts[0], FormatLangText(GetLangString("updstartfailed"), {GetExePath() + QStringLiteral("TarvikUp")}));
+        EXPECT_EQ(answer.Texts.last(), failed);
         SignedIn::TearDown();
     }
 }
@@ -118,8 +214,15 @@ TEST_F(UpdateProgramStart, AFailedStartKeepsTheProgramRunningAndSaysSo) {
 // own; a missing file or one that cannot run is a failed start, never a file handed to the desktop.
 class UpdateProgramInTheFolder : public SignedIn {
 protected:
+    FileServiceServer server;
+    void SetUp() override {
+        server.SetVersionXml(VersionList(kNewRelease));
+        UpdateServerList = {server.Base()};
+        SignedIn::SetUp();
+    }
     void TearDown() override {
         SignedIn::TearDown();
+        UpdateServerList.clear();
         bAskExit = true;
     }
 };
@@ -147,24 +250,20 @@ TEST_F(UpdateProgramInTheFolder, OnlyAStartedUpdateProgramEndsTheMainProgram) {
             QFile::setPermissions(program, permissions);
         }
         ASSERT_TRUE(FrmMain->isVisible());
+        // The operator agrees to install the release the server publishes.
+        MessageAnswerer answer({QMessageBox::Yes, QMessageBox::Ok});
         if (c.starts) {
-            ModalRecorder modals;
             ClickMenuItem(QStringLiteral("help"), QStringLiteral("update"));
-            EXPECT_TRUE(WaitFor([] { return !FrmMain->isVisible(); }, 5000));
+            EXPECT_TRUE(WaitFor([] { return !FrmMain->isVisible(); }, 30000));
             EXPECT_TRUE(WaitFor([&] { return QFile::exists(program + QStringLiteral("-started")); }, 5000));
-            EXPECT_TRUE(modals.Shown.isEmpty()) << modals.Shown.join(' ').toStdString();
+            EXPECT_EQ(answer.Texts.size(), 1);  // the question alone
         } else {
-            QStringList texts;
-            WhenModal<QMessageBox>([&](QMessageBox* box) {
-                texts << box->text();
-                box->accept();
-            });
             ClickMenuItem(QStringLiteral("help"), QStringLiteral("update"));
+            ASSERT_TRUE(WaitFor([&] { return answer.Texts.size() == 2; }, 30000));
             QTest::qWait(100);
             EXPECT_TRUE(FrmMain->isVisible());
-            ASSERT_EQ(texts.size(), 1);
-            EXPECT_EQ(texts[0], FormatLangText(GetLangString("updstartfailed"), {program}));
-            EXPECT_TRUE(texts[0].contains(program));
+            EXPECT_EQ(answer.Texts[1], FormatLangText(GetLangString("updstartfailed"), {program}));
+            EXPECT_TRUE(answer.Texts[1].contains(program));
         }
     }
 }

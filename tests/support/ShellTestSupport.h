@@ -115,14 +115,18 @@ T* OpenWindowFromMenu(const QString& menuName, const QString& actionName) {
 // given button, and keeps their texts and captions.
 class MessageAnswerer {
 public:
-    explicit MessageAnswerer(QMessageBox::StandardButton AAnswer = QMessageBox::Ok) : FAnswer(AAnswer) {
+    explicit MessageAnswerer(QMessageBox::StandardButton AAnswer = QMessageBox::Ok)
+        : MessageAnswerer(QList<QMessageBox::StandardButton>{AAnswer}) {}
+    // The answers in turn, one for each box; the last one answers every later box.
+    explicit MessageAnswerer(QList<QMessageBox::StandardButton> AAnswers) : FAnswers(std::move(AAnswers)) {
         FPoll.setInterval(20);
         QObject::connect(&FPoll, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible()) return;
+            const QMessageBox::StandardButton answer = FAnswers.value(Texts.size(), FAnswers.last());
             Texts << box->text();
             Captions << box->windowTitle();
-            QAbstractButton* button = box->button(FAnswer);
+            QAbstractButton* button = box->button(answer);
             if (!button) button = box->button(QMessageBox::Ok);
             if (button) QTest::mouseClick(button, Qt::LeftButton);
             else box->reject();
@@ -134,7 +138,7 @@ public:
 
 private:
     QTimer FPoll;
-    QMessageBox::StandardButton FAnswer;
+    QList<QMessageBox::StandardButton> FAnswers;
 };
 
 // A program folder in the given language pointing at a database.

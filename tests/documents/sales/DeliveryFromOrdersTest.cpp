@@ -362,6 +362,33 @@ TEST_F(DeliveryFromOrders, TheFocusedOrderIsDrawnByEnterOrSelectAndAnEmptyListSa
     EXPECT_TRUE(Lines().isEmpty());
 }
 
+// The chooser offers posted orders only: with the customer's one order saved but not posted its
+// list is empty, and a line of the chooser says why.
+TEST_F(DeliveryFromOrders, TheEmptyChooserSaysThatAnOrderNotYetPostedIsNotOffered) {
+    StoreOrder("O7", "C1", {{1, "G0", 1, 1}}, false);
+    NewDelivery();
+    int listed = -1;
+    QString note;
+    bool shown = false;
+    OnNextModal([&](QWidget* w) {
+        auto* p = qobject_cast<TBaseVoucherGLForm*>(w);
+        if (!p) return void(w->close());
+        listed = p->Query1.RecordCount();
+        if (auto* label = p->findChild<QLabel*>("lbPostedOrdersOnly")) {
+            note = label->text();
+            shown = label->isVisible();
+        }
+        QTest::keyClick(p->DBGrid1, Qt::Key_Escape);
+        if (p->isVisible()) p->reject();
+    });
+    Click(d->btnMorePO);
+    QApplication::processEvents();
+    EXPECT_EQ(listed, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(note, GetLangString("PostedOrdersOnly"));
+    EXPECT_TRUE(Lines().isEmpty());
+}
+
 TEST_F(DeliveryFromOrders, APullAddsOnlyTheLinesTheDeliveryDoesNotHold) {
     StoreOrder("O5", "C1", {{1, "G3", 2, 2}, {2, "G", 3, 3}});
     StoreOrder("O6", "C1", {{1, "G0", 1, 1}});

@@ -16,6 +16,9 @@
 #include "shell/BusinessClock.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -493,6 +496,35 @@ TEST_F(RealtimeStock, TheStatementsReadingTheLinesKeyAndSummingBeforeTheGoodsGiv
     const QString ledger = stockmoment::StockRangeSQL(stockmoment::TRangeQuestion{}).Full();
     EXPECT_EQ(ledger.count("force index (LastDates)"), 6);
     EXPECT_FALSE(ledger.contains("rkdhz"));
+}
+
+// The window says which documents its figures count. By business date (the first basis) the
+// saved stock-in of 5 that is not posted yet counts with the posted 10 - 3; by posting date,
+// chosen with the mouse from the date-type button, only the posted 7.
+TEST_F(RealtimeStock, TheWindowSaysWhetherSavedDocumentsNotYetPostedAreCounted) {
+    SeedCutOffs();
+    TFrmShowSSKC* f = OpenFromMenu<TFrmShowSSKC>("sskc");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->FrameDateTimeSearch1->DateByIndex(), 0);
+    EXPECT_EQ(Rows(f, {"PartNumber", "Quantity"}), QStringList{"A|12.00"});
+    EXPECT_TRUE(f->lbCounted->isVisible());
+    EXPECT_EQ(f->lbCounted->text(), "Counted: posted documents and saved documents not yet posted, by document date up to the cut-off");
+
+    QToolButton* by = f->FrameDateTimeSearch1->btnDateByFilter;
+    QTimer pick;  // clicks the second item once the button's menu is up
+    QObject::connect(&pick, &QTimer::timeout, [&pick] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || menu->actions().size() < 2) return;
+        pick.stop();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(1)).center());
+    });
+    pick.start(50);
+    QTest::mouseClick(by, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return f->FrameDateTimeSearch1->DateByIndex() == 1; }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(by->text(), "By posting date");
+    EXPECT_EQ(Rows(f, {"PartNumber", "Quantity"}), QStringList{"A|7.00"});
+    EXPECT_EQ(f->lbCounted->text(), "Counted: posted documents only, by posting date up to the cut-off");
 }
 
 TEST_F(RealtimeStock, PricesAreMaskedAndTheSellingPricesAnswerStarsUnderEitherRight) {
