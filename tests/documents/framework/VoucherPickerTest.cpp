@@ -89,18 +89,19 @@ TEST_F(VoucherPicker, APickerWhoseStatementFailsSaysTheError) {
     TFrmIN* f = OpenFromMenu();
     ASSERT_NE(f, nullptr);
     QString said;
-    bool empty = false;
+    bool empty = false, saidWhileUp = false;
     db.exec("rename table rkdhz to rkdhz_kept");
     {
         const std::unique_ptr<QTimer> box = AnswerBox(&said);
         WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
-            QTest::qWaitFor([&] { return !said.isEmpty(); }, 5000);
+            saidWhileUp = QTest::qWaitFor([&] { return !said.isEmpty(); }, 5000);
             empty = !p->Query1.Active() || p->Query1.IsEmpty();
             p->reject();
         });
         Click(f->ToolBtnSearch);
     }
     db.exec("rename table rkdhz_kept to rkdhz");
+    EXPECT_TRUE(saidWhileUp);
     EXPECT_TRUE(said.contains(".rkdhz'")) << said.toStdString();
     EXPECT_TRUE(empty);
     EXPECT_EQ(f->EdtDjbh->text(), "IN1");
