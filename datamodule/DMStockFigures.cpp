@@ -187,28 +187,41 @@ double GetDocQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouseC
 }
 
 namespace {
-// An open-order sum; the figure is advisory, so a failed read shows 0.
-double OpenOrderSum(TDM& dm, const QString& sql) {
+// An open-order sum of the orders the operator may read; the figure is advisory, so a failed
+// read (of the rights or of the orders) shows 0.
+double OpenOrderSum(TDM& dm, const std::function<QString()>& AStatement) {
     try {
         TMyQuery query(dm.dmglobal);
-        query.Open(sql);
+        query.Open(AStatement());
         return FirstNumber(query);
     } catch (const std::exception&) {
         return 0;
     }
 }
+
+// The orders' own condition on the header: those the operator may read (empty: all). Rights
+// that cannot be read raise, and the sum then shows 0.
+QString OrderRights(TDM& dm, TVoucherType AType, const QString& AHeader) {
+    const QString rights = VoucherReadCondition(dm, AType, AHeader);
+    return rights.isEmpty() ? QString() : " and " + rights;
+}
 } // namespace
 
+// The open orders counted are those the operator may read, as his lists of orders show them.
 double GetQOPA(TDM& dm, const QString& APartNumber) {
-    return OpenOrderSum(dm, "select sum(RemainingQuantity) from purchaseorder,purchaseorderhz where "
-                            "purchaseorder.voucherno=purchaseorderhz.voucherno and purchaseorderhz.offset=0 and "
-                            "partnumber=" + SQLValue(APartNumber));
+    return OpenOrderSum(dm, [&] {
+        return "select sum(RemainingQuantity) from purchaseorder,purchaseorderhz where "
+               "purchaseorder.voucherno=purchaseorderhz.voucherno and purchaseorderhz.offset=0 and partnumber=" +
+               SQLValue(APartNumber) + OrderRights(dm, vtCGDHD, QStringLiteral("purchaseorderhz"));
+    });
 }
 
 double GetQOPD(TDM& dm, const QString& APartNumber) {
-    return OpenOrderSum(dm, "select sum(RemainingQuantity) from `order`,`orderhz` where "
-                            "`order`.voucherno=orderhz.voucherno and orderhz.offset=0 and partnumber=" +
-                                SQLValue(APartNumber));
+    return OpenOrderSum(dm, [&] {
+        return "select sum(RemainingQuantity) from `order`,`orderhz` where `order`.voucherno=orderhz.voucherno and "
+               "orderhz.offset=0 and partnumber=" +
+               SQLValue(APartNumber) + OrderRights(dm, vtXSDHD, QStringLiteral("orderhz"));
+    });
 }
 
 namespace {

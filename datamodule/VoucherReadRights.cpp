@@ -107,3 +107,14 @@ QStringList ReadableWarehouseCodes(TDM& dm) {
     }
     return codes;
 }
+
+QStringList WriteableWarehouseTitles(TDM& dm) {
+    dm.LoadWarehouse(false);
+    QStringList titles;
+    TDM::TClientDataSet& warehouses = dm.WarehouseCDataSet;
+    TUnfilteredRead whole(warehouses);
+    for (warehouses.First(); !warehouses.Eof(); warehouses.Next())
+        if (dm.IsWarehouseWriteable(warehouses.FieldByName("WarehouseCode").AsString()))
+            titles << warehouses.FieldByName("_name").AsString();
+    return titles;
+}

@@ -29,3 +29,7 @@ QString WarehouseReadCondition(TDM& dm, const QString& AColumn);
 
 // The warehouses the operator may read, in the warehouse list's order.
 QStringList ReadableWarehouseCodes(TDM& dm);
+
+// The titles ("code - name") of the warehouses the operator may change, in the warehouse list's
+// order: what a document editor offers, its save refusing any other warehouse.
+QStringList WriteableWarehouseTitles(TDM& dm);

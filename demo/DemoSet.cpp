@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace demo {
@@ -491,9 +492,14 @@ private:
 
 bool FillDemoSet(TDM& ADM, const QString& AMasterDataFile, const QDateTime& ABusinessDate, QString& ErrorMessage) {
     try {
-        if (ADM.GetRecCount(QStringLiteral("wz")) != 0 || ADM.GetRecCount(QStringLiteral("pdate")) != 0) {
-            ErrorMessage = GetLangString(QStringLiteral("DemoSetNotEmpty"));
-            return false;
+        // A set whose emptiness cannot be read is not filled: the error is the answer.
+        for (const char* table : {"wz", "pdate"}) {
+            const std::optional<quint32> rows = ADM.CheckedRecCount(QLatin1String(table), QString(), ErrorMessage);
+            if (!rows) return false;
+            if (*rows != 0) {
+                ErrorMessage = GetLangString(QStringLiteral("DemoSetNotEmpty"));
+                return false;
+            }
         }
         QFile file(AMasterDataFile);
         if (!file.open(QIODevice::ReadOnly)) {

@@ -74,8 +74,15 @@ void TRightRowDialog::BitBtn1Click() {
         accept();
         return;
     }
-    // A first look for the operator; the table's key decides when the row is stored.
-    if (RightRowExists(*DM, FTable, OperatorID, code)) {
+    // A first look for the operator; the table's key decides when the row is stored. A look
+    // that cannot read the rights stores nothing: the dialog stays open with the error.
+    QString error;
+    const std::optional<bool> exists = RightRowExists(*DM, FTable, OperatorID, code, error);
+    if (!exists) {
+        MessageBox(this, error, TMsgCaption::Error, TMsgIcon::Error);
+        return;
+    }
+    if (*exists) {
         MessageBox(this, GetLangString(QLatin1String(d.DuplicateKey)), TMsgCaption::Information, TMsgIcon::Information);
         return;
     }

@@ -37,9 +37,11 @@ QString RightRowsSQL(TRightTable ATable, int AID) {
         .arg(QLatin1String(d.CodeColumn), QLatin1String(d.Table), QString::number(AID));
 }
 
-bool RightRowExists(TDM& ADM, TRightTable ATable, int AID, const QString& ACode) {
+std::optional<bool> RightRowExists(TDM& ADM, TRightTable ATable, int AID, const QString& ACode, QString& AError) {
     const TRightTableDesc& d = RightTableDesc(ATable);
-    return ADM.GetRecCount(QLatin1String(d.Table), RowCondition(d, AID, ACode)) > 0;
+    const std::optional<quint32> count = ADM.CheckedRecCount(QLatin1String(d.Table), RowCondition(d, AID, ACode), AError);
+    if (!count) return std::nullopt;
+    return *count > 0;
 }
 
 void InsertRightRow(tarvik::mysql::TMyConnection& AConnection, TRightTable ATable, int AID, const QString& ACode,

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 
 class TDM;
 namespace tarvik::mysql {
@@ -26,8 +27,9 @@ const TRightTableDesc& RightTableDesc(TRightTable ATable);
 
 // The operator's rows for the grid: code, read, write, ID.
 QString RightRowsSQL(TRightTable ATable, int AID);
-// The operator has a row for the code (count through the data module; 0 on a database error).
-bool RightRowExists(TDM& ADM, TRightTable ATable, int AID, const QString& ACode);
+// The operator has a row for the code. A count that fails is no answer: nullopt, with the
+// refusal to show in AError ("CheckReadFailed" with the translated error).
+std::optional<bool> RightRowExists(TDM& ADM, TRightTable ATable, int AID, const QString& ACode, QString& AError);
 
 // Database errors propagate.
 void InsertRightRow(tarvik::mysql::TMyConnection& AConnection, TRightTable ATable, int AID, const QString& ACode,

@@ -1,6 +1,7 @@
 #include "documents/framework/TBaseVoucherForm.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/DMErrors.h"
 #include "datamodule/VoucherReadRights.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TVoucherWzSelector.h"
@@ -574,12 +575,13 @@ void TBaseVoucherForm::AttachSelectors() {
             frame->Init(edit);
             const QString name = edit->objectName().toLower();
             if (name == QLatin1String("edtkf") || name == QLatin1String("edtsrckf")) {
-                // A warehouse edit offers only the warehouses the operator may read.
+                // A warehouse edit offers only the warehouses the operator may change: the save
+                // refuses any other.
                 const auto filter = [edit](std::vector<quint8> types) {
                     return [edit, types](QObject*, QString& fields, QVariant& values, std::vector<quint8>& match,
                                          std::vector<quint8>& logic) {
                         fields = QStringLiteral("_name;WarehouseCode");
-                        values = QVariantList{edit->KeyText(), DM ? DM->GetReadableWarehouseList(false) : QString()};
+                        values = QVariantList{edit->KeyText(), DM ? DM->GetWriteableWarehouseList(false) : QString()};
                         match = types;
                         logic = {0, 0};
                     };
@@ -751,21 +753,32 @@ void TBaseVoucherForm::SetTitleColor() {
     SetTitleFontColor(Qt::black);
     if (!GetOffsetedVoucherNO().isEmpty()) SetTitleFontColor(Qt::red);
     const QString no = GetVoucherNO();
-    if (!no.isEmpty()) {
-        const QString table = GetVoucherHzTable(nowVoucherType);
-        if (OneOf(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD}) &&
-            DM->GetRecCount(table, QStringLiteral("OffsetedVoucherNO=\"%1\"").arg(EscapeSQLStr(no))) > 0)
-            SetTitleFontColor(QColor(0, 128, 0));
+    if (no.isEmpty() || !OneOf(nowVoucherType, {vtCGRKD, vtRKD, vtCKD, vtXSCKD, vtDHD})) return;
+    // A reversal that cannot be looked up is said, never shown as "not reversed" in silence.
+    try {
+        const auto count = DM->DataFrom(QStringLiteral("select count(*) from `%1` where OffsetedVoucherNO=\"%2\"")
+                                            .arg(GetVoucherHzTable(nowVoucherType), EscapeSQLStr(no)));
+        if (count->Fields(0).AsInteger() > 0) SetTitleFontColor(QColor(0, 128, 0));
+    } catch (const std::exception& e) {
+        MessageBox(this, ReadFailedText(e, QStringLiteral("ReversalReadFailed")),
+                   GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
     }
 }
 
 void TBaseVoucherForm::ShowAttachmentCount() {
-    // The number is escaped: a quote in a document number cannot break the statement.
-    const quint32 count = DM->GetRecCount(
-        QStringLiteral("attachments_voucher"), QStringLiteral("TableName=\"%1\" and VoucherNO=\"%2\"")
-                                                   .arg(EscapeSQLStr(GetVoucherHzTable(nowVoucherType)),
-                                                        EscapeSQLStr(GetVoucherNO())));
-    Action_Attachment->setText(FormatLangText(GetLangString(QStringLiteral("attach")), {static_cast<int>(count)}));
+    // The number is escaped: a quote in a document number cannot break the statement. A count
+    // that cannot be read shows "?" and is said, never shown as 0.
+    try {
+        const auto count = DM->DataFrom(
+            QStringLiteral("select count(*) from `attachments_voucher` where TableName=\"%1\" and VoucherNO=\"%2\"")
+                .arg(EscapeSQLStr(GetVoucherHzTable(nowVoucherType)), EscapeSQLStr(GetVoucherNO())));
+        Action_Attachment->setText(
+            FormatLangText(GetLangString(QStringLiteral("attach")), {static_cast<int>(count->Fields(0).AsInteger())}));
+    } catch (const std::exception& e) {
+        Action_Attachment->setText(GetLangString(QStringLiteral("attach")).replace(QStringLiteral("%d"), QStringLiteral("?")));
+        MessageBox(this, ReadFailedText(e, QStringLiteral("AttachCountReadFailed")),
+                   GetLangString(QStringLiteral("MTInformation")), TMsgIcon::Warning);
+    }
 }
 
 // --- navigation ---------------------------------------------------------------------------

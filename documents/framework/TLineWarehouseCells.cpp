@@ -3,6 +3,7 @@
 #include "datamodule/DM.h"
 #include "datamodule/DMStockFigures.h"
 #include "datamodule/DMTitles.h"
+#include "datamodule/VoucherReadRights.h"
 #include "foundation/common/CommonEnums.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/SqlText.h"
@@ -18,6 +19,14 @@ TLineWarehouseCells::TLineWarehouseCells(TImpStringgrid* AGrid, TColumns AColumn
 TLineWarehouseCells::TLineWarehouseCells(TImpStringgrid* AGrid, TColumns AColumns)
     : TLineWarehouseCells(AGrid, AColumns, TTexts{}) {}
 
+// The list's warehouses: those the operator may change, or every warehouse.
+QStringList TLineWarehouseCells::WarehouseTitles(TFilter AFilter) {
+    if (AFilter == TFilter::fFilter) return WriteableWarehouseTitles(*DM);
+    QStringList titles;
+    GetWarehouseList(*DM, titles, AFilter);
+    return titles;
+}
+
 QString TLineWarehouseCells::CodeOf(const QString& ACellText) {
     const int dash = ACellText.indexOf(QLatin1String(" - "));
     return (dash < 0 ? ACellText : ACellText.left(dash)).trimmed();
@@ -30,17 +39,14 @@ QString TLineWarehouseCells::PositionCode(int ARow) const { return CodeOf(FGrid-
 void TLineWarehouseCells::FillWarehouseList(TFilter AFilter) {
     FWarehouseListed = true;
     FWarehouseFilter = AFilter;
-    QStringList titles;
-    GetWarehouseList(*DM, titles, AFilter);
-    FGrid->Columns()->Items(FColumns.Warehouse)->SetPickList(titles);
+    FGrid->Columns()->Items(FColumns.Warehouse)->SetPickList(WarehouseTitles(AFilter));
 }
 
 void TLineWarehouseCells::PicklistDropdown(int ACol, int ARow, QStringList& APicklist) const {
     // Both lists are read when they drop down, so that a warehouse added since the editor
     // opened is offered at once.
     if (ACol == FColumns.Warehouse && FWarehouseListed) {
-        APicklist.clear();
-        GetWarehouseList(*DM, APicklist, FWarehouseFilter);
+        APicklist = WarehouseTitles(FWarehouseFilter);
     }
     if (ACol != FColumns.Position) return;
     GetPositionList(*DM, APicklist, WarehouseCode(ARow));

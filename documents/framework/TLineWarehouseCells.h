@@ -46,11 +46,13 @@ public:
     const TColumns& Columns() const { return FColumns; }
     // The code part of a cell text.
     static QString CodeOf(const QString& ACellText);
+    static QStringList WarehouseTitles(TFilter AFilter);
     QString WarehouseCode(int ARow) const;
     QString PositionCode(int ARow) const;
 
-    // The warehouse column's list: the warehouses the operator may read (or every warehouse,
-    // with TFilter::fNoFilter). It is read again each time it drops down.
+    // The warehouse column's list: the warehouses the operator may change, the only ones the
+    // save takes (or every warehouse, with TFilter::fNoFilter: a transfer's target). It is read
+    // again each time it drops down.
     void FillWarehouseList(TFilter AFilter = TFilter::fFilter);
     // A list drops down: the warehouses as FillWarehouseList chose them, or the positions of
     // the row's warehouse.

@@ -248,8 +248,10 @@ bool TBaseVoucherForm::frxReport1PrintReport() {
         bool posted = false;
         try {
             posted = DM->IsVoucherKeepedAccount(nowVoucherType, no);
-        } catch (const std::exception&) {
-            posted = false;  // a state that cannot be read is not posted
+        } catch (const std::exception& e) {
+            // A state that cannot be read prints nothing, and the error says why.
+            MessageBox(this, DM->CheckReadFailedText(e), LangText("MTInformation"), TMsgIcon::Warning);
+            return false;
         }
         if (!posted) {
             MessageBox(this, LangText("printafterka"), LangText("MTInformation"), TMsgIcon::Information);

@@ -113,7 +113,7 @@ void TFrmMove::CreateLinePlaces() {
         sgVoucherDetail, TLineWarehouseCells::TColumns{SrcWarehouseCol, SrcPositionCol, Col(rkdcol::PartNumber), -1});
     FTargets = std::make_unique<TLineWarehouseCells>(
         sgVoucherDetail, TLineWarehouseCells::TColumns{TgtWarehouseCol, TgtPositionCol, Col(rkdcol::PartNumber), -1});
-    // The source offers the warehouses the operator may read, the target every warehouse.
+    // The source offers the warehouses the operator may change, the target every warehouse.
     FSources->FillWarehouseList();
     FTargets->FillWarehouseList(TFilter::fNoFilter);
     FSources->OnPositionChanged = [this](int row) {

@@ -25,8 +25,8 @@ struct TSalesOrderBOMStyle {
 // the direct components of the sold item (the item itself when it has no bill of materials).
 void FillFromSalesOrderBOM(TBaseVoucherForm& AForm, const TSalesOrderBOMStyle& AStyle);
 
-// A quantity less the stock on hand of the part over all warehouses (mode 1) and plus its
-// lower stock limit (mode 2); other modes give the quantity as it is.
+// A quantity less the stock on hand of the part over the warehouses the operator may read
+// (mode 1) and plus its lower stock limit (mode 2); other modes give the quantity as it is.
 double LessStockOnHand(int AMode, const QString& APartNumber, double AQuantity);
 
 // The question before a document used before is used again: the key's text with the number and

@@ -140,7 +140,7 @@ void TFrmPur_in_multtaxrate::CreateGrid() {
                   WithLineLotAndPlace(ReceiptColumns(), Member.HasPlaces(), Member.HasLots()), CurrentUser.HidePrice != 0);
 
     if (Member.HasPlaces()) {
-        // The per-line place: the warehouses the operator may read; the row number of a line
+        // The per-line place: the warehouses the operator may change; the row number of a line
         // without a place follows the texts as this editor words them.
         FPlaces = std::make_unique<TLineWarehouseCells>(
             sgVoucherDetail,

@@ -11,7 +11,7 @@ using F = TTradeField;
 
 TFrmMultSale_multtaxrate::TFrmMultSale_multtaxrate(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
     : TFrmSale_multtaxrate("TFrmMultSale_multtaxrate", ACMD, AVoucherNO, parent) {
-    // The warehouses the operator may read; a line without a place is named by its row.
+    // The warehouses the operator may change; a line without a place is named by its row.
     FPlaces = std::make_unique<TLineWarehouseCells>(
         sgVoucherDetail,
         TLineWarehouseCells::TColumns{Col(F::Warehouse), Col(F::Position), Col(F::PartNumber), Col(F::Quantity)},

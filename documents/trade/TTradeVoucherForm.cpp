@@ -4,6 +4,7 @@
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMStockFigures.h"
 #include "datamodule/DMTitles.h"
+#include "datamodule/VoucherReadRights.h"
 #include "datamodule/RecUSER.h"
 #include "documents/inventory/StockColumns.h"
 #include "foundation/forms/CellNumbers.h"
@@ -323,10 +324,10 @@ void TTradeVoucherForm::sgVoucherDetailPickListSelect() {
 
 void TTradeVoucherForm::sgVoucherDetailPicklistDropdown(int ACol, int ARow, QStringList& APicklist) {
     if (!Member.HasPlaces()) return;
-    // The warehouses as they are now: one added since the editor opened is offered at once.
+    // The warehouses as they are now (one added since the editor opened is offered at once), of
+    // those the operator may change: the save refuses any other.
     if (ACol == Col(F::Warehouse)) {
-        APicklist.clear();
-        GetWarehouseList(*DM, APicklist, TFilter::fFilter);
+        APicklist = WriteableWarehouseTitles(*DM);
         return;
     }
     if (ACol != Col(F::Position)) return;

@@ -22,10 +22,25 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The error a window's show raised, said over the window.
+void SayShowError(QWidget* AWindow, const std::exception_ptr& AError) {
+    try {
+        std::rethrow_exception(AError);
+    } catch (const std::exception& ex) {
+        WriteLog(QString::fromUtf8(ex.what()));
+        tarvik::ui::MessageBox(AWindow, DM ? DM->ShowDbError(ex) : QString::fromUtf8(ex.what()),
+                               tarvik::ui::TMsgCaption::Information, tarvik::ui::TMsgIcon::Error);
+    } catch (...) {
+        tarvik::ui::MessageBox(AWindow, GetLangString(QStringLiteral("unknownexception")),
+                               tarvik::ui::TMsgCaption::Information, tarvik::ui::TMsgIcon::Error);
+    }
+}
 
 struct TQtyDescField {
     const char* Desc;
@@ -148,6 +163,10 @@ void TBaseDataViewForm::showEvent(QShowEvent* e) {
         TBaseDataForm::showEvent(e);
     } catch (...) {
         FShowError = std::current_exception();
+        // ShowDataViewForm says the error of a window it shows; a picker shown as a dialog
+        // says it itself once it is up, and stays empty: a list that could not be read never
+        // looks like a list of nothing.
+        if (isModal()) QTimer::singleShot(0, this, [this, error = FShowError] { SayShowError(this, error); });
     }
 }
 

@@ -155,6 +155,32 @@ TEST_F(LookupsStockFigures, OpenOrdersCountEveryOrderThatIsNotReversed) {
     EXPECT_DOUBLE_EQ(GetQOPD(*dm, "P\"1"), 0);
 }
 
+// The open quantities shown to an operator limited to department D1 count only the orders he
+// may read: those of D1's buyers (or of D1) and those naming no one.
+TEST_F(LookupsStockFigures, OpenOrdersCountOnlyTheOrdersTheOperatorMayRead) {
+    db.exec("insert into bm (DepartmentNO,DepartmentName) values ('D1','Sales'),('D2','Works')");
+    db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('E1','Ann','D1'),('E2','Bob','D2')");
+    db.exec("insert into purchaseorderhz (VoucherNO,`offset`,PODepartment,REPS) values ('PO1',0,'D1','E1'),"
+            "('PO2',0,'D2',NULL),('PO3',0,NULL,'E2'),('PO4',0,NULL,NULL)");
+    db.exec("insert into purchaseorder (VoucherNO,NO,PartNumber,RemainingQuantity) values ('PO1',1,'P1',1),"
+            "('PO2',1,'P1',20),('PO3',1,'P1',300),('PO4',1,'P1',4000)");
+    db.exec("insert into orderhz (VoucherNO,`offset`,REPS) values ('SO1',0,'E1'),('SO2',0,'E2'),('SO3',0,NULL)");
+    db.exec("insert into `order` (VoucherNO,NO,PartNumber,RemainingQuantity) values ('SO1',1,'P1',1),"
+            "('SO2',1,'P1',20),('SO3',1,'P1',300)");
+    EXPECT_DOUBLE_EQ(GetQOPA(*dm, "P1"), 4321);
+    EXPECT_DOUBLE_EQ(GetQOPD(*dm, "P1"), 321);
+    CurrentUser.ID = 7;
+    db.exec("insert into br (ID,DepartmentNO,`read`,`write`) values (7,'D1',1,1)");
+    dm->LoadDeptRights();
+    EXPECT_DOUBLE_EQ(GetQOPA(*dm, "P1"), 4001);
+    EXPECT_DOUBLE_EQ(GetQOPD(*dm, "P1"), 301);
+    // Rights that cannot be read count nothing.
+    db.exec("rename table br to br_kept");
+    EXPECT_DOUBLE_EQ(GetQOPA(*dm, "P1"), 0);
+    EXPECT_DOUBLE_EQ(GetQOPD(*dm, "P1"), 0);
+    db.exec("rename table br_kept to br");
+}
+
 TEST_F(LookupsStockFigures, LotsDrawnByAnIssuedLine) {
     FormatQtyFloat = 2;
     db.exec("insert into kcmx (id,LotNo,ProductionDate,PartNumber,WarehouseCode,PositionCode,Quantity) values "

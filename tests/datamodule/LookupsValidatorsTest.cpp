@@ -1,5 +1,7 @@
 #include "tests/datamodule/DMTestSupport.h"
 
+#include "datamodule/VoucherReadRights.h"
+
 #include "datamodule/DMPeriodBounds.h"
 #include "datamodule/DMTitles.h"
 #include "datamodule/DMValidators.h"
@@ -183,6 +185,18 @@ TEST_F(LookupsValidators, ListsFollowTheOperatorsRights) {
     EXPECT_EQ(list, QStringList({"D2 - Store"}));
     GetWarehouseList(*dm, list, TFilter::fFilter);
     EXPECT_EQ(list, QStringList({"W1 - Main"}));
+    EXPECT_EQ(WriteableWarehouseTitles(*dm), QStringList({"W1 - Main"}));
+    // W2 added for reading only: listed to read, not offered to change.
+    db.exec("insert into wr (ID,WarehouseCode,`read`,`write`) values (7,'W2',1,0)");
+    dm->LoadWarehouseRights();
+    GetWarehouseList(*dm, list, TFilter::fFilter);
+    EXPECT_EQ(list, QStringList({"W1 - Main", "W2 - Cold"}));
+    EXPECT_EQ(WriteableWarehouseTitles(*dm), QStringList({"W1 - Main"}));
+    // Rights that cannot be read offer nothing.
+    db.exec("rename table wr to wr_kept");
+    EXPECT_THROW(dm->LoadWarehouseRights(), std::exception);
+    db.exec("rename table wr_kept to wr");
+    EXPECT_TRUE(WriteableWarehouseTitles(*dm).isEmpty());
 }
 
 TEST_F(LookupsValidators, AddressListAndValueLists) {

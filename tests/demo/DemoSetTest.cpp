@@ -105,6 +105,22 @@ TEST_P(DemoSetTest, IsRefusedOnASetThatHoldsGoods) {
     EXPECT_EQ(Count("pdate"), 0);
 }
 
+// Whether the set is empty cannot be read: nothing is filled, and the error says why.
+TEST_P(DemoSetTest, IsRefusedWhenTheSetCannotBeRead) {
+    for (const char* table : {"wz", "pdate"}) {
+        SCOPED_TRACE(table);
+        db.exec(QString("rename table %1 to %1_kept").arg(table));
+        QString err;
+        const bool filled = Fill(err);
+        db.exec(QString("rename table %1_kept to %1").arg(table));
+        EXPECT_FALSE(filled);
+        EXPECT_TRUE(err.startsWith(GetLangString("CheckReadFailed").section("%s", 0, 0))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString(".%1'").arg(table))) << err.toStdString();
+        EXPECT_EQ(Count("kfm"), 0);
+        EXPECT_EQ(Count("pdate"), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DemoSetTest,
                          ::testing::Values(TLanguageCase{"CHINESE_SIMPLIFIED", "原料仓", "台式砂轮机"},
                                            TLanguageCase{"ENGLISH", "Materials store", "Bench grinder"}),

@@ -48,6 +48,8 @@ namespace {
 using shelltest::WaitFor;
 using shelltest::WhenModal;
 
+void NameAndOK(TFrmWzInput* d, const QString& name, QStringList* proposed = nullptr);
+
 class GoodsList : public shelltest::SignedIn {
 protected:
     QStringList boxes;  // texts of the message boxes answered
@@ -154,6 +156,33 @@ protected:
         QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
         ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
     }
+    // A new item " AT1 " named Bracket added with the list's New, a file added on its attachments
+    // page; the list stays open in AList.
+    void AddAT1WithAFile(TFrmwz*& AList, QTemporaryDir& AFiles) {
+        const QString file = AFiles.filePath("datasheet.txt");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("torque 12 Nm");
+        }
+        AList = OpenFromMenu();
+        ASSERT_NE(AList, nullptr);
+        ClickNode(AList, "Hardware");
+        bool done = false;
+        WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+            WhenModal<TFrmWzInput>([](TFrmWzInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+            TypeInto(d->DBEdit1, " AT1 ");
+            d->PageControl1->setCurrentWidget(d->TabSheetAttach);
+            d->FrameAttachs1->OnChooseFiles = [file] { return QStringList{file}; };
+            QTest::mouseClick(d->FrameAttachs1->btnAtAdd, Qt::LeftButton);
+            EXPECT_EQ(d->FrameAttachs1->Count(), 1);
+            d->PageControl1->setCurrentWidget(d->TabSheetCommon);
+            NameAndOK(d, "Bracket");
+            done = true;
+        });
+        QTest::mouseClick(AList->BtnAdd, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    }
     void RenameThroughTheDialog(TFrmwz*& AList, const QString& AFrom, const QString& ATo) {
         AList = OpenFromMenu();
         ASSERT_NE(AList, nullptr);
@@ -171,7 +200,7 @@ protected:
 };
 
 // The dialog's answer: a name typed and OK clicked; the next dialog of the New loop cancelled.
-void NameAndOK(TFrmWzInput* d, const QString& name, QStringList* proposed = nullptr) {
+void NameAndOK(TFrmWzInput* d, const QString& name, QStringList* proposed) {
     if (proposed) *proposed << d->DBEdit1->text();
     d->cboName->lineEdit()->setFocus();
     QTest::keyClicks(d->cboName->lineEdit(), name);
@@ -758,31 +787,42 @@ TEST_F(GoodsList, TypeFilter) {
 // item was committed with (typed with blanks, stored trimmed), and the item counts it.
 TEST_F(GoodsList, AnAttachmentOfANewItemIsStoredUnderItsNumber) {
     QTemporaryDir files;
-    const QString file = files.filePath("datasheet.txt");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("torque 12 Nm");
-    }
-    TFrmwz* w = OpenFromMenu();
-    ASSERT_NE(w, nullptr);
-    ClickNode(w, "Hardware");
-    bool done = false;
-    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
-        WhenModal<TFrmWzInput>([](TFrmWzInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
-        TypeInto(d->DBEdit1, " AT1 ");
-        d->PageControl1->setCurrentWidget(d->TabSheetAttach);
-        d->FrameAttachs1->OnChooseFiles = [file] { return QStringList{file}; };
-        QTest::mouseClick(d->FrameAttachs1->btnAtAdd, Qt::LeftButton);
-        EXPECT_EQ(d->FrameAttachs1->Count(), 1);
-        d->PageControl1->setCurrentWidget(d->TabSheetCommon);
-        NameAndOK(d, "Bracket");
-        done = true;
-    });
-    QTest::mouseClick(w->BtnAdd, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+    TFrmwz* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AddAT1WithAFile(w, files));
     EXPECT_EQ(Scalar("select concat(PartNumber,'|',hasAtch) from wz"), "AT1|1");
     EXPECT_EQ(Scalar("select concat(PartNumber,'|',FileName) from attachments"), "AT1|datasheet.txt");
+    ASSERT_TRUE(w->DataSource1()->Locate("PartNumber", {"AT1"}));
+    EXPECT_EQ(w->DataSource1()->FieldByName("hasAtch").AsInteger(), 1);
+}
+
+// The attachments of an item saved again cannot be counted: the item is saved, its mark is
+// left as it was (a failed count is not "no attachments"), and the operator reads the error.
+TEST_F(GoodsList, AnAttachmentMarkThatCannotBeCountedIsLeftAsItWas) {
+    QTemporaryDir files;
+    TFrmwz* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AddAT1WithAFile(w, files));
+    ASSERT_EQ(Scalar("select hasAtch from wz where PartNumber='AT1'"), "1");
+    ClickRow(w, "AT1");
+    bool done = false;
+    WhenModal<TFrmWzInput>([&](TFrmWzInput* d) {
+        Activate(d);
+        d->cboName->lineEdit()->setFocus();
+        d->cboName->lineEdit()->selectAll();
+        QTest::keyClicks(d->cboName->lineEdit(), "Angle bracket");
+        AnswerBox(QMessageBox::Ok);
+        db.exec("rename table attachments to attachments_kept");
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        done = true;
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    const bool closed = WaitFor([&] { return done && !QApplication::activeModalWidget(); });
+    db.exec("rename table attachments_kept to attachments");
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(Scalar("select concat(Name,'|',hasAtch) from wz where PartNumber='AT1'"), "Angle bracket|1");
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(GetLangString("AttachMarkReadFailed").section("%s", 0, 0)))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(".attachments'")) << boxes[0].toStdString();
     ASSERT_TRUE(w->DataSource1()->Locate("PartNumber", {"AT1"}));
     EXPECT_EQ(w->DataSource1()->FieldByName("hasAtch").AsInteger(), 1);
 }

@@ -100,7 +100,8 @@ TEST_F(RightRows, TwoWorkstationsAddingOneRowStoreItOnce) {
     first.Open(ServerParamsFor(db.name()));
     second.Open(ServerParamsFor(db.name()));
     // Both found the warehouse free; the key decides.
-    ASSERT_FALSE(RightRowExists(*DM, TRightTable::Warehouse, U2, "W1"));
+    QString error;
+    ASSERT_EQ(RightRowExists(*DM, TRightTable::Warehouse, U2, "W1", error), std::optional<bool>(false));
     int stored = 0;
     QStringList refused;
     for (auto* connection : {&first, &second}) {
@@ -131,6 +132,40 @@ TEST_F(RightRows, TwoWorkstationsAddingOneRowStoreItOnce) {
     Click(w->Button3);
     EXPECT_EQ(answer.Texts, QStringList{GetLangString("duplicatewhq")});
     EXPECT_EQ(Rows("wr", U2).size(), 2);
+}
+
+// The dialog's look for the operator's row cannot read the rights table: the row is not stored
+// as if the code were free, the dialog says the server's error and stays open.
+TEST_F(RightRows, ALookThatCannotReadTheRightsStoresNothingAndSaysTheError) {
+    TFrmUser* w = OpenUsers();
+    ASSERT_NE(w, nullptr);
+    SelectUser(w, "u2");
+    for (const char* table : {"wr", "br"}) {
+        SCOPED_TRACE(table);
+        const bool warehouse = QLatin1String(table) == QLatin1String("wr");
+        w->PageControl1->setCurrentIndex(warehouse ? 0 : 1);
+        QStringList boxes;
+        bool stillOpen = false;
+        {
+            MessageAnswerer answer;
+            WhenModal<TRightRowDialog>([&](TRightRowDialog* d) {
+                d->cboCode->setFocus();
+                QTest::keyClicks(d->cboCode, warehouse ? "W1" : "D1");
+                db.exec(QString("rename table %1 to %1_kept").arg(table));
+                QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+                db.exec(QString("rename table %1_kept to %1").arg(table));
+                stillOpen = d->isVisible();
+                if (stillOpen) QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+            });
+            Click(w->Button3);
+            boxes = answer.Texts;
+        }
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(GetLangString("CheckReadFailed").section("%s", 0, 0))) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(QString(".%1'").arg(table))) << boxes[0].toStdString();
+        EXPECT_TRUE(Rows(table, U2).isEmpty());
+    }
 }
 
 TEST_F(RightRows, AnOperatorWithOneWarehouseReachesOnlyThatOne) {

@@ -82,6 +82,31 @@ TEST_F(VoucherPicker, CancelAndSelectOnAnEmptyListLoadNothingAndTheEmptyListSays
     EXPECT_EQ(f->EdtDjbh->text(), "IN2");
 }
 
+// A picker whose statement fails says the server's error once it is up and shows no rows: a
+// list that could not be read never looks like a list of nothing.
+TEST_F(VoucherPicker, APickerWhoseStatementFailsSaysTheError) {
+    StoreIn("IN1");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    QString said;
+    bool empty = false, saidWhileUp = false;
+    db.exec("rename table rkdhz to rkdhz_kept");
+    {
+        const std::unique_ptr<QTimer> box = AnswerBox(&said);
+        WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
+            saidWhileUp = QTest::qWaitFor([&] { return !said.isEmpty(); }, 5000);
+            empty = !p->Query1.Active() || p->Query1.IsEmpty();
+            p->reject();
+        });
+        Click(f->ToolBtnSearch);
+    }
+    db.exec("rename table rkdhz_kept to rkdhz");
+    EXPECT_TRUE(saidWhileUp);
+    EXPECT_TRUE(said.contains(".rkdhz'")) << said.toStdString();
+    EXPECT_TRUE(empty);
+    EXPECT_EQ(f->EdtDjbh->text(), "IN1");
+}
+
 // Enter on the list answers the row the cursor stands on, without a click.
 TEST_F(VoucherPicker, EnterOnTheListTakesTheFocusedRow) {
     StoreIn("IN1");

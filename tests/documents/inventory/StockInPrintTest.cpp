@@ -449,6 +449,29 @@ TEST_F(StockInPrint, PrintAfterPostingReprintAndDesignGuards) {
     bReprint = false;
 }
 
+// Under "print after posting" a posting state that cannot be read prints nothing: the error
+// is said, not taken for "not posted" nor for "posted".
+TEST_F(StockInPrint, APostingStateThatCannotBeReadPrintsNothing) {
+    StoreIN1(true);
+    WriteStd(Template("GUARD", "x", "", ""));
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    CurrentUser.PrintAfterKA = 1;
+    QString text;
+    db.exec("rename table rkdhz to rkdhz_kept");
+    {
+        const auto box = AnswerBox(&text);
+        Click(f->ToolBtnPrint);
+    }
+    db.exec("rename table rkdhz_kept to rkdhz");
+    CurrentUser.PrintAfterKA = 0;
+    EXPECT_TRUE(text.startsWith(GetLangString("CheckReadFailed").section("%s", 0, 0))) << text.toStdString();
+    EXPECT_TRUE(text.contains(".rkdhz'")) << text.toStdString();
+    EXPECT_EQ(prints, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(PrintDate(), "<NULL>");
+}
+
 TEST_F(StockInPrint, EditAfterAPrintIsRefusedUnderNoEditAfterPrint) {
     StoreIN1(false);
     WriteStd(Template("E", "x", "", ""));

@@ -308,6 +308,42 @@ TEST_F(StockInStored, AttachmentsWaitForTheSaveAndCountWhatWasAdded) {
     EXPECT_EQ(Value("select concat(TableName,'|',VoucherNO,'|',FileName) from attachments_voucher"), "rkdhz|IN1|note.txt");
 }
 
+// The document shown again (Undo of an edit) whose reversal or attachments cannot be looked up:
+// the error is said, the title is not shown as "not reversed" nor the count as 0 in silence.
+TEST_F(StockInStored, AReversalOrAttachmentCountThatCannotBeReadIsSaid) {
+    StoreTwoLineStockIn("IN1", "2024-06-01 08:00:00");
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    const QString counted = FormatLangText(GetLangString("attach"), {0});
+    ASSERT_EQ(f->Action_Attachment->text(), counted);
+    const struct {
+        const char* Table;
+        const char* Key;
+    } cases[] = {{"rkdhz", "ReversalReadFailed"}, {"attachments_voucher", "AttachCountReadFailed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Table);
+        Click(f->ToolBtnEdit);
+        ASSERT_EQ(f->nowStatus, TEditStatus::desEdit);
+        std::vector<TShownBox> shown;
+        db.exec(QString("rename table %1 to %1_kept").arg(c.Table));
+        {
+            const auto boxes = AnswerBoxes({QMessageBox::Ok});
+            Click(f->ToolBtnUndo);
+            shown = boxes->Shown;
+        }
+        const QString attach = f->Action_Attachment->text();
+        db.exec(QString("rename table %1_kept to %1").arg(c.Table));
+        EXPECT_EQ(f->nowStatus, TEditStatus::desBrow);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].Text.startsWith(GetLangString(c.Key).section("%s", 0, 0))) << shown[0].Text.toStdString();
+        EXPECT_TRUE(shown[0].Text.contains(QString(".%1'").arg(c.Table))) << shown[0].Text.toStdString();
+        if (QLatin1String(c.Table) == QLatin1String("attachments_voucher"))
+            EXPECT_EQ(attach, GetLangString("attach").replace("%d", "?"));
+        else
+            EXPECT_EQ(attach, counted);
+    }
+}
+
 // The interface settings of the editor: a renamed title reaches the next stock-in, a shortcut
 // given to Save is kept in the layout when the editor closes, masked prices stay masked.
 TEST_F(StockInStored, InterfaceSettingsRenameAColumnAndGiveSaveAShortcut) {

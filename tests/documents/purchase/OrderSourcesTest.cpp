@@ -344,6 +344,21 @@ INSTANTIATE_TEST_SUITE_P(
                       StockCase{"PlusLowerLimit", 2, 20, 15, "1|G1|5.00|50.00|6.50|56.50;2|G3|2.00|4.00|0.24|4.24"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The stock a request is reduced by is the stock of the warehouses the operator may read: the
+// 20 in W2 he may not read leave the request of 10 less W1's 4.
+TEST_F(Sources, TheRequestIsReducedByTheStockTheOperatorMayRead) {
+    BOMPurQty = 1;
+    db.exec("insert into `202406` (WarehouseCode,PositionCode,PartNumber,FinalQuantity) values ('W1','P1','G1',4),"
+            "('W2','P2','G1',20)");
+    db.exec(QString("insert into wr (ID,WarehouseCode,`read`,`write`) values (%1,'W1',1,1),(%1,'W2',0,0)")
+                .arg(CurrentUser.ID));
+    DM->LoadWarehouseRights();
+    PostedRequisition("Q1", {{"G1", 10}});
+    NewOrder();
+    EXPECT_EQ(TakeOver("Q1"), QStringList());
+    EXPECT_EQ(OrderLines(), QStringList{"1|G1|6.00|60.00|7.80|67.80"});
+}
+
 TEST_F(Sources, APartAlreadyInTheOrderKeepsItsPriceAndGrowsByTheRequest) {
     BOMPurQty = 1;  // merged quantities are never reduced by stock
     db.exec("insert into `202406` (WarehouseCode,PositionCode,PartNumber,FinalQuantity) values ('W1','P1','G1',50)");

@@ -67,6 +67,36 @@ TEST_F(ReceiptVariants, TheSwitchPairsOpenTheFourClasses) {
     }
 }
 
+// An operator who may read W1 and W2 but change only W1 is offered W1 alone, in the head's
+// warehouse selector and in a line's warehouse cell: the save would refuse W2.
+TEST_F(ReceiptVariants, TheWarehouseChoicesAreTheWarehousesTheOperatorMayChange) {
+    db.exec(QString("insert into wr (ID,WarehouseCode,`read`,`write`) values (%1,'W1',1,1),(%1,'W2',1,0)")
+                .arg(CurrentUser.ID));
+    DM->LoadWarehouseRights();
+
+    NewStyled(false, false);
+    TSelectorEdit* kf = f->edtKF;
+    QApplication::setActiveWindow(kf->window());
+    QTest::mouseClick(kf, Qt::LeftButton);
+    kf->selectAll();
+    QTest::keyClick(kf, Qt::Key_Backspace);
+    QTest::keyClicks(kf, "W");
+    QTest::qWait(800);  // the selector filters half a second after the last key
+    tarvik::data::TDataSet& warehouses = DM->WarehouseCDataSet;
+    QStringList offered;
+    for (int i = 0; i < warehouses.RecordCount(); ++i) {
+        const tarvik::data::TDataSet::TRecordScope scope(warehouses, i);
+        offered << warehouses.FieldByName("_name").AsString();
+    }
+    EXPECT_EQ(offered, QStringList{"W1 - Main"});
+    QTest::keyClick(kf, Qt::Key_Escape);
+    f->Discard();
+    f = nullptr;
+
+    NewStyled(true, false);
+    EXPECT_EQ(g->Columns()->Items(f->WarehouseCol())->PickList(), QStringList{"W1 - Main"});
+}
+
 // The combined class: lots, dates and places typed per line, saved, posted, reversed; then
 // reopened in a warehouse class from the plain one.
 TEST_F(ReceiptVariants, EachLineKeepsItsLotDateAndPlaceThroughSavePostAndReversal) {
