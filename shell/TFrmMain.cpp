@@ -575,8 +575,12 @@ void TFrmMain::closeEvent(QCloseEvent* e) {
             return;
         }
     }
-    // Children close first, each removing its tab.
-    MdiArea->closeAllSubWindows();
+    // Children close first, each removing its tab; an editor whose save question is cancelled
+    // stays open, and so does the program with it.
+    if (!CloseMDIChildren()) {
+        e->ignore();
+        return;
+    }
     if (frmExp) frmExp->hide();
     e->accept();
 }

@@ -88,8 +88,11 @@ TMoveOutcome MoveToFileService(const TStoredFileTable& Table, const QString& Key
                                      KeyCondition(Table, KeyValue), EscapeSQLStr(StoredMd5));
         if (!DM->ExecSQL(sql, error, false)) return Failure(error);
 
-        const QVariant now = DM->GetFieldValue(Table.Table, Table.Url, KeyCondition(Table, KeyValue));
-        const QString stored = now.isValid() && !now.isNull() ? now.toString() : QString();
+        // A read that fails says nothing about the row: the uploaded copy may be the one it names
+        // now, so it stays on the service.
+        const std::optional<QVariant> now = DM->CheckedFieldValue(Table.Table, Table.Url, KeyCondition(Table, KeyValue), error);
+        if (!now) return Failure(error);
+        const QString stored = !now->isNull() ? now->toString() : QString();
         if (stored == address) return {TMoveResult::Moved, address, {}};
         // Our copy on the service is not needed: the row names another one or none.
         try {

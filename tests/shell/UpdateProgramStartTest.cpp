@@ -177,6 +177,26 @@ TEST_F(UpdateProgramStart, YesClosesTheWindowsAsACloseDoesAndOnlyThenStartsTheUp
     EXPECT_TRUE(exitQuestions.isEmpty());
 }
 
+// Closing the main window closes its windows first, each as it closes by itself: an editor whose
+// save question is cancelled keeps the program open and the editor as it was.
+TEST_F(UpdateProgramStart, ClosingTheMainWindowStopsWhereAnEditorsSaveQuestionIsCancelled) {
+    SignedIn::SetUp();
+    bAskExit = false;
+    TFrmUser* w = EditingWindow();
+    ASSERT_NE(w, nullptr);
+    {
+        MessageAnswerer answer({QMessageBox::Cancel});
+        FrmMain->close();
+        ASSERT_TRUE(WaitFor([&] { return answer.Texts.size() == 1; }, 30000));
+        EXPECT_EQ(answer.Texts[0], GetLangString("AskSave"));
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(FrmMain->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Editing());
+    EXPECT_TRUE(m_started.isEmpty());
+}
+
 // The update program that cannot be started (missing, not executable) leaves the main program
 // running, and the operator is told which program failed.
 TEST_F(UpdateProgramStart, AFailedStartKeepsTheProgramRunningAndSaysSo) {
