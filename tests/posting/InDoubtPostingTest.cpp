@@ -27,10 +27,7 @@ protected:
 
     void SetUp() override {
         PostingTest::SetUp();
-        tarvik::test::ServerParams through = tarvik::test::serverParams();
-        through.host = QStringLiteral("127.0.0.1");
-        through.port = relay.port();
-        conn.Open(tarvik::test::connectionParams(through, db.name()));
+        conn.Open(tarvik::test::connectionParams(tarvik::test::ThroughRelay(relay), db.name()));
         ctx = std::make_unique<TPostingContext>(TPostingContext{conn, user, {}, nullptr});
     }
     void TearDown() override {

@@ -155,4 +155,11 @@ void TcpRelay::Run() {
     for (TPair& p : pairs) drop(p);
 }
 
+ServerParams ThroughRelay(const TcpRelay& relay) {
+    ServerParams through = serverParams();
+    through.host = QStringLiteral("127.0.0.1");
+    through.port = relay.port();
+    return through;
+}
+
 } // namespace tarvik::test

@@ -51,6 +51,10 @@ private:
 };
 
 class TestDatabase;
+struct ServerParams;
+
+// The test server's connection as the program reaches it through the relay.
+ServerParams ThroughRelay(const TcpRelay& relay);
 
 // For arm(): the document's row of the table is locked by a transaction not yet committed, so
 // the COMMIT on its way ends the save, posting or delete of that document, not the reads of the

@@ -31,10 +31,7 @@ protected:
 
     void SetUp() override {
         // The program's account set reached through the relay.
-        tarvik::test::ServerParams through = tarvik::test::serverParams();
-        through.host = QStringLiteral("127.0.0.1");
-        through.port = relay.port();
-        dir.writeFile("stock.ini", tarvik::test::StockIniFor(through, db.name()).toUtf8());
+        dir.writeFile("stock.ini", tarvik::test::StockIniFor(tarvik::test::ThroughRelay(relay), db.name()).toUtf8());
         StorageTest::SetUp();
     }
     // The COMMITs a save sends (the lookups' snapshot reads commit too; the save's own is last).

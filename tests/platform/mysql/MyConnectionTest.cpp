@@ -374,9 +374,7 @@ TEST_F(MyConnectionTest, ACommitWhoseAnswerIsLostIsInDoubtNotLost) {
     for (const auto cut : {tarvik::test::TcpRelay::Cut::AfterCommitAnswer, tarvik::test::TcpRelay::Cut::BeforeCommit}) {
         const bool made = cut == tarvik::test::TcpRelay::Cut::AfterCommitAnswer;
         tarvik::test::TcpRelay relay(tarvik::test::serverParams().host, tarvik::test::serverParams().port);
-        TMyConnectionParams through = ParamsFor(db.name());
-        through.Server = QStringLiteral("127.0.0.1");
-        through.Port = relay.port();
+        const TMyConnectionParams through = tarvik::test::connectionParams(tarvik::test::ThroughRelay(relay), db.name());
         TMyConnection c;
         c.Open(through);
         c.StartTransaction();
@@ -433,9 +431,7 @@ TEST(CommitAnswers, OnlyALostSessionOrAClusterNodesFailedReplicationLeaveTheComm
 TEST_F(MyConnectionTest, TheHooksOfACommitInDoubtWaitForItsOutcome) {
     for (const bool made : {true, false}) {
         tarvik::test::TcpRelay relay(tarvik::test::serverParams().host, tarvik::test::serverParams().port);
-        TMyConnectionParams through = ParamsFor(db.name());
-        through.Server = QStringLiteral("127.0.0.1");
-        through.Port = relay.port();
+        const TMyConnectionParams through = tarvik::test::connectionParams(tarvik::test::ThroughRelay(relay), db.name());
         TMyConnection c;
         c.Open(through);
         QStringList log;
