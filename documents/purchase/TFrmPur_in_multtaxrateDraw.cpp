@@ -87,8 +87,9 @@ void TFrmPur_in_multtaxrate::AddPurchaseOrderLines(const QString& AVoucherNO) {
 
     // Each order marked overwrites the receipt's head.
     edtGfdw->setText(GetSupplierTitl(*DM, h.SupplierNo));
-    edtDept->setText(GetDeptTitl(*DM, h.PODepartment));
-    edtEE->setText(GetEmployeeTitl(*DM, h.REPS));
+    // An order without department or buyer leaves the ones the operator chose for the receipt.
+    if (!h.PODepartment.trimmed().isEmpty()) edtDept->setText(GetDeptTitl(*DM, h.PODepartment));
+    if (!h.REPS.trimmed().isEmpty()) edtEE->setText(GetEmployeeTitl(*DM, h.REPS));
     edtCglx->setText(h.POType);
     EdtBZ->setPlainText(h.Memo);
     for (int i = 0; i < 5; ++i) edtReserved[i]->setText(h.Reserved[static_cast<std::size_t>(i)]);

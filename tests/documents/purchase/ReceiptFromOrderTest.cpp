@@ -97,6 +97,23 @@ TEST_F(ReceiptFromOrder, APartlyReceivedLineIsRecomputedWithTheWholeDiscount) {
     EXPECT_EQ(g->Cells(pincol::DA, 1), "5");
 }
 
+// An order that names no department or buyer leaves the ones chosen for the receipt; they are
+// stored with it.
+TEST_F(ReceiptFromOrder, AnOrderWithoutDepartmentOrBuyerKeepsTheOnesChosenBefore) {
+    StoreOrder({{"G3", 2}}, "O2");
+    db.exec("update purchaseorderhz set PODepartment=NULL,REPS=NULL,KAName='Administrator',"
+            "KeepingAccountDate=OperatDate where VoucherNO='O2'");
+    NewReceipt();
+    f->edtDept->setText("D1 - Buying");
+    f->edtEE->setText(GetEmployeeTitl(*DM, "E2"));
+    Pull({"O2"});
+    ASSERT_EQ(Drawn().size(), 1);
+    EXPECT_EQ(f->edtDept->text(), "D1 - Buying");
+    EXPECT_EQ(f->edtEE->text(), GetEmployeeTitl(*DM, "E2"));
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(Value("select concat(PODepartment,'/',REPS) from pur_inhz"), "D1/E2");
+}
+
 TEST_F(ReceiptFromOrder, LinesOfAnotherSuppliersOrderAreRefusedOnSave) {
     NewReceiptWithO1();
     f->edtGfdw->setText("S2 - Bolts Ltd");
