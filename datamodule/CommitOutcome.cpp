@@ -56,6 +56,18 @@ TOutcome Resolve(tarvik::mysql::TMyConnection& conn, const std::function<bool()>
     }
 }
 
+bool ResolveSaying(tarvik::mysql::TMyConnection& conn, const std::function<bool()>& made, const TOutcomeKeys& keys,
+                   const QString& voucherNO, QString& ErrorMessage) {
+    QString failure;
+    const TOutcome outcome = Resolve(conn, made, failure);
+    const char* key = outcome == TOutcome::Made ? keys.Made : outcome == TOutcome::NotMade ? keys.NotMade : keys.Unknown;
+    QVariantList args{voucherNO};
+    if (outcome == TOutcome::Unknown)
+        args << failure;
+    ErrorMessage = FormatLangText(GetLangString(QString::fromLatin1(key)), args);
+    return outcome == TOutcome::Made;
+}
+
 bool ResolveStamp(tarvik::mysql::TMyConnection& conn, const TPostingStamp& stamp, QString& ErrorMessage) {
     const auto made = [&] {
         tarvik::mysql::TMyQuery q(conn);
@@ -66,24 +78,9 @@ bool ResolveStamp(tarvik::mysql::TMyConnection& conn, const TPostingStamp& stamp
         const bool carries = q.Value(0, 0).AsInteger() == 1;
         return stamp.Puts ? carries : !carries;
     };
-    QString failure;
-    const char* key = nullptr;
-    bool done = false;
-    switch (Resolve(conn, made, failure)) {
-    case TOutcome::Made:
-        key = stamp.Puts ? "commitposted" : "commitunposted";
-        done = true;
-        break;
-    case TOutcome::NotMade:
-        key = stamp.Puts ? "commitnotposted" : "commitnotunposted";
-        break;
-    case TOutcome::Unknown:
-        ErrorMessage = FormatLangText(GetLangString(QString::fromLatin1(stamp.Puts ? "commitpostunknown" : "commitunpostunknown")),
-                                      {stamp.VoucherNO, failure});
-        return false;
-    }
-    ErrorMessage = FormatLangText(GetLangString(QString::fromLatin1(key)), {stamp.VoucherNO});
-    return done;
+    const TOutcomeKeys keys = stamp.Puts ? TOutcomeKeys{"commitposted", "commitnotposted", "commitpostunknown"}
+                                         : TOutcomeKeys{"commitunposted", "commitnotunposted", "commitunpostunknown"};
+    return ResolveSaying(conn, made, keys, stamp.VoucherNO, ErrorMessage);
 }
 
 } // namespace commit_outcome

@@ -31,6 +31,18 @@ bool IsInDoubt(const std::exception& e);
 // (a file whose row may still be there is kept).
 TOutcome Resolve(tarvik::mysql::TMyConnection& conn, const std::function<bool()>& made, QString& failure);
 
+// The messages of the three outcomes: language keys taking the document's number (not known:
+// the number and the error).
+struct TOutcomeKeys {
+    const char* Made;
+    const char* NotMade;
+    const char* Unknown;
+};
+
+// Resolve, saying the outcome in ErrorMessage with `keys` and `voucherNO`. True when made.
+bool ResolveSaying(tarvik::mysql::TMyConnection& conn, const std::function<bool()>& made, const TOutcomeKeys& keys,
+                   const QString& voucherNO, QString& ErrorMessage);
+
 // What a posting puts on its document's header, or an un-posting takes off it: the operator's
 // name (KAName) and the business time (KeepingAccountDate, in the fixed format).
 struct TPostingStamp {

@@ -200,19 +200,11 @@ bool TDMStorage::DeleteVoucher(TVoucherType AVoucherType, const QString& AVouche
                 q.Open(QStringLiteral("select count(*) from %1 where VoucherNO=\"%2\"").arg(hzTable, no));
                 return q.Value(0, 0).AsInteger() == 0;
             };
-            QString failure;
-            switch (commit_outcome::Resolve(connection, deleted, failure)) {
-            case commit_outcome::TOutcome::Made:
-                ErrorMessage = MsgFormatted("commitdeleted", {AVoucherNO});
+            const bool made = commit_outcome::ResolveSaying(
+                connection, deleted, {"commitdeleted", "commitnotdeleted", "commitdeleteunknown"}, AVoucherNO, ErrorMessage);
+            if (made)
                 SetNotice(ErrorMessage);
-                return true;
-            case commit_outcome::TOutcome::NotMade:
-                ErrorMessage = MsgFormatted("commitnotdeleted", {AVoucherNO});
-                return false;
-            case commit_outcome::TOutcome::Unknown:
-                ErrorMessage = MsgFormatted("commitdeleteunknown", {AVoucherNO, failure});
-                return false;
-            }
+            return made;
         }
         ErrorMessage = m_dm.ShowDbError(e);
         return false;

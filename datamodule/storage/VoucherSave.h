@@ -229,19 +229,11 @@ bool SaveVoucher(TDMStorage& storage, const TVoucherKind<Doc, Hdr, Line>& kind, 
                        MatchingRows(dm, kind.HeaderTable, kind.HeaderColumns, headTuple, where) == 1 &&
                        MatchingRows(dm, kind.LineTable, kind.LineColumns, lineTuples, where) == qint64(lines.size());
             };
-            QString failure;
-            switch (commit_outcome::Resolve(dm.Connection(), stored, failure)) {
-            case commit_outcome::TOutcome::Made:
-                ErrorMessage = MsgFormatted("commitstored", {voucherNO});
+            const bool made = commit_outcome::ResolveSaying(
+                dm.Connection(), stored, {"commitstored", "commitnotstored", "commitunknown"}, voucherNO, ErrorMessage);
+            if (made)
                 storage.SetNotice(ErrorMessage);
-                return true;
-            case commit_outcome::TOutcome::NotMade:
-                ErrorMessage = MsgFormatted("commitnotstored", {voucherNO});
-                return false;
-            case commit_outcome::TOutcome::Unknown:
-                ErrorMessage = MsgFormatted("commitunknown", {voucherNO, failure});
-                return false;
-            }
+            return made;
         }
         ErrorMessage = dm.ShowDbError(e);
         // A lost or unreachable server is no fault of the line being handled.
