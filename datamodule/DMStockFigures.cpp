@@ -175,14 +175,25 @@ double OverReadableWarehouses(TDM& dm, const QString& AWarehouseCode,
     return sum;
 }
 
+double GetReadableRealQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouseCode,
+                          const QString& APositionCode) {
+    // A position names a place only together with its warehouse: without a warehouse every
+    // position of each warehouse counts, as it does for an operator who reads them all.
+    const QString position = AWarehouseCode.isEmpty() ? QString() : APositionCode;
+    return OverReadableWarehouses(dm, AWarehouseCode, [&](const QString& AWarehouse) {
+        return GetRealQOH(dm, APartNumber, AWarehouse, position);
+    });
+}
+
 double GetDocQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouseCode, const QString& APositionCode,
                  const QString& AStockTableName) {
-    if (ShowQOH != 1 && ShowQOH != 2) return 0;
-    // What the screen shows is the stock of the warehouses the operator may read.
+    if (ShowQOH == 2) return GetReadableRealQOH(dm, APartNumber, AWarehouseCode, APositionCode);
+    if (ShowQOH != 1) return 0;
+    // What the screen shows is the stock of the warehouses the operator may read; a position
+    // without its warehouse is no place (see GetReadableRealQOH).
+    const QString position = AWarehouseCode.isEmpty() ? QString() : APositionCode;
     return OverReadableWarehouses(dm, AWarehouseCode, [&](const QString& AWarehouse) {
-        const QString position = AWarehouse.isEmpty() ? QString() : APositionCode;
-        return ShowQOH == 1 ? GetQOH(dm, APartNumber, AWarehouse, position, AStockTableName).RemainingQuantity
-                            : GetRealQOH(dm, APartNumber, AWarehouse, position);
+        return GetQOH(dm, APartNumber, AWarehouse, position, AStockTableName).RemainingQuantity;
     });
 }
 

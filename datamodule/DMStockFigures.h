@@ -48,6 +48,10 @@ double GetRealQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouse
 // read; of every warehouse (empty code) the sum over those he may read.
 double OverReadableWarehouses(TDM& dm, const QString& AWarehouseCode,
                               const std::function<double(const QString&)>& AFigure);
+// The real figure of a line: GetRealQOH of the warehouses the operator may read (of every
+// warehouse, AWarehouseCode empty, the sum over those; a position alone is ignored then).
+double GetReadableRealQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouseCode,
+                          const QString& APositionCode);
 // The figure of the document screens by the setting ShowQOH: 1 posted, 2 real, else 0; of the
 // warehouses the operator may read only.
 double GetDocQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouseCode, const QString& APositionCode,

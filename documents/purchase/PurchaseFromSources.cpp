@@ -44,9 +44,7 @@ double LessStockOnHand(int AMode, const QString& APartNumber, double AQuantity) 
     if (AMode != 1 && AMode != 2) return AQuantity;
     // The stock the request is reduced by is the stock the operator may read: of every warehouse
     // only when he reads them all.
-    const double stock = OverReadableWarehouses(*DM, QString(), [&](const QString& AWarehouse) {
-        return GetRealQOH(*DM, APartNumber, AWarehouse, QString());
-    });
+    const double stock = GetReadableRealQOH(*DM, APartNumber, QString(), QString());
     double quantity = AQuantity - stock;
     if (AMode == 2) quantity += GetLowerLimit(*DM, APartNumber);
     return quantity;

@@ -45,9 +45,7 @@ bool TDMTradeLineLookups::GetCus_DR(const QString& ACustomerNO, double& ADR, QSt
 double TDMTradeLineLookups::GetRealQOH(const QString& APartNumber, const QString& AWarehouseCode,
                                        const QString& APositionCode) {
     // The stock shown on the line: of the warehouses the operator may read.
-    return OverReadableWarehouses(FDM, AWarehouseCode, [&](const QString& AWarehouse) {
-        return ::GetRealQOH(FDM, APartNumber, AWarehouse, AWarehouse.isEmpty() ? QString() : APositionCode);
-    });
+    return GetReadableRealQOH(FDM, APartNumber, AWarehouseCode, APositionCode);
 }
 
 double TDMTradeLineLookups::GetQOPD(const QString& APartNumber) { return ::GetQOPD(FDM, APartNumber); }

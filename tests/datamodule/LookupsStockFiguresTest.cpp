@@ -144,6 +144,50 @@ TEST_F(LookupsStockFigures, RealFigureCountsUnpostedDocuments) {
     ShowQOH = 1;
 }
 
+// The line's stock of an operator limited to warehouse A: the figure of A's place, nothing of
+// B, and without a warehouse (a document whose head has none yet, a line without its own) A's
+// stock at every position, a position given alone included; posted and real alike. For an
+// operator who reads every warehouse the figures are those of every warehouse, as before.
+TEST_F(LookupsStockFigures, TheLinesStockIsThatOfTheWarehousesTheOperatorMayRead) {
+    OpenBooks("('P1','A','01',2,10,20),('P1','A','02',2,5,10),('P1','B','01',2,100,200)");
+    Document("pur_inhz", "pur_in (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity)", "PI1", false,
+             "('PI1',1,'P1','A','02',3)");
+    Document("xsdhz", "xsd (VoucherNO,NO,PartNumber,WarehouseCode,PositionCode,Quantity)", "SD1", false,
+             "('SD1',1,'P1','B','01',7)");
+    Document("dhdhz", "dhd (VoucherNO,NO,PartNumber,SourceWarehouse,SourcePosition,TargetWarehouse,TargetPosition,Quantity)",
+             "DH1", false, "('DH1',1,'P1','B','01','A','01',20)");
+    struct Case {
+        QString warehouse, position;
+        double posted, real;            // every warehouse readable
+        double postedOfA, realOfA;      // warehouse A only
+    } cases[] = {
+        {"A", "01", 10, 10 + 20, 10, 10 + 20},
+        {"A", "02", 5, 5 + 3, 5, 5 + 3},
+        {"A", "", 15, 15 + 3 + 20, 15, 15 + 3 + 20},
+        {"B", "01", 100, 100 - 7 - 20, 0, 0},
+        {"B", "", 100, 100 - 7 - 20, 0, 0},
+        {"", "", 115, 115 + 3 - 7, 15, 15 + 3 + 20},
+        {"", "01", 115, 115 + 3 - 7, 15, 15 + 3 + 20},
+        {"", "02", 115, 115 + 3 - 7, 15, 15 + 3 + 20},
+    };
+    const auto check = [&](bool AOfA) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((c.warehouse + "/" + c.position + (AOfA ? " of A" : " of all")).toStdString());
+            ShowQOH = 1;
+            EXPECT_DOUBLE_EQ(GetDocQOH(*dm, "P1", c.warehouse, c.position, ""), AOfA ? c.postedOfA : c.posted);
+            ShowQOH = 2;
+            EXPECT_DOUBLE_EQ(GetDocQOH(*dm, "P1", c.warehouse, c.position, ""), AOfA ? c.realOfA : c.real);
+            EXPECT_DOUBLE_EQ(GetReadableRealQOH(*dm, "P1", c.warehouse, c.position), AOfA ? c.realOfA : c.real);
+        }
+    };
+    check(false);
+    CurrentUser.ID = 7;
+    db.exec("insert into wr (ID,WarehouseCode,`read`,`write`) values (7,'A',1,1)");
+    dm->LoadWarehouseRights();
+    check(true);
+    ShowQOH = 1;
+}
+
 TEST_F(LookupsStockFigures, OpenOrdersCountEveryOrderThatIsNotReversed) {
     db.exec("insert into purchaseorderhz (VoucherNO,`offset`) values ('PO1',0),('PO2',1),('PO3',0)");
     db.exec("insert into purchaseorder (VoucherNO,NO,PartNumber,RemainingQuantity) values ('PO1',1,'P1',4),"

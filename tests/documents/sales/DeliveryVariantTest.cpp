@@ -269,6 +269,39 @@ TEST_F(DeliveryVariant, ALineWrittenByTheProgramGetsTheProposedPlaceAndItsStock)
     bAutoMatchWhse = false;
 }
 
+// An operator who may read and change W1 only: every line shows W1's stock, never W2's 5 in a
+// sum (the Administrator sees 17 where no place is named): a line without a place, a line whose
+// position is typed before its warehouse (P2, a position of W2), the program's line without a
+// proposal; a line at W2's place shows none.
+TEST_F(DeliveryVariant, AnOperatorOfOneWarehouseSeesOnEachLineTheStockOfThatWarehouseOnly) {
+    db.exec(QString("insert into wr (ID,WarehouseCode,`read`,`write`) values (%1,'W1',1,1),(%1,'W2',0,0)")
+                .arg(CurrentUser.ID));
+    DM->LoadWarehouseRights();
+    NewVariant();
+    EnterPartAt(1, "G1");
+    EXPECT_EQ(Place(1), "|");
+    EXPECT_EQ(QOH(1), "12.00");
+    Retype(g, 2, 1, "P2");
+    EXPECT_EQ(Place(1), "|P2");
+    EXPECT_EQ(QOH(1), "12.00") << "a position without its warehouse is no place";
+    Retype(g, 1, 1, "W1");
+    Retype(g, 2, 1, "P1");
+    EXPECT_EQ(Place(1), "W1|P1");
+    EXPECT_EQ(QOH(1), "12.00");
+
+    EnterPartAt(2, "G1");
+    Retype(g, 1, 2, "W2");
+    Retype(g, 2, 2, "P2");
+    EXPECT_EQ(Place(2), "W2|P2");
+    EXPECT_EQ(QOH(2), "0.00") << "nothing of a warehouse he may not read";
+
+    const int row = g->RowCount() - 1;
+    g->SetCells(m->Col(xsdcol::PartNumber), row, "G1");
+    m->ProposeLinePlace(row);
+    EXPECT_EQ(Place(row), "|");
+    EXPECT_EQ(QOH(row), "12.00");
+}
+
 // With the switch off the delivery editor moving onto a delivery of several places offers
 // this editor; Yes writes the switch and shows the delivery here, each line in its place.
 TEST_F(DeliveryVariant, ADeliveryOfSeveralPlacesReopensHereOnYes) {
