@@ -3,6 +3,16 @@
 set(TARVIK_WARNINGS -Wall -Wextra -Werror)
 set(TARVIK_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# Unity builds of the libraries: a folder's files are compiled in batches, each batch one
+# translation unit, so that the headers they share (Qt's, the folder's own) are read and their
+# templates instantiated once per batch instead of once per file; a folder's cold compile took
+# a half to a third of the processor time. The files of a batch share one anonymous namespace,
+# so a name a file keeps to itself and another file of its folder also has lives in the file's
+# own named namespace. Off until every folder compiles that way; TARVIK_UNITY=OFF also finds a
+# missing #include, which a batch hides behind its neighbour's.
+option(TARVIK_UNITY "Compile the libraries' files in batches per folder (unity build)" OFF)
+set(TARVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch of a library")
+
 # tarvik_library(<name> [DEPS ...])
 # One static library per folder, from every .cpp in it; its public headers are included
 # by folder path from the source root ("platform/mysql/MyConnection.h").
@@ -21,6 +31,10 @@ function(tarvik_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(TARVIK_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${TARVIK_UNITY_BATCH_SIZE})
+  endif()
   tarvik_precompile(${name} LIBRARY)
 endfunction()
 

@@ -1,6 +1,6 @@
 #include "documents/framework/VoucherGLDesc.h"
 
-namespace {
+namespace voucher_gl_desc {
 
 using F = TGLFrame;
 using P = TGLPartner;
@@ -326,10 +326,10 @@ std::vector<TVoucherGLDesc> Build() {
     return d;
 }
 
-} // namespace
+} // namespace voucher_gl_desc
 
 const std::vector<TVoucherGLDesc>& VoucherGLDescs() {
-    static const std::vector<TVoucherGLDesc> descs = Build();
+    static const std::vector<TVoucherGLDesc> descs = voucher_gl_desc::Build();
     return descs;
 }
 

@@ -14,7 +14,7 @@
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/language/Language.h"
 
-namespace {
+namespace voucher_part_selector {
 
 bool OneOf(TVoucherType t, std::initializer_list<TVoucherType> list) {
     return std::find(list.begin(), list.end(), t) != list.end();
@@ -33,7 +33,7 @@ private:
     bool FOld;
 };
 
-} // namespace
+} // namespace voucher_part_selector
 
 void TBaseVoucherForm::ConnectPartNumberEdit() {
     edtPartNumber->OnInit = [this](QObject*) { edtPartNumberInit(); };
@@ -68,8 +68,8 @@ void TBaseVoucherForm::edtPartNumberInit() {
         frame->Titles[i] = columns[i] >= 0 ? sgVoucherDetail->Columns()->Items(columns[i])->Title()->Caption() : QString();
     frame->Titles[7] = GetLangString(QStringLiteral("UnitPrice"));
     frame->Titles[8] = GetLangString(QStringLiteral("SellingPrice"));
-    frame->Shown[7] = !CurrentUser.HidePrice && OneOf(nowVoucherType, {vtCGDHD, vtCGRKD, vtRKD, vtCKD, vtDHD, vtNoType});
-    frame->Shown[8] = !CurrentUser.HideSellingPrice && OneOf(nowVoucherType, {vtXSCKD, vtXSDHD, vtQUOTATION, vtNoType});
+    frame->Shown[7] = !CurrentUser.HidePrice && voucher_part_selector::OneOf(nowVoucherType, {vtCGDHD, vtCGRKD, vtRKD, vtCKD, vtDHD, vtNoType});
+    frame->Shown[8] = !CurrentUser.HideSellingPrice && voucher_part_selector::OneOf(nowVoucherType, {vtXSCKD, vtXSDHD, vtQUOTATION, vtNoType});
 }
 
 void TBaseVoucherForm::ShowPartNumberEdit(int ACol, int ARow) {
@@ -121,7 +121,7 @@ void TBaseVoucherForm::edtPartNumberSetValue() {
 // The goods picker of the part-number cell; the selector edit stays away while the picker
 // fills the rows.
 void TBaseVoucherForm::edtPartNumberEditButtonClick() {
-    const TSwitchFor off(bAutoCompletePartNumber, false);
+    const voucher_part_selector::TSwitchFor off(bAutoCompletePartNumber, false);
     edtPartNumber->hide();
     sgVoucherDetail->MoveTo(edtPartNumber->Col, edtPartNumber->Row);
     sgVoucherDetailEditButtonClick();

@@ -3,15 +3,17 @@
 #include "foundation/common/DBSettings.h"
 #include "foundation/controls/TImpStringgrid.h"
 
-namespace {
+// The tables' short names, this file's own: the files of a unity batch share one anonymous namespace.
+namespace stock_columns {
 
 using P = TColPrecision;
 using B = TColButton;
 constexpr TAlignment L = taLeftJustify, R = taRightJustify, C = taCenter;
 
-} // namespace
+} // namespace stock_columns
 
 const std::vector<TStockColumn>& RKDColumns() {
+    using stock_columns::B, stock_columns::C, stock_columns::L, stock_columns::P, stock_columns::R;
     static const std::vector<TStockColumn> columns = {
         {"NO", false, false, B::None, C, P::None},
         {"PartNumber", false, false, B::Ellipsis, L, P::None},
@@ -55,6 +57,7 @@ std::vector<TStockColumn> StockInColumns(bool AMultiWP, bool AMultBatch) {
 
 std::vector<TStockColumn> WithLineLotAndPlace(const std::vector<TStockColumn>& plain, bool AMultiWP,
                                               bool AMultBatch) {
+    using stock_columns::B, stock_columns::L, stock_columns::P;
     std::vector<TStockColumn> columns{plain.front()};
     if (AMultBatch) {
         columns.push_back({"LotNO", false, false, B::None, L, P::None});
@@ -69,6 +72,7 @@ std::vector<TStockColumn> WithLineLotAndPlace(const std::vector<TStockColumn>& p
 }
 
 int PrecisionDecimals(TColPrecision APrecision) {
+    using stock_columns::P;
     switch (APrecision) {
     case P::Qty: return FormatQtyFloat;
     case P::Price: return FormatPriceFloat;
@@ -107,6 +111,7 @@ void ApplyStockColumns(TImpStringgrid& AGrid, const std::vector<TStockColumn>& A
 }
 
 std::vector<TStockColumn> DHDColumns(bool AMultiWP) {
+    using stock_columns::B, stock_columns::L, stock_columns::P;
     const std::vector<TStockColumn>& plain = RKDColumns();
     std::vector<TStockColumn> columns{plain.front()};
     if (AMultiWP)

@@ -19,11 +19,11 @@
 #include <QLocale>
 #include <QTimeEdit>
 
-namespace {
+namespace stock_editor_parts {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-} // namespace
+} // namespace stock_editor_parts
 
 bool EnteredGoods(TBaseVoucherForm& AForm, RecWZ& AGoods) {
     TImpStringgrid* grid = AForm.sgVoucherDetail;
@@ -97,10 +97,10 @@ TGridDateEditor* NewGridDateColumn(TImpStringgrid* AGrid, int ACol, std::functio
     auto* editor = new TGridDateEditor(
         AGrid, [ACol](int column) { return column == ACol; }, std::move(AEditable),
         [AGrid, ACol](int row) {
-            return QDate::fromString(AGrid->Cells(ACol, row + AGrid->FixedRows()).trimmed(), kDateFormat);
+            return QDate::fromString(AGrid->Cells(ACol, row + AGrid->FixedRows()).trimmed(), stock_editor_parts::kDateFormat);
         },
         [AGrid, ACol](int row, const QDate& date) {
-            AGrid->SetCells(ACol, row + AGrid->FixedRows(), date.toString(kDateFormat));
+            AGrid->SetCells(ACol, row + AGrid->FixedRows(), date.toString(stock_editor_parts::kDateFormat));
             return true;
         });
     auto exit = std::move(AGrid->OnExit);
@@ -114,7 +114,7 @@ int FirstInvalidDateRow(TImpStringgrid& AGrid, int ADateCol, int APartCol) {
     for (int r = AGrid.FixedRows(); r < AGrid.RowCount(); ++r) {
         const QString text = AGrid.Cells(ADateCol, r).trimmed();
         if (text.isEmpty() || AGrid.Cells(APartCol, r).trimmed().isEmpty()) continue;
-        if (!QDate::fromString(text, kDateFormat).isValid()) return r;
+        if (!QDate::fromString(text, stock_editor_parts::kDateFormat).isValid()) return r;
     }
     return -1;
 }
@@ -132,7 +132,7 @@ QWidget* NewDateTimeBox(QDateEdit*& ADate, QTimeEdit*& ATime, const QString& ADa
     l->setContentsMargins(0, 0, 0, 0);
     ADate = new QDateEdit(box);
     ADate->setObjectName(ADateName);
-    ADate->setDisplayFormat(kDateFormat);
+    ADate->setDisplayFormat(stock_editor_parts::kDateFormat);
     ADate->setCalendarPopup(true);
     ATime = new QTimeEdit(box);
     ATime->setObjectName(ATimeName);

@@ -27,7 +27,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace tfrm_mosplit {
 
 const QString kTreeWidthKey = QStringLiteral("TreeViewBOM.Width");
 constexpr int kDefaultTreeWidth = 260;
@@ -41,7 +41,7 @@ QPushButton* NewButton(QWidget* AParent, const char* AName, const QString& ACapt
     return b;
 }
 
-} // namespace
+} // namespace tfrm_mosplit
 
 TFrmMOSPLIT::TFrmMOSPLIT(TDM& dm, QWidget* parent) : TBaseModalInputForm(parent), FDM(dm) {
     setObjectName(QStringLiteral("FrmMOSPLIT"));
@@ -78,13 +78,13 @@ TFrmMOSPLIT::TFrmMOSPLIT(TDM& dm, QWidget* parent) : TBaseModalInputForm(parent)
     GetDepartmentList(FDM, departments, TFilter::fNoFilter);
     sgBOM->Columns()->Items(mosplitcol::Department)->SetPickList(departments);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({kDefaultTreeWidth, 700});
+    Splitter1->setSizes({tfrm_mosplit::kDefaultTreeWidth, 700});
 
     auto* row = new QHBoxLayout;
-    btnExpandFirst = NewButton(PanelBottom, "btnExpandFirst", QStringLiteral("展开一级"));
-    btnExpandALL = NewButton(PanelBottom, "btnExpandALL", QStringLiteral("全部展开"));
-    btnCollapseALL = NewButton(PanelBottom, "btnCollapseALL", QStringLiteral("全部合上"));
-    btnExport = NewButton(PanelBottom, "btnExport", QStringLiteral("Excel"));
+    btnExpandFirst = tfrm_mosplit::NewButton(PanelBottom, "btnExpandFirst", QStringLiteral("展开一级"));
+    btnExpandALL = tfrm_mosplit::NewButton(PanelBottom, "btnExpandALL", QStringLiteral("全部展开"));
+    btnCollapseALL = tfrm_mosplit::NewButton(PanelBottom, "btnCollapseALL", QStringLiteral("全部合上"));
+    btnExport = tfrm_mosplit::NewButton(PanelBottom, "btnExport", QStringLiteral("Excel"));
     for (QPushButton* b : {btnExpandFirst, btnExpandALL, btnCollapseALL, btnExport}) row->addWidget(b);
     static_cast<QBoxLayout*>(PanelBottom->layout())->insertLayout(0, row);
     // The export needs the data-exchange service; without it the button is not offered.
@@ -111,8 +111,8 @@ void TFrmMOSPLIT::FormShow() {
         {btnExpandFirst, "Expand"}, {btnExpandALL, "Expand"}, {btnCollapseALL, "CollSpace"}, {btnExport, "Export"}};
     for (const auto& [button, name] : glyphs)
         if (const auto p = LoadResourceBitmap(QLatin1String(name))) button->setIcon(QIcon(*p));
-    const TMemIniFile ini(LayoutFile());
-    const int width = ini.ReadInteger(Section(), kTreeWidthKey, -1);
+    const TMemIniFile ini(tfrm_mosplit::LayoutFile());
+    const int width = ini.ReadInteger(Section(), tfrm_mosplit::kTreeWidthKey, -1);
     if (width > 0) {
         const int total = Splitter1->sizes().value(0) + Splitter1->sizes().value(1);
         Splitter1->setSizes({width, std::max(1, total - width)});
@@ -123,9 +123,9 @@ void TFrmMOSPLIT::FormShow() {
 void TFrmMOSPLIT::StoreTreeWidth() {
     if (!FShown) return;
     const int width = Splitter1->sizes().value(0);
-    TMemIniFile ini(LayoutFile());
-    if (ini.ReadInteger(Section(), kTreeWidthKey, -1) == width) return;
-    ini.WriteInteger(Section(), kTreeWidthKey, width);
+    TMemIniFile ini(tfrm_mosplit::LayoutFile());
+    if (ini.ReadInteger(Section(), tfrm_mosplit::kTreeWidthKey, -1) == width) return;
+    ini.WriteInteger(Section(), tfrm_mosplit::kTreeWidthKey, width);
     ini.UpdateFile();
 }
 

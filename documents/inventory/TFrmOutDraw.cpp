@@ -26,13 +26,13 @@
 
 #include <memory>
 
-namespace {
+namespace tfrm_out_draw {
 
 // Date range without limit; the posted requests with open quantities that are not closed.
 constexpr int kAnyDate = 4;
 constexpr int kPostedOpen = 3;
 
-} // namespace
+} // namespace tfrm_out_draw
 
 void TFrmOut::CreateDrawButton() {
     Action_MoreOutReq = new QAction(QStringLiteral("引用出库申请单"), this);
@@ -51,8 +51,8 @@ void TFrmOut::Action_MoreOutReqExecute() {
     if (ReceiverMissing()) return;
     std::unique_ptr<TBaseVoucherGLForm> picker(CreateVoucherPicker(vtCKSQD, this));
     if (!picker) return;
-    picker->FrameDateTimeSearch1->SetDateRangeIndex(kAnyDate);
-    picker->FrameDateTimeSearch1->SetStatIndex(kPostedOpen);
+    picker->FrameDateTimeSearch1->SetDateRangeIndex(tfrm_out_draw::kAnyDate);
+    picker->FrameDateTimeSearch1->SetStatIndex(tfrm_out_draw::kPostedOpen);
     // Only the requests of the receiver's department can be drawn.
     if (TFrameDepartmentFilter* dept = picker->FrameDepartmentFilter1) {
         dept->cboDepartment->setText(GetDeptTitl(*DM, GetDepartmentNOByWorkingNO(*DM, KeyOf(edtEE))));

@@ -30,7 +30,7 @@
 using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tfrm_out_req {
 
 // The stock-in's columns with the out request's own in 18 to 21: the required date (entered
 // through the date control), the issued and remaining quantities and the production order.
@@ -51,7 +51,7 @@ QString QtyDesc(const QString& APartNumber, double AQty) {
 // The number cells: quantity, price and amount.
 const std::initializer_list<int> kNumberCols = {rkdcol::Quantity, rkdcol::UnitPrice, rkdcol::Amount};
 
-} // namespace
+} // namespace tfrm_out_req
 
 TFrmOutReq::TFrmOutReq(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
     : TBaseVoucherForm(vtCKSQD, ACMD, AVoucherNO, parent) {
@@ -60,7 +60,7 @@ TFrmOutReq::TFrmOutReq(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
     CreateHeadPanels();
 
     sgVoucherDetail->SGColumnCommaTextIdent = QStringLiteral("cksqdcolumn");
-    ApplyStockColumns(*sgVoucherDetail, OutReqColumns(), ColumnTitles(sgVoucherDetail->SGColumnCommaTextIdent, rkdcol::Count),
+    ApplyStockColumns(*sgVoucherDetail, tfrm_out_req::OutReqColumns(), ColumnTitles(sgVoucherDetail->SGColumnCommaTextIdent, rkdcol::Count),
                       CurrentUser.NoEditCostPrice != 0, CurrentUser.HidePrice != 0);
     sgVoucherDetail->SetRowCount(2);
     InitTotalGrid();
@@ -108,7 +108,7 @@ QString TFrmOutReq::StockOnHand(const QString& APartNumber) const {
 void TFrmOutReq::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
     // A number cell left with no number in it keeps the cursor, its text untouched.
-    if (RefuseNumberCell(*this, kNumberCols)) {
+    if (RefuseNumberCell(*this, tfrm_out_req::kNumberCols)) {
         CanSelect = false;
         return;
     }
@@ -119,7 +119,7 @@ void TFrmOutReq::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) 
         // The remaining quantity follows the quantity, as just reformatted, while the request
         // is edited.
         if (col == rkdcol::Quantity) cells[oqcol::RemainingQuantity] = cells[rkdcol::Quantity];
-        StockLineCellChanged(cells, col, QtyDesc);
+        StockLineCellChanged(cells, col, tfrm_out_req::QtyDesc);
         SetRowCells(row, cells);
     }
     TBaseVoucherForm::sgVoucherDetailSelectCell(ACol, ARow, CanSelect);
@@ -129,7 +129,7 @@ void TFrmOutReq::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) 
 
 void TFrmOutReq::sgVoucherDetailKeyPress(QChar& Key) {
     TBaseVoucherForm::sgVoucherDetailKeyPress(Key);
-    FilterNumberKey(*this, Key, kNumberCols);
+    FilterNumberKey(*this, Key, tfrm_out_req::kNumberCols);
 }
 
 void TFrmOutReq::PartNumberEntered() {
@@ -138,7 +138,7 @@ void TFrmOutReq::PartNumberEntered() {
     if (!EnteredGoods(*this, goods)) return;
     QStringList cells = RowCells(row);
     const bool noQuantity = StringToFloatDefSkipping(cells[rkdcol::Quantity], 0) == 0;
-    FillStockLineFromGoods(cells, goods, QtyDesc);
+    FillStockLineFromGoods(cells, goods, tfrm_out_req::QtyDesc);
     if (noQuantity) cells[oqcol::RemainingQuantity] = QStringLiteral("1");
     cells[rkdcol::QOH] = StockOnHand(goods.PartNumber);
     SetRowCells(row, cells);

@@ -29,7 +29,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
-namespace {
+namespace tfrm_prod {
 
 QString QtyDesc(const QString& APartNumber, double AQty) {
     return APartNumber.isEmpty() || !DM ? QString() : GetQtyDesc(*DM, APartNumber, AQty);
@@ -38,7 +38,7 @@ QString QtyDesc(const QString& APartNumber, double AQty) {
 // The number cells: quantity, processing price and amount.
 const std::initializer_list<int> kNumberCols = {rkdcol::Quantity, rkdcol::UnitPrice, rkdcol::Amount};
 
-} // namespace
+} // namespace tfrm_prod
 
 TFrmPROD::TFrmPROD(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
     : TBaseVoucherForm(vtSCDHD, ACMD, AVoucherNO, parent) {
@@ -133,7 +133,7 @@ void TFrmPROD::SetRowCells(int ARow, const QStringList& ACells) { SetStockRowCel
 void TFrmPROD::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
     // A number cell left with no number in it keeps the cursor, its text untouched.
-    if (RefuseNumberCell(*this, kNumberCols)) {
+    if (RefuseNumberCell(*this, tfrm_prod::kNumberCols)) {
         CanSelect = false;
         return;
     }
@@ -146,7 +146,7 @@ void TFrmPROD::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
         if (col == rkdcol::Quantity && !sgVoucherDetail->Cells(rkdcol::PartNumber, row).trimmed().isEmpty())
             sgVoucherDetail->SetCells(scdcol::RemainingQuantity, row, sgVoucherDetail->Cells(rkdcol::Quantity, row));
         QStringList cells = RowCells(row);
-        StockLineCellChanged(cells, col, QtyDesc);
+        StockLineCellChanged(cells, col, tfrm_prod::QtyDesc);
         SetRowCells(row, cells);
     }
     TBaseVoucherForm::sgVoucherDetailSelectCell(ACol, ARow, CanSelect);
@@ -156,7 +156,7 @@ void TFrmPROD::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
 
 void TFrmPROD::sgVoucherDetailKeyPress(QChar& Key) {
     TBaseVoucherForm::sgVoucherDetailKeyPress(Key);
-    FilterNumberKey(*this, Key, kNumberCols);
+    FilterNumberKey(*this, Key, tfrm_prod::kNumberCols);
 }
 
 void TFrmPROD::PartNumberEntered() {
@@ -164,10 +164,10 @@ void TFrmPROD::PartNumberEntered() {
     RecWZ goods;
     if (!EnteredGoods(*this, goods)) return;
     QStringList cells = RowCells(row);
-    FillStockLineFromGoods(cells, goods, QtyDesc);
+    FillStockLineFromGoods(cells, goods, tfrm_prod::QtyDesc);
     // Production is priced at the goods' processing price.
     cells[rkdcol::UnitPrice] = FormatPrice(goods.ProcessingPrice);
-    StockLineCellChanged(cells, rkdcol::UnitPrice, QtyDesc);
+    StockLineCellChanged(cells, rkdcol::UnitPrice, tfrm_prod::QtyDesc);
     SetRowCells(row, cells);
     sgVoucherDetail->SetCells(scdcol::QOH, row, AllWarehousesQOH(goods.PartNumber));
     if (row == sgVoucherDetail->RowCount() - 1) sgVoucherDetail->AppendRow();

@@ -30,7 +30,7 @@
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 
-namespace {
+namespace tfrm_scpgd {
 
 QString QtyDesc(const QString& APartNumber, double AQty) {
     return APartNumber.isEmpty() || !DM ? QString() : GetQtyDesc(*DM, APartNumber, AQty);
@@ -52,7 +52,7 @@ QString Hours(double AHours) { return FormatFloatN(AHours, 1); }
 const std::initializer_list<int> kNumberCols = {rkdcol::Quantity, rkdcol::UnitPrice, rkdcol::Amount, pgdcol::ManHours,
                                                 pgdcol::ManExtraHours};
 
-} // namespace
+} // namespace tfrm_scpgd
 
 TFrmScpgd::TFrmScpgd(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
     : TBaseVoucherForm(vtSCPGD, ACMD, AVoucherNO, parent) {
@@ -102,7 +102,7 @@ void TFrmScpgd::SetEditing(bool AEditing) {
 QStringList TFrmScpgd::RowCells(int ARow) const {
     QStringList cells;
     for (int c = 0; c < rkdcol::Count; ++c) {
-        const int col = JobCol(c);
+        const int col = tfrm_scpgd::JobCol(c);
         cells << (col < 0 ? QString() : sgVoucherDetail->Cells(col, ARow));
     }
     return cells;
@@ -110,7 +110,7 @@ QStringList TFrmScpgd::RowCells(int ARow) const {
 
 void TFrmScpgd::SetRowCells(int ARow, const QStringList& ACells) {
     for (int c = 0; c < rkdcol::Count && c < ACells.size(); ++c) {
-        const int col = JobCol(c);
+        const int col = tfrm_scpgd::JobCol(c);
         if (col >= 0 && sgVoucherDetail->Cells(col, ARow) != ACells[c]) sgVoucherDetail->SetCells(col, ARow, ACells[c]);
     }
 }
@@ -118,7 +118,7 @@ void TFrmScpgd::SetRowCells(int ARow, const QStringList& ACells) {
 void TFrmScpgd::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (!GridEditing()) return;
     // A number cell left with no number in it keeps the cursor, its text untouched.
-    if (RefuseNumberCell(*this, kNumberCols)) {
+    if (RefuseNumberCell(*this, tfrm_scpgd::kNumberCols)) {
         CanSelect = false;
         return;
     }
@@ -126,11 +126,11 @@ void TFrmScpgd::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
     if (col == pgdcol::ManHours || col == pgdcol::ManExtraHours) {
         // Hours are rewritten with one decimal whenever their cell is left.
         if (row >= sgVoucherDetail->FixedRows() && row < sgVoucherDetail->RowCount())
-            sgVoucherDetail->SetCells(col, row, Hours(StringToFloatDefSkipping(sgVoucherDetail->Cells(col, row), 0)));
+            sgVoucherDetail->SetCells(col, row, tfrm_scpgd::Hours(StringToFloatDefSkipping(sgVoucherDetail->Cells(col, row), 0)));
     } else if (LeaveStockCell(*this, col <= rkdcol::Amount ? col : -1) &&
                (col == rkdcol::Quantity || col == rkdcol::UnitPrice || col == rkdcol::Amount)) {
         QStringList cells = RowCells(row);
-        StockLineCellChanged(cells, col, QtyDesc);
+        StockLineCellChanged(cells, col, tfrm_scpgd::QtyDesc);
         SetRowCells(row, cells);
     }
     TBaseVoucherForm::sgVoucherDetailSelectCell(ACol, ARow, CanSelect);
@@ -141,7 +141,7 @@ void TFrmScpgd::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanSelect) {
 
 void TFrmScpgd::sgVoucherDetailKeyPress(QChar& Key) {
     TBaseVoucherForm::sgVoucherDetailKeyPress(Key);
-    FilterNumberKey(*this, Key, kNumberCols);
+    FilterNumberKey(*this, Key, tfrm_scpgd::kNumberCols);
 }
 
 void TFrmScpgd::sgVoucherDetailPicklistDropdown(int ACol, int, QStringList& APickList) {
@@ -164,9 +164,9 @@ void TFrmScpgd::PartNumberEntered() {
     RecWZ goods;
     if (!EnteredGoods(*this, goods)) return;
     QStringList cells = RowCells(row);
-    FillStockLineFromGoods(cells, goods, QtyDesc);
+    FillStockLineFromGoods(cells, goods, tfrm_scpgd::QtyDesc);
     cells[rkdcol::UnitPrice] = FormatPrice(goods.ProcessingPrice);
-    StockLineCellChanged(cells, rkdcol::UnitPrice, QtyDesc);
+    StockLineCellChanged(cells, rkdcol::UnitPrice, tfrm_scpgd::QtyDesc);
     SetRowCells(row, cells);
     if (row == sgVoucherDetail->RowCount() - 1) sgVoucherDetail->AppendRow();
     RenumberRows();
@@ -198,8 +198,8 @@ void TFrmScpgd::ShowVoucher() {
     sgTotal->SetCells(rkdcol::Amount, 0, FormatAmount(h.TotalAmount));
     sgTotal->SetCells(pgdcol::InQuantity, 0, FormatQty(h.TotalInQty));
     sgTotal->SetCells(pgdcol::InAmount, 0, FormatQty(h.TotalInAmount));
-    sgTotal->SetCells(pgdcol::ManHours, 0, Hours(h.TotalManHours));
-    sgTotal->SetCells(pgdcol::ManExtraHours, 0, Hours(h.TotalManExtraHours));
+    sgTotal->SetCells(pgdcol::ManHours, 0, tfrm_scpgd::Hours(h.TotalManHours));
+    sgTotal->SetCells(pgdcol::ManExtraHours, 0, tfrm_scpgd::Hours(h.TotalManExtraHours));
 
     ShowStockRows(*this, static_cast<int>(lines.size()), [&](int row, int i) {
         const RecSCPGD& l = lines[static_cast<std::size_t>(i)];
@@ -223,8 +223,8 @@ void TFrmScpgd::ShowVoucher() {
         set(pgdcol::InQuantity, FormatQty(l.InQuantity));
         set(pgdcol::InAmount, FormatQty(l.InAmount));
         set(pgdcol::ProdEE, l.ProdEE.isEmpty() ? QString() : GetEmployeeTitl(*DM, l.ProdEE));
-        set(pgdcol::ManHours, Hours(l.ManHours));
-        set(pgdcol::ManExtraHours, Hours(l.ManExtraHours));
+        set(pgdcol::ManHours, tfrm_scpgd::Hours(l.ManHours));
+        set(pgdcol::ManExtraHours, tfrm_scpgd::Hours(l.ManExtraHours));
         for (int k = 5; k < 30; ++k) set(pgdcol::Reserved0 + k, l.Reserved[static_cast<std::size_t>(k)]);
     });
     TBaseVoucherForm::ShowVoucher();

@@ -31,7 +31,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tfrmpdblr {
 
 const QString kSection = QStringLiteral("Frmpdblr");
 const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
@@ -58,7 +58,7 @@ QString FieldText(const tarvik::data::TDataSet& ADataSet, const char* AName) {
     return f ? f->AsString() : QString();
 }
 
-} // namespace
+} // namespace tfrmpdblr
 
 TFrmpdblr::TFrmpdblr(QWidget* parent, bool AOpenQueryWhenShowForm) : TBaseDataFLViewForm(parent, AOpenQueryWhenShowForm) {
     setObjectName(QStringLiteral("Frmpdblr"));
@@ -83,7 +83,7 @@ TFrmpdblr::TFrmpdblr(QWidget* parent, bool AOpenQueryWhenShowForm) : TBaseDataFL
     CellEditing = new TDataCellEditing(DBGrid1);
     CellEditing->SetOnlyEditable({QStringLiteral("ActualQuantity"), QStringLiteral("ActualAmount"), QStringLiteral("Memo")});
     for (const char* f : {"PartNumber", "Unit", "WarehouseCode", "PositionCode"})
-        CellEditing->SetReadOnly(QLatin1String(f), kMoneyGreen);
+        CellEditing->SetReadOnly(QLatin1String(f), tfrmpdblr::kMoneyGreen);
     CellEditing->SetEllipsis(QStringLiteral("ActualQuantity"));
     CellEditing->AfterFieldSet = [this](TField& f) { AfterFieldSet(f); };
     CellEditing->OnEllipsis = [this](const QString& f) { EditButtonClick(f); };
@@ -145,8 +145,8 @@ void TFrmpdblr::LanguageChanged(QObject* Sender) {
 std::vector<TListColumn> TFrmpdblr::ListColumns() const {
     std::vector<TListColumn> columns;
     int i = 0;
-    for (const TColumnDesc& c : kColumns)
-        columns.push_back({QLatin1String(c.Field), ListColumnTitle(kSection, i++, QString::fromUtf8(c.Title)), c.Width});
+    for (const tfrmpdblr::TColumnDesc& c : tfrmpdblr::kColumns)
+        columns.push_back({QLatin1String(c.Field), ListColumnTitle(tfrmpdblr::kSection, i++, QString::fromUtf8(c.Title)), c.Width});
     return columns;
 }
 
@@ -177,7 +177,7 @@ void TFrmpdblr::HookFieldEvents(TDataSet& ADataSet) {
 }
 
 void TFrmpdblr::FormatFloatText(TField& Sender, QString& Text, bool DisplayText) {
-    if (CurrentUser.HidePrice && Is(Sender.FieldName(), "ActualAmount")) {
+    if (CurrentUser.HidePrice && tfrmpdblr::Is(Sender.FieldName(), "ActualAmount")) {
         Text = MaskText;
         return;
     }
@@ -189,7 +189,7 @@ void TFrmpdblr::FormatStringText(TField& Sender, QString& Text, bool DisplayText
     TDataSet& ds = Sender.DataSet();
     if (CurrentUser.HideEncryptGoods) {
         for (const char* f : {"Name", "Specification", "description1", "description2", "description3", "ProducingArea"})
-            if (Is(name, f)) {
+            if (tfrmpdblr::Is(name, f)) {
                 const TField* encrypt = ds.FindField(QStringLiteral("encrypt"));
                 if (encrypt && encrypt->AsInteger() != 0) {
                     Text = QStringLiteral("***");
@@ -197,8 +197,8 @@ void TFrmpdblr::FormatStringText(TField& Sender, QString& Text, bool DisplayText
                 }
             }
     }
-    if (CurrentUser.ViewSelfSupplier && Is(name, "cropname") && !FieldText(ds, "SupplierNo").isEmpty() &&
-        FieldText(ds, "owner") != CurrentUser.UserName) {
+    if (CurrentUser.ViewSelfSupplier && tfrmpdblr::Is(name, "cropname") && !tfrmpdblr::FieldText(ds, "SupplierNo").isEmpty() &&
+        tfrmpdblr::FieldText(ds, "owner") != CurrentUser.UserName) {
         Text = QStringLiteral("***");
         return;
     }
@@ -208,13 +208,13 @@ void TFrmpdblr::FormatStringText(TField& Sender, QString& Text, bool DisplayText
 bool TFrmpdblr::IsWarehouseFilterActive() { return FrameWarehouseFilter1->cboKF->currentIndex() >= 0; }
 
 void TFrmpdblr::WarehouseFilterRecord(TDataSet& DataSet, bool& Accept) {
-    Accept = FieldText(DataSet, "WarehouseCode") == FrameWarehouseFilter1->cboKF->KeyText();
+    Accept = tfrmpdblr::FieldText(DataSet, "WarehouseCode") == FrameWarehouseFilter1->cboKF->KeyText();
 }
 
 bool TFrmpdblr::IsPositionFilterActive() { return FrameWarehouseFilter1->cboHw->currentIndex() >= 0; }
 
 void TFrmpdblr::PositionFilterRecord(TDataSet& DataSet, bool& Accept) {
-    Accept = FieldText(DataSet, "PositionCode") == FrameWarehouseFilter1->cboHw->KeyText();
+    Accept = tfrmpdblr::FieldText(DataSet, "PositionCode") == FrameWarehouseFilter1->cboHw->KeyText();
 }
 
 void TFrmpdblr::DefineReportFields(QStringList& AList) {
@@ -244,7 +244,7 @@ bool TFrmpdblr::frxReport1GetValue(const QString& VarName, const QStringList& AA
 // The counted amount follows the counted quantity at the row's unit cost; an amount typed
 // itself leaves the quantity alone.
 void TFrmpdblr::AfterFieldSet(TField& AField) {
-    if (!Is(AField.FieldName(), "ActualQuantity") && !Is(AField.FieldName(), "UnitPrice")) return;
+    if (!tfrmpdblr::Is(AField.FieldName(), "ActualQuantity") && !tfrmpdblr::Is(AField.FieldName(), "UnitPrice")) return;
     TDataSet& ds = AField.DataSet();
     ds.FieldByName(QStringLiteral("ActualAmount"))
         .SetAsFloat(ds.FieldByName(QStringLiteral("ActualQuantity")).AsFloat() *
@@ -252,10 +252,10 @@ void TFrmpdblr::AfterFieldSet(TField& AField) {
 }
 
 void TFrmpdblr::EditButtonClick(const QString& AFieldName) {
-    if (FPeriodClosed || !Query1.Active() || Query1.IsEmpty() || !Is(AFieldName, "ActualQuantity")) return;
+    if (FPeriodClosed || !Query1.Active() || Query1.IsEmpty() || !tfrmpdblr::Is(AFieldName, "ActualQuantity")) return;
     double qty = 0;
     QString desc;
-    if (!InputQtyByUOM(FieldText(Query1, "PartNumber"), qty, desc)) return;
+    if (!InputQtyByUOM(tfrmpdblr::FieldText(Query1, "PartNumber"), qty, desc)) return;
     try {
         if (Query1.State() == TDataSetState::Browse) Query1.Edit();
         TField& f = Query1.FieldByName(QStringLiteral("ActualQuantity"));

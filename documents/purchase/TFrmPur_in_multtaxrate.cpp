@@ -40,7 +40,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
-namespace {
+namespace tfrm_pur_in_multtaxrate {
 
 using P = TColPrecision;
 using B = TColButton;
@@ -94,7 +94,7 @@ const std::vector<TStockColumn>& ReceiptColumns() {
 
 QString Num(double v, int decimals) { return FormatFloatN(v, decimals); }
 
-} // namespace
+} // namespace tfrm_pur_in_multtaxrate
 
 TFrmPur_in_multtaxrate::TFrmPur_in_multtaxrate(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
     : TFrmPur_in_multtaxrate("TFrmPur_in_multtaxrate", ACMD, AVoucherNO, parent) {}
@@ -137,7 +137,7 @@ void TFrmPur_in_multtaxrate::CreateGrid() {
         {"cgrkdcolumn_multtaxrate", "cgrkdcolumn_multbatch_multtaxrate"},
         {"multcgrkdcolumn_multtaxrate", "multcgrkdcolumn_multbatch_multtaxrate"}};
     InitTradeGrid(QLatin1String(keys[Member.HasPlaces()][Member.HasLots()]),
-                  WithLineLotAndPlace(ReceiptColumns(), Member.HasPlaces(), Member.HasLots()), CurrentUser.HidePrice != 0);
+                  WithLineLotAndPlace(tfrm_pur_in_multtaxrate::ReceiptColumns(), Member.HasPlaces(), Member.HasLots()), CurrentUser.HidePrice != 0);
 
     if (Member.HasPlaces()) {
         // The per-line place: the warehouses the operator may change; the row number of a line
@@ -255,7 +255,7 @@ void TFrmPur_in_multtaxrate::ShowVoucher() {
     edtCglx->setText(h.POType);
     edtGfdw->setText(GetSupplierTitl(*DM, h.SupplierNo));
     edtCurrency->setText(h.Currency);
-    edtExchangeRate->setText(Num(h.ExchangeRate, FormatExchangeRateFloat));
+    edtExchangeRate->setText(tfrm_pur_in_multtaxrate::Num(h.ExchangeRate, FormatExchangeRateFloat));
     ShowDateTime(dtpDate, dtpTime, h.WarehouseInDate);
     ShowBaseHead(*this, h.KAName, h.KeepingAccountDate, h._Operator, h.OperatDate, h.Memo, h.Reserved);
 

@@ -30,7 +30,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
-namespace {
+namespace tfrm_purchase_order_multtaxrate {
 
 using P = TColPrecision;
 using B = TColButton;
@@ -82,7 +82,7 @@ const std::vector<TStockColumn>& OrderColumns() {
     return columns;
 }
 
-} // namespace
+} // namespace tfrm_purchase_order_multtaxrate
 
 TFrmPurchaseOrder_multtaxrate::TFrmPurchaseOrder_multtaxrate(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
     : TTradeVoucherForm(*TradeLineMemberOf(QStringLiteral("TFrmPurchaseOrder_multtaxrate")), vtCGDHD, ACMD,
@@ -92,7 +92,7 @@ TFrmPurchaseOrder_multtaxrate::TFrmPurchaseOrder_multtaxrate(CMD ACMD, const QSt
     CreateHeadPanels();
 
     sgVoucherDetail->SGColumnCommaTextIdent = QStringLiteral("cgdhdcolumn_multtaxrate");
-    const std::vector<TStockColumn>& columns = OrderColumns();
+    const std::vector<TStockColumn>& columns = tfrm_purchase_order_multtaxrate::OrderColumns();
     ApplyStockColumns(*sgVoucherDetail, columns,
                       ColumnTitles(sgVoucherDetail->SGColumnCommaTextIdent, static_cast<int>(columns.size())), false,
                       CurrentUser.HidePrice != 0);

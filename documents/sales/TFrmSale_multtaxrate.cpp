@@ -38,13 +38,13 @@
 using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tfrm_sale_multtaxrate {
 
 QString Num(double v, int decimals) { return FormatFloatN(v, decimals); }
 
 const QString CR = QStringLiteral("\r");
 
-} // namespace
+} // namespace tfrm_sale_multtaxrate
 
 TFrmSale_multtaxrate::TFrmSale_multtaxrate(CMD ACMD, const QString& AVoucherNO, QWidget* parent)
     : TFrmSale_multtaxrate("TFrmSale_multtaxrate", ACMD, AVoucherNO, parent) {}
@@ -177,7 +177,7 @@ void TFrmSale_multtaxrate::ShowVoucher() {
     edtEE->setText(GetEmployeeTitl(*DM, h.Saler));
     edtXsfs->setText(h.WayOfSale);
     edtCurrency->setText(h.Currency);
-    edtExchangeRate->setText(Num(h.ExchangeRate, FormatExchangeRateFloat));
+    edtExchangeRate->setText(tfrm_sale_multtaxrate::Num(h.ExchangeRate, FormatExchangeRateFloat));
     ShowDateTime(dtpDate, dtpTime, h.SaleDate);
     ShowBaseHead(*this, h);
     edtFyfs->setText(h.ShipType);
@@ -313,8 +313,8 @@ void TFrmSale_multtaxrate::CheckUsePoints() {
     if (!parts.isEmpty()) {
         q.Open(QStringLiteral("select name from wz where UsePoints=0 and partnumber in (%1)").arg(parts.join(u',')));
         if (q.RecordCount() > 0) {
-            QString text = GetLangString(QStringLiteral("GoodsNotUsePoints")) + CR;
-            for (int i = 0; i < q.RecordCount(); ++i) text += q.Value(i, 0).AsString() + CR;
+            QString text = GetLangString(QStringLiteral("GoodsNotUsePoints")) + tfrm_sale_multtaxrate::CR;
+            for (int i = 0; i < q.RecordCount(); ++i) text += q.Value(i, 0).AsString() + tfrm_sale_multtaxrate::CR;
             refuse(text);
             return;
         }
@@ -329,7 +329,7 @@ void TFrmSale_multtaxrate::CheckUsePoints() {
         return;
     }
     const qint64 needed = PointsNeeded();
-    const QVariantList args{needed, CR, onHand, CR};
+    const QVariantList args{needed, tfrm_sale_multtaxrate::CR, onHand, tfrm_sale_multtaxrate::CR};
     if (onHand < needed) {
         refuse(FormatLangText(GetLangString(QStringLiteral("NotEnoughPoints")), args));
         return;

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace timp_stringgrid {
 
 constexpr int kAutoWidthCap = 400;
 constexpr qsizetype kMeasuredTexts = 20000;  // texts whose width the grid remembers, per font
@@ -54,7 +54,7 @@ size_t qHash(const TMeasuredText& AKey, size_t ASeed) noexcept {
     return static_cast<size_t>(h);
 }
 
-}  // namespace
+} // namespace timp_stringgrid
 
 // The width of each text the grid has measured, with two blanks, in each of the last few fonts
 // it measured in: a document's lines repeat most of their texts, and measuring shapes the text.
@@ -77,7 +77,7 @@ public:
 private:
     struct TFontWidths {
         QFont Font;
-        QHash<TMeasuredText, int> Widths;
+        QHash<timp_stringgrid::TMeasuredText, int> Widths;
     };
     struct TLast {
         QString Text;
@@ -90,21 +90,21 @@ private:
     static bool SameText(const QString& AKept, const QString& AText) {
         if (AKept.size() != AText.size()) return false;
         if (AKept.isSharedWith(AText) && AKept.constData() == AText.constData()) return true;
-        return TMeasuredText{AKept} == TMeasuredText{AText};
+        return timp_stringgrid::TMeasuredText{AKept} == timp_stringgrid::TMeasuredText{AText};
     }
 
     int Width(const QFont& AFont, const QString& AText) {
-        QHash<TMeasuredText, int>& widths = WidthsIn(AFont);
-        const TMeasuredText key{AText};
+        QHash<timp_stringgrid::TMeasuredText, int>& widths = WidthsIn(AFont);
+        const timp_stringgrid::TMeasuredText key{AText};
         auto it = widths.constFind(key);
         if (it == widths.constEnd()) {
-            if (widths.size() >= kMeasuredTexts) widths.clear();
+            if (widths.size() >= timp_stringgrid::kMeasuredTexts) widths.clear();
             it = widths.insert(key, QFontMetrics(AFont).horizontalAdvance(AText + QStringLiteral("  ")));
         }
         return *it;
     }
 
-    QHash<TMeasuredText, int>& WidthsIn(const QFont& AFont) {
+    QHash<timp_stringgrid::TMeasuredText, int>& WidthsIn(const QFont& AFont) {
         if (!FFonts.empty() && FFonts.back().Font == AFont) return FFonts.back().Widths;
         for (auto f = FFonts.begin(); f != FFonts.end(); ++f)
             if (f->Font == AFont) {
@@ -112,7 +112,7 @@ private:
                 std::rotate(f, f + 1, FFonts.end());
                 return FFonts.back().Widths;
             }
-        if (FFonts.size() >= kMeasuredFonts) FFonts.erase(FFonts.begin());
+        if (FFonts.size() >= timp_stringgrid::kMeasuredFonts) FFonts.erase(FFonts.begin());
         FFonts.push_back(TFontWidths{AFont, {}});
         return FFonts.back().Widths;
     }
@@ -272,11 +272,11 @@ void TImpStringgrid::SetAutoColumnWidth(bool Value) {
 int TImpStringgrid::GrowableWidth(int ACol) const {
     if (!FAutoColumnWidth || FHiddenCols.contains(ACol)) return -1;
     const int width = columnWidth(ACol);
-    return width < kAutoWidthCap ? width : -1;
+    return width < timp_stringgrid::kAutoWidthCap ? width : -1;
 }
 
 void TImpStringgrid::GrowColumnTo(int ACol, int AWidth, int ATextWidth) {
-    const int w = std::min(ATextWidth, kAutoWidthCap);
+    const int w = std::min(ATextWidth, timp_stringgrid::kAutoWidthCap);
     if (w > AWidth) setColumnWidth(ACol, w);
 }
 

@@ -35,7 +35,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace tfrm_column_property {
 
 // The colour the line grid gives columns that are read-only by design.
 const QColor kReadOnlyHighlight(192, 220, 192);
@@ -87,7 +87,7 @@ struct TKeyName {
 // Key names of the shortcut texts that differ from the desktop's.
 constexpr TKeyName kKeyNames[] = {{Qt::Key_Insert, "Ins"}, {Qt::Key_Delete, "Del"}, {Qt::Key_Backspace, "BkSp"}};
 
-} // namespace
+} // namespace tfrm_column_property
 
 TFrmColumnProperty::TFrmColumnProperty(TBaseForm* AOwner) : TBaseModalInputForm(AOwner), FOwner(AOwner) {
     setObjectName(QStringLiteral("FrmColumnProperty"));
@@ -127,8 +127,8 @@ void TFrmColumnProperty::BuildLayoutPage() {
     CheckListBoxUI->setObjectName(QStringLiteral("CheckListBoxUI"));
     ui->addWidget(CheckListBoxUI, 1);
     auto* uiMoves = new QHBoxLayout;
-    sbtnUpUI = ToolButton(GroupBoxUI, "sbtnUpUI");
-    sbtnDownUI = ToolButton(GroupBoxUI, "sbtnDownUI");
+    sbtnUpUI = tfrm_column_property::ToolButton(GroupBoxUI, "sbtnUpUI");
+    sbtnDownUI = tfrm_column_property::ToolButton(GroupBoxUI, "sbtnDownUI");
     uiMoves->addWidget(sbtnUpUI);
     uiMoves->addWidget(sbtnDownUI);
     uiMoves->addStretch();
@@ -146,9 +146,9 @@ void TFrmColumnProperty::BuildLayoutPage() {
     Action_MoveUp->setObjectName(QStringLiteral("Action_MoveUp"));
     Action_MoveDown = new QAction(QStringLiteral("下移行"), this);
     Action_MoveDown->setObjectName(QStringLiteral("Action_MoveDown"));
-    sbtnUp = ToolButton(GroupBoxColumns, "sbtnUp");
+    sbtnUp = tfrm_column_property::ToolButton(GroupBoxColumns, "sbtnUp");
     sbtnUp->setDefaultAction(Action_MoveUp);
-    sbtnDown = ToolButton(GroupBoxColumns, "sbtnDown");
+    sbtnDown = tfrm_column_property::ToolButton(GroupBoxColumns, "sbtnDown");
     sbtnDown->setDefaultAction(Action_MoveDown);
     moves->addWidget(sbtnUp);
     moves->addWidget(sbtnDown);
@@ -157,20 +157,20 @@ void TFrmColumnProperty::BuildLayoutPage() {
     columns->addLayout(left, 1);
 
     auto* settings = new QGridLayout;
-    lbRowHeight = Label(GroupBoxColumns, "lbRowHeight", QStringLiteral("行高"));
+    lbRowHeight = tfrm_column_property::Label(GroupBoxColumns, "lbRowHeight", QStringLiteral("行高"));
     lbeRowHeight = new QSpinBox(GroupBoxColumns);
     lbeRowHeight->setObjectName(QStringLiteral("lbeRowHeight"));
     lbeRowHeight->setRange(10, 100);
     settings->addWidget(lbRowHeight, 0, 0);
     settings->addWidget(lbeRowHeight, 0, 1);
-    lbColumnTitle = Label(GroupBoxColumns, "lbColumnTitle", QStringLiteral("栏位标题"));
+    lbColumnTitle = tfrm_column_property::Label(GroupBoxColumns, "lbColumnTitle", QStringLiteral("栏位标题"));
     lbeColumnTitle = new QLineEdit(GroupBoxColumns);
     lbeColumnTitle->setObjectName(QStringLiteral("lbeColumnTitle"));
-    btnDefaultColumnTitle = Button(GroupBoxColumns, "btnDefaultColumnTitle", QStringLiteral("恢复默认"));
+    btnDefaultColumnTitle = tfrm_column_property::Button(GroupBoxColumns, "btnDefaultColumnTitle", QStringLiteral("恢复默认"));
     settings->addWidget(lbColumnTitle, 1, 0);
     settings->addWidget(lbeColumnTitle, 1, 1);
     settings->addWidget(btnDefaultColumnTitle, 1, 2);
-    lbColumnWidth = Label(GroupBoxColumns, "lbColumnWidth", QStringLiteral("栏位宽度"));
+    lbColumnWidth = tfrm_column_property::Label(GroupBoxColumns, "lbColumnWidth", QStringLiteral("栏位宽度"));
     lbeColumnWidth = new QSpinBox(GroupBoxColumns);
     lbeColumnWidth->setObjectName(QStringLiteral("lbeColumnWidth"));
     lbeColumnWidth->setRange(0, 1000);
@@ -190,10 +190,10 @@ void TFrmColumnProperty::BuildLayoutPage() {
     RBColumnDataAlign->SetItems(alignments);
     settings->addWidget(RBColumnTitleAlign, 3, 0, 1, 2);
     settings->addWidget(RBColumnDataAlign, 3, 2);
-    btnTitleFont = Button(GroupBoxColumns, "btnTitleFont", QStringLiteral("当前列标题字体"));
-    btnTitleFontALL = Button(GroupBoxColumns, "btnTitleFontALL", QStringLiteral("全部列标题字体"));
-    btnDataFont = Button(GroupBoxColumns, "btnDataFont", QStringLiteral("当前列数据字体"));
-    btnDataFontALL = Button(GroupBoxColumns, "btnDataFontALL", QStringLiteral("全部数据字体"));
+    btnTitleFont = tfrm_column_property::Button(GroupBoxColumns, "btnTitleFont", QStringLiteral("当前列标题字体"));
+    btnTitleFontALL = tfrm_column_property::Button(GroupBoxColumns, "btnTitleFontALL", QStringLiteral("全部列标题字体"));
+    btnDataFont = tfrm_column_property::Button(GroupBoxColumns, "btnDataFont", QStringLiteral("当前列数据字体"));
+    btnDataFontALL = tfrm_column_property::Button(GroupBoxColumns, "btnDataFontALL", QStringLiteral("全部数据字体"));
     settings->addWidget(btnTitleFont, 4, 0, 1, 2);
     settings->addWidget(btnTitleFontALL, 4, 2);
     settings->addWidget(btnDataFont, 5, 0, 1, 2);
@@ -282,7 +282,7 @@ void TFrmColumnProperty::SetDBGrid(TDBGridH* AGrid) {
         TCol col{c->FieldName(), c->TitleCaption(), c->Width(), c->TitleAlignment(), c->TitleFont(), c->Alignment(),
                  c->Font(), c->Visible(), 0};
         FSaveColumns << col;
-        CheckItem(CheckListBoxColumns, col);
+        tfrm_column_property::CheckItem(CheckListBoxColumns, col);
     }
     FLoading = false;
 }
@@ -309,7 +309,7 @@ void TFrmColumnProperty::SetImpStringGrid(TImpStringgrid* AGrid) {
         TCol col{QString(), c->Title()->Caption(), width, c->Title()->Alignment(), c->Title()->Font(), c->Alignment(),
                  c->Font(), width > 0, 0};
         FSaveColumns << col;
-        CheckItem(CheckListBoxColumns, col);
+        tfrm_column_property::CheckItem(CheckListBoxColumns, col);
     }
     FLoading = false;
 }
@@ -336,7 +336,7 @@ void TFrmColumnProperty::SetFlowPanel(TFlowPanel* APanel) {
     std::stable_sort(FSavePanels.begin(), FSavePanels.end(),
                      [](const TCol& a, const TCol& b) { return a.TabOrder < b.TabOrder; });
     FLoading = true;
-    for (const TCol& col : FSavePanels) CheckItem(CheckListBoxUI, col);
+    for (const TCol& col : FSavePanels) tfrm_column_property::CheckItem(CheckListBoxUI, col);
     FLoading = false;
 }
 
@@ -498,7 +498,7 @@ void TFrmColumnProperty::ChooseAllFonts(bool ATitle) {
 
 int TFrmColumnProperty::OriginalIndex(const QString& AFieldName) const {
     if (!FDBGrid || !FOwner) return -1;
-    return TMemIniFile(LayoutFileName())
+    return TMemIniFile(tfrm_column_property::LayoutFileName())
         .ReadInteger(FOwner->Section(), FDBGrid->objectName() + QLatin1Char('.') + AFieldName + QStringLiteral(".OriginalIndex"), -1);
 }
 
@@ -511,7 +511,7 @@ void TFrmColumnProperty::btnDefaultColumnTitleClick() {
         const int position = OriginalIndex(FSaveColumns[row].FieldName);
         if (position < 0) return;
         lbeColumnTitle->setText(TMemIniFile(GetLanguageFileName())
-                                    .ReadString(FOwner->Section(), TitleCaptionKey(FDBGrid->objectName(), position), QString()));
+                                    .ReadString(FOwner->Section(), tfrm_column_property::TitleCaptionKey(FDBGrid->objectName(), position), QString()));
     } else if (FImpStringGrid) {
         const QStringList titles = FromCommaText(GetLangFileString(FImpStringGrid->SGColumnCommaTextIdent));
         // A list shorter than the grid has no default for this column: the title stays.
@@ -566,7 +566,7 @@ void TFrmColumnProperty::ApplyDBGrid() {
             c->SetTitleCaption(col.Caption);
             // Without its design position the caption lasts as long as the window.
             if (const int position = OriginalIndex(col.FieldName); position >= 0 && FOwner) {
-                const QString key = TitleCaptionKey(FDBGrid->objectName(), position);
+                const QString key = tfrm_column_property::TitleCaptionKey(FDBGrid->objectName(), position);
                 if (custom.ReadString(FOwner->Section(), key, QString()) != col.Caption) {
                     custom.WriteString(FOwner->Section(), key, col.Caption);
                     captions = true;
@@ -605,7 +605,7 @@ void TFrmColumnProperty::ApplyStringGrid() {
             g->SetColWidths(i, col.Width > 0 ? col.Width : 100);
             // A column read-only because it was hidden becomes editable again; one read-only
             // by design (highlighted, or visible and read-only already) stays so.
-            if (wasHidden && c->Color() != kReadOnlyHighlight) c->SetReadOnly(false);
+            if (wasHidden && c->Color() != tfrm_column_property::kReadOnlyHighlight) c->SetReadOnly(false);
         } else {
             g->SetColWidths(i, -1);
             c->SetReadOnly(true);
@@ -625,7 +625,7 @@ void TFrmColumnProperty::ApplyStringGrid() {
         QStringList all;
         for (int i = 0; i < g->ColCount(); ++i) all << g->Columns()->Items(i)->Title()->Caption();
         TMemIniFile custom(GetCustomLanguageFileName());
-        custom.WriteString(QStringLiteral("strings"), g->SGColumnCommaTextIdent, QuotedCommaText(all));
+        custom.WriteString(QStringLiteral("strings"), g->SGColumnCommaTextIdent, tfrm_column_property::QuotedCommaText(all));
         custom.UpdateFile();
         LoadLanguageStrings();
     }
@@ -669,7 +669,7 @@ QString TFrmColumnProperty::ShortCutToText(const QKeySequence& AShortCut) {
     if (mods & Qt::ControlModifier) text += QStringLiteral("Ctrl+");
     if (mods & Qt::AltModifier) text += QStringLiteral("Alt+");
     const int key = combination.key();
-    for (const TKeyName& k : kKeyNames)
+    for (const tfrm_column_property::TKeyName& k : tfrm_column_property::kKeyNames)
         if (k.Key == key) return text + QLatin1String(k.Text);
     return text + QKeySequence(key).toString(QKeySequence::PortableText);
 }
@@ -692,7 +692,7 @@ bool TFrmColumnProperty::TextToShortCut(const QString& AText, QKeySequence& ASho
         else return false;
     }
     int key = 0;
-    for (const TKeyName& k : kKeyNames)
+    for (const tfrm_column_property::TKeyName& k : tfrm_column_property::kKeyNames)
         if (name.compare(QLatin1String(k.Text), Qt::CaseInsensitive) == 0) key = k.Key;
     if (key == 0) {
         const QKeySequence single = QKeySequence::fromString(name, QKeySequence::PortableText);

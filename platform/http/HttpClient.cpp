@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-namespace {
+namespace http_client {
 
 // The one transfer a thread may run at a time (see the header).
 thread_local bool tTransferRunning = false;
@@ -52,12 +52,12 @@ enum class Direction { Download, Upload };
 
 constexpr int kPollMilliseconds = 100;
 
-} // namespace
+} // namespace http_client
 
 // One request on its own curl handle; keeps what the callbacks need while curl runs.
 class HttpTransfer {
 public:
-    HttpTransfer(HttpClient& client, Direction direction) : client_(client), direction_(direction) {
+    HttpTransfer(HttpClient& client, http_client::Direction direction) : client_(client), direction_(direction) {
         client_.status_ = 0;
         client_.error_ = HttpError::None;
         client_.errorText_.clear();
@@ -78,9 +78,9 @@ private:
     bool ShouldStop();
     CURLcode Perform(CURL* easy);
 
-    ThreadBusyGuard busy_;
+    http_client::ThreadBusyGuard busy_;
     HttpClient& client_;
-    Direction direction_;
+    http_client::Direction direction_;
     QByteArray* memory_ = nullptr;
     QIODevice* device_ = nullptr;
     bool writeFailed_ = false;
@@ -115,7 +115,7 @@ int HttpTransfer::Progress(void* self, curl_off_t downTotal, curl_off_t downNow,
     }
     if (t.ShouldStop()) return 1;
     if (t.client_.progress_) {
-        if (t.direction_ == Direction::Upload)
+        if (t.direction_ == http_client::Direction::Upload)
             t.client_.progress_(upNow, upTotal);
         else
             t.client_.progress_(downNow, downTotal);
@@ -132,7 +132,7 @@ bool HttpTransfer::ShouldStop() {
 }
 
 CURLcode HttpTransfer::Perform(CURL* easy) {
-    std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
+    std::unique_ptr<CURLM, http_client::MultiCleanup> multi(curl_multi_init());
     if (!multi) return CURLE_OUT_OF_MEMORY;
     curl_multi_add_handle(multi.get(), easy);
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
@@ -148,7 +148,7 @@ CURLcode HttpTransfer::Perform(CURL* easy) {
             break;
         }
         if (ShouldStop()) break;
-        curl_multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
+        curl_multi_poll(multi.get(), nullptr, 0, http_client::kPollMilliseconds, nullptr);
     }
     curl_multi_remove_handle(multi.get(), easy);
     return result;
@@ -163,12 +163,12 @@ bool HttpTransfer::Fail(HttpError error, const QString& text) {
 bool HttpTransfer::Run(const QString& url, QByteArray* memory, QIODevice* device, curl_mime* form) {
     memory_ = memory;
     device_ = device;
-    std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
+    std::unique_ptr<CURL, http_client::CurlCleanup> curl(curl_easy_init());
     if (!curl) return Fail(HttpError::Network, QStringLiteral("cannot create an HTTP client"));
     // curl keeps the address pointer only during the call.
     const QByteArray address = url.toUtf8();
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    std::unique_ptr<curl_slist, SlistCleanup> headers(curl_slist_append(nullptr, "Expect:"));
+    std::unique_ptr<curl_slist, http_client::SlistCleanup> headers(curl_slist_append(nullptr, "Expect:"));
 
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, address.constData());
@@ -209,7 +209,7 @@ bool HttpTransfer::Run(const QString& url, QByteArray* memory, QIODevice* device
     return true;
 }
 
-HttpClient::HttpClient() { InitCurlOnce(); }
+HttpClient::HttpClient() { http_client::InitCurlOnce(); }
 
 void HttpClient::SetConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
 void HttpClient::SetTransferTimeout(std::chrono::milliseconds timeout) { transferTimeout_ = timeout; }
@@ -217,17 +217,17 @@ void HttpClient::SetFollowRedirects(bool follow) { followRedirects_ = follow; }
 void HttpClient::SetProgress(Progress progress) { progress_ = std::move(progress); }
 void HttpClient::SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
-bool HttpClient::TransferRunning() { return tTransferRunning; }
+bool HttpClient::TransferRunning() { return http_client::tTransferRunning; }
 
 bool HttpClient::Get(const QString& url, QByteArray& body) {
-    HttpTransfer transfer(*this, Direction::Download);
+    HttpTransfer transfer(*this, http_client::Direction::Download);
     if (!transfer.Start()) return false;
     body.clear();
     return transfer.Run(url, &body, nullptr, nullptr);
 }
 
 bool HttpClient::GetToFile(const QString& url, const QString& fileName) {
-    HttpTransfer transfer(*this, Direction::Download);
+    HttpTransfer transfer(*this, http_client::Direction::Download);
     if (!transfer.Start()) return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) return transfer.Fail(HttpError::File, file.errorString());
@@ -239,7 +239,7 @@ bool HttpClient::GetToFile(const QString& url, const QString& fileName) {
     return true;
 }
 
-namespace {
+namespace http_client {
 
 // The form's one file part: named fieldName, sent as 8-bit with the content type curl picks.
 curl_mimepart* AddFilePart(curl_mime* form, const QString& fieldName) {
@@ -249,17 +249,17 @@ curl_mimepart* AddFilePart(curl_mime* form, const QString& fieldName) {
     return part;
 }
 
-} // namespace
+} // namespace http_client
 
 bool HttpClient::PostFile(const QString& url, const QString& fieldName, const QString& fileName, QByteArray& reply) {
-    HttpTransfer transfer(*this, Direction::Upload);
+    HttpTransfer transfer(*this, http_client::Direction::Upload);
     if (!transfer.Start()) return false;
     reply.clear();
     const QFileInfo info(fileName);
     if (!info.isFile() || !info.isReadable())
         return transfer.Fail(HttpError::File, QStringLiteral("cannot read %1").arg(fileName));
-    std::unique_ptr<curl_mime, MimeCleanup> form(curl_mime_init(nullptr));
-    curl_mimepart* part = AddFilePart(form.get(), fieldName);
+    std::unique_ptr<curl_mime, http_client::MimeCleanup> form(curl_mime_init(nullptr));
+    curl_mimepart* part = http_client::AddFilePart(form.get(), fieldName);
     curl_mime_filedata(part, QFile::encodeName(info.absoluteFilePath()).constData());
     // curl_mime_filedata names the part in the local encoding; the form carries UTF-8.
     curl_mime_filename(part, info.fileName().toUtf8().constData());
@@ -268,11 +268,11 @@ bool HttpClient::PostFile(const QString& url, const QString& fieldName, const QS
 
 bool HttpClient::PostData(const QString& url, const QString& fieldName, const QString& partFileName,
                           const QByteArray& data, QByteArray& reply) {
-    HttpTransfer transfer(*this, Direction::Upload);
+    HttpTransfer transfer(*this, http_client::Direction::Upload);
     if (!transfer.Start()) return false;
     reply.clear();
-    std::unique_ptr<curl_mime, MimeCleanup> form(curl_mime_init(nullptr));
-    curl_mimepart* part = AddFilePart(form.get(), fieldName);
+    std::unique_ptr<curl_mime, http_client::MimeCleanup> form(curl_mime_init(nullptr));
+    curl_mimepart* part = http_client::AddFilePart(form.get(), fieldName);
     curl_mime_data(part, data.constData(), static_cast<size_t>(data.size()));
     curl_mime_filename(part, partFileName.toUtf8().constData());
     return transfer.Run(url, &reply, nullptr, form.get());

@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace tarvik::mysql {
-namespace {
+namespace my_query {
 
 constexpr unsigned kBinaryCharset = 63;
 
@@ -125,7 +125,7 @@ QDateTime ParseDateTime(const QByteArray& text) {
     return dayZero.addMSecs(t.front() == '-' ? -ms : ms);
 }
 
-} // namespace
+} // namespace my_query
 
 QString TMyValue::AsString() const {
     return m_data ? QString::fromUtf8(m_data, qsizetype(m_length)) : QString();
@@ -151,28 +151,28 @@ double TMyValue::AsFloat() const {
     double v = 0;
     const char* end = m_data + m_length;
     auto [ptr, ec] = std::from_chars(m_data, end, v);
-    if (ec != std::errc() || ptr != end || m_length == 0) NotANumber(*m_field, m_data, m_length);
+    if (ec != std::errc() || ptr != end || m_length == 0) my_query::NotANumber(*m_field, m_data, m_length);
     return v;
 }
 
 QDateTime TMyValue::AsDateTime() const {
     if (!m_data) return {};
-    return ParseDateTime(QByteArray::fromRawData(m_data, qsizetype(m_length)));
+    return my_query::ParseDateTime(QByteArray::fromRawData(m_data, qsizetype(m_length)));
 }
 
 QDate TMyValue::AsDate() const {
     if (!m_data) return {};
-    const std::string_view t = Trimmed(QByteArray::fromRawData(m_data, qsizetype(m_length)));
-    if (t.size() >= 10 && t[4] == '-') return ParseDate(t);
+    const std::string_view t = my_query::Trimmed(QByteArray::fromRawData(m_data, qsizetype(m_length)));
+    if (t.size() >= 10 && t[4] == '-') return my_query::ParseDate(t);
     return AsDateTime().date();
 }
 
 QTime TMyValue::AsTime() const {
     if (!m_data) return {};
-    const std::string_view t = Trimmed(QByteArray::fromRawData(m_data, qsizetype(m_length)));
+    const std::string_view t = my_query::Trimmed(QByteArray::fromRawData(m_data, qsizetype(m_length)));
     // A time of day read directly; a duration beyond one day, or negative, is none.
     if (t.size() == 8 || (t.size() > 9 && t[8] == '.')) {
-        const QTime time = ParseClock(t, 0);
+        const QTime time = my_query::ParseClock(t, 0);
         if (time.isValid()) return time;
     }
     const QDateTime dt = AsDateTime();
@@ -207,7 +207,7 @@ struct TMyQuery::Private {
         const unsigned n = mysql_num_fields(res);
         const MYSQL_FIELD* f = mysql_fetch_fields(res);
         fields.reserve(n);
-        for (unsigned i = 0; i < n; ++i) fields.push_back(Describe(f[i]));
+        for (unsigned i = 0; i < n; ++i) fields.push_back(my_query::Describe(f[i]));
         const auto count = size_t(mysql_num_rows(res));
         rows.reserve(count);
         lengths.reserve(count * n);
