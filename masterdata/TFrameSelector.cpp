@@ -552,6 +552,11 @@ void TFrameSelector::EnterPressed(bool& Handled) {
         Handled = true;
         tarvik::ui::MessageBox(window(), FormatLangText(GetLangString(QStringLiteral("SelectorNoMatch")), {typed}),
                                tarvik::ui::TMsgCaption::Information, tarvik::ui::TMsgIcon::Information);
+        if (FEditGuard && !FEditGuard->hasFocus()) {
+            FReturningFocus = true;
+            FEditGuard->setFocus(Qt::OtherFocusReason);
+            FReturningFocus = false;
+        }
         return;
     }
     CloseUp(true);

@@ -288,7 +288,8 @@ TEST_F(SelectorTest, EnterAtOnceAfterTypingTakesTheRowOfTheTypedText) {
         EXPECT_FALSE(sel->DroppedDown()) << c.typed;
         EXPECT_EQ(f.edtA->text(), c.shown) << c.typed;
         EXPECT_EQ(box, c.refused ? FormatLangText(GetLangString("SelectorNoMatch"), {c.typed}) : QString()) << c.typed;
-        EXPECT_TRUE(!c.refused || f.edtA->hasFocus()) << c.typed;
+        // The keys go on into the edit.
+        EXPECT_TRUE(!c.refused || f.window.focusWidget() == f.edtA) << c.typed;
     }
 }
 

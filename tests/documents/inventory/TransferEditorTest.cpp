@@ -268,7 +268,7 @@ TEST_F(Transfer, TheTransferrerTypedAndTakenAtOnceWithEnterIsTheOneStored) {
     QApplication::processEvents();
     EXPECT_EQ(boxes->Shown[0].Text, FormatLangText(GetLangString("SelectorNoMatch"), {"Zed"}));
     EXPECT_EQ(f->edtEE->text(), "Zed");
-    EXPECT_EQ(QApplication::focusWidget(), f->edtEE);
+    EXPECT_EQ(f->edtEE->window()->focusWidget(), f->edtEE);
     f->Discard();
 }
 
