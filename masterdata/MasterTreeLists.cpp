@@ -71,7 +71,9 @@ void TRowEdits::Store(tarvik::data::TDataSet& ADataSet) const {
         QString text;
         if (auto* e = qobject_cast<QLineEdit*>(control)) text = e->text();
         else if (auto* m = qobject_cast<QPlainTextEdit*>(control)) text = m->toPlainText();
-        if (text.trimmed().isEmpty()) {
+        const bool number = f->DataType() == TFieldType::Float || f->DataType() == TFieldType::Integer;
+        // A text is stored as typed, blanks and all; a number edit's check took blanks for no number.
+        if (text.isEmpty() || (number && text.trimmed().isEmpty())) {
             f->Clear();
         } else if (f->DataType() == TFieldType::Float) {
             // The dialog's OK has refused text that is no number: it is read as its check read it.

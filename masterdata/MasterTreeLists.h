@@ -23,7 +23,8 @@ class TBaseForm;
 
 // The controls of an input dialog and the fields of the row they show: line edits, plain text
 // edits and check boxes. Loading shows the row; storing writes every control into its field,
-// an empty text as NULL, a check box as 0 or 1, a number edit's text as a number.
+// a text exactly as typed (an empty one as NULL), a check box as 0 or 1, a number edit's text as
+// a number (blanks as NULL).
 class TRowEdits {
 public:
     void Add(QWidget* AControl, const QString& AFieldName);

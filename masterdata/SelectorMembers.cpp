@@ -97,6 +97,14 @@ void TFrameLookupSelector::ValueSelected() {
     TFrameSelector::ValueSelected();
 }
 
+// A titled member puts the title of the code into the edit after a close, and nothing for a
+// code it does not know.
+bool TFrameLookupSelector::DropsEditText() const {
+    if (FDesc.Title == T::None || !FEdit) return false;
+    const QString key = GetEditKey();
+    return !key.isEmpty() && TitleOf(FDesc.Title, key, DataSource1()).isEmpty();
+}
+
 bool TFrameLookupSelector::HasEditButton() const {
     return *FDesc.Picker && FindPickerRoutine(QLatin1String(FDesc.Picker));
 }

@@ -46,6 +46,7 @@ protected:
     void DataSetBorrowed() override;
     void AfterFilter() override;
     int FrameWidth() const override { return FDesc.Width; }
+    bool DropsEditText() const override;
 
 private:
     const TSelectorMemberDesc& FDesc;

@@ -2,10 +2,12 @@
 
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TSelectorEdit.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetError.h"
 #include "platform/data/Field.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -416,7 +418,7 @@ void TFrameSelector::EditKeyDown(QKeyEvent* e, bool& Handled) {
     }
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: CloseUp(true); break;
+    case Qt::Key_Enter: EnterPressed(Handled); break;
     case Qt::Key_PageUp: ScrollPage(false); break;
     case Qt::Key_PageDown: ScrollPage(true); break;
     case Qt::Key_End: FDataSet->Last(); break;
@@ -446,7 +448,7 @@ void TFrameSelector::DBGrid1WndProc(QEvent* Message, bool& Handled) {
     if (Message->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(Message)->key();
         if (IsEnter(key)) {
-            CloseUp(true);
+            EnterPressed(Handled);
         } else if (key == Qt::Key_Escape) {
             CloseUp(false);
             Handled = true;
@@ -531,9 +533,42 @@ bool TFrameSelector::eventFilter(QObject* watched, QEvent* event) {
 
 // --- closing
 
+// Enter decides on the text the edit holds now: a narrowing still waiting for the typing
+// pause is done first, so that a code typed quickly and taken at once is the one chosen.
+// Text that matches no row and that the close would empty is refused with a message and
+// stays in the edit, selected, for the operator to correct; Enter then goes no further.
+void TFrameSelector::EnterPressed(bool& Handled) {
+    if (!FDroppedDown) return;
+    if (Timer1->isActive() && FEdit && FEdit->hasFocus()) Timer1Timer();
+    if (FEdit && !ChoosesRow() && DropsEditText()) {
+        const QString typed = FEdit->text();
+        if (DBGrid1->hasFocus()) {
+            FReturningFocus = true;
+            FEdit->setFocus(Qt::OtherFocusReason);
+            FReturningFocus = false;
+        }
+        HideList();
+        FEdit->selectAll();
+        Handled = true;
+        tarvik::ui::MessageBox(window(), FormatLangText(GetLangString(QStringLiteral("SelectorNoMatch")), {typed}),
+                               tarvik::ui::TMsgCaption::Information, tarvik::ui::TMsgIcon::Information);
+        if (FEditGuard && !FEditGuard->hasFocus()) {
+            FReturningFocus = true;
+            FEditGuard->setFocus(Qt::OtherFocusReason);
+            FReturningFocus = false;
+        }
+        return;
+    }
+    CloseUp(true);
+}
+
+bool TFrameSelector::ChoosesRow() const {
+    return FDataSet && FDataSet->Active() && !FDataSet->IsEmpty() && FShowSelection;
+}
+
 void TFrameSelector::CloseUp(bool Accept) {
     if (!FDroppedDown) return;
-    if (Accept && FDataSet && FDataSet->Active() && !FDataSet->IsEmpty() && FShowSelection) {
+    if (Accept && ChoosesRow()) {
         const std::vector<TSelectorColumn> columns = GridColumns();
         if (TField* f = columns.empty() ? nullptr : FDataSet->FindField(columns.front().FieldName)) {
             const QString text = f->DisplayText();
@@ -549,6 +584,10 @@ void TFrameSelector::CloseUp(bool Accept) {
         FEdit->setFocus(Qt::OtherFocusReason);
         FReturningFocus = false;
     }
+    HideList();
+}
+
+void TFrameSelector::HideList() {
     FDroppedDown = false;
     FPressRecorder.reset();
     Timer1->stop();

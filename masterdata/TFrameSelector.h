@@ -120,6 +120,9 @@ protected:
     virtual void AfterFilter() {}
     // The design width of the list.
     virtual int FrameWidth() const { return 418; }
+    // Whether a close that chooses no row would empty the edit (its text names nothing the
+    // member knows).
+    virtual bool DropsEditText() const { return false; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void SetShowSelection(bool Value);
@@ -133,6 +136,10 @@ private:
     void GiveBackDataSet();
     void DropDownPosition();
     void ApplyFilter();
+    void EnterPressed(bool& Handled);
+    // A row is chosen and a close with Accept writes it into the edit.
+    bool ChoosesRow() const;
+    void HideList();
     void PrepareMatch(bool ALocate);
     void BindGrid();
     void ScrollPage(bool ADown);

@@ -339,7 +339,12 @@ void TFrmPartnerInput::FormShow() {
     DBEdit2->setFocus();
 }
 
-void TFrmPartnerInput::DBEdit1Exit() { FNewNumber = DBEdit1->text().trimmed(); }
+// The number is a code: blanks around it are dropped where the operator sees it, in the edit.
+void TFrmPartnerInput::DBEdit1Exit() {
+    const QString number = DBEdit1->text().trimmed();
+    if (number != DBEdit1->text()) DBEdit1->setText(number);
+    FNewNumber = number;
+}
 
 void TFrmPartnerInput::BitBtn1Click() {
     DBEdit1Exit();
@@ -370,7 +375,7 @@ bool TFrmPartnerInput::RefuseLongContact() {
     for (int r = first; r < sgContact->RowCount(); ++r) {
         for (int c = 0; c < ContactColumns().size(); ++c) {
             // The first row is kept in the partner's own columns, the rows below as further contacts.
-            const QString text = sgContact->Cells(c, r).trimmed();
+            const QString text = sgContact->Cells(c, r);
             const QString tooLong = r == first ? FLimits.TooLong(text, MainContactFields()[c])
                                                : FContactLimits.TooLong(text, ContactColumns()[c]);
             if (tooLong.isEmpty()) continue;
@@ -385,7 +390,7 @@ bool TFrmPartnerInput::RefuseLongContact() {
 
 void TFrmPartnerInput::ApplyToRecord() {
     SetFieldText(DataSet, Family.KeyField, FNewNumber);
-    SetFieldText(DataSet, QStringLiteral("CropName"), DBEdit2->text().trimmed());
+    SetFieldText(DataSet, QStringLiteral("CropName"), DBEdit2->text());
     SetFieldText(DataSet, QStringLiteral("BankOfDeposit"), edtBank->text());
     SetFieldText(DataSet, QStringLiteral("AccountNo"), edtAccount->text());
     SetFieldText(DataSet, QStringLiteral("TaxNo"), edtTaxNo->text());
@@ -397,11 +402,11 @@ void TFrmPartnerInput::ApplyToRecord() {
         .SetValue(CombineDateTime(QDateTime(dtpDate->date(), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), dtpTime->time())));
     if (CatgId().isEmpty()) DataSet.FieldByName(QStringLiteral("I_CATG_ID")).Clear();
     else DataSet.FieldByName(QStringLiteral("I_CATG_ID")).SetValue(CatgId().toLongLong());
-    if (!edtZffs->text().trimmed().isEmpty()) SetFieldText(DataSet, QStringLiteral("PayType"), edtZffs->text().trimmed());
+    if (!edtZffs->text().isEmpty()) SetFieldText(DataSet, QStringLiteral("PayType"), edtZffs->text());
     // The first row of the grid is the main contact; it is not stored as a further contact.
     const int first = sgContact->FixedRows();
     for (int c = 0; c < MainContactFields().size(); ++c)
-        SetFieldText(DataSet, MainContactFields()[c], sgContact->Cells(c, first).trimmed());
+        SetFieldText(DataSet, MainContactFields()[c], sgContact->Cells(c, first));
     if (sgContact->RowCount() > first) sgContact->DeleteRow(first);
     DataSet.FieldByName(QStringLiteral("hasAtch")).SetValue(FrameAttachs1->Count());
     if (Family.Customer) {
@@ -474,7 +479,7 @@ void TFrmPartnerInput::GetContactList(const QString& ANumber) {
     bool mainEmpty = true;
     for (const QString& f : MainContactFields()) {
         main << FieldText(DataSet, f);
-        mainEmpty = mainEmpty && main.last().trimmed().isEmpty();
+        mainEmpty = mainEmpty && main.last().isEmpty();
     }
     const int rows = static_cast<int>(further.size()) + (mainEmpty ? 1 : 2);
     sgContact->SetRowCount(first + rows);
@@ -495,7 +500,7 @@ QList<QStringList> TFrmPartnerInput::ContactRows() const {
     QList<QStringList> rows;
     for (int r = sgContact->FixedRows(); r < sgContact->RowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < ContactColumns().size(); ++c) row << sgContact->Cells(c, r).trimmed();
+        for (int c = 0; c < ContactColumns().size(); ++c) row << sgContact->Cells(c, r);
         rows << row;
     }
     return rows;

@@ -134,13 +134,25 @@ TEST_F(DepartmentList, EditsTakeTheLiveWidthsAndTextsAreStoredExactly) {
         QTest::keyClick(d->DBMemo1, Qt::Key_Delete);
         QTest::keyClicks(d->DBMemo1, odd);
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        WhenModal<TFrmPersonInput>([](TFrmPersonInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+        // The next employee: a name with blanks around it, the other texts only blanks; all kept.
+        WhenModal<TFrmPersonInput>([](TFrmPersonInput* next) {
+            TypeInto(next->DBEdit1, "0010");
+            TypeInto(next->DBEdit2, " Ann  ");
+            for (QLineEdit* e : {next->DBEdit3, next->DBEdit4, next->DBEdit5, next->DBEdit6, next->DBEdit7})
+                TypeInto(e, "  ");
+            next->DBMemo1->setFocus();
+            QTest::keyClicks(next->DBMemo1, "   ");
+            QTest::mouseClick(next->BitBtn1, Qt::LeftButton);
+            WhenModal<TFrmPersonInput>([](TFrmPersonInput* last) { QTest::mouseClick(last->BitBtn2, Qt::LeftButton); });
+        });
     });
     QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return NoDialog() && Scalar("select count(*) from person where WorkingNO='0009'") == "1"; }));
+    ASSERT_TRUE(WaitFor([&] { return NoDialog() && Scalar("select count(*) from person where WorkingNO='0010'") == "1"; }));
     EXPECT_EQ(balloon, GetLangString("TextTooLong").replace("%s", QString::number(memo)));
     EXPECT_EQ(db.rows("select Name,Position,addess,phone,idcard,email,Memo from person where WorkingNO='0009'"),
               (QList<QStringList>{{odd, odd, odd, odd, odd, odd, odd}}));
+    EXPECT_EQ(db.rows("select Name,Position,addess,phone,idcard,email,Memo from person where WorkingNO='0010'"),
+              (QList<QStringList>{{" Ann  ", "  ", "  ", "  ", "  ", "  ", "   "}}));
 }
 
 TEST_F(DepartmentList, DepartmentWithEmployeesGetsNoSubDepartmentAndIsNotDeleted) {

@@ -418,6 +418,26 @@ TEST_F(Partners, EditsAndContactCellsTakeTheLiveWidthsAndTextsAreStoredExactly) 
             EXPECT_EQ(d.edtMemo->text(), odd);
             Ok(d);
         });
+        // The next partner of the New loop: a name of blanks only names nobody and is refused; the
+        // blanks around a name and a contact and texts of blanks only are stored as typed. A row
+        // of blank cells below the main contact is no further contact.
+        const QString second = customer ? "K0002" : "T0002";
+        const QString padded = QStringLiteral("  Ann  Lee ");
+        const QString blanks = QStringLiteral("   ");
+        answers.push_back([&](TFrmPartnerInput& d) {
+            Type(d.DBEdit1, second);
+            Type(d.DBEdit2, blanks);
+            Ok(d);
+            refusals << BalloonOn(d.DBEdit2);
+            expected << GetLangString(family.NameEmpty);
+            EXPECT_TRUE(d.isVisible());
+            Type(d.DBEdit2, padded);
+            for (QLineEdit* e : {d.edtBank, d.edtAccount, d.edtTaxNo, d.edtWeb, d.edtMemo}) Type(e, blanks);
+            for (int row : {1, 2})
+                for (int col = 0; col < ContactColumns().size(); ++col)
+                    TypeCell(d.sgContact, col, row, row == 1 ? padded : blanks);
+            Ok(d);
+        });
         QTest::mouseClick(w.BtnAdd, Qt::LeftButton);
         EXPECT_EQ(refusals, expected);
         QStringList partnerFields = {"CropName", "BankOfDeposit", "AccountNo", "TaxNo", "web", "Memo"};
@@ -428,6 +448,13 @@ TEST_F(Partners, EditsAndContactCellsTakeTheLiveWidthsAndTextsAreStoredExactly) 
         EXPECT_EQ(db.rows(QString("select %1 from %2 where %3=\"%4\"")
                               .arg(ContactColumns().join(','), family.ContactTable, family.KeyField, number)),
                   (QList<QStringList>{QStringList(QList<QString>(ContactColumns().size(), odd))}));
+        QStringList secondRow = {padded, blanks, blanks, blanks, blanks, blanks};
+        secondRow << QStringList(QList<QString>(mainFields.size(), padded));
+        EXPECT_EQ(db.rows(QString("select %1 from %2 where %3=\"%4\"")
+                              .arg(partnerFields.join(','), family.Table, family.KeyField, second)),
+                  (QList<QStringList>{secondRow}));
+        EXPECT_EQ(Scalar(QString("select count(*) from %1 where %2=\"%3\"").arg(family.ContactTable, family.KeyField, second)),
+                  "0");
         list.reset();
     }
 }

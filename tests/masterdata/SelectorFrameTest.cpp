@@ -4,12 +4,15 @@
 
 #include "tests/masterdata/SelectorFixture.h"
 
+#include "datamodule/DMTitles.h"
 #include "foundation/common/DBSettings.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/controls/TDBGridH.h"
 #include "masterdata/SelectorMatch.h"
 #include "masterdata/SelectorPickers.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "tests/masterdata/PickerTestSupport.h"
 #include "tests/support/WindowShot.h"
 
 #include <QElapsedTimer>
@@ -247,6 +250,47 @@ TEST_F(SelectorTest, EnterWithAChosenRowWritesItBackAndRaisesTheValueEvents) {
     EXPECT_EQ(f.edtA->text(), chosen);
     EXPECT_EQ(setValues, 1);
     EXPECT_EQ(validated, 2);
+}
+
+// A text typed quickly and taken with Enter at once, before the typing pause ran out: Enter
+// narrows the list first and takes the row the text stands for. A text that matches no row is
+// kept where the member takes free text; where the close would empty the edit, it is refused
+// with a message, stays in the edit and keeps the focus.
+TEST_F(SelectorTest, EnterAtOnceAfterTypingTakesTheRowOfTheTypedText) {
+    struct Case {
+        TSelectorMember member;
+        const char* typed;
+        QString shown;
+        bool refused;
+    };
+    const Case cases[] = {
+        {TSelectorMember::Customer, "acme", "C001 - Acme Trading", false},
+        {TSelectorMember::Customer, "c003", "C003 - Beta Works", false},
+        {TSelectorMember::Warehouse, "second", "02 - Second store", false},
+        {TSelectorMember::EE, "wang", GetEmployeeTitl(*dm, "0003"), false},
+        {TSelectorMember::Rkfs, "sample", "Sample in", false},
+        {TSelectorMember::Rkfs, "Gift in", "Gift in", false},
+        {TSelectorMember::Customer, "nobody", "nobody", true},
+        {TSelectorMember::Warehouse, "09", "09", true},
+    };
+    for (const Case& c : cases) {
+        TSelectorForm f;
+        TFrameSelector* sel = CreateSelector(c.member, &f.window);
+        sel->Init(f.edtA);
+        f.Show();
+        QTest::mouseClick(f.edtA, Qt::LeftButton);
+        ASSERT_TRUE(sel->DroppedDown()) << c.typed;
+        QString box;
+        QPointer<QTimer> answer = AnswerBox(QMessageBox::Ok, &box);
+        QTest::keyClicks(f.edtA, c.typed);
+        QTest::keyClick(f.edtA, Qt::Key_Return);
+        delete answer;
+        EXPECT_FALSE(sel->DroppedDown()) << c.typed;
+        EXPECT_EQ(f.edtA->text(), c.shown) << c.typed;
+        EXPECT_EQ(box, c.refused ? FormatLangText(GetLangString("SelectorNoMatch"), {c.typed}) : QString()) << c.typed;
+        // The keys go on into the edit.
+        EXPECT_TRUE(!c.refused || f.window.focusWidget() == f.edtA) << c.typed;
+    }
 }
 
 TEST_F(SelectorTest, EscapeClosesWithoutChoosingAndTheDialogKeepsOpen) {

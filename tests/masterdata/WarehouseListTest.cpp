@@ -140,13 +140,20 @@ TEST_F(WarehouseList, EditsTakeTheLiveWidthsAndTextsAreStoredExactly) {
         TypeInto(d->DBEdit2, odd);
         TypeInto(d->DBEdit3, odd);
         QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
-        entered = true;
-        WhenModal<TFrmHwInput>([](TFrmHwInput* next) { QTest::mouseClick(next->BitBtn2, Qt::LeftButton); });
+        // The next position: a name with blanks around it and an address of blanks only, both kept.
+        WhenModal<TFrmHwInput>([&](TFrmHwInput* next) {
+            TypeInto(next->DBEdit1, "002");
+            TypeInto(next->DBEdit2, " Bin  ");
+            TypeInto(next->DBEdit3, "   ");
+            QTest::mouseClick(next->BitBtn1, Qt::LeftButton);
+            entered = true;
+            WhenModal<TFrmHwInput>([](TFrmHwInput* last) { QTest::mouseClick(last->BitBtn2, Qt::LeftButton); });
+        });
     });
     QTest::mouseClick(list->BtnAdd, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return entered && QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_EQ(db.rows("select PositionCode,PositionName,Address from hw where WarehouseCode='09'"),
-              (QList<QStringList>{{"001", odd, odd}}));
+    EXPECT_EQ(db.rows("select PositionCode,PositionName,Address from hw where WarehouseCode='09' order by PositionCode"),
+              (QList<QStringList>{{"001", odd, odd}, {"002", " Bin  ", "   "}}));
 }
 
 TEST_F(WarehouseList, WarehouseDialogRefusesAnExistingCodeAndEmptyFields) {

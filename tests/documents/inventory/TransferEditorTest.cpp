@@ -7,6 +7,7 @@
 #include "datamodule/DMTitles.h"
 #include "documents/inventory/StockColumns.h"
 #include "foundation/controls/TDBGridH.h"
+#include "foundation/common/LangFormat.h"
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/language/Language.h"
 #include "masterdata/TFrameSelector.h"
@@ -224,6 +225,50 @@ TEST_F(Transfer, TheTransferrerChosenWithEnterIsKeptAndStored) {
     const QString no = f->EdtDjbh->text();
     EXPECT_EQ(Save(f), QStringList());
     EXPECT_EQ(Value("select TransferistNO from dhdhz where VoucherNO='" + no + "'"), "E8");
+    f->Discard();
+}
+
+// The person who transfers typed quickly and taken with Enter at once, before the list had
+// narrowed: Enter takes the row the typed name or code stands for, and that employee is stored.
+// A text that names nobody is refused with a message and stays in the edit, which keeps the
+// focus.
+TEST_F(Transfer, TheTransferrerTypedAndTakenAtOnceWithEnterIsTheOneStored) {
+    db.exec("insert into bm (DepartmentNO,DepartmentName) values ('D7','Yard')");
+    db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('E7','Kim','D7'),('E8','Lou','D7')");
+    DM->LoadEE(true);
+    const auto typeAndEnter = [](TFrmMove* f, const QString& typed) {
+        f->activateWindow();
+        (void)QTest::qWaitForWindowActive(f->window(), 1000);
+        QTest::mouseClick(f->edtEE, Qt::LeftButton);
+        QTest::keyClicks(f->edtEE, typed);
+        QTest::keyClick(f->edtEE, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const std::pair<const char*, const char*> cases[] = {{"Lou", "E8"}, {"kim", "E7"}, {"e8", "E8"}};
+    for (const auto& [typed, code] : cases) {
+        TFrmMove* f = OpenNewTransfer();
+        ASSERT_NE(f, nullptr);
+        SetHead(f, "W1 - Main", "P1 - Shelf", "W2 - Cold", "P1 - Dock");
+        TypePart(f, 1, "A");
+        TypeQuantity(f, 1, "1");
+        typeAndEnter(f, typed);
+        EXPECT_EQ(f->edtEE->text(), GetEmployeeTitl(*DM, code)) << typed;
+        EXPECT_NE(QApplication::focusWidget(), f->edtEE) << typed;
+        const QString no = f->EdtDjbh->text();
+        EXPECT_EQ(Save(f), QStringList()) << typed;
+        EXPECT_EQ(Value("select TransferistNO from dhdhz where VoucherNO='" + no + "'"), code) << typed;
+        f->Discard();
+    }
+
+    TFrmMove* f = OpenNewTransfer();
+    ASSERT_NE(f, nullptr);
+    const auto boxes = AnswerBoxes({QMessageBox::Ok});
+    typeAndEnter(f, "Zed");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes->Shown.empty(); }, 3000));
+    QApplication::processEvents();
+    EXPECT_EQ(boxes->Shown[0].Text, FormatLangText(GetLangString("SelectorNoMatch"), {"Zed"}));
+    EXPECT_EQ(f->edtEE->text(), "Zed");
+    EXPECT_EQ(f->edtEE->window()->focusWidget(), f->edtEE);
     f->Discard();
 }
 
