@@ -71,7 +71,13 @@ endfunction()
 # The source file of every case of a shared binary, from GoogleTest's listing in JSON:
 # sets _tarvik_file_<Suite.Case> in the caller.
 macro(_tarvik_read_case_files json)
-  file(STRINGS "${json}" _json_lines)
+  # One line a list item: the brackets of JSON would hold the list's items together, and
+  # GoogleTest writes '/' as "\/".
+  file(READ "${json}" _json_lines)
+  string(REPLACE "[" "(" _json_lines "${_json_lines}")
+  string(REPLACE "]" ")" _json_lines "${_json_lines}")
+  string(REPLACE "\\/" "/" _json_lines "${_json_lines}")
+  string(REPLACE "\n" ";" _json_lines "${_json_lines}")
   set(_json_suite "")
   set(_json_case "")
   foreach(line IN LISTS _json_lines)
@@ -158,6 +164,11 @@ function(tarvik_register_cases)
           continue()
         endif()
       endif()
+      # A suite of one name in two folders has two fixtures: GoogleTest fails its cases.
+      if(DEFINED "_suite_folder_${_suite}" AND NOT _suite_folder_${_suite} EQUAL _folder)
+        message(WARNING "${TARVIK_BINARY}: the suite ${_suite} is in two folders (${_file})")
+      endif()
+      set("_suite_folder_${_suite}" ${_folder})
       set(_case_props "${_props_${_folder}}")
       foreach(pattern IN LISTS _slow_${_folder})
         if(_case MATCHES "^(${pattern})$")
