@@ -38,14 +38,24 @@ function(tarvik_library name)
   tarvik_precompile(${name} LIBRARY)
 endfunction()
 
-# tarvik_test(<name> [WIDGETS] LABELS ... DEPS ... [SOURCES ...] [ENVIRONMENT ...] [SLOW ...])
+# tarvik_test(<name> [WIDGETS] [PROGRAM <program>] LABELS ... DEPS ... [SOURCES ...] [ENVIRONMENT ...]
+#             [SLOW ...])
 # One GoogleTest binary per folder under tests/, from every .cpp in the current folder.
 # WIDGETS gives the binary a QApplication (window tests); otherwise a QCoreApplication.
 # SLOW names cases ("Suite.Case" regular expressions, matched whole) that need a large data
 # set: they get the label `slow` besides the folder's, so that `scripts/test -LE slow` leaves
 # them out of a developer's run while a full run (.ci/run) keeps them.
+# PROGRAM puts the folder's cases into the program test_<program>, shared with the other
+# folders that name it, instead of a binary of their own: a test program carries every library
+# it links, and the folders whose tests link the whole application took 300-600 MB each in the
+# checked build (and a link each). The cases keep their folder's test names, labels,
+# environment and `slow` marks (the folder of a case is the folder of its source file); the
+# target test_<name> still builds the folder's cases (it builds the shared program). Folders of
+# one program must not share a test suite name nor a class or function name of their own
+# (a suite of one name with two fixtures fails when it runs, two classes of one name are
+# merged in silence); scripts/test-program-clashes looks for the latter.
 function(tarvik_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "LABELS;DEPS;SOURCES;ENVIRONMENT;SLOW" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "PROGRAM" "LABELS;DEPS;SOURCES;ENVIRONMENT;SLOW" ${ARGN})
   if(ARG_SOURCES)
     set(_src ${ARG_SOURCES})
   else()
@@ -55,22 +65,80 @@ function(tarvik_test name)
       return()
     endif()
   endif()
-  add_executable(test_${name} ${_src})
-  target_compile_options(test_${name} PRIVATE ${TARVIK_WARNINGS})
   if(ARG_WIDGETS)
     set(_main tarvik_test_main_widgets)
-  else()
-    set(_main tarvik_test_main_core)
-  endif()
-  target_link_libraries(test_${name} PRIVATE tarvik_test_support ${_main} GTest::gtest ${ARG_DEPS})
-  if(ARG_WIDGETS)
     # The window tests share one precompiled header with QTest in it, whose content depends on
     # which of Qt's network and test libraries the program links: every window test links both.
-    target_link_libraries(test_${name} PRIVATE Qt6::Network Qt6::Test)
+    set(_qt Qt6::Network Qt6::Test)
+  else()
+    set(_main tarvik_test_main_core)
+    set(_qt)
   endif()
+  if(ARG_PROGRAM)
+    set(_program test_${ARG_PROGRAM})
+    if(TARGET ${_program})
+      get_target_property(_kind ${_program} TARVIK_TEST_MAIN)
+      if(NOT _kind STREQUAL _main)
+        message(FATAL_ERROR "test ${name}: ${_program} has the main of ${_kind}, not ${_main}")
+      endif()
+    else()
+      add_executable(${_program})
+      set_target_properties(${_program} PROPERTIES TARVIK_TEST_MAIN ${_main})
+      target_compile_options(${_program} PRIVATE ${TARVIK_WARNINGS})
+      target_link_libraries(${_program} PRIVATE tarvik_test_support ${_main} GTest::gtest ${_qt})
+      tarvik_precompile(${_program} TEST)
+      set_property(GLOBAL APPEND PROPERTY TARVIK_SHARED_TEST_PROGRAMS ${_program})
+    endif()
+    # The folder's cases, compiled once and linked into the shared program.
+    add_library(test_${name}_cases OBJECT ${_src})
+    # Moc's output keeps the folder where a program of the folder's own put it: the compiler
+    # cache keys a file on its include folders, so that the objects compiled for either serve.
+    set_target_properties(test_${name}_cases PROPERTIES
+      AUTOGEN_BUILD_DIR ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_autogen)
+    target_compile_options(test_${name}_cases PRIVATE ${TARVIK_WARNINGS})
+    target_link_libraries(test_${name}_cases PUBLIC tarvik_test_support GTest::gtest ${ARG_DEPS} ${_qt})
+    tarvik_precompile(test_${name}_cases TEST)
+    target_link_libraries(${_program} PRIVATE test_${name}_cases)
+    set_property(TARGET ${_program} APPEND PROPERTY TARVIK_TEST_CASE_LIBRARIES test_${name}_cases)
+    add_custom_target(test_${name})
+    add_dependencies(test_${name} ${_program})
+    set_property(GLOBAL PROPERTY TARVIK_TEST_PROGRAM_${name} ${_program})
+    file(RELATIVE_PATH _dir ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE ";" "|" _labels "${ARG_LABELS}")
+    string(REPLACE ";" "|" _env "${ARG_ENVIRONMENT}")
+    string(REPLACE ";" "|" _slow "${ARG_SLOW}")
+    set_property(TARGET ${_program} APPEND PROPERTY TARVIK_TEST_FOLDERS
+      "set(TARVIK_FOLDER_NAME [==[${name}]==])\nset(TARVIK_FOLDER_DIR [==[${_dir}]==])\nset(TARVIK_FOLDER_LABELS [==[${_labels}]==])\nset(TARVIK_FOLDER_ENVIRONMENT [==[${_env}]==])\nset(TARVIK_FOLDER_SLOW [==[${_slow}]==])\ntarvik_test_folder()\n")
+    return()
+  endif()
+  add_executable(test_${name} ${_src})
+  target_compile_options(test_${name} PRIVATE ${TARVIK_WARNINGS})
+  target_link_libraries(test_${name} PRIVATE tarvik_test_support ${_main} GTest::gtest ${ARG_DEPS} ${_qt})
+  set_property(GLOBAL PROPERTY TARVIK_TEST_PROGRAM_${name} test_${name})
   tarvik_precompile(test_${name} TEST)
   tarvik_add_case_tests(${name} test_${name} LABELS ${ARG_LABELS} ENVIRONMENT ${ARG_ENVIRONMENT}
     SLOW ${ARG_SLOW})
+endfunction()
+
+# tarvik_test_sources(<name> [SOURCES ...] [LIBRARIES ...] [DEPENDS ...])
+# Adds to the program of test <name> (its own or the shared one) source files of other test
+# folders' helpers, libraries and targets to build first. A helper that several folders of a
+# shared program name is compiled into it once.
+function(tarvik_test_sources name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;DEPENDS" ${ARGN})
+  get_property(_program GLOBAL PROPERTY TARVIK_TEST_PROGRAM_${name})
+  if(NOT _program)
+    return()
+  endif()
+  if(ARG_SOURCES)
+    target_sources(${_program} PRIVATE ${ARG_SOURCES})
+  endif()
+  if(ARG_LIBRARIES)
+    target_link_libraries(${_program} PRIVATE ${ARG_LIBRARIES})
+  endif()
+  if(ARG_DEPENDS)
+    add_dependencies(${_program} ${ARG_DEPENDS})
+  endif()
 endfunction()
 
 # tarvik_add_case_tests(<name> <target> LABELS ... [ENVIRONMENT ...] [SLOW ...])
@@ -79,22 +147,53 @@ endfunction()
 # cases that SLOW matches also get the label `slow`.
 function(tarvik_add_case_tests name target)
   cmake_parse_arguments(ARG "" "" "LABELS;ENVIRONMENT;SLOW" ${ARGN})
-  set(_env "TARVIK_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "TARVIK_RESOURCE_DIR=${CMAKE_BINARY_DIR}/bin" ${ARG_ENVIRONMENT})
-  string(REPLACE ";" "|" _env "${_env}")
+  string(REPLACE ";" "|" _env "${ARG_ENVIRONMENT}")
   string(REPLACE ";" "|" _labels "${ARG_LABELS}")
   string(REPLACE ";" "|" _slow "${ARG_SLOW}")
-  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  _tarvik_case_include(${target} ${CMAKE_CURRENT_BINARY_DIR}
+"set(TARVIK_FOLDER_NAME [==[${name}]==])
+set(TARVIK_FOLDER_DIR [==[]==])
+set(TARVIK_FOLDER_LABELS [==[${_labels}]==])
+set(TARVIK_FOLDER_ENVIRONMENT [==[${_env}]==])
+set(TARVIK_FOLDER_SLOW [==[${_slow}]==])
+tarvik_test_folder()
+")
+endfunction()
+
+# The test include file of <target>: the folders whose cases it holds (<folders>, calls of
+# tarvik_test_folder), then the listing (cmake/TarvikTestCases.cmake).
+function(_tarvik_case_include target bindir folders)
+  set(_include ${bindir}/${target}_include.cmake)
   file(GENERATE OUTPUT ${_include} CONTENT
-"set(TARVIK_NAME [==[${name}]==])
-set(TARVIK_BINARY [==[$<TARGET_FILE:${target}>]==])
-set(TARVIK_LABELS [==[${_labels}]==])
-set(TARVIK_ENVIRONMENT [==[${_env}]==])
-set(TARVIK_SLOW [==[${_slow}]==])
+"set(TARVIK_BINARY [==[$<TARGET_FILE:${target}>]==])
+set(TARVIK_ENVIRONMENT [==[TARVIK_SOURCE_DIR=${CMAKE_SOURCE_DIR}|TARVIK_RESOURCE_DIR=${CMAKE_BINARY_DIR}/bin]==])
 set(TARVIK_INCLUDE_FILE [==[${_include}]==])
-set(TARVIK_CASES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_cases.cmake]==])
+set(TARVIK_CASES_FILE [==[${bindir}/${target}_cases.cmake]==])
 include([==[${TARVIK_CMAKE_DIR}/TarvikTestCases.cmake]==])
+${folders}tarvik_register_cases()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
+endfunction()
+
+# Registers the cases of the shared test programs (tarvik_test PROGRAM), once every folder has
+# joined its program. Called at the end of tests/CMakeLists.txt.
+function(tarvik_add_shared_test_programs)
+  get_property(_programs GLOBAL PROPERTY TARVIK_SHARED_TEST_PROGRAMS)
+  foreach(_program IN LISTS _programs)
+    # A helper file that one folder holds and another adds (tarvik_test_sources) is the folder's.
+    get_target_property(_own ${_program} SOURCES)
+    get_target_property(_libraries ${_program} TARVIK_TEST_CASE_LIBRARIES)
+    foreach(_library IN LISTS _libraries)
+      get_target_property(_cases ${_library} SOURCES)
+      if(_own AND _cases)
+        list(REMOVE_ITEM _own ${_cases})
+      endif()
+    endforeach()
+    set_property(TARGET ${_program} PROPERTY SOURCES ${_own})
+    get_target_property(_folders ${_program} TARVIK_TEST_FOLDERS)
+    string(REPLACE ";" "" _folders "${_folders}")
+    _tarvik_case_include(${_program} ${CMAKE_CURRENT_BINARY_DIR} "${_folders}")
+  endforeach()
 endfunction()
 
 # tarvik_bench(<name> DEPS ...)
