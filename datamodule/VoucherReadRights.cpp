@@ -64,6 +64,13 @@ QString VoucherReadCondition(TDM& dm, TVoucherType AType, const QString& AHeader
     const QString warehouse = WarehouseCondition(AType);
     if (!warehouse.isEmpty() && !dm.HasAllWarehouseRights())
         parts << Fill(warehouse, AHeader, dm.GetReadableWarehouseList(false));
+    const QString departments = VoucherDepartmentReadCondition(dm, AType, AHeader);
+    if (!departments.isEmpty()) parts << departments;
+    return parts.join(QStringLiteral(" and "));
+}
+
+QString VoucherDepartmentReadCondition(TDM& dm, TVoucherType AType, const QString& AHeader) {
+    QStringList parts;
     const TDeptColumns dept = DeptColumns(AType);
     if ((dept.Department || dept.Employee) && !dm.HasAllDepartmentRights()) {
         const QString list = dm.GetReadableDepartmentList(false);

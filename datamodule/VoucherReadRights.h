@@ -18,6 +18,11 @@ class TDM;
 // of the kind. Database errors of the right reads propagate.
 QString VoucherReadCondition(TDM& dm, TVoucherType AType, const QString& AHeader);
 
+// The departments' part of VoucherReadCondition alone: for a read whose rows are lines that
+// each keep their own warehouse (a report's rows), the warehouse being tested on the line.
+// Empty when the kind names no department or the operator reads every department.
+QString VoucherDepartmentReadCondition(TDM& dm, TVoucherType AType, const QString& AHeader);
+
 // What the operator may do with the document AVoucherNO of the kind: it is not stored, it is
 // stored but another's to read, or he may read it. Database errors propagate.
 enum class TVoucherAccess { Missing, Refused, Readable };

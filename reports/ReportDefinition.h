@@ -116,6 +116,10 @@ struct TReportDefinition {
     bool ReversalButton = true;
     // The rights slot's condition, each "%1" the readable warehouses.
     QString RightsCondition = QStringLiteral("WarehouseCode in (%1)");
+    // The kind of the documents whose lines are the rows: the departments its documents name
+    // keep the rows too, in the rights slot, on the header HeaderTable of the statement
+    // (vtNoType: the rows are kept by their warehouses only).
+    TVoucherType DepartmentRights = vtNoType;
 
     // The statement and its grouping; further slots (frame conditions) by Slots.
     std::function<QString(TReportEngine&)> BaseSQL;

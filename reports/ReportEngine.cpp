@@ -2,6 +2,7 @@
 
 #include "datamodule/DM.h"
 #include "datamodule/DMCategory.h"
+#include "datamodule/VoucherReadRights.h"
 #include "documents/framework/VoucherOpener.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/DiscountRate.h"
@@ -215,6 +216,17 @@ QString TReportEngine::WarehouseRightsCondition(const QString& ACondition) {
     return QString(ACondition).replace(QStringLiteral("%1"), DM->GetReadableWarehouseList(false));
 }
 
+QString TReportEngine::RowRightsCondition() const {
+    QStringList parts;
+    const QString warehouses = WarehouseRightsCondition(FDef.RightsCondition);
+    if (!warehouses.isEmpty()) parts << warehouses;
+    if (DM && FDef.DepartmentRights != vtNoType) {
+        const QString departments = VoucherDepartmentReadCondition(*DM, FDef.DepartmentRights, FDef.HeaderTable);
+        if (!departments.isEmpty()) parts << departments;
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
 QString TReportEngine::ReversalCondition(const QString& AHeaderTable) {
     return QStringLiteral("(offsetedvoucherno is null or offsetedvoucherno=\"\") and %1.voucherno not in "
                           "(select offsetedvoucherno from %1 where offsetedvoucherno<>\"\")")
@@ -223,7 +235,7 @@ QString TReportEngine::ReversalCondition(const QString& AHeaderTable) {
 
 QString TReportEngine::GetBaseSQLStr() {
     FForm.Conditions[FDef.DateSlot] = FForm.FrameDateTimeSearch1->GetDateBetween(FDef.DateFields);
-    if (FDef.RightsSlot >= 0) FForm.Conditions[FDef.RightsSlot] = WarehouseRightsCondition(FDef.RightsCondition);
+    if (FDef.RightsSlot >= 0) FForm.Conditions[FDef.RightsSlot] = RowRightsCondition();
     if (!FDef.Detail && FDef.ReversalSlot >= 0)
         FForm.Conditions[FDef.ReversalSlot] =
             FForm.chkHideOffset->isChecked() ? QString() : ReversalCondition(FDef.HeaderTable);

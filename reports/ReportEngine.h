@@ -81,6 +81,9 @@ public:
     // The rights condition (each "%1" the readable warehouses): empty with all rights; an
     // operator who may read no warehouse gets an in-list of the empty code, so nothing.
     static QString WarehouseRightsCondition(const QString& ACondition);
+    // The rights slot's condition of the report: the rows' warehouses and, for the lines of a
+    // kind's documents, the departments their documents name; empty with all rights.
+    QString RowRightsCondition() const;
     // The summaries' condition that leaves both documents of a reversal pair out.
     static QString ReversalCondition(const QString& AHeaderTable);
 

@@ -67,6 +67,7 @@ TReportDefinition DetailDefinition() {
     TReportDefinition D;
     D.Detail = true;
     D.HeaderTable = QStringLiteral("pur_inhz");
+    D.DepartmentRights = vtCGRKD;
     D.DateFields = kDateFields;
     D.BaseSQL = DetailInner;
     D.Wrapped = DetailWrapped;
@@ -97,14 +98,15 @@ TReportDefinition DetailDefinition() {
     return D;
 }
 
-// The date range, the reversal pairs left out and the warehouse rights, as both summaries
-// put them.
+// The date range, the reversal pairs left out and the warehouse and department rights, as both
+// summaries put them.
 void SetSummarySlots(TReportDefinition& D) {
     D.DateFields = kDateFields;
     D.DateSlot = 1;
     D.ReversalSlot = 3;
     D.RightsSlot = 4;
     D.HeaderTable = QStringLiteral("pur_inhz");
+    D.DepartmentRights = vtCGRKD;
 }
 
 // The detail a summary opens: its goods in slot 20.

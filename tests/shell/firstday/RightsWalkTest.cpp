@@ -2,13 +2,16 @@
 // hidden, walked through the windows in each language on an account set made by the shipped
 // creation script: the Administrator enters the master data, the opening stock and three
 // receipts (one of each warehouse, one of the other department), two purchase orders (one of
-// each department), two deliveries (one of each warehouse), a file attached to the other
-// warehouse's receipt and the operator with his rights through the program's own windows; the
-// operator then signs in and reaches the documents, the goods' stock and the reports the ways the
-// windows offer: the editors' navigation and find, the draw of orders, the goods picker and its
-// panes, the line's stock, the print, the attachments, the list's search and export, and the
-// stock reports with their export. Nothing of the other warehouse or department and no purchase
-// price reaches his screen, a print or a file, and the other warehouse is refused to his entries.
+// each department), two deliveries (one of each warehouse), two quotations, two requisitions and
+// two job assignments (one of each department), a file attached to the other warehouse's
+// receipt, a message to the operator naming that receipt, and the operator with his rights
+// through the program's own windows; the operator then signs in and reaches the documents, the
+// goods' stock and the reports the ways the windows offer: the editors' navigation and find, the
+// draw of orders, quotations, requisitions and job assignments, the goods picker and its panes,
+// the line's stock, the print, the attachments, the list's search and export, the stock reports
+// with their export, the receipt report with its rows' documents, and the message. Nothing of
+// the other warehouse or department and no purchase price reaches his screen, a print or a file,
+// and the other warehouse is refused to his entries.
 
 #include "FirstDay.h"
 
@@ -17,6 +20,10 @@
 #include "documents/framework/TBaseVoucherGLForm.h"
 #include "documents/framework/TfrmAttachment_Voucher.h"
 #include "documents/framework/VoucherGLForms.h"
+#include "documents/inventory/StockColumns.h"
+#include "documents/inventory/TFrmIN.h"
+#include "documents/inventory/TFrmScpgd.h"
+#include "documents/purchase/TFrmPR.h"
 #include "documents/purchase/TFrmPur_in_multtaxrate.h"
 #include "documents/purchase/TFrmPurchaseOrder_multtaxrate.h"
 #include "documents/sales/TFrmOrder_multtaxrate.h"
@@ -30,6 +37,7 @@
 #include "masterdata/TFrmGetWZ.h"
 #include "documents/framework/TVoucherWzSelector.h"
 #include "platform/report/Report.h"
+#include "reports/purchase/TFrmShowPur_inMx.h"
 #include "reports/stock/TFrmShowKCMX.h"
 #include "reports/stock/TFrmShowSSKC.h"
 #include "tests/documents/framework/PdfOutput.h"
@@ -46,6 +54,8 @@
 #include "masterdata/TFrmkfhw.h"
 #include "foundation/controls/TKeyComboBox.h"
 #include "shell/RightRowDialogs.h"
+#include "shell/TFrmSendMsg.h"
+#include "shell/TfrmMsgPlatform.h"
 #include "shell/UserRights.h"
 #include "tests/support/TimeLimit.h"
 
@@ -57,6 +67,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -190,6 +201,88 @@ protected:
         const QString no = d->EdtDjbh->text();
         d->parentWidget()->close();
         return no;
+    }
+
+    // 采购申请单: five of the goods requested by the department's employee, saved and posted; its
+    // number.
+    QString Request(const QString& AApplicant, const QString& APart) {
+        auto* r = OpenEditor<TFrmPR>("cgsqd");
+        EXPECT_NE(r, nullptr);
+        if (!r) return {};
+        QTest::mouseClick(r->ToolBtnNew, Qt::LeftButton);
+        ChooseInSelector(r->edtEE, AApplicant);
+        EnterPart(r, prcol::PartNumber, 1, APart);
+        Retype(r->sgVoucherDetail, prcol::Quantity, 1, "5");
+        SaveAndPost(r);
+        const QString no = r->EdtDjbh->text();
+        r->parentWidget()->close();
+        return no;
+    }
+
+    // 生产派工单: five of the goods assigned by the department to its worker, saved and posted;
+    // its number.
+    QString AssignJob(const QString& ADepartment, const QString& AWorker, const QString& APart) {
+        auto* j = OpenEditor<TFrmScpgd>("scpgd");
+        EXPECT_NE(j, nullptr);
+        if (!j) return {};
+        QTest::mouseClick(j->ToolBtnNew, Qt::LeftButton);
+        ChooseInSelector(j->edtDept, ADepartment);
+        EnterPart(j, rkdcol::PartNumber, 1, APart);
+        Retype(j->sgVoucherDetail, rkdcol::Quantity, 1, "5");
+        Retype(j->sgVoucherDetail, pgdcol::ProdEE, 1, AWorker);
+        SaveAndPost(j);
+        const QString no = j->EdtDjbh->text();
+        j->parentWidget()->close();
+        return no;
+    }
+
+    // The message platform from the status bar's button.
+    static TfrmMsgPlatform* OpenMessages() {
+        QTest::mouseClick(FrmMain->btnMessageAlarm, Qt::LeftButton);
+        TfrmMsgPlatform* w = nullptr;
+        EXPECT_TRUE(WaitFor([&] {
+            for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
+                if (auto* p = qobject_cast<TfrmMsgPlatform*>(s->widget()); p && p->isVisible()) w = p;
+            return w != nullptr;
+        }, 20000));
+        QApplication::processEvents();
+        return w;
+    }
+
+    // 发送 of the message platform: the operator gets a message whose body names the document.
+    void WriteAbout(const QString& AUserName, const QString& AVoucherNO) {
+        TfrmMsgPlatform* w = OpenMessages();
+        ASSERT_NE(w, nullptr);
+        const QString id = Scalar(QStringLiteral("select ID from user where UserName='%1'").arg(AUserName));
+        bool sent = false;
+        WhenModal<TFrmSendMsg>([&](TFrmSendMsg* d) {
+            d->cboReceiver->SetKeyText(id);
+            QTest::keyClicks(d->edtTitle, "Please check");
+            QTest::keyClicks(d->MemoBody, AVoucherNO);
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+            sent = true;
+        });
+        QTest::mouseClick(w->btnSend, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return sent && NoDialog(); }));
+        EXPECT_EQ(Scalar(QStringLiteral("select body from inbox where OwnerID=%1").arg(id)), AVoucherNO);
+        w->parentWidget()->close();
+    }
+
+    // The documents the picker that the editor's draw button opens offers; nothing said.
+    static QStringList DrawOffers(QAbstractButton* AButton) {
+        QStringList offered;
+        MessageAnswerer said;
+        WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
+            for (int k = 0; k < p->Query1.RecordCount(); ++k) {
+                const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
+                offered << p->Query1.FieldByName("VoucherNO").AsString();
+            }
+            p->reject();
+        });
+        QTest::mouseClick(AButton, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor(NoDialog));
+        EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join("|").toStdString();
+        return offered;
     }
 
     // Clicks the list's row of the document.
@@ -348,11 +441,21 @@ TEST_P(RightsWalk, AnOperatorOfOneWarehouseAndDepartmentSeesNothingElseAndNoPurc
     const QString ownQuotation = Quote("0001", "B1");
     const QString otherQuotation = Quote("0002", "N1");
     ASSERT_EQ(Scalar("select count(*) from quotationhz where KeepingAccountDate is not null"), "2");
+    const QString ownRequisition = Request("0001", "B1");
+    const QString otherRequisition = Request("0002", "N1");
+    ASSERT_EQ(Scalar("select count(*) from prhz where KeepingAccountDate is not null"), "2");
+    const QString ownJob = AssignJob("01", "0001", "K1");
+    const QString otherJob = AssignJob("02", "0002", "K1");
+    ASSERT_EQ(Scalar("select group_concat(concat(PRODDept,ProdEE) order by PRODDept) from scpgdhz join scpgd using "
+                     "(VoucherNO) where KeepingAccountDate is not null"),
+              "010001,020002");
     ASSERT_NO_FATAL_FAILURE(AttachFileTo(OtherWarehouse));
     ASSERT_NO_FATAL_FAILURE(AddLimitedOperator());
+    ASSERT_NO_FATAL_FAILURE(WriteAbout("u2", OtherWarehouse));
     // What must not reach him: the other warehouse's and department's documents, and his
     // receipt's price and amount as they read unmasked (bolts at 2.00, ten of them 20.00).
-    const QStringList others{OtherWarehouse, OtherDepartment, otherOrder, otherDelivery, otherQuotation};
+    const QStringList others{OtherWarehouse, OtherDepartment, otherOrder,      otherDelivery,
+                             otherQuotation, otherRequisition, otherJob};
     const QStringList prices{QStringLiteral("2.00"), QStringLiteral("20.00")};
     QTemporaryDir files;
 
@@ -466,21 +569,7 @@ TEST_P(RightsWalk, AnOperatorOfOneWarehouseAndDepartmentSeesNothingElseAndNoPurc
         EXPECT_EQ(g->Cells(pincol::QOH, 1), "10.00");
     }
     // 2b. 引用采购订单 into the receipt offers the order of his department only.
-    QStringList orders;
-    {
-        MessageAnswerer said;
-        WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
-            for (int k = 0; k < p->Query1.RecordCount(); ++k) {
-                const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
-                orders << p->Query1.FieldByName("VoucherNO").AsString();
-            }
-            p->reject();
-        });
-        QTest::mouseClick(f->btnMorePO, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor(NoDialog));
-        EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join("|").toStdString();
-        EXPECT_EQ(orders, QStringList{ownOrder});
-    }
+    EXPECT_EQ(DrawOffers(f->btnMorePO), QStringList{ownOrder});
     {
         MessageAnswerer yes(QMessageBox::Yes);
         QTest::mouseClick(f->ToolBtnUndo, Qt::LeftButton);
@@ -590,23 +679,35 @@ TEST_P(RightsWalk, AnOperatorOfOneWarehouseAndDepartmentSeesNothingElseAndNoPurc
         auto* o = OpenEditor<TFrmOrder_multtaxrate>("xsdhd");
         ASSERT_NE(o, nullptr);
         QTest::mouseClick(o->ToolBtnNew, Qt::LeftButton);
-        QStringList quotations;
-        {
-            MessageAnswerer said;
-            WhenModal<TBaseVoucherGLForm>([&](TBaseVoucherGLForm* p) {
-                for (int k = 0; k < p->Query1.RecordCount(); ++k) {
-                    const tarvik::data::TDataSet::TRecordScope scope(p->Query1, k);
-                    quotations << p->Query1.FieldByName("VoucherNO").AsString();
-                }
-                p->reject();
-            });
-            QTest::mouseClick(o->btnUseQuotation, Qt::LeftButton);
-            ASSERT_TRUE(WaitFor(NoDialog));
-            EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join("|").toStdString();
-        }
-        EXPECT_EQ(quotations, QStringList{ownQuotation});
+        EXPECT_EQ(DrawOffers(o->btnUseQuotation), QStringList{ownQuotation});
         MessageAnswerer no(QMessageBox::No);
         o->close();
+        ASSERT_TRUE(WaitFor(NoDialog));
+    }
+
+    // 8b. A new purchase order: 引用采购申请单 offers the requisition of his department's employee
+    //     only.
+    {
+        auto* o = OpenEditor<TFrmPurchaseOrder_multtaxrate>("cgdhd");
+        ASSERT_NE(o, nullptr);
+        QTest::mouseClick(o->ToolBtnNew, Qt::LeftButton);
+        EXPECT_EQ(DrawOffers(o->btnUsePR), QStringList{ownRequisition});
+        MessageAnswerer no(QMessageBox::No);
+        o->close();
+        ASSERT_TRUE(WaitFor(NoDialog));
+    }
+
+    // 8c. A new stock-in into his warehouse: 引用派工单 offers the job assignment of his department
+    //     only.
+    {
+        auto* in = OpenEditor<TFrmIN>("rkd");
+        ASSERT_NE(in, nullptr);
+        QTest::mouseClick(in->ToolBtnNew, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(ChooseInSelector(in->edtKF, "01"));
+        ASSERT_NO_FATAL_FAILURE(ChooseInSelector(in->edtHw, "001"));
+        EXPECT_EQ(DrawOffers(in->btnMoreJA), QStringList{ownJob});
+        MessageAnswerer no(QMessageBox::No);
+        in->close();
         ASSERT_TRUE(WaitFor(NoDialog));
     }
 
@@ -650,6 +751,49 @@ TEST_P(RightsWalk, AnOperatorOfOneWarehouseAndDepartmentSeesNothingElseAndNoPurc
         for (const char* field : {"FirstAmount", "FinalAmount"})
             for (const QString& amount : FieldValues(r, field)) EXPECT_EQ(amount, TBaseDataForm::MaskText) << field;
         r->parentWidget()->close();
+    }
+
+    // 11. 采购入库明细: the lines of his receipt only, their amounts masked; a double click on his
+    //     line opens his receipt, its price masked.
+    {
+        auto* r = OpenFromMenu<TFrmShowPur_inMx>("cgfx", "cgrkmx");
+        ASSERT_NE(r, nullptr);
+        QTest::mouseClick(r->btnRefresh, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return r->DataSource1() && r->DataSource1()->Active(); }));
+        EXPECT_EQ(FieldValues(r, "VoucherNO"), QStringList{Own});
+        for (const QString& amount : FieldValues(r, "ActualAmount")) EXPECT_EQ(amount, TBaseDataForm::MaskText);
+        const int row = RowOf(r->DBGrid1, "VoucherNO", Own);
+        ASSERT_GE(row, 0);
+        TDBGridH* grid = r->DBGrid1;
+        const QPoint at = grid->visualRect(grid->model()->index(row, grid->Columns(0)->Logical())).center();
+        MessageAnswerer said;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        TFrmPur_in_multtaxrate* shown = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
+                if (auto* e = qobject_cast<TFrmPur_in_multtaxrate*>(s->widget()); e && e->isVisible()) shown = e;
+            return shown != nullptr;
+        }, 20000));
+        EXPECT_TRUE(said.Texts.isEmpty()) << said.Texts.join("|").toStdString();
+        EXPECT_EQ(shown->EdtDjbh->text(), Own);
+        EXPECT_TRUE(QRegularExpression("^\\*+$").match(shown->sgVoucherDetail->GetDisplayValue(pincol::TaxCostPrice, 1)).hasMatch());
+        shown->parentWidget()->close();
+        r->parentWidget()->close();
+    }
+
+    // 12. The message platform: the Administrator's message shows the receipt's number as he
+    //     typed it, and a double click on it opens no document.
+    {
+        TfrmMsgPlatform* w = OpenMessages();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->MemoMsgView->toPlainText(), OtherWarehouse);
+        QTest::mouseDClick(w->MemoMsgView->viewport(), Qt::LeftButton, {}, w->MemoMsgView->cursorRect().center());
+        QTest::qWait(300);
+        EXPECT_TRUE(NoDialog());
+        for (QMdiSubWindow* s : FrmMain->MdiArea->subWindowList())
+            EXPECT_EQ(qobject_cast<TBaseVoucherForm*>(s->widget()), nullptr) << s->widget()->metaObject()->className();
+        w->parentWidget()->close();
     }
 }
 
