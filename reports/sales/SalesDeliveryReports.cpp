@@ -67,6 +67,7 @@ TReportDefinition DetailDefinition() {
     TReportDefinition D;
     D.Detail = true;
     D.HeaderTable = QStringLiteral("xsdhz");
+    D.DepartmentRights = vtXSCKD;
     D.DateFields = kDateFields;
     D.DateSlot = 1;
     D.RightsSlot = 3;
@@ -160,9 +161,11 @@ TReportDefinition DetailDefinition() {
 
 // --- summaries ---------------------------------------------------------------------------------
 
-// The date range, the reversal pairs left out and the warehouse rights, as both summaries put them.
+// The date range, the reversal pairs left out and the warehouse and department rights (the
+// salesman's), as both summaries put them.
 void SetSummarySlots(TReportDefinition& D) {
     D.HeaderTable = QStringLiteral("xsdhz");
+    D.DepartmentRights = vtXSCKD;
     D.DateFields = kDateFields;
     D.DateSlot = 1;
     D.ReversalSlot = 3;
