@@ -90,15 +90,15 @@ TEST_F(StockIn, ImportFillsTheLinesOfANewStockInThroughTheGridsCursor) {
 TEST_F(StockIn, ImportRefusesARecordWithATextLongerThanItsColumnByRowColumnAndWidth) {
     QTemporaryDir files;
     const QString file = files.filePath("lines.csv");
-    const QString fits(50, QLatin1Char('m')), over(51, QLatin1Char('o')), spare(101, QLatin1Char('s'));
+    const QString fits(50, QLatin1Char('m')), over(51, QLatin1Char('o')), longPart(14, QLatin1Char('P'));
     // Fifty characters beyond the basic plane fit a column of fifty as the server counts.
     QString wide;
     for (int i = 0; i < 50; ++i) wide += QString::fromUcs4(U"\U0001F4E6", 1);
-    WriteSheet(file, {"Part", "Qty", "Price", "Note", "Extra"},
-               {{C("A"), C("2"), C("3.5"), C(fits), C("kept")},
-                {C("B"), C("4"), C("1"), C(over), std::nullopt},
-                {C("A"), C("1"), C("7"), std::nullopt, C(spare)},
-                {C("B"), C("3"), C("2"), C(wide), std::nullopt}});
+    WriteSheet(file, {"Part", "Qty", "Price", "Note"},
+               {{C("A"), C("2"), C("3.5"), C(fits)},
+                {C("B"), C("4"), C("1"), C(over)},
+                {C(longPart), C("1"), C("7"), std::nullopt},
+                {C("B"), C("3"), C("2"), C(wide)}});
     InstallImport();
     TFrmIN* f = OpenFromMenu();
     ASSERT_NE(f, nullptr);
@@ -108,15 +108,13 @@ TEST_F(StockIn, ImportRefusesARecordWithATextLongerThanItsColumnByRowColumnAndWi
             if (g->Columns()->Items(c)->FieldName() == AField) return c;
         return -1;
     };
-    const int part = colOf("PartNumber"), qty = colOf("Quantity"), price = colOf("UnitPrice"), memo = colOf("Memo"),
-              extra = colOf("Additional1");
+    const int part = colOf("PartNumber"), qty = colOf("Quantity"), price = colOf("UnitPrice"), memo = colOf("Memo");
     ASSERT_GE(part, 0);
     ASSERT_GE(price, 0);
     ASSERT_GE(qty, 0);
     ASSERT_GE(memo, 0);
-    ASSERT_GE(extra, 0);
     const QString memoTitle = g->Columns()->Items(memo)->Title()->Caption();
-    const QString extraTitle = g->Columns()->Items(extra)->Title()->Caption();
+    const QString partTitle = g->Columns()->Items(part)->Title()->Caption();
     // Runs the wizard from the editor's Import button; the report, empty when it closed at once.
     const auto importFile = [&](bool AReportShown) {
         QString report;
@@ -139,7 +137,6 @@ TEST_F(StockIn, ImportRefusesARecordWithATextLongerThanItsColumnByRowColumnAndWi
             mapTo(qty, "Qty");
             mapTo(price, "Price");
             mapTo(memo, "Note");
-            mapTo(extra, "Extra");
             QTest::mouseClick(w->btnNext, Qt::LeftButton);
             EXPECT_EQ(w->isVisible(), AReportShown);
             if (!w->isVisible()) return;
@@ -156,13 +153,12 @@ TEST_F(StockIn, ImportRefusesARecordWithATextLongerThanItsColumnByRowColumnAndWi
               QStringList({FormatLangText(GetLangString("lineerr"),
                                           {3, FormatLangText(GetLangString("ImpTextTooLong"), {memoTitle, 51, 50})}),
                            FormatLangText(GetLangString("lineerr"),
-                                          {4, FormatLangText(GetLangString("ImpTextTooLong"), {extraTitle, 101, 100})})}))
+                                          {4, FormatLangText(GetLangString("ImpTextTooLong"), {partTitle, 14, 13})})}))
         << report.toStdString();
     EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
     ASSERT_GE(g->RowCount(), 3);
     EXPECT_EQ(g->Cells(part, 1), "A");
     EXPECT_EQ(g->Cells(memo, 1), fits);
-    EXPECT_EQ(g->Cells(extra, 1), "kept");
     EXPECT_EQ(g->Cells(part, 2), "B");
     EXPECT_EQ(g->Cells(memo, 2), wide);
     for (int r = 3; r < g->RowCount(); ++r) EXPECT_EQ(g->Cells(part, r), "") << r;
@@ -173,16 +169,16 @@ TEST_F(StockIn, ImportRefusesARecordWithATextLongerThanItsColumnByRowColumnAndWi
     Click(f->ToolBtnSave);
     EXPECT_EQ(refusal, "");
     EXPECT_EQ(f->nowStatus, TEditStatus::desBrow);
-    EXPECT_EQ(db.rows("select PartNumber, cast(Quantity as double), Memo, coalesce(Reserved0, '') from rkd order by NO"),
-              QList<QStringList>({{"A", "2", fits, "kept"}, {"B", "3", wide, ""}}));
+    EXPECT_EQ(db.rows("select PartNumber, cast(Quantity as double), Memo from rkd order by NO"),
+              QList<QStringList>({{"A", "2", fits}, {"B", "3", wide}}));
 
-    // Widened while the editor is open, the memo takes the text it refused; the spare column
+    // Widened while the editor is open, the memo takes the text it refused; the part number
     // still refuses its record.
     db.exec("alter table rkd modify Memo varchar(60) DEFAULT ''");
     const QString again = importFile(true);
     EXPECT_EQ(again.split('\n'),
               QStringList({FormatLangText(GetLangString("lineerr"),
-                                          {4, FormatLangText(GetLangString("ImpTextTooLong"), {extraTitle, 101, 100})})}))
+                                          {4, FormatLangText(GetLangString("ImpTextTooLong"), {partTitle, 14, 13})})}))
         << again.toStdString();
     EXPECT_EQ(f->nowStatus, TEditStatus::desAdd);
     EXPECT_EQ(g->Cells(memo, 2), over);
