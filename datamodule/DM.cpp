@@ -1,5 +1,6 @@
 #include "datamodule/DM.h"
 
+#include "datamodule/ColumnSchema.h"
 #include "datamodule/DMErrors.h"
 #include "datamodule/FieldLengthMemo.h"
 
@@ -222,24 +223,7 @@ int TDM::GetFieldLength(const QString& ATableName, const QString& AFieldName) {
 }
 
 QHash<QString, int> TDM::GetTextFieldLengths(const QString& ATableName) {
-    TMyQuery query(dmglobal);
-    query.Open(QString("SHOW COLUMNS FROM `%1`").arg(ATableName));
-    const int nameAt = query.FieldByName("Field"), typeAt = query.FieldByName("Type");
-    QHash<QString, int> widths;
-    for (int r = 0; r < query.RecordCount(); ++r) {
-        const QString type = query.Value(r, typeAt).AsString().toLower();
-        int width = 0;
-        if (type.startsWith(QLatin1String("char(")) || type.startsWith(QLatin1String("varchar("))) {
-            const int open = type.indexOf('('), close = type.indexOf(')');
-            width = type.mid(open + 1, close - open - 1).toInt();
-        } else if (type == QLatin1String("tinytext") || type == QLatin1String("text") ||
-                   type == QLatin1String("mediumtext")) {
-            // These hold bytes: the characters that fit however wide each one is in utf8mb4.
-            width = (type == QLatin1String("tinytext") ? 255 : type == QLatin1String("text") ? 65535 : 16777215) / 4;
-        }
-        if (width > 0) widths.insert(query.Value(r, nameAt).AsString().toLower(), width);
-    }
-    return widths;
+    return ReadColumnSchema(dmglobal, ATableName).Widths;
 }
 
 void TDM::GetFieldList(const QString& ATableName, QStringList& List) {

@@ -1,5 +1,6 @@
 #include "masterdata/ColumnLimits.h"
 
+#include "datamodule/ColumnSchema.h"
 #include "datamodule/DM.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/WriteLog.h"
@@ -10,13 +11,17 @@
 TColumnLimits::TColumnLimits(const QString& ATable) {
     if (!DM) return;
     try {
-        FWidths = DM->GetTextFieldLengths(ATable);
+        TColumnSchema schema = ReadColumnSchema(DM->dmglobal, ATable);
+        FWidths = std::move(schema.Widths);
+        FScales = std::move(schema.Scales);
     } catch (const std::exception& e) {
         WriteLog(QString("The widths of %1 could not be read: %2").arg(ATable, DM->ShowDbError(e)));
     }
 }
 
 int TColumnLimits::Width(const QString& AField) const { return FWidths.value(AField.toLower(), 0); }
+
+int TColumnLimits::Scale(const QString& AField) const { return FScales.value(AField.toLower(), -1); }
 
 void TColumnLimits::Limit(QLineEdit* AEdit, const QString& AField) const {
     if (const int width = Width(AField); AEdit && width > 0) AEdit->setMaxLength(width);

@@ -3,7 +3,7 @@
 // live schema when the dialog opens (one read of the table's columns): a column widened by
 // the field-length function reaches them at the next opening. A line edit then takes no more
 // characters than its column holds; a multi-line edit, which has no such limit, is checked
-// when the operator confirms.
+// when the operator confirms. A number column's decimal places come with the same read.
 
 #include <QHash>
 #include <QString>
@@ -24,7 +24,11 @@ public:
     void Limit(QLineEdit* AEdit, const QString& AField) const;
     // The text that does not fit its column: the message "TextTooLong" with the width, or empty.
     QString TooLong(const QString& AText, const QString& AField) const;
+    // The decimal places the number column keeps; -1 for a column that is no such column or
+    // unknown.
+    int Scale(const QString& AField) const;
 
 private:
     QHash<QString, int> FWidths;
+    QHash<QString, int> FScales;
 };

@@ -320,7 +320,7 @@ TFrmWzInput::TFrmWzInput(QWidget* parent) : TBaseModalInputForm(parent) {
         BindNumberEdit(n.Edit);
         // Leaving an edit with text its field does not take says so; the text stays to be mended.
         connect(n.Edit, &QLineEdit::editingFinished, this, [this, n] {
-            if (!IsMasked(n.Edit)) RefuseEditNumber(n.Edit, n.Rule);
+            if (!IsMasked(n.Edit)) RefuseEditNumber(n.Edit, n.Rule, false, TypedScale(n.Edit));
         });
     }
 
@@ -646,8 +646,17 @@ bool TFrmWzInput::IsMasked(const QLineEdit* AEdit) const {
 
 bool TFrmWzInput::NumberEditRefused(const QLineEdit* AEdit) const {
     for (const TNumberEdit& n : FNumberEdits)
-        if (n.Edit == AEdit) return !IsMasked(AEdit) && !NumberRefusal(AEdit->text(), n.Rule).isEmpty();
+        if (n.Edit == AEdit)
+            return !IsMasked(AEdit) && !NumberRefusal(AEdit->text(), n.Rule, TypedScale(AEdit)).isEmpty();
     return false;
+}
+
+int TFrmWzInput::TypedScale(const QLineEdit* AEdit) const {
+    if (!AEdit->isModified()) return -1;
+    if (AEdit == edtPackageQty) return FLimits.Scale(QStringLiteral("PackageQty"));
+    for (const TBound& b : FBound)
+        if (b.Control == AEdit) return FLimits.Scale(b.Field);
+    return -1;
 }
 
 bool TFrmWzInput::CheckNumbers() {
@@ -655,7 +664,7 @@ bool TFrmWzInput::CheckNumbers() {
         if (!NumberEditRefused(n.Edit)) continue;
         for (QWidget* page : {TabSheetCommon, TabSheetBox, static_cast<QWidget*>(TabSheetBOM)})
             if (page->isAncestorOf(n.Edit)) PageControl1->setCurrentWidget(page);
-        RefuseEditNumber(n.Edit, n.Rule, true);
+        RefuseEditNumber(n.Edit, n.Rule, true, TypedScale(n.Edit));
         return false;
     }
     // The tax rate is chosen or typed in its selector: a number not below 0.

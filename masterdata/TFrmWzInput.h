@@ -248,6 +248,9 @@ private:
     bool IsMasked(const QLineEdit* AEdit) const;
     // The number edit holds text its field does not take (the mask aside).
     bool NumberEditRefused(const QLineEdit* AEdit) const;
+    // The decimal places the column of a number edit keeps, for a text the operator typed
+    // there (the server would round one with more); -1 for a text the dialog wrote itself.
+    int TypedScale(const QLineEdit* AEdit) const;
     // OK's check of every number edit and number cell: the first refusing one is shown with
     // its balloon. False when one refuses.
     bool CheckNumbers();

@@ -131,7 +131,7 @@ void TFrmWzInput::CreateBomPages() {
         FNumberEdits.push_back({e, TNumberRule::NotNegative});
         BindNumberEdit(e);
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
-            if (!IsMasked(e)) RefuseEditNumber(e, TNumberRule::NotNegative);
+            if (!IsMasked(e)) RefuseEditNumber(e, TNumberRule::NotNegative, false, TypedScale(e));
         });
     }
 

@@ -282,7 +282,9 @@ void TFrmDataManager::CreateMaintenancePage() {
         label->setObjectName(QStringLiteral("lbl") + kind);
         auto* spin = new QSpinBox(page);
         spin->setObjectName(QLatin1String(row.SpinName));
-        spin->setRange(row.Design, kTypedWidthLimit);
+        // Any width can be typed: one below the current width or above the largest is refused
+        // by the button with its message, never put back by the spin edit in silence.
+        spin->setRange(0, kTypedWidthLimit);
         spin->setValue(row.Design);
         label->setBuddy(spin);
         auto* button = new QPushButton(QStringLiteral("立即更新(&A)"), page);
@@ -629,7 +631,6 @@ void TFrmDataManager::ReadCurrentLengths() {
         const int width = DataManagerFieldLength(FrameConnect1->MyConnection1, QLatin1String(rows[i].RefTable),
                                                  QLatin1String(rows[i].RefColumn));
         QSpinBox* spin = LengthEdits[i];
-        spin->setMinimum(width);
         spin->setMaximum(std::max(kTypedWidthLimit, width));
         spin->setValue(width);
     }

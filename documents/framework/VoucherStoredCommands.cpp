@@ -9,6 +9,7 @@
 #include "datamodule/RecUSER.h"
 #include "datamodule/storage/TDMStorage.h"
 #include "documents/framework/TfrmAttachment_Voucher.h"
+#include "documents/framework/VoucherGLDesc.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/FixedFormatSettings.h"
 #include "foundation/common/LangFormat.h"
@@ -16,7 +17,9 @@
 #include "foundation/common/RegionalFormat.h"
 #include "foundation/common/FloatText.h"
 #include "foundation/common/SqlText.h"
+#include "foundation/controls/StoredTextWidths.h"
 #include "foundation/controls/TFlowPanel.h"
+#include "foundation/controls/TImpColumn.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/forms/CheckRight.h"
 #include "foundation/forms/InputQueryEx.h"
@@ -279,12 +282,38 @@ TCommandResult TBaseVoucherForm::Action_AttachmentExecute() {
     return TCommandResult::Done;
 }
 
+namespace {
+
+// Gives each line column the width of the lines' table column its text is stored in, read from
+// the live schema now (the spare columns "Additional1".. are stored as "Reserved0"..). A failed
+// read reaches the caller.
+void ReadLineTextWidths(TImpStringgrid& AGrid, TVoucherType AType) {
+    const TVoucherGLDesc* desc = VoucherGLDescOf(AType);
+    if (!desc || !DM) return;
+    const QHash<QString, int> widths =
+        DM->GetTextFieldLengths(QString::fromLatin1(desc->LineTable).remove(QLatin1Char('`')));
+    static const QRegularExpression spare(QStringLiteral("^additional(\\d+)$"));
+    QList<int> byColumn;
+    for (int c = 0; c < AGrid.ColCount(); ++c) {
+        QString field = AGrid.Columns()->Items(c)->FieldName().toLower();
+        if (const QRegularExpressionMatch m = spare.match(field); m.hasMatch())
+            field = QStringLiteral("reserved%1").arg(m.captured(1).toInt() - 1);
+        byColumn << widths.value(field, 0);
+    }
+    SetStoredTextWidths(AGrid, byColumn);
+}
+
+} // namespace
+
 TCommandResult TBaseVoucherForm::Action_ImportExecute() {
     if (!DataExchange().ImportToGrid) return TCommandResult::Aborted;
     if (nowStatus == TEditStatus::desBrow) {
         ClickButton(ToolBtnNew);
         if (nowStatus == TEditStatus::desBrow) return TCommandResult::Aborted;
     }
+    // A text longer than its stored column is refused by the import, naming row and column,
+    // instead of failing the save later or being cut.
+    ReadLineTextWidths(*sgVoucherDetail, nowVoucherType);
     DataExchange().ImportToGrid(sgVoucherDetail);
     CalcTotals();
     RenumberRows();

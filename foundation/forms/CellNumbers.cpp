@@ -8,9 +8,12 @@
 #include "foundation/language/Language.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,9 +54,39 @@ bool IsCellNumberText(const QString& AText) {
     }
 }
 
-QString NumberRefusal(const QString& AText, TNumberRule ARule) {
+int DecimalPlaces(const QString& AText) {
+    if (!IsCellNumberText(AText) || AText.trimmed().isEmpty() || StringToFloatSkipping(AText) == 0) return 0;
+    const QString kept = StringFloatSkipping(AText);
+    const QString decimal = QLocale().decimalPoint();
+    qsizetype exponentAt = kept.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    const QString mantissa = exponentAt < 0 ? kept : kept.left(exponentAt);
+    const qsizetype point = mantissa.indexOf(decimal);
+    QString fraction = point < 0 ? QString() : mantissa.mid(point + decimal.size());
+    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    qint64 places = fraction.size();
+    if (exponentAt >= 0) {
+        bool ok = false;
+        const qint64 power = kept.mid(exponentAt + 1).toLongLong(&ok);
+        if (ok) places -= power;
+        // Trailing zeros of the whole part that the power moves behind the point are no places
+        // (1500e-2 is 15).
+        if (ok && fraction.isEmpty()) {
+            QString whole = point < 0 ? mantissa : mantissa.left(point);
+            while (whole.endsWith(QLatin1Char('0'))) {
+                whole.chop(1);
+                --places;
+            }
+        }
+    }
+    return static_cast<int>(std::clamp<qint64>(places, 0, 10000));
+}
+
+QString NumberRefusal(const QString& AText, TNumberRule ARule, int AScale) {
     if (!IsCellNumberText(AText)) return InvalidNumber(AText);
-    if (AText.trimmed().isEmpty() || ARule == TNumberRule::Any) return {};
+    if (AText.trimmed().isEmpty()) return {};
+    if (AScale >= 0 && DecimalPlaces(AText) > AScale)
+        return GetLangString(QStringLiteral("NumberTooManyDecimals")).arg(AText, QString::number(AScale));
+    if (ARule == TNumberRule::Any) return {};
     const double value = StringToFloatSkipping(AText);
     if (ARule == TNumberRule::NotNegative && value < 0)
         return GetLangString(QStringLiteral("NumberNegative")).arg(AText);
@@ -89,8 +122,8 @@ bool CellNumberRefused(const TImpStringgrid& AGrid) {
            refused.toString() == RefusedKey(AGrid.Col(), AGrid.Row(), AGrid.Cells(AGrid.Col(), AGrid.Row()));
 }
 
-bool RefuseEditNumber(QLineEdit* AEdit, TNumberRule ARule, bool AFocus) {
-    const QString refusal = NumberRefusal(AEdit->text(), ARule);
+bool RefuseEditNumber(QLineEdit* AEdit, TNumberRule ARule, bool AFocus, int AScale) {
+    const QString refusal = NumberRefusal(AEdit->text(), ARule, AScale);
     if (refusal.isEmpty()) return false;
     if (AFocus) {
         AEdit->setFocus(Qt::OtherFocusReason);
@@ -99,8 +132,8 @@ bool RefuseEditNumber(QLineEdit* AEdit, TNumberRule ARule, bool AFocus) {
     }
     // The edit is being left: the balloon waits until the focus has reached its new place, or
     // the change of focus would take it away at once.
-    QTimer::singleShot(0, AEdit, [edit = QPointer<QLineEdit>(AEdit), refusal, ARule] {
-        if (edit && edit->isVisible() && NumberRefusal(edit->text(), ARule) == refusal)
+    QTimer::singleShot(0, AEdit, [edit = QPointer<QLineEdit>(AEdit), refusal, ARule, AScale] {
+        if (edit && edit->isVisible() && NumberRefusal(edit->text(), ARule, AScale) == refusal)
             ShowBalloonTip(edit, refusal, QStringLiteral("MTInformation"), TBalloonIcon::Warning);
     });
     return true;

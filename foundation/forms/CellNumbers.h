@@ -17,9 +17,16 @@ enum class TNumberRule { Any, NotNegative, Positive };
 // aside); letters other than an exponent's make it no number.
 bool IsCellNumberText(const QString& AText);
 
+// The decimal places the number written in the text carries, as the grid reads it: the digits
+// after the decimal separator without the trailing zeros, less an exponent's power (1.5e-3
+// carries 4, 1.25e1 carries 1); 0 for a whole number or a text that is no number.
+int DecimalPlaces(const QString& AText);
+
 // Why the text cannot be stored in a field of the rule, in the interface language ("InvalidNumber",
-// "NumberNegative", "NumberNotPositive" with the text); empty when it can (blank can).
-QString NumberRefusal(const QString& AText, TNumberRule ARule = TNumberRule::Any);
+// "NumberNegative", "NumberNotPositive" with the text); empty when it can (blank can). With
+// AScale not below 0 (the decimal places the field's column keeps), a number with more places,
+// which the server would store rounded, is refused with "NumberTooManyDecimals".
+QString NumberRefusal(const QString& AText, TNumberRule ARule = TNumberRule::Any, int AScale = -1);
 
 // The cell being left holds a changed text that is no number (or one the rule refuses): the
 // balloon tells it at the cell's editor and the cell is remembered as refused. True when refused
@@ -39,7 +46,7 @@ bool CellNumberRefused(const TImpStringgrid& AGrid);
 // A number edit of a dialog: the balloon at the edit tells the refusal of its text; with
 // AFocus the edit takes the focus first (OK refused), without it the balloon shows once the
 // focus has settled where the operator took it. True when refused.
-bool RefuseEditNumber(QLineEdit* AEdit, TNumberRule ARule = TNumberRule::Any, bool AFocus = false);
+bool RefuseEditNumber(QLineEdit* AEdit, TNumberRule ARule = TNumberRule::Any, bool AFocus = false, int AScale = -1);
 
 // A key a number edit does not take: the balloon tells what the text would have become.
 void TellEditNumberKeyRefused(QLineEdit* AEdit, QChar AKey);

@@ -126,15 +126,8 @@ public:
             const std::optional<QString> cell =
                 c.SourceIndex >= 0 && c.SourceIndex < ACells.size() ? ACells[c.SourceIndex] : std::nullopt;
             const QString value = ImportSqlValue(cell, c.Kind);
-            if (c.Kind == TImportValueKind::Text && c.Width > 0 && cell && row.Refusal.isEmpty()) {
-                // Characters as the server counts them: a character beyond the basic plane is one.
-                const qsizetype length = cell->trimmed().toUcs4().size();
-                if (length > c.Width)
-                    row.Refusal = FormatLangText(
-                        GetLangString(QStringLiteral("lineerr")),
-                        {APosition + 2, FormatLangText(GetLangString(QStringLiteral("ImpTextTooLong")),
-                                                       {c.Title.isEmpty() ? c.FieldName : c.Title, length, c.Width})});
-            }
+            if (c.Kind == TImportValueKind::Text && row.Refusal.isEmpty())
+                row.Refusal = ImportTextTooLong(cell, c.Width, c.Title.isEmpty() ? c.FieldName : c.Title, APosition);
             row.Values << value;
             const bool key = Plan.KeyFields.contains(c.FieldName, Qt::CaseInsensitive);
             if (key) row.KeyValues << value;
@@ -456,6 +449,16 @@ TImportValueKind ImportValueKind(tarvik::data::TFieldType AType) {
     default:
         return TImportValueKind::Text;
     }
+}
+
+QString ImportTextTooLong(const std::optional<QString>& ACell, int AWidth, const QString& ATitle, qint64 APosition) {
+    if (AWidth <= 0 || !ACell) return QString();
+    // Characters as the server counts them: a character beyond the basic plane is one.
+    const qsizetype length = ACell->trimmed().toUcs4().size();
+    if (length <= AWidth) return QString();
+    return FormatLangText(GetLangString(QStringLiteral("lineerr")),
+                          {APosition + 2, FormatLangText(GetLangString(QStringLiteral("ImpTextTooLong")),
+                                                         {ATitle, length, AWidth})});
 }
 
 QString ImportSqlValue(const std::optional<QString>& ACell, TImportValueKind AKind) {

@@ -47,6 +47,12 @@ TImportValueKind ImportValueKind(tarvik::data::TFieldType AType);
 // The SQL value of a source cell for a target column (what the statements carry).
 QString ImportSqlValue(const std::optional<QString>& ACell, TImportValueKind AKind);
 
+// The report line refusing the record at APosition when its text cell is longer than its
+// column of AWidth characters (0: none known): "lineerr" with the row (the position + 2, the
+// sheet's row below its title row) and "ImpTextTooLong" naming ATitle, the text's length and
+// the width. Empty when the text fits. Characters count as the server counts them.
+QString ImportTextTooLong(const std::optional<QString>& ACell, int AWidth, const QString& ATitle, qint64 APosition);
+
 struct TImportColumn {
     TImportColumn() = default;
     TImportColumn(QString AFieldName, int ASourceIndex, TImportValueKind AKind, int AWidth = 0, QString ATitle = {})

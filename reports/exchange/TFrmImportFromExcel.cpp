@@ -7,6 +7,7 @@
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/ProfitRate.h"
 #include "foundation/common/ScriptSplitter.h"
+#include "foundation/controls/StoredTextWidths.h"
 #include "foundation/controls/TDBGridColumn.h"
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/controls/TImpColumn.h"
@@ -440,15 +441,16 @@ void TFrameImport_FieldMap::Report(const QString& ALine) {
     if (FMemoReport) FMemoReport->appendPlainText(ALine);
 }
 
-void TFrameImport_FieldMap::Import() {
+bool TFrameImport_FieldMap::Import() {
     try {
         if (FDBGrid)
             ImportIntoTable();
         else if (FImpStringGrid)
-            ImportIntoGrid();
+            return ImportIntoGrid();
     } catch (const std::exception&) {
         // The import has reported what it could; nothing escapes the wizard.
     }
+    return true;
 }
 
 void TFrameImport_FieldMap::ImportIntoTable() {
@@ -523,14 +525,15 @@ void TFrameImport_FieldMap::ImportIntoTable() {
     tarvik::exchange::ImportIntoTable(DM->dmglobal, *table, plan, callbacks, FKeyValues);
 }
 
-void TFrameImport_FieldMap::ImportIntoGrid() {
+bool TFrameImport_FieldMap::ImportIntoGrid() {
     TImpStringgrid* grid = FImpStringGrid;
     ImportError error;
     std::unique_ptr<ImportTable> table = OpenSourceTable(cboSheetList->currentText(), error);
     if (!table) {
         Report(error.Text());
-        return;
+        return false;
     }
+    bool whole = true;
     try {
         if (FProgressBar) {
             FProgressBar->setRange(0, int(std::min<qint64>(table->RecordCount(), INT_MAX)));
@@ -551,7 +554,22 @@ void TFrameImport_FieldMap::ImportIntoGrid() {
         SourceRow cells;
         bool first = true;
         int position = 0;
+        qint64 record = -1;
         while (table->Next(cells, error)) {
+            ++record;
+            // A text its stored column cannot hold refuses the record before any of it is set.
+            QString refusal;
+            for (const auto& [col, field] : columns) {
+                refusal = tarvik::exchange::ImportTextTooLong(cells.value(field), StoredTextWidth(*grid, col),
+                                                              grid->Columns()->Items(col)->Title()->Caption(), record);
+                if (!refusal.isEmpty()) break;
+            }
+            if (!refusal.isEmpty()) {
+                Report(refusal);
+                whole = false;
+                if (FProgressBar) FProgressBar->setValue(++position);
+                continue;
+            }
             // The first record goes into the grid's last row when it has one, each further
             // one into a new row; an empty row the editor keeps at the end is filled first.
             const bool lastEmpty = grid->RowCount() > grid->FixedRows() && RowIsEmpty(grid, grid->RowCount() - 1);
@@ -567,10 +585,15 @@ void TFrameImport_FieldMap::ImportIntoGrid() {
             if (FProgressBar) FProgressBar->setValue(++position);
             QCoreApplication::processEvents();
         }
-        if (error.Failed()) Report(error.Text());
+        if (error.Failed()) {
+            Report(error.Text());
+            whole = false;
+        }
     } catch (const std::exception& e) {
         Report(ShowDbError(e));
+        whole = false;
     }
+    return whole;
 }
 
 // --- step 2 -------------------------------------------------------------------------------
@@ -701,8 +724,9 @@ void TFrmImportFromExcel::btnNextClick() {
             return;
         }
         btnNext->setEnabled(false);
-        map->Import();
-        if (!map->FDBGrid && map->FImpStringGrid) {
+        // A line grid that took every record closes the wizard; what it did not take is told
+        // on the report page.
+        if (map->Import() && !map->FDBGrid && map->FImpStringGrid) {
             accept();
             return;
         }

@@ -104,9 +104,14 @@ public:
     bool SaveMap(const QString& AFileName) const;
     bool LoadMap(const QString& AFileName);
 
-    void Import();
+    // Runs the import; false when the line grid's import reported records it did not take or
+    // a failure (the table's import always reports).
+    bool Import();
     void ImportIntoTable();
-    void ImportIntoGrid();
+    // Fills the line grid record by record; a record with a text longer than the stored width
+    // of its column (StoredTextWidth) is refused whole, with its report line as the
+    // table's import gives it. False when anything was reported.
+    bool ImportIntoGrid();
 
 private:
     std::unique_ptr<tarvik::importing::ImportTable> OpenSourceTable(const QString& AName,

@@ -969,6 +969,61 @@ TEST_F(GoodsCompanions, EveryNumberEditOfTheGoodsDialogRefusesWhatItsFieldDoesNo
     EXPECT_EQ(Scalar("select ParentPartNumber from wz where PartNumber='N1'"), "P1");
 }
 
+// A number typed with more decimal places than its column keeps (the server would store it
+// rounded) is refused by the edit on leaving and at OK, naming the places the column keeps as
+// the database has them when the dialog opens (the lower limit narrowed to two places here).
+// Trailing zeros and an exponent count as the number's value has them. Mended, each field
+// stores what was typed.
+TEST_F(GoodsCompanions, ANumberWithMoreDecimalPlacesThanItsColumnKeepsIsRefused) {
+    db.exec("alter table wz modify LowerLimit decimal(48,2) DEFAULT 0");
+    db.exec("insert into wz (PartNumber,Name,I_CATG_ID) values (\"D1\",\"d\",5),(\"P1\",\"pack\",5)");
+    using E = QLineEdit* TFrmWzInput::*;
+    const struct {
+        E edit;
+        const char* typed;
+        const char* places;  // the places the column keeps
+        const char* mended;
+        const char* field;
+        const char* stored;
+    } cases[] = {
+        {&TFrmWzInput::DBEdit5, "1.123456789", "8", "1.12345678", "UnitPrice", "1.12345678"},
+        {&TFrmWzInput::DBEdit6, "1e-9", "8", "1.5e-7", "UpperLimit", "0.00000015"},
+        {&TFrmWzInput::DBEdit7, "3.125", "2", "3.1200000", "LowerLimit", "3.12"},
+        {&TFrmWzInput::DBEdit15, "0.000000001", "8", "7.25", "GrossWeight", "7.25"},
+        {&TFrmWzInput::edtPackageQty, "0.000000005", "8", "125e-2", "PackageQty", "1.25"},
+    };
+    EditItem("D1", [&](TFrmWzInput* d) {
+        ShowPage(d, d->TabSheetBox);
+        TypeInto(d->EdtParentPartNumber, "P1");
+        QTest::keyClick(d->EdtParentPartNumber, Qt::Key_Tab);
+        for (const auto& c : cases) {
+            QLineEdit* e = d->*c.edit;
+            ShowPage(d, d->TabSheetBox->isAncestorOf(e) ? static_cast<QWidget*>(d->TabSheetBox) : d->TabSheetCommon);
+            TypeInto(e, c.typed);
+            EXPECT_EQ(e->text(), c.typed) << c.field;
+            const QString refusal = GetLangString("NumberTooManyDecimals").arg(QString(c.typed), QString(c.places));
+            QTest::keyClick(e, Qt::Key_Tab);
+            ASSERT_TRUE(WaitFor([&] { return !BalloonText().isEmpty(); }, 2000)) << c.field;
+            EXPECT_EQ(BalloonText(), refusal) << c.field;
+            ShowPage(d, d->TabSheetAttach);
+            ClickOK(d);
+            EXPECT_TRUE(d->isVisible()) << c.field;
+            EXPECT_EQ(QApplication::focusWidget(), e) << c.field;
+            EXPECT_EQ(shelltest::BalloonTextOn(e), refusal) << c.field;
+            EXPECT_EQ(e->text(), c.typed) << c.field;
+            TypeInto(e, c.mended);
+        }
+        ClickOK(d);
+        EXPECT_FALSE(d->isVisible());
+    });
+    for (const auto& c : cases)
+        EXPECT_EQ(Scalar(QString("select trim(trailing '.' from trim(trailing '0' from %1)) from wz where "
+                                 "PartNumber='D1'")
+                             .arg(c.field)),
+                  QString(c.stored))
+            << c.field;
+}
+
 // The quantity cell of a bill line takes a number above 0: a goods code typed into it has its
 // letters refused key by key with the balloon, and what remains ("-8"), zero, a negative number
 // or a number with two points keep the cursor in the cell, unformatted, with the balloon; OK is

@@ -8,6 +8,7 @@
 #include "platform/mysql/MyQuery.h"
 #include "posting/MonthTable.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/FieldLengthBatches.h"
 #include "shell/ProgramStart.h"
 #include "shell/TFrameConnect.h"
 #include "shell/TFrmDataManager.h"
@@ -421,11 +422,19 @@ TEST_F(DataManagerPages, MaintenanceWidensDocumentNumbersFromTheCurrentWidthAndK
     QSpinBox* spin = form->findChild<QSpinBox*>("edtVoucherNOLen");
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->value(), 20);
-    EXPECT_EQ(spin->minimum(), 20);
+    // One below the current width goes down with the arrow key and is refused by the button.
     spin->setFocus();
     QTest::keyClick(spin, Qt::Key_Down);
-    EXPECT_EQ(spin->value(), 20);
+    EXPECT_EQ(spin->value(), 19);
+    TAnswer below;
+    AnswerMessage(below);
+    QTest::mouseClick(form->findChild<QPushButton*>("btnVoucherNOLen"), Qt::LeftButton);
+    ASSERT_TRUE(Answered(below));
+    EXPECT_EQ(below.Text, FormatLangText(GetLangString("dmwidthbelow"), {QString("19"), QString("20")}));
+    EXPECT_EQ(Width("rkdhz", "VoucherNO"), 20);
+    EXPECT_EQ(spin->value(), 19);
     EXPECT_EQ(form->findChild<QSpinBox*>("edtPartNumberLen")->value(), 13);
+    spin->setFocus();
     spin->selectAll();
     QTest::keyClicks(spin, "30");
     EXPECT_EQ(spin->value(), 30);
@@ -438,7 +447,7 @@ TEST_F(DataManagerPages, MaintenanceWidensDocumentNumbersFromTheCurrentWidthAndK
              {"rkdhz", "VoucherNO"}, {"attachments_voucher", "VoucherNO"}, {"batchreturn", "ReturnVoucherNO"},
              {"batchreturn", "OutVoucherNO"}, {"pdate", "VoucherNO_Loss"}, {"xsdhz", "QuotationNo"}})
         EXPECT_EQ(Width(table, column), 30) << table << "." << column;
-    EXPECT_EQ(spin->minimum(), 30);
+    EXPECT_EQ(spin->value(), 30);
     EXPECT_EQ(ForeignKeyChecks(*form), 1);
 
     // A failing statement: the translated error, what ran before stays, the checks are on.
@@ -502,7 +511,53 @@ TEST_F(DataManagerPages, AGoodsCodeWidthAboveTheMaximumIsRefusedAndTheCostedMate
              {"wz", "PartNumber"}, {"bom", "PartNumberList"}, {"mobomcost", "PartNumber"},
              {"mobomcost", "PartNumberList"}})
         EXPECT_EQ(Width(table, column), 40) << table << "." << column;
-    EXPECT_EQ(part->minimum(), 40);
+    EXPECT_EQ(part->value(), 40);
+}
+
+// A width typed below the current one, or above the largest one, stays as typed and is refused
+// by the button with its message; no column changes.
+TEST_F(DataManagerPages, ATypedWidthBelowTheCurrentOrAboveTheLargestIsRefusedAsTyped) {
+    struct TCase {
+        const char* Spin;
+        const char* Typed;
+        const char* Key;
+        const char* Shown;  // the current or the largest width the message names
+    };
+    const TCase cases[] = {
+        {"edtVoucherNOLen", "11", "dmwidthbelow", "12"}, {"edtVoucherNOLen", "0", "dmwidthbelow", "12"},
+        {"edtPartNumberLen", "1", "dmwidthbelow", "13"}, {"edtWarehouseCodeLen", "1", "dmwidthbelow", "2"},
+        {"edtMemoLen", "1025", "dmwidthabove", "1024"},  {"edtVoucherNOLen", "99999", "dmwidthabove", "254"},
+    };
+    ClickTab(*form, 4);
+    ASSERT_EQ(form->PageControl1->currentIndex(), 4);
+    for (const TCase& c : cases) {
+        const TWidenRow* row = FindWidenRow(c.Spin);
+        ASSERT_NE(row, nullptr) << c.Spin;
+        // Every column the row widens, as it is before the click.
+        std::vector<int> before;
+        for (const TWidenColumn& column : row->Columns) {
+            if (column.Table) before.push_back(Width(column.Table, column.Column));
+        }
+        QSpinBox* spin = form->findChild<QSpinBox*>(c.Spin);
+        ASSERT_NE(spin, nullptr) << c.Spin;
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, c.Typed);
+        EXPECT_EQ(spin->text(), c.Typed) << c.Spin;
+        TAnswer refused;
+        AnswerMessage(refused);
+        QTest::mouseClick(form->findChild<QPushButton*>(QString(c.Spin).replace("edt", "btn")), Qt::LeftButton);
+        ASSERT_TRUE(Answered(refused)) << c.Spin << " " << c.Typed;
+        EXPECT_EQ(refused.Text, FormatLangText(GetLangString(c.Key), {QString(c.Typed), QString(c.Shown)}))
+            << c.Spin << " " << c.Typed;
+        EXPECT_EQ(spin->text(), c.Typed) << c.Spin;
+        std::size_t at = 0;
+        for (const TWidenColumn& column : row->Columns) {
+            if (!column.Table) continue;
+            EXPECT_EQ(Width(column.Table, column.Column), before[at++])
+                << c.Typed << " " << column.Table << "." << column.Column;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "StockInFixture.h"
 #include "tests/support/HangWatchdog.h"
 
+#include "foundation/common/FloatText.h"
+#include "foundation/common/FormatFloatN.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/language/Language.h"
 
@@ -165,6 +167,42 @@ TEST_F(StockIn, NewProposesTheNumberAndSavesTheTypedLines) {
     EXPECT_EQ(lines.Value(1, 0).AsInteger(), 2);
     EXPECT_EQ(lines.Value(1, 1).AsString(), "B");
     EXPECT_DOUBLE_EQ(lines.Value(1, 2).AsFloat(), 3);
+}
+
+// A quantity typed with more decimal places than the editor shows is not refused: leaving the
+// cell writes it with the places the editor shows, so the operator sees before saving the
+// number that is stored, and the line stores exactly that.
+TEST_F(StockIn, AQuantityWithMorePlacesThanShownIsStoredAsTheCellShowsIt) {
+    const char* const typed[] = {"1.23456789", "3.333333333333", "0.125", "2.5e-1", "7"};
+    TFrmIN* f = OpenFromMenu();
+    ASSERT_NE(f, nullptr);
+    Click(f->ToolBtnNew);
+    ASSERT_EQ(f->nowStatus, TEditStatus::desAdd);
+    f->edtKF->setText("W1 - Main");
+    f->edtHw->setText("P1 - Shelf");
+    TImpStringgrid* g = f->sgVoucherDetail;
+    QStringList shown;
+    for (int i = 0; i < int(std::size(typed)); ++i) {
+        const int row = i + 1;
+        TypeInCell(g, 1, row, "A");
+        PressEnter(g);
+        ASSERT_EQ(g->Col(), 13) << typed[i];
+        g->InplaceEditor()->selectAll();
+        QTest::keyClicks(g->InplaceEditor(), typed[i]);
+        PressEnter(g);
+        shown << FormatFloatN(StringToFloatSkipping(typed[i]), FormatQtyFloat);
+        EXPECT_EQ(g->Cells(13, row), shown.last()) << typed[i];
+    }
+    QString refusal;
+    const auto answerRefusal = AnswerBox(&refusal);
+    Click(f->ToolBtnSave);
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(f->nowStatus, TEditStatus::desBrow);
+    tarvik::mysql::TMyQuery lines(DM->dmglobal);
+    lines.Open("select Quantity from rkd order by NO");
+    ASSERT_EQ(lines.RecordCount(), int(std::size(typed)));
+    for (int i = 0; i < int(std::size(typed)); ++i)
+        EXPECT_DOUBLE_EQ(lines.Value(i, 0).AsFloat(), StringToFloatSkipping(shown[i])) << typed[i];
 }
 
 TEST_F(StockIn, SaveRefusesAnEmptyNumberAndADocumentWithoutGoods) {
