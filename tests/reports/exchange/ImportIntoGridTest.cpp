@@ -8,6 +8,7 @@
 #include "foundation/language/Language.h"
 #include "reports/exchange/TFrmImportFromExcel.h"
 #include "tests/reports/exchange/ImportSheets.h"
+#include "tests/support/FileDialogAnswer.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -38,13 +39,7 @@ TEST_F(StockIn, ImportFillsTheLinesOfANewStockInThroughTheGridsCursor) {
     bool closed = false;
     WhenModal<TFrmImportFromExcel>([&](TFrmImportFromExcel* w) {
         EXPECT_FALSE(w->FrameImport_FieldMap1->Panel2->isVisibleTo(w));
-        WhenModal<QFileDialog>(
-            [&](QFileDialog* d) {
-                auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                edit->setText(file);
-                QTest::keyClick(edit, Qt::Key_Return);
-            },
-            QStringLiteral("OpenDialog1"));
+        shelltest::WhenFileDialog(file, QStringLiteral("OpenDialog1"));
         QTest::mouseClick(w->btnNext, Qt::LeftButton);
         ASSERT_EQ(w->NowStep, 1);
         TImpStringgrid* map = w->FrameImport_FieldMap1->ImpStringgrid1;
@@ -119,13 +114,7 @@ TEST_F(StockIn, ImportRefusesARecordWithATextLongerThanItsColumnByRowColumnAndWi
     const auto importFile = [&](bool AReportShown) {
         QString report;
         WhenModal<TFrmImportFromExcel>([&](TFrmImportFromExcel* w) {
-            WhenModal<QFileDialog>(
-                [&](QFileDialog* d) {
-                    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                    edit->setText(file);
-                    QTest::keyClick(edit, Qt::Key_Return);
-                },
-                QStringLiteral("OpenDialog1"));
+            shelltest::WhenFileDialog(file, QStringLiteral("OpenDialog1"));
             QTest::mouseClick(w->btnNext, Qt::LeftButton);
             ASSERT_EQ(w->NowStep, 1);
             TImpStringgrid* map = w->FrameImport_FieldMap1->ImpStringgrid1;

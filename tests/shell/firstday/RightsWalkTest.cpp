@@ -15,6 +15,8 @@
 
 #include "FirstDay.h"
 
+#include <functional>
+
 #include "../OperatorsTestSupport.h"
 
 #include "documents/framework/TBaseVoucherGLForm.h"
@@ -42,6 +44,7 @@
 #include "reports/stock/TFrmShowSSKC.h"
 #include "tests/documents/framework/PdfOutput.h"
 #include "tests/reports/exchange/XlsxReader.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "foundation/common/BusinessDateTime.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/lists/TBaseDataForm.h"
@@ -129,111 +132,80 @@ protected:
         list->parentWidget()->close();
     }
 
-    // 采购入库单: a receipt of ten of the goods at the place, by the department's buyer, saved and
-    // posted; its number.
-    QString Receive(const QString& AWarehouse, const QString& APosition, const QString& ADepartment,
-                    const QString& ABuyer, const QString& APart) {
-        auto* f = OpenEditor<TFrmPur_in_multtaxrate>("cgrkd");
+    // A new document of the editor opened by the menu item AKey: its head chosen by AHead, one
+    // line of the goods with the quantity, anything more by AMore; saved and posted, the editor
+    // closed; its number.
+    template <class Form>
+    QString EnterDocument(const char* AKey, int APartCol, int AQtyCol, const QString& APart, const char* AQty,
+                          const std::function<void(Form*)>& AHead, const std::function<void(Form*)>& AMore = {}) {
+        auto* f = OpenEditor<Form>(AKey);
         EXPECT_NE(f, nullptr);
         if (!f) return {};
         QTest::mouseClick(f->ToolBtnNew, Qt::LeftButton);
-        ChooseInSelector(f->edtGfdw, SupplierNO);
-        ChooseInSelector(f->edtKF, AWarehouse);
-        ChooseInSelector(f->edtHw, APosition);
-        ChooseInSelector(f->edtDept, ADepartment);
-        ChooseInSelector(f->edtEE, ABuyer);
-        EnterPart(f, pincol::PartNumber, 1, APart);
-        Retype(f->sgVoucherDetail, pincol::Quantity, 1, "10");
+        AHead(f);
+        EnterPart(f, APartCol, 1, APart);
+        Retype(f->sgVoucherDetail, AQtyCol, 1, AQty);
+        if (AMore) AMore(f);
         SaveAndPost(f);
         const QString no = f->EdtDjbh->text();
         f->parentWidget()->close();
         return no;
     }
 
-    // 采购订货单: five of the goods ordered from the supplier by the department's buyer, saved and
-    // posted; its number.
+    // 采购入库单: a receipt of ten of the goods at the place, by the department's buyer.
+    QString Receive(const QString& AWarehouse, const QString& APosition, const QString& ADepartment,
+                    const QString& ABuyer, const QString& APart) {
+        return EnterDocument<TFrmPur_in_multtaxrate>("cgrkd", pincol::PartNumber, pincol::Quantity, APart, "10",
+                                                     [&](TFrmPur_in_multtaxrate* f) {
+                                                         ChooseInSelector(f->edtGfdw, SupplierNO);
+                                                         ChooseInSelector(f->edtKF, AWarehouse);
+                                                         ChooseInSelector(f->edtHw, APosition);
+                                                         ChooseInSelector(f->edtDept, ADepartment);
+                                                         ChooseInSelector(f->edtEE, ABuyer);
+                                                     });
+    }
+
+    // 采购订货单: five of the goods ordered from the supplier by the department's buyer.
     QString Order(const QString& ADepartment, const QString& ABuyer, const QString& APart) {
-        auto* o = OpenEditor<TFrmPurchaseOrder_multtaxrate>("cgdhd");
-        EXPECT_NE(o, nullptr);
-        if (!o) return {};
-        QTest::mouseClick(o->ToolBtnNew, Qt::LeftButton);
-        ChooseInSelector(o->edtGfdw, SupplierNO);
-        ChooseInSelector(o->edtDept, ADepartment);
-        ChooseInSelector(o->edtEE, ABuyer);
-        EnterPart(o, pocol::PartNumber, 1, APart);
-        Retype(o->sgVoucherDetail, pocol::Quantity, 1, "5");
-        SaveAndPost(o);
-        const QString no = o->EdtDjbh->text();
-        o->parentWidget()->close();
-        return no;
+        return EnterDocument<TFrmPurchaseOrder_multtaxrate>("cgdhd", pocol::PartNumber, pocol::Quantity, APart, "5",
+                                                            [&](TFrmPurchaseOrder_multtaxrate* o) {
+                                                                ChooseInSelector(o->edtGfdw, SupplierNO);
+                                                                ChooseInSelector(o->edtDept, ADepartment);
+                                                                ChooseInSelector(o->edtEE, ABuyer);
+                                                            });
     }
 
-    // 销售报价单: five of the goods quoted to the customer by the employee, saved and posted; its
-    // number.
+    // 销售报价单: five of the goods quoted to the customer by the employee.
     QString Quote(const QString& AEmployee, const QString& APart) {
-        auto* q = OpenEditor<TFrmQuotation_multtaxrate>("quotation");
-        EXPECT_NE(q, nullptr);
-        if (!q) return {};
-        QTest::mouseClick(q->ToolBtnNew, Qt::LeftButton);
-        ChooseInSelector(q->edtCustomer, CustomerNO);
-        ChooseInSelector(q->edtEE, AEmployee);
-        EnterPart(q, quotcol::PartNumber, 1, APart);
-        Retype(q->sgVoucherDetail, quotcol::Quantity, 1, "5");
-        SaveAndPost(q);
-        const QString no = q->EdtDjbh->text();
-        q->parentWidget()->close();
-        return no;
+        return EnterDocument<TFrmQuotation_multtaxrate>("quotation", quotcol::PartNumber, quotcol::Quantity, APart, "5",
+                                                        [&](TFrmQuotation_multtaxrate* q) {
+                                                            ChooseInSelector(q->edtCustomer, CustomerNO);
+                                                            ChooseInSelector(q->edtEE, AEmployee);
+                                                        });
     }
 
-    // 销售出库单: one of the goods delivered to the customer from the warehouse's first position,
-    // saved and posted; its number.
+    // 销售出库单: one of the goods delivered to the customer from the warehouse's first position.
     QString Deliver(const QString& AWarehouse, const QString& APart) {
-        auto* d = OpenEditor<TFrmSale_multtaxrate>("xsckd");
-        EXPECT_NE(d, nullptr);
-        if (!d) return {};
-        QTest::mouseClick(d->ToolBtnNew, Qt::LeftButton);
-        ChooseInSelector(d->edtCustomer, CustomerNO);
-        ChooseInSelector(d->edtKF, AWarehouse);
-        ChooseInSelector(d->edtHw, "001");
-        EnterPart(d, xsdcol::PartNumber, 1, APart);
-        Retype(d->sgVoucherDetail, xsdcol::Quantity, 1, "1");
-        SaveAndPost(d);
-        const QString no = d->EdtDjbh->text();
-        d->parentWidget()->close();
-        return no;
+        return EnterDocument<TFrmSale_multtaxrate>("xsckd", xsdcol::PartNumber, xsdcol::Quantity, APart, "1",
+                                                   [&](TFrmSale_multtaxrate* d) {
+                                                       ChooseInSelector(d->edtCustomer, CustomerNO);
+                                                       ChooseInSelector(d->edtKF, AWarehouse);
+                                                       ChooseInSelector(d->edtHw, "001");
+                                                   });
     }
 
-    // 采购申请单: five of the goods requested by the department's employee, saved and posted; its
-    // number.
+    // 采购申请单: five of the goods requested by the department's employee.
     QString Request(const QString& AApplicant, const QString& APart) {
-        auto* r = OpenEditor<TFrmPR>("cgsqd");
-        EXPECT_NE(r, nullptr);
-        if (!r) return {};
-        QTest::mouseClick(r->ToolBtnNew, Qt::LeftButton);
-        ChooseInSelector(r->edtEE, AApplicant);
-        EnterPart(r, prcol::PartNumber, 1, APart);
-        Retype(r->sgVoucherDetail, prcol::Quantity, 1, "5");
-        SaveAndPost(r);
-        const QString no = r->EdtDjbh->text();
-        r->parentWidget()->close();
-        return no;
+        return EnterDocument<TFrmPR>("cgsqd", prcol::PartNumber, prcol::Quantity, APart, "5",
+                                     [&](TFrmPR* r) { ChooseInSelector(r->edtEE, AApplicant); });
     }
 
-    // 生产派工单: five of the goods assigned by the department to its worker, saved and posted;
-    // its number.
+    // 生产派工单: five of the goods assigned by the department to its worker.
     QString AssignJob(const QString& ADepartment, const QString& AWorker, const QString& APart) {
-        auto* j = OpenEditor<TFrmScpgd>("scpgd");
-        EXPECT_NE(j, nullptr);
-        if (!j) return {};
-        QTest::mouseClick(j->ToolBtnNew, Qt::LeftButton);
-        ChooseInSelector(j->edtDept, ADepartment);
-        EnterPart(j, rkdcol::PartNumber, 1, APart);
-        Retype(j->sgVoucherDetail, rkdcol::Quantity, 1, "5");
-        Retype(j->sgVoucherDetail, pgdcol::ProdEE, 1, AWorker);
-        SaveAndPost(j);
-        const QString no = j->EdtDjbh->text();
-        j->parentWidget()->close();
-        return no;
+        return EnterDocument<TFrmScpgd>(
+            "scpgd", rkdcol::PartNumber, rkdcol::Quantity, APart, "5",
+            [&](TFrmScpgd* j) { ChooseInSelector(j->edtDept, ADepartment); },
+            [&](TFrmScpgd* j) { Retype(j->sgVoucherDetail, pgdcol::ProdEE, 1, AWorker); });
     }
 
     // The message platform from the status bar's button.
@@ -326,12 +298,7 @@ protected:
     // bytes.
     static QByteArray SaveAs(TBaseDataForm* AWindow, const QString& AFile) {
         bool asked = false;
-        WhenModal<QFileDialog>([&](QFileDialog* d) {
-            asked = true;
-            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            edit->setText(AFile);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
+        WhenFileDialog(AFile, QString(), &asked);
         EXPECT_TRUE(AWindow->BtnSaveAs->isVisible());
         MessageAnswerer said;
         QTest::mouseClick(AWindow->BtnSaveAs, Qt::LeftButton);
