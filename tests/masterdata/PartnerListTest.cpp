@@ -385,7 +385,7 @@ TEST_F(Partners, EditsAndContactCellsTakeTheLiveWidthsAndTextsAreStoredExactly) 
                 for (int col = 0; col < ContactColumns().size(); ++col) {
                     const int width = row == 1 ? mdwidth::ColumnWidth(db, family.Table, mainFields[col])
                                                : mdwidth::ColumnWidth(db, family.ContactTable, ContactColumns()[col]);
-                    SCOPED_TRACE(QString("%1,%2").arg(col).arg(row).toStdString());
+                    SCOPED_TRACE(QString("%1,%2").arg(QString::number(col), QString::number(row)).toStdString());
                     ASSERT_GT(width, 0);
                     const QString long_(width + 1, QLatin1Char('c'));
                     TypeCell(g, col, row, long_);
