@@ -1,6 +1,7 @@
 #include "datamodule/DMStockFigures.h"
 #include "datamodule/VoucherReadRights.h"
 
+#include "datamodule/DMErrors.h"
 #include "datamodule/DMPeriodBounds.h"
 #include "datamodule/DMQtyDesc.h"
 #include "datamodule/DMSqlValue.h"
@@ -198,20 +199,23 @@ double GetDocQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouseC
 }
 
 namespace {
-// An open-order sum of the orders the operator may read; the figure is advisory, so a failed
-// read (of the rights or of the orders) shows 0.
+// An open-order sum of the orders the operator may read. The quantity to produce is decided
+// from it: a failed read is no sum of 0, it refuses with its error (rights that cannot be read
+// with theirs, said already).
 double OpenOrderSum(TDM& dm, const std::function<QString()>& AStatement) {
     try {
         TMyQuery query(dm.dmglobal);
         query.Open(AStatement());
         return FirstNumber(query);
-    } catch (const std::exception&) {
-        return 0;
+    } catch (const EReadRefused&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EReadRefused(ReadFailedText(e, QStringLiteral("OpenOrdersReadFailed")));
     }
 }
 
 // The orders' own condition on the header: those the operator may read (empty: all). Rights
-// that cannot be read raise, and the sum then shows 0.
+// that cannot be read raise their refusal.
 QString OrderRights(TDM& dm, TVoucherType AType, const QString& AHeader) {
     const QString rights = VoucherReadCondition(dm, AType, AHeader);
     return rights.isEmpty() ? QString() : " and " + rights;

@@ -57,7 +57,9 @@ double GetReadableRealQOH(TDM& dm, const QString& APartNumber, const QString& AW
 double GetDocQOH(TDM& dm, const QString& APartNumber, const QString& AWarehouseCode, const QString& APositionCode,
                  const QString& AStockTableName);
 
-// Quantities still open on purchase orders / sales orders that are not reversed; 0 on error.
+// Quantities still open on the purchase orders / sales orders the operator may read that are
+// not closed. A failed read raises EReadRefused with its text (OpenOrdersReadFailed, or the
+// rights' refusal).
 double GetQOPA(TDM& dm, const QString& APartNumber);
 double GetQOPD(TDM& dm, const QString& APartNumber);
 

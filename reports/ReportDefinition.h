@@ -101,7 +101,9 @@ struct TReportDrill {
 };
 
 struct TReportDefinition {
-    QString HeaderTable;  // the document header of the reversal pairs ("rkdhz")
+    // The document header of the reversal pairs ("rkdhz"), and of the department rights as the
+    // statement names it (an alias where the documents are not reversed: "pohz").
+    QString HeaderTable;
     // A detail reads the offset map and hides the pairs on the fetched rows; a summary leaves
     // the pairs out in SQL.
     bool Detail = false;
@@ -109,12 +111,13 @@ struct TReportDefinition {
     // The date bases that are columns of the lines, not of the header (HeaderDateKey).
     QStringList LineDateFields;
     int DateSlot = 1;
-    int RightsSlot = 3;     // -1: the documents are not kept in warehouses (no rights condition)
+    int RightsSlot = 3;     // -1: no rights condition
     int ReversalSlot = 4;   // -1: the documents are closed, not reversed
     // A window without the reversal button keeps it pressed and hidden: both documents of
     // every pair are counted.
     bool ReversalButton = true;
-    // The rights slot's condition, each "%1" the readable warehouses.
+    // The rights slot's condition, each "%1" the readable warehouses (empty: the rows are kept
+    // in no warehouse).
     QString RightsCondition = QStringLiteral("WarehouseCode in (%1)");
     // The kind of the documents whose lines are the rows: the departments its documents name
     // keep the rows too, in the rights slot, on the header HeaderTable of the statement

@@ -218,7 +218,9 @@ QString TReportEngine::WarehouseRightsCondition(const QString& ACondition) {
 
 QString TReportEngine::RowRightsCondition() const {
     QStringList parts;
-    const QString warehouses = WarehouseRightsCondition(FDef.RightsCondition);
+    // Rows kept in no warehouse have no warehouse condition (RightsCondition empty).
+    const QString warehouses =
+        FDef.RightsCondition.isEmpty() ? QString() : WarehouseRightsCondition(FDef.RightsCondition);
     if (!warehouses.isEmpty()) parts << warehouses;
     if (DM && FDef.DepartmentRights != vtNoType) {
         const QString departments = VoucherDepartmentReadCondition(*DM, FDef.DepartmentRights, FDef.HeaderTable);

@@ -66,6 +66,13 @@ void DrillToDocument(TReportDefinition& D, TVoucherType AType) {
     D.DrillCaption = QStringLiteral("OpenVoucher");
 }
 
+void KeepReadableDepartments(TReportDefinition& D, TVoucherType AType, const QString& AHeader, int ASlot) {
+    D.RightsSlot = ASlot;
+    D.RightsCondition.clear();
+    D.HeaderTable = AHeader;
+    D.DepartmentRights = AType;
+}
+
 QCheckBox* AddNoGroupWhseBox(TBaseDataViewForm& AForm, QWidget*& APanel) {
     APanel = new QWidget;
     APanel->setObjectName(QStringLiteral("PanelNoGroupWhse"));

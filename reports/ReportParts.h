@@ -36,6 +36,12 @@ QStringList SizeTotalFields();
 // A detail's double-click opens the row's document of the kind in view mode.
 void DrillToDocument(TReportDefinition& D, TVoucherType AType);
 
+// The rows of a kind whose lines are kept in no warehouse (orders, requisitions, production):
+// the documents the operator may read by their departments, as the kind's lists show them. The
+// rights slot ASlot takes the kind's department condition on its header, named AHeader in the
+// statement (its alias there).
+void KeepReadableDepartments(TReportDefinition& D, TVoucherType AType, const QString& AHeader, int ASlot);
+
 // The summaries' "do not separate warehouses and positions" box in its own panel of the
 // filter line, unticked; APanel receives the panel.
 QCheckBox* AddNoGroupWhseBox(TBaseDataViewForm& AForm, QWidget*& APanel);

@@ -162,7 +162,16 @@ void TTradeVoucherForm::sgVoucherDetailSelectCell(int ACol, int ARow, bool& CanS
         iCol < sgVoucherDetail->ColCount()) {
         const int row = iRow;
         QStringList cells = RowCells(row);
-        const TCellLeft left = engine.LeaveCell(cells, iCol, OldCellValue, PromotionType());
+        TCellLeft left;
+        try {
+            left = engine.LeaveCell(cells, iCol, OldCellValue, PromotionType());
+        } catch (...) {
+            // A read the line's figures need failed: the cursor stays in the cell, the line as it
+            // was with the text typed, and the editor says the error (RunCommand). Leaving the
+            // cell again runs the rule again.
+            CanSelect = false;
+            throw;
+        }
         SetRowCells(row, cells);
         if (left == TCellLeft::PartNumberEntered) PartNumberEntered();
     }

@@ -32,7 +32,7 @@ const QStringList kWageSums = {"InAmount",    "ManHours",      "ManExtraHours", 
 
 TReportDefinition DetailDefinition() {
     TReportDefinition D;
-    SetPlanningSlots(D, kDateFields, 2);
+    SetPlanningSlots(D, kDateFields, 2, vtSCPGD, "pghz", 3);
     SetStateSlot(D, kStates);
     D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT pg.*,pghz.WayOfProduction,pghz.AssignDate,pg.ManHours+pg.ManExtraHours "
@@ -86,7 +86,7 @@ TReportDefinition DetailDefinition() {
 
 TReportDefinition SummaryDefinition() {
     TReportDefinition D;
-    SetPlanningSlots(D, kDateFields, 1);
+    SetPlanningSlots(D, kDateFields, 1, vtSCPGD, "scpgdhz", 2);
     // Lines whose employee is missing from the staff list are not counted.
     D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT person.DepartmentNO,\"\" DepartmentName,ProdEE,person.name employee,"

@@ -25,7 +25,7 @@ const QStringList kStates = {
 
 TReportDefinition DetailDefinition() {
     TReportDefinition D;
-    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "OutReqDate", "TimeLimit"}, 2);
+    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "OutReqDate", "TimeLimit"}, 2, vtCKSQD, "outreqhz", 3);
     SetStateSlot(D, kStates);
     D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT outreq.*,outreqhz.Memo as VoucherComment,outreqhz.OutReqDept,"
@@ -79,7 +79,7 @@ TReportDefinition DetailDefinition() {
 
 TReportDefinition SummaryDefinition() {
     TReportDefinition D;
-    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "OutReqDate"}, 1);
+    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "OutReqDate"}, 1, vtCKSQD, "outreqhz", 2);
     // The customer frame's conditions, rebuilt from the frame at every search.
     D.Slots = [](TReportEngine& E) {
         E.Form().Conditions[7] = E.FrameCustomerFilter1->FRegionalKeyWord;

@@ -4,13 +4,15 @@
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "reports/DatedJoin.h"
 #include "reports/ReportEngine.h"
+#include "reports/ReportParts.h"
 
-void SetPlanningSlots(TReportDefinition& D, const QStringList& ADateFields, int ADateSlot) {
+void SetPlanningSlots(TReportDefinition& D, const QStringList& ADateFields, int ADateSlot, TVoucherType AType,
+                      const QString& AHeader, int ARightsSlot) {
     D.DateFields = ADateFields;
     D.DateSlot = ADateSlot;
-    D.RightsSlot = -1;
     D.ReversalSlot = -1;
     D.ReversalButton = false;
+    KeepReadableDepartments(D, AType, AHeader, ARightsSlot);
 }
 
 QString LinesThenHeaders(TReportEngine& E, const QString& ALines, const QString& AHeader, const QString& AJoinOn,

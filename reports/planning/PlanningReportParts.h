@@ -12,8 +12,11 @@
 
 class TBaseDataViewForm;
 
-// Dates in the order of the date-basis menu; no reversal button, no reversal or rights slot.
-void SetPlanningSlots(TReportDefinition& D, const QStringList& ADateFields, int ADateSlot);
+// Dates in the order of the date-basis menu; no reversal button, no reversal slot. The kind's
+// documents are kept in no warehouse: the rights slot ARightsSlot keeps those of the departments
+// the operator may read, on the kind's header named AHeader in the statement.
+void SetPlanningSlots(TReportDefinition& D, const QStringList& ADateFields, int ADateSlot, TVoucherType AType,
+                      const QString& AHeader, int ARightsSlot);
 
 // The FROM part over a line table and its header, read through the key of the chosen date
 // basis: a line date (ALineDates) leads with the lines, a header date with the headers, the

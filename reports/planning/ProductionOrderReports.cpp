@@ -18,7 +18,7 @@ const QStringList kStates = {
 
 TReportDefinition DetailDefinition() {
     TReportDefinition D;
-    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "OrderDate", "TimeLimit"}, 2);
+    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "OrderDate", "TimeLimit"}, 2, vtSCDHD, "mohz", 3);
     SetStateSlot(D, kStates);
     D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT mo.*,mohz.WayOfProduction,mohz.PRODDept,mohz.OrderDate,mohz.KAName,"
@@ -60,7 +60,7 @@ TReportDefinition DetailDefinition() {
 
 TReportDefinition SummaryDefinition() {
     TReportDefinition D;
-    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "OrderDate"}, 1);
+    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "OrderDate"}, 1, vtSCDHD, "mohz", 2);
     D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT mo.PartNumber,Sum(mo.Quantity) AS Quantity,Sum(mo.Amount) AS Amount,"
                               "sum(mo.InQuantity) as InQuantity,sum(mo.RemainingQuantity) as RemainingQuantity ") +

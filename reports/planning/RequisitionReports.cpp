@@ -10,7 +10,7 @@ namespace {
 
 TReportDefinition DetailDefinition() {
     TReportDefinition D;
-    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "PRDate", "TimeLimit"}, 1);
+    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "PRDate", "TimeLimit"}, 1, vtCGSQD, "prhz", 2);
     // The supplier is the one named on the requisition line.
     D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT pr.*,gfdw.CropName SupplierName,gfdw.owner,gfdw.I_CATG_ID I_SUP_CATG,"
@@ -62,7 +62,7 @@ TReportDefinition DetailDefinition() {
 
 TReportDefinition SummaryDefinition() {
     TReportDefinition D;
-    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "PRDate"}, 1);
+    SetPlanningSlots(D, {"OperatDate", "KeepingAccountDate", "PRDate"}, 1, vtCGSQD, "prhz", 2);
     D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT pr.PartNumber,Sum(pr.Quantity) AS Quantity ") +
                LinesThenHeaders(E, "pr", "prhz", "pr.VoucherNO = prhz.VoucherNO");

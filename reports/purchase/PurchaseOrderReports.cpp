@@ -1,6 +1,7 @@
 // The purchase order detail and summary as definitions, their windows and their actions.
 // Orders are closed rather than reversed and are kept in no warehouse: neither window has a
-// reversal button or a warehouse-rights condition.
+// reversal button or a warehouse-rights condition; both keep the orders of the departments the
+// operator may read.
 
 #include "reports/purchase/PurchaseReports.h"
 
@@ -30,13 +31,13 @@ QString OrderStateCondition(int AStatIndex) {
     }
 }
 
-// No reversal pairs, no warehouses.
+// No reversal pairs, no warehouses; the order's department and its buyer's in slot 3.
 void SetOrderSlots(TReportDefinition& D, int ADateSlot) {
     D.DateFields = kDateFields;
     D.DateSlot = ADateSlot;
-    D.RightsSlot = -1;
     D.ReversalSlot = -1;
     D.ReversalButton = false;
+    KeepReadableDepartments(D, vtCGDHD, QStringLiteral("pohz"), 3);
 }
 
 QString OrderSupplierOwner() { return itemssuppliers == 1 ? QStringLiteral("v") : QStringLiteral("wz"); }

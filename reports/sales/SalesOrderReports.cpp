@@ -1,7 +1,8 @@
 // The sales order detail and summary, the quotation detail and the customer points statement
 // as definitions, their windows and their actions. Orders are closed rather than reversed,
 // quotations are neither, and none of them is kept in a warehouse: no window here has a
-// reversal button or a warehouse-rights condition.
+// reversal button or a warehouse-rights condition. The orders and quotations listed are those
+// whose salesman's department the operator may read.
 
 #include "reports/DatedJoin.h"
 #include "reports/sales/SalesOrderReports.h"
@@ -116,6 +117,7 @@ const QStringList kGoodsTexts = {"Specification", "description1", "description2"
 TReportDefinition OrderDetailDefinition() {
     TReportDefinition D;
     SetUnreversedSlots(D, kOrderDateFields, 2);
+    KeepReadableDepartments(D, vtXSDHD, QStringLiteral("sohz"), 3);
     D.Slots = [](TReportEngine& E) {
         E.Form().Conditions[1] = OrderStateCondition(E.Form().FrameDateTimeSearch1->StatIndex());
     };
@@ -189,6 +191,7 @@ TReportDefinition OrderDetailDefinition() {
 TReportDefinition OrderSummaryDefinition() {
     TReportDefinition D;
     SetUnreversedSlots(D, kOrderDateFields, 1);
+    KeepReadableDepartments(D, vtXSDHD, QStringLiteral("sohz"), 2);
     // The customer frame names its columns: its choices are conditions of the statement.
     D.Slots = [](TReportEngine& E) {
         E.Form().Conditions[3] = E.FrameCustomerFilter1->FRegionalKeyWord;
@@ -247,6 +250,7 @@ TReportDefinition OrderSummaryDefinition() {
 TReportDefinition QuotationDetailDefinition() {
     TReportDefinition D;
     SetUnreversedSlots(D, kQuotationDateFields, 1);
+    KeepReadableDepartments(D, vtQUOTATION, QStringLiteral("quotationhz"), 2);
     D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral(
             "SELECT quotation.*,quotationhz.quotationDate,quotationhz.Currency,quotationhz.ExchangeRate,"

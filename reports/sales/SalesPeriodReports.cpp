@@ -5,6 +5,7 @@
 #include "reports/sales/SalesPeriodReports.h"
 
 #include "datamodule/DM.h"
+#include "datamodule/VoucherReadRights.h"
 #include "foundation/controls/TFlowPanel.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
@@ -28,12 +29,16 @@ QString RowText(const TDataSet& ADataSet, const QString& AField) {
     return f && !f->IsNull() ? f->AsString() : QString();
 }
 
-// The departments the operator may read: empty with all department rights. Sales of a salesman
-// without a department, or without a salesman, then drop out. Rights that cannot be read raise
-// their refusal: the statement is never built without its condition.
+// The deliveries whose salesman's department the operator may read, as the delivery lists and
+// reports keep them: empty with all department rights. Sales without a salesman, which those
+// keep, drop out here too then: the periods and the performance count a salesman's sales.
+// Rights that cannot be read raise their refusal: the statement is never built without its
+// condition.
 QString DepartmentRightsCondition() {
-    if (!DM || DM->HasAllDepartmentRights()) return {};
-    return QStringLiteral("person.departmentno in (%1)").arg(DM->GetReadableDepartmentList(false));
+    if (!DM) return {};
+    const QString departments = VoucherDepartmentReadCondition(*DM, vtXSCKD, QStringLiteral("xsdhz"));
+    if (departments.isEmpty()) return {};
+    return departments + QStringLiteral(" and ifnull(xsdhz.Saler,\"\")<>\"\"");
 }
 
 // --- performance -------------------------------------------------------------------------------

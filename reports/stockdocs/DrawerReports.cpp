@@ -13,8 +13,8 @@
 
 namespace {
 
-// The lines are those of the warehouses the operator may read, in all three summaries and in
-// the detail they open.
+// The lines are those of the warehouses the operator may read, of the stock-outs whose drawer's
+// department he may read, in all three summaries and in the detail they open.
 const QString kRights = QStringLiteral("ckd.WarehouseCode in (%1)");
 
 QString RowText(tarvik::data::TDataSet& ADataSet, const QString& AField) {
@@ -40,6 +40,7 @@ void HideEmployee(TReportEngine& E) {
 TReportDefinition DrawerDefinition() {
     TReportDefinition D;
     D.HeaderTable = QStringLiteral("ckdhz");
+    D.DepartmentRights = vtCKD;
     D.DateFields = {"OperatDate", "KeepingAccountDate", "WarehouseOutDate"};
     D.RightsCondition = kRights;
     D.BaseSQL = [](TReportEngine& E) {
@@ -80,6 +81,7 @@ TReportDefinition DrawerDefinition() {
 TReportDefinition CategoryDefinition() {
     TReportDefinition D;
     D.HeaderTable = QStringLiteral("ckdhz");
+    D.DepartmentRights = vtCKD;
     D.DateFields = {"OperatDate", "KeepingAccountDate", "WarehouseOutDate"};
     D.RightsCondition = kRights;
     D.ReversalButton = false;
@@ -108,6 +110,7 @@ TReportDefinition CategoryDefinition() {
 TReportDefinition GoodsDefinition() {
     TReportDefinition D;
     D.HeaderTable = QStringLiteral("ckdhz");
+    D.DepartmentRights = vtCKD;
     D.DateFields = {"OperatDate", "KeepingAccountDate", "WarehouseOutDate"};
     D.RightsCondition = kRights;
     D.BaseSQL = [](TReportEngine& E) {

@@ -23,9 +23,11 @@
 
 namespace {
 
-// What both windows mask and print beside the rows.
+// What both windows mask and print beside the rows; their rows are those of the warehouses and
+// of the departments (the stocker's) the operator may read.
 void AddStockInRules(TReportDefinition& D) {
     D.HeaderTable = QStringLiteral("rkdhz");
+    D.DepartmentRights = vtRKD;
     D.CountField = D.Detail ? QStringLiteral("VoucherNO") : QStringLiteral("PartNumber");
     D.SumFields = {"Quantity", "Amount", "TCSize", "TBSize", "TGrossWeight", "TNetWeight"};
     D.GoodsTexts = {D.Detail ? "GoodsName" : "Name", "Specification", "description1", "description2", "description3",

@@ -42,6 +42,8 @@ TReportDefinition DetailDefinition() {
     TReportDefinition D;
     D.Detail = true;
     D.HeaderTable = QStringLiteral("ckdhz");
+    // The drawer's department keeps the rows too, as it keeps the stock-outs in their list.
+    D.DepartmentRights = vtCKD;
     D.DateFields = {"OperatDate", "KeepingAccountDate", "WarehouseOutDate"};
     D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral("SELECT ckd.*,ckdhz.offsetedvoucherno,ckdhz.WarehouseOutDate,ckdhz.WayOfWarehouseOut,"
@@ -121,6 +123,8 @@ bool NoGroupWhse(TReportEngine& E) { return TPlaceSummaryReport::NoGroupWhse(E);
 TReportDefinition SummaryDefinition() {
     TReportDefinition D;
     D.HeaderTable = QStringLiteral("ckdhz");
+    // The drawer's department keeps the rows too, as it keeps the stock-outs in their list.
+    D.DepartmentRights = vtCKD;
     D.DateFields = {"OperatDate", "KeepingAccountDate", "WarehouseOutDate"};
     D.Slots = [](TReportEngine& E) {
         E.Form().Conditions[5] = E.FrameDepartmentFilter1->FDepartmentKeyWord;

@@ -27,6 +27,8 @@ TReportDefinition DetailDefinition() {
     TReportDefinition D;
     D.Detail = true;
     D.HeaderTable = QStringLiteral("dhdhz");
+    // The transferist's department keeps the rows too, as it keeps the transfers in their list.
+    D.DepartmentRights = vtDHD;
     D.DateFields = {"OperatDate", "KeepingAccountDate", "TransferDate"};
     // A transfer is listed while either of its sides is readable.
     D.RightsCondition = QStringLiteral("(SourceWarehouse in (%1) or TargetWarehouse in (%1))");
@@ -101,6 +103,8 @@ TReportDefinition DetailDefinition() {
 TReportDefinition SummaryDefinition(const QString& ASide) {
     TReportDefinition D;
     D.HeaderTable = QStringLiteral("dhdhz");
+    // The transferist's department keeps the rows too, as it keeps the transfers in their list.
+    D.DepartmentRights = vtDHD;
     D.DateFields = {"OperatDate", "KeepingAccountDate", "TransferDate"};
     D.RightsCondition = ASide + QStringLiteral("Warehouse in (%1)");
     const QString join = ASide == QLatin1String("Target") ? QStringLiteral("INNER JOIN") : QStringLiteral("inner join");

@@ -1,5 +1,6 @@
 #include "tests/datamodule/DMTestSupport.h"
 
+#include "datamodule/DMErrors.h"
 #include "datamodule/DMStockFigures.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/common/LocalSettings.h"
@@ -218,11 +219,30 @@ TEST_F(LookupsStockFigures, OpenOrdersCountOnlyTheOrdersTheOperatorMayRead) {
     dm->LoadDeptRights();
     EXPECT_DOUBLE_EQ(GetQOPA(*dm, "P1"), 4001);
     EXPECT_DOUBLE_EQ(GetQOPD(*dm, "P1"), 301);
-    // Rights that cannot be read count nothing.
-    db.exec("rename table br to br_kept");
-    EXPECT_DOUBLE_EQ(GetQOPA(*dm, "P1"), 0);
-    EXPECT_DOUBLE_EQ(GetQOPD(*dm, "P1"), 0);
-    db.exec("rename table br_kept to br");
+    // Rights or orders that cannot be read are no sum of 0: the read refuses with the server's
+    // error, which names the table.
+    const struct {
+        const char* Table;
+        const char* Key;
+    } cases[] = {{"br", "RightsReadFailed"}, {"purchaseorderhz", "OpenOrdersReadFailed"}, {"orderhz", "OpenOrdersReadFailed"}};
+    for (const auto& c : cases) {
+        const QString table = c.Table;
+        SCOPED_TRACE(c.Table);
+        const QString refusal = GetLangString(c.Key).section("%s", 0, 0);
+        ASSERT_FALSE(refusal.isEmpty());
+        db.exec(QString("rename table %1 to %1_kept").arg(table));
+        QString said;
+        try {
+            (void)(table == "orderhz" ? GetQOPD(*dm, "P1") : GetQOPA(*dm, "P1"));
+            ADD_FAILURE() << "summed without its rows";
+        } catch (const EReadRefused& e) {
+            said = QString::fromUtf8(e.what());
+        }
+        db.exec(QString("rename table %1_kept to %1").arg(table));
+        EXPECT_TRUE(said.startsWith(refusal)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString(".%1'").arg(table))) << said.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(GetQOPA(*dm, "P1"), 4001);
 }
 
 TEST_F(LookupsStockFigures, LotsDrawnByAnIssuedLine) {

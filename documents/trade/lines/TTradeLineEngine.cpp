@@ -164,6 +164,9 @@ TCellLeft TTradeLineEngine::LeaveCell(QStringList& ARow, int ACol, const QString
         WriteLog(QStringLiteral("Line rule ended: %1").arg(QString::fromUtf8(e.what())));
         return TCellLeft::Stopped;
     }
+    // The quantity to produce is decided from the open orders: a failed read of them is no
+    // quantity, it reaches the editor, which refuses with its error.
+    if (f == F::Quantity) FillProductQty(line.Row);
     return TCellLeft::Recomputed;
 }
 
@@ -185,7 +188,6 @@ void TTradeLineEngine::RunRule(TLine& L, TTradeField AField, const QString&, con
         }
         L.DiscountStep();
         L.AmountsFromNoTaxPrice([&] { return L.Q() * L.P() - L.A(); });
-        FillProductQty(L.Row);
         L.Set(F::TCSize, L.Num(F::CSize) * L.Q(), TKind::Size);
         L.Set(F::TBSize, L.Num(F::BSize) * L.Q(), TKind::Size);
         L.Set(F::TGrossWeight, L.Num(F::GrossWeight) * L.Q(), TKind::Weight);

@@ -101,7 +101,8 @@ public:
     QString Reformat(int ACol, const QString& AText) const;
     // Leaving the cell ACol of the line: reformats it, compares its trimmed text with
     // AOldValue and runs the column's rule when they differ. APromotionType is the whole text
-    // of the member's promotion-type edit.
+    // of the member's promotion-type edit. A failed lookup of the rule stops it (Stopped); a
+    // failed read of the open orders that decide the quantity to produce propagates.
     TCellLeft LeaveCell(QStringList& ARow, int ACol, const QString& AOldValue, const QString& APromotionType) const;
 
     // The cursor may not enter the column under these rights.
@@ -118,7 +119,8 @@ public:
     bool CalcFc(QStringList& ARow, double AExchangeRate) const;
     // The quantity to produce of a member that has the cell (the sales order): Q − (S − OPD +
     // OPA), S being the line's stock cell, at the quantity's precision; "0" when below 0, the
-    // quantity's own text when above Q. Nothing for a member without the cell.
+    // quantity's own text when above Q. Nothing for a member without the cell. A failed read of
+    // the open orders propagates (the cell is left as it was).
     void FillProductQty(QStringList& ARow) const;
     // A line drawn from a source document with only its open quantity (written in the
     // quantity cell): the amounts from that quantity q, the price without tax p, the rate r and

@@ -99,6 +99,49 @@ TEST_F(SalesOrder, ALineShowsTheLiveStockAndTheQuantityToProduce) {
     EXPECT_EQ(g->Cells(ordercol::ProductQty, 2), "3.00");
 }
 
+// The quantity to produce is decided from the open orders. While they cannot be read (the
+// purchase orders' table, or the operator's rights, renamed on the server) leaving the quantity
+// refuses with the error in the interface language: the cursor stays in the cell and no
+// quantity to produce is decided (it was decided as if nothing were on order: 10 - 1 = 9 and
+// 20 - 1 = 19). Once they can be read, leaving the cell again works it out.
+TEST_F(SalesOrder, AQuantityWhoseOpenOrdersCannotBeReadRefusesAndDecidesNothing) {
+    Balance("G", 1);
+    OpenPurchaseOrder("G", 2);
+    NewOrder();
+    EnterPart(1, "G");
+    ASSERT_EQ(Cells(1, kStock), "|1|1.00|0") << "1 - (1 - 0 + 2)";
+    const struct {
+        const char* Table;
+        const char* Key;
+        const char* Qty;
+        const char* Stock;  // once the orders can be read
+    } cases[] = {{"purchaseorderhz", "OpenOrdersReadFailed", "10", "|10.00|1.00|7.00"},
+                 {"br", "RightsReadFailed", "20", "|20.00|1.00|17.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Table);
+        const QString before = Cells(1, kStock);
+        {
+            ClickCell(g, quotcol::Quantity, 1);
+            ASSERT_TRUE(g->InplaceEditor() && g->InplaceEditor()->isVisible());
+            MessageAnswerer said;
+            db.exec(QString("rename table %1 to %1_kept").arg(c.Table));
+            g->InplaceEditor()->selectAll();
+            QTest::keyClicks(g->InplaceEditor(), c.Qty);
+            QTest::keyClick(g->InplaceEditor(), Qt::Key_Return);
+            db.exec(QString("rename table %1_kept to %1").arg(c.Table));
+            ASSERT_EQ(said.Texts.size(), 1);
+            EXPECT_TRUE(said.Texts[0].startsWith(GetLangString(c.Key).section("%s", 0, 0))) << said.Texts[0].toStdString();
+            EXPECT_TRUE(said.Texts[0].contains(QString(".%1'").arg(c.Table)))
+                << "the server's error names the table\n" << said.Texts[0].toStdString();
+        }
+        EXPECT_EQ(Cells(1, kStock), before) << "nothing decided";
+        EXPECT_EQ(g->Col(), quotcol::Quantity) << "the cursor stays in the quantity";
+        EXPECT_EQ(g->Cells(quotcol::Quantity, 1), c.Qty);
+        ClickCell(g, ordercol::Memo, 1);
+        EXPECT_EQ(Cells(1, kStock), c.Stock);
+    }
+}
+
 // The quantity to produce from the quantity, the stock shown and the open orders, cut to the
 // range from 0 to the quantity.
 TEST(SalesOrderLine, TheQuantityToProduceStaysBetweenNoneAndTheQuantity) {

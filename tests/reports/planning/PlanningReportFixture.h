@@ -151,10 +151,12 @@ protected:
         QString error;
         ASSERT_TRUE(TDMStorage(*DM).SaveSCDHD(d, true, error)) << error.toStdString();
     }
-    void SaveJobAssignment(const QString& no, const std::vector<TWorkLine>& lines) {
+    // A job assignment saved by the writer, of the production department when given.
+    void SaveJobAssignment(const QString& no, const std::vector<TWorkLine>& lines, const QString& dept = {}) {
         ASCPGD d;
         auto& h = d.SCPGDHZ;
         h.VoucherNo = no;
+        h.PRODDept = dept;
         h.AssignDate = Day(0);
         h.OperatDate = Entered();
         h._Operator = "Administrator";

@@ -108,11 +108,15 @@ protected:
         QString error;
         ASSERT_TRUE(storage.SaveCGRKD(d, true, error)) << error.toStdString();
     }
-    void SaveOrder(const QString& no, const QDate& date, const QString& supplier, const std::vector<TLine>& lines) {
+    // An order saved by the writer, of the purchasing department and its buyer when given.
+    void SaveOrder(const QString& no, const QDate& date, const QString& supplier, const std::vector<TLine>& lines,
+                   const QString& department = {}, const QString& buyer = {}) {
         ACGDHD d;
         auto& h = d.CGDHDHZ;
         h.VoucherNo = no;
         h.SupplierNo = supplier;
+        h.PODepartment = department;
+        h.REPS = buyer;
         h.PODate = date.toString("yyyy-MM-dd");
         h.ArrivalsDate = date.addDays(5).toString("yyyy-MM-dd");
         h.OperatDate = date.toString("yyyy-MM-dd") + " 08:00:00";

@@ -98,12 +98,13 @@ protected:
         h.TotalAmount += l.ActualAmount;
         h.TotalDA += l.DA;
     }
-    void SaveOrder(const QString& no, const QString& customer, const std::vector<TSaleLine>& lines, int lockQOH = 0) {
+    void SaveOrder(const QString& no, const QString& customer, const std::vector<TSaleLine>& lines, int lockQOH = 0,
+                   const QString& salesman = "E1") {
         AXSDHD d;
         auto& h = d.XSDHDHZ;
         h.VoucherNo = no;
         h.CustomerNo = customer;
-        h.REPS = "E1";
+        h.REPS = salesman;
         h.SaleType = "Retail";
         h.OrderDate = thisMonth.toString("yyyy-MM-dd");
         h.DeliveryDate = thisMonth.addDays(5).toString("yyyy-MM-dd");
@@ -126,11 +127,14 @@ protected:
         QString error;
         ASSERT_TRUE(TDMStorage(*DM).SaveXSDHD(d, true, error)) << error.toStdString();
     }
-    void SaveQuotation(const QString& no, const QString& customer, const std::vector<TSaleLine>& lines) {
+    // A quotation saved by the writer, offered by the employee when given.
+    void SaveQuotation(const QString& no, const QString& customer, const std::vector<TSaleLine>& lines,
+                       const QString& offerer = {}) {
         AQUOTATION d;
         auto& h = d.QUOTATIONHZ;
         h.VoucherNo = no;
         h.CustomerNo = customer;
+        h.OfferNO = offerer;
         h.QuotationDate = thisMonth.toString("yyyy-MM-dd");
         h.OperatDate = thisMonth.toString("yyyy-MM-dd") + " 08:00:00";
         h._Operator = "Administrator";

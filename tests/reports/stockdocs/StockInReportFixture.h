@@ -30,6 +30,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <functional>
+#include <vector>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -74,7 +76,7 @@ protected:
     // Saves a stock-in of one line per part by the writer.
     void Save(const QString& no, const QDate& date, const QString& part, double qty, double price,
               const QString& wh, const QString& pos, const QString& reversed = {}, const QString& supplier = {},
-              const QString& lot = {}) {
+              const QString& lot = {}, const QString& stocker = {}) {
         ARKD d;
         d.RKDHZ.VoucherNO = no;
         d.RKDHZ.WarehouseInDate = date.toString("yyyy-MM-dd");
@@ -82,6 +84,7 @@ protected:
         d.RKDHZ._Operator = "Administrator";
         d.RKDHZ.OffsetedVoucherNO = reversed;
         d.RKDHZ.SupplierNO = supplier;
+        d.RKDHZ.StockerNO = stocker;
         d.RKDHZ.TotalQuantity = qty;
         d.RKDHZ.TotalAmount = qty * price;
         RecRKD l;
@@ -140,6 +143,44 @@ protected:
                         .arg(w));
         DM->LoadWarehouseRights();
         DM->GetReadableWarehouseList(true);
+    }
+    // The operator may read only the departments listed, as a row of the operators window's
+    // department rights each.
+    void ReadableDepartmentsOnly(const QStringList& ADepartments) {
+        db.exec(QString("delete from br where ID=%1").arg(CurrentUser.ID));
+        for (const QString& d : ADepartments)
+            db.exec(QString("insert into br (ID,DepartmentNO,`read`,`write`) values (%1,'%2',1,1)")
+                        .arg(CurrentUser.ID)
+                        .arg(d));
+        DM->LoadDeptRights();
+        DM->GetReadableDepartmentList(true);
+    }
+    // A report window of the operator's rights, as its case of a table names it: the menu item
+    // that opens it, the column read after its refresh and the values his own document and the
+    // other department's document put there.
+    struct TRightsCase {
+        const char* Action;
+        std::function<TBaseDataViewForm*()> Open;  // from the menu item
+        const char* Field;
+        const char* Own;
+        const char* Other;
+    };
+    // Each window of the table opened from its menu item and refreshed shows the row of his own
+    // document and none of the other department's.
+    static void ExpectOwnRowsOnly(const std::vector<TRightsCase>& ACases) {
+        for (const TRightsCase& c : ACases) {
+            SCOPED_TRACE(c.Action);
+            TBaseDataViewForm* f = c.Open();
+            ASSERT_NE(f, nullptr);
+            QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
+            ASSERT_TRUE(f->DataSource1() && f->DataSource1()->Active());
+            const QStringList values = Rows(f, {c.Field});
+            EXPECT_TRUE(values.contains(c.Own)) << values.join('|').toStdString() << "\n" << f->Query1.SQL.toStdString();
+            EXPECT_FALSE(values.contains(c.Other)) << values.join('|').toStdString() << "\n"
+                                                   << f->Query1.SQL.toStdString();
+            f->parentWidget()->close();
+            QApplication::processEvents();
+        }
     }
     // Places the shipped template of the window's section in the program folder.
     void UseShippedTemplate(const QString& ALanguage, const QString& ASection) {

@@ -1,8 +1,9 @@
 // The transfer reports (which side an operator reading one warehouse sees, source and target
 // chosen together, encrypted goods) and the stock-out summaries by drawer and department (the
 // department tree, the drill-downs into the stock-out detail, the category rule), over
-// documents saved by the writers and posted; then every stock-document window printed through
-// its shipped template in both languages.
+// documents saved by the writers and posted; every stock-document window of an operator limited
+// to one warehouse and one department; then every stock-document window printed through its
+// shipped template in both languages.
 
 #include "StockInReportFixture.h"
 
@@ -46,9 +47,10 @@ protected:
         for (const char* no : {"RK020", "RK021", "RK022"}) Post(no, QDateTime(thisMonth, QTime(7, 0)));
     }
     void Transfer(const QString& no, const QString& part, double qty, const QString& from, const QString& fromPos,
-                  const QString& to, const QString& toPos) {
+                  const QString& to, const QString& toPos, const QString& transferist = {}) {
         ADHD d;
         d.DHDHZ.VoucherNO = no;
+        d.DHDHZ.TransferistNO = transferist;
         d.DHDHZ.TransferDate = thisMonth.toString("yyyy-MM-dd");
         d.DHDHZ.OperatDate = thisMonth.toString("yyyy-MM-dd") + " 09:00:00";
         d.DHDHZ._Operator = "Administrator";
@@ -286,6 +288,40 @@ TEST_F(StockDocSets, DrawerSummariesReadTheReadableWarehousesAndTransferSummarie
     TFrmShowBmwzhz* goods = OpenFromMenu<TFrmShowBmwzhz>("bmwzhz");
     ASSERT_NE(goods, nullptr);
     EXPECT_EQ(Rows(goods, {"DepartmentNO", "PartNumber", "Quantity"}), QStringList{"D1|A|1.00"});
+}
+
+// An operator limited to warehouse W1 and department D1: every stock-in, stock-out and transfer
+// window opened from its menu item shows the rows of the documents of his department's people
+// (Ann of D1: goods B) and none of the documents of Bob of D2 (goods N), all in W1. Before,
+// every window listed Bob's documents beside Ann's and summed them into its totals.
+TEST_F(StockDocSets, EveryWindowKeepsTheRowsOfTheOperatorsDepartment) {
+    Start("ENGLISH");
+    db.exec("insert into wz (PartNumber,Name,Unit,UnitPrice,I_CATG_ID) values ('B','Bracket','pcs',5,5),"
+            "('N','Nut','pcs',5,5)");
+    Save("RK101", thisMonth, "B", 10, 5, "W1", "P1", {}, {}, {}, "E1");
+    Save("RK102", thisMonth, "N", 10, 5, "W1", "P1", {}, {}, {}, "E2");
+    for (const char* no : {"RK101", "RK102"}) Post(no, QDateTime(thisMonth, QTime(7, 30)));
+    Drawn("CK101", "B", 1, "E1");
+    Drawn("CK102", "N", 1, "E2");
+    // Out of W1 and back into it, by each department's person.
+    Transfer("DH101", "B", 3, "W1", "P1", "W2", "P2", "E1");
+    Transfer("DH102", "N", 3, "W1", "P1", "W2", "P2", "E2");
+    Transfer("DH103", "B", 1, "W2", "P2", "W1", "P1", "E1");
+    Transfer("DH104", "N", 1, "W2", "P2", "W1", "P1", "E2");
+    ReadableOnly({"W1"});
+    ReadableDepartmentsOnly({"D1"});
+    ExpectOwnRowsOnly({
+        {"rkmx", [this] { return OpenFromMenu<TFrmShowRkmx>("rkmx"); }, "VoucherNO", "RK101", "RK102"},
+        {"rkhz", [this] { return OpenFromMenu<TFrmShowRkhz>("rkhz"); }, "PartNumber", "B", "N"},
+        {"ckmx", [this] { return OpenFromMenu<TFrmShowCkmx>("ckmx"); }, "VoucherNO", "CK101", "CK102"},
+        {"ckhz", [this] { return OpenFromMenu<TFrmShowCkhz>("ckhz"); }, "PartNumber", "B", "N"},
+        {"grlyhz", [this] { return OpenFromMenu<TFrmShowGrlyhz>("grlyhz"); }, "WorkingNO", "E1", "E2"},
+        {"bmflhz", [this] { return OpenFromMenu<TFrmshowbmflhz>("bmflhz"); }, "DepartmentNO", "D1", "D2"},
+        {"bmwzhz", [this] { return OpenFromMenu<TFrmShowBmwzhz>("bmwzhz"); }, "PartNumber", "B", "N"},
+        {"dhmx", [this] { return OpenFromMenu<TFrmShowDhmx>("dhmx"); }, "VoucherNO", "DH101", "DH102"},
+        {"dhhz", [this] { return OpenFromMenu<TFrmShowdchz>("dhhz"); }, "PartNumber", "B", "N"},
+        {"drhz", [this] { return OpenFromMenu<TFrmShowDrhz>("drhz"); }, "PartNumber", "B", "N"},
+    });
 }
 
 // Each window opened through its action on its default filter, exported through its shipped
