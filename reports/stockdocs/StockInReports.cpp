@@ -21,7 +21,7 @@
 
 #include <QCheckBox>
 
-namespace {
+namespace stock_in_reports {
 
 // What both windows mask and print beside the rows.
 void AddStockInRules(TReportDefinition& D) {
@@ -158,15 +158,15 @@ TReportDefinition SummaryDefinition() {
     return D;
 }
 
-}  // namespace
+} // namespace stock_in_reports
 
 const TReportDefinition& TFrmShowRkmx::Definition() {
-    static const TReportDefinition definition = DetailDefinition();
+    static const TReportDefinition definition = stock_in_reports::DetailDefinition();
     return definition;
 }
 
 const TReportDefinition& TFrmShowRkhz::Definition() {
-    static const TReportDefinition definition = SummaryDefinition();
+    static const TReportDefinition definition = stock_in_reports::SummaryDefinition();
     return definition;
 }
 
