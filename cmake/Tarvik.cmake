@@ -8,8 +8,9 @@ set(TARVIK_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # templates instantiated once per batch instead of once per file; a folder's cold compile took
 # a half to a third of the processor time. The files of a batch share one anonymous namespace,
 # so a name a file keeps to itself and another file of its folder also has lives in the file's
-# own named namespace. Off until every folder compiles that way; TARVIK_UNITY=OFF also finds a
-# missing #include, which a batch hides behind its neighbour's.
+# own named namespace. Every library folder compiles that way; the option stays off until the
+# tests have run on a build with it. TARVIK_UNITY=OFF also finds a missing #include, which a
+# batch hides behind its neighbour's.
 option(TARVIK_UNITY "Compile the libraries' files in batches per folder (unity build)" OFF)
 set(TARVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch of a library")
 
@@ -32,10 +33,54 @@ function(tarvik_library name)
   target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(TARVIK_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${TARVIK_UNITY_BATCH_SIZE})
+    _tarvik_unity_batches(${name} "${_cpp}")
   endif()
   tarvik_precompile(${name} LIBRARY)
+endfunction()
+
+# The unity batches of library <name> from its .cpp files <cpp>: sorted, TARVIK_UNITY_BATCH_SIZE
+# at a time, each batch a file <build>/<folder>/unity/<name>_<n>.cpp that includes its files by
+# their path from the source root. CMake's own UNITY_BUILD includes them by absolute path, and the
+# compiler cache keys a file on its text: a clone in another folder (a CI run) would compile every
+# batch again. A batch file is written only when its text changes, so that a configure run does
+# not make its batch compile again. The folder's files stay sources of the target (moc still
+# reads them, an IDE still shows them) but are compiled only through their batch.
+function(_tarvik_unity_batches name cpp)
+  list(SORT cpp)
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
+  set(_batches)
+  set(_text)
+  set(_count 0)
+  list(LENGTH cpp _left)
+  foreach(_file IN LISTS cpp)
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_file})
+    string(APPEND _text "#include \"${_rel}\"\n")
+    math(EXPR _count "${_count} + 1")
+    math(EXPR _left "${_left} - 1")
+    if(_count EQUAL TARVIK_UNITY_BATCH_SIZE OR _left EQUAL 0)
+      list(LENGTH _batches _n)
+      set(_batch ${_dir}/${name}_${_n}.cpp)
+      set(_text "// The unity batch ${_n} of ${name}, written by cmake/Tarvik.cmake.\n${_text}")
+      set(_old)
+      if(EXISTS ${_batch})
+        file(READ ${_batch} _old)
+      endif()
+      if(NOT _old STREQUAL _text)
+        file(WRITE ${_batch} "${_text}")
+      endif()
+      list(APPEND _batches ${_batch})
+      set(_text)
+      set(_count 0)
+    endif()
+  endforeach()
+  # The batches of a folder that had more files before.
+  file(GLOB _stale ${_dir}/${name}_*.cpp)
+  list(REMOVE_ITEM _stale ${_batches})
+  if(_stale)
+    file(REMOVE ${_stale})
+  endif()
+  set_source_files_properties(${cpp} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${name} PRIVATE ${_batches})
 endfunction()
 
 # tarvik_test(<name> [WIDGETS] [PROGRAM <program>] LABELS ... DEPS ... [SOURCES ...] [ENVIRONMENT ...]

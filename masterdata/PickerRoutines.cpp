@@ -19,7 +19,7 @@
 using tarvik::data::TDataSet;
 using tarvik::data::TField;
 
-namespace {
+namespace picker_routines {
 
 // The current row of a picker's list; nullptr when the list is closed or empty.
 TDataSet* CurrentRow(TBaseDataForm& APicker) {
@@ -56,23 +56,23 @@ void PickPartner(QLineEdit* AEdit, const QString& AKeyField) {
     SetValueOf(AEdit);
 }
 
-} // namespace
+} // namespace picker_routines
 
-void PickCustomer(QLineEdit* AEdit) { PickPartner<TFrmGetCustomer>(AEdit, QStringLiteral("CustomerNO")); }
-void PickSupplier(QLineEdit* AEdit) { PickPartner<TFrmGetGfdw>(AEdit, QStringLiteral("SupplierNO")); }
-void PickUnit(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Jldw, AEdit); }
-void PickCurrency(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Currency, AEdit); }
-void PickTaxRate(QLineEdit* AEdit) { PickCodeTable(TCodeTable::TaxRate, AEdit); }
-void PickWayOfSale(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Xsfs, AEdit); }
-void PickWayOfPurchase(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Cgfs, AEdit); }
-void PickProdType(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Sclx, AEdit); }
-void PickPrType(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Sqlx, AEdit); }
-void PickWayOfWarehouseIn(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Rkfs, AEdit); }
-void PickWayOfWarehouseOut(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Ckfs, AEdit); }
-void PickWayOfWarehouseTransfer(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Dhfs, AEdit); }
-void PickWayOfDispatch(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Fyfs, AEdit); }
-void PickWayOfPayment(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Zffs, AEdit); }
-void PickThfs(QLineEdit* AEdit) { PickCodeTable(TCodeTable::Thfs, AEdit); }
+void PickCustomer(QLineEdit* AEdit) { picker_routines::PickPartner<TFrmGetCustomer>(AEdit, QStringLiteral("CustomerNO")); }
+void PickSupplier(QLineEdit* AEdit) { picker_routines::PickPartner<TFrmGetGfdw>(AEdit, QStringLiteral("SupplierNO")); }
+void PickUnit(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Jldw, AEdit); }
+void PickCurrency(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Currency, AEdit); }
+void PickTaxRate(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::TaxRate, AEdit); }
+void PickWayOfSale(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Xsfs, AEdit); }
+void PickWayOfPurchase(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Cgfs, AEdit); }
+void PickProdType(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Sclx, AEdit); }
+void PickPrType(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Sqlx, AEdit); }
+void PickWayOfWarehouseIn(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Rkfs, AEdit); }
+void PickWayOfWarehouseOut(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Ckfs, AEdit); }
+void PickWayOfWarehouseTransfer(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Dhfs, AEdit); }
+void PickWayOfDispatch(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Fyfs, AEdit); }
+void PickWayOfPayment(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Zffs, AEdit); }
+void PickThfs(QLineEdit* AEdit) { picker_routines::PickCodeTable(TCodeTable::Thfs, AEdit); }
 
 void FindCustomerNO(const QString& AKeyWord, QString& ACustomerNO) {
     const QString onEntry = ACustomerNO;
@@ -83,8 +83,8 @@ void FindCustomerNO(const QString& AKeyWord, QString& ACustomerNO) {
         int matches = 0;
         QString found;
         for (cached.First(); !cached.Eof() && matches < 2; cached.Next()) {
-            if (!FieldText(cached, QStringLiteral("_name")).contains(AKeyWord, Qt::CaseSensitive)) continue;
-            found = FieldText(cached, QStringLiteral("CustomerNO"));
+            if (!picker_routines::FieldText(cached, QStringLiteral("_name")).contains(AKeyWord, Qt::CaseSensitive)) continue;
+            found = picker_routines::FieldText(cached, QStringLiteral("CustomerNO"));
             ++matches;
         }
         if (matches == 1) {
@@ -105,7 +105,7 @@ void FindCustomerNO(const QString& AKeyWord, QString& ACustomerNO) {
             picker.ApplyKeyWord();
         }
         if (picker.exec() == QDialog::Accepted)
-            if (TDataSet* row = CurrentRow(picker)) ACustomerNO = FieldText(*row, QStringLiteral("CustomerNO"));
+            if (TDataSet* row = picker_routines::CurrentRow(picker)) ACustomerNO = picker_routines::FieldText(*row, QStringLiteral("CustomerNO"));
     }
     // The shared set serves every selector: the picker's keyword does not stay on it.
     if (onCached) DM->CustomerCDataSet.SetFiltered(false);

@@ -28,7 +28,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace quick_cards {
 
 void Inform(const QString& AText) { MessageBox(nullptr, AText, TMsgCaption::Information, TMsgIcon::Information); }
 
@@ -143,19 +143,19 @@ void EditPartner(const TPartnerFamily& AFamily, const QString& ANumber) {
     card->SaveAttachmentList();
 }
 
-} // namespace
+} // namespace quick_cards
 
 void RunEditGoods(const QString& APartNumber) {
     if (APartNumber.trimmed().isEmpty() || !DM) return;
     if (CurrentUser.GoodsInfo == 0 && CurrentUser.GoodsInfoRead == 0)
-        return Inform(GetLangString(QStringLiteral("NoRightPlsContactAdmin")));
+        return quick_cards::Inform(GetLangString(QStringLiteral("NoRightPlsContactAdmin")));
     std::unique_ptr<TDM::TClientDataSet> row;
     try {
         LoadCatg(*DM, QStringLiteral("wz_catg"), false);
         DM->LoadWz(false);
         row = DM->DataFrom(QStringLiteral("select * from wz where partnumber=\"%1\"").arg(EscapeSQLStr(APartNumber)));
     } catch (const std::exception& e) {
-        return Inform(DM->ShowDbError(e));
+        return quick_cards::Inform(DM->ShowDbError(e));
     }
     if (!row || row->IsEmpty()) return;
     // Encrypted goods are not opened for an operator who may not see them.
@@ -179,22 +179,22 @@ void RunEditGoods(const QString& APartNumber) {
         return true;
     };
     QString error;
-    if (!SaveCardRow(QStringLiteral("wz"), QStringLiteral("PartNumber"), *row, old, companions, error)) {
+    if (!quick_cards::SaveCardRow(QStringLiteral("wz"), QStringLiteral("PartNumber"), *row, old, companions, error)) {
         row->Cancel();
         if (!error.isEmpty()) MessageBox(nullptr, error, TMsgCaption::Error, TMsgIcon::Error);
         return;
     }
     row->Post();
     DM->WzCache.Remove(number.toUpper());
-    CopyIntoCached(DM->WzCDataSet, QStringLiteral("PartNumber"), *row, number,
+    quick_cards::CopyIntoCached(DM->WzCDataSet, QStringLiteral("PartNumber"), *row, number,
                    [](TDM::TClientDataSet& ACached) { DM->OnParseWzRecord(ACached); });
     // Files follow once the goods are stored.
     for (const TGoodsSaveStep& s : steps)
         if (s.AfterCommit) s.Run();
 }
 
-void EditSupplier(const QString& ASupplierNO) { EditPartner(SupplierFamily(), ASupplierNO); }
-void EditCustomer(const QString& ACustomerNO) { EditPartner(CustomerFamily(), ACustomerNO); }
+void EditSupplier(const QString& ASupplierNO) { quick_cards::EditPartner(SupplierFamily(), ASupplierNO); }
+void EditCustomer(const QString& ACustomerNO) { quick_cards::EditPartner(CustomerFamily(), ACustomerNO); }
 
 void RegisterQuickCards() {
     RowCardRoutines().EditGoods = RunEditGoods;

@@ -44,7 +44,7 @@ QStringList SplitCommaList(const QString& AList) {
     return items;
 }
 
-namespace {
+namespace selector_match {
 
 // Whether the text holds the key: candidates by the key's first character (a vectorised
 // search), then compared whole; the general search hashes every character of the text.
@@ -72,18 +72,18 @@ struct TFoldRecord {
     qint32 PYLength = -1;         // -1: not made yet
 };
 
-} // namespace
+} // namespace selector_match
 
 struct TFoldRecords {
     quint64 RowsSerial = 0;            // the data set's records the entries were made from
-    std::vector<TFoldRecord> Records;  // in the order of the first pass
+    std::vector<selector_match::TFoldRecord> Records;  // in the order of the first pass
     QHash<const void*, qsizetype> Index;
     qsizetype Cursor = 0;              // where the pass is expected to go on
     std::vector<QString> Texts;        // holds the texts, so their data cannot pass to another text
     QString Buffer;
 };
 
-namespace {
+namespace selector_match {
 
 constexpr qsizetype kFoldBufferLimit = 1 << 23;
 
@@ -162,13 +162,13 @@ const QString& FieldText(const TField* AField, QString& AScratch) {
     return AScratch;
 }
 
-} // namespace
+} // namespace selector_match
 
 void TSelectorMatcher::Prepare(TDataSet& ADataSet, const QString& AKeyFields, const QVariant& AKeyValues,
                                const std::vector<quint8>& AMatchTypes, const std::vector<quint8>& ALogic,
                                bool AUsePY) {
     FDataSet = &ADataSet;
-    FFold = &FoldCacheOf(ADataSet);
+    FFold = &selector_match::FoldCacheOf(ADataSet);
     FFold->Cursor = 0;
     FTerms.clear();
     FUsePY = AUsePY;
@@ -192,14 +192,14 @@ void TSelectorMatcher::Prepare(TDataSet& ADataSet, const QString& AKeyFields, co
 bool TSelectorMatcher::Match(const TTerm& ATerm) const {
     if (ATerm.MatchType == smAny) return true;
     QString scratch;
-    const QString& text = FieldText(ATerm.Field, scratch);
+    const QString& text = selector_match::FieldText(ATerm.Field, scratch);
     switch (ATerm.MatchType) {
     case smEqual: return text.compare(ATerm.Key, Qt::CaseInsensitive) == 0;
     case smContains: {
         if (ATerm.Key.isEmpty()) return true;
-        const TFolded folded = Folded(*FFold, ATerm.Field ? &ATerm.Field->Value() : nullptr, text, FUsePY);
+        const selector_match::TFolded folded = selector_match::Folded(*FFold, ATerm.Field ? &ATerm.Field->Value() : nullptr, text, FUsePY);
         if (folded.Upper.isNull()) return false;  // no text
-        return ContainsView(folded.Upper, ATerm.KeyUpper) || (FUsePY && ContainsView(folded.PY, ATerm.KeyUpper));
+        return selector_match::ContainsView(folded.Upper, ATerm.KeyUpper) || (FUsePY && selector_match::ContainsView(folded.PY, ATerm.KeyUpper));
     }
     case smBeginsWith: return ATerm.Key.isEmpty() || text.startsWith(ATerm.Key, Qt::CaseInsensitive);
     case smInList: return ATerm.Key.isEmpty() || ATerm.ListKeys.contains(text.toUpper());

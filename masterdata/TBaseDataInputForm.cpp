@@ -25,7 +25,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tbase_data_input_form {
 
 // An action and its button take their caption and hint from the language strings, following
 // the language.
@@ -53,13 +53,13 @@ void ShowFailure(const std::exception& e) {
     if (DM) DM->ShowMessage(GetLangString(QStringLiteral("MTInformation")), DM->ShowDbError(e), TDMMsgIcon::Warning);
 }
 
-} // namespace
+} // namespace tbase_data_input_form
 
 TBaseDataInputForm::TBaseDataInputForm(QWidget* parent) : TBaseDataForm(parent) {
-    Action_New = NewAction(this, "Action_New", "ListNew", "ListNew");
-    Action_Edit = NewAction(this, "Action_Edit", "ListEdit", "ListEdit");
-    Action_Delete = NewAction(this, "Action_Delete", "ListDelete", "ListDelete");
-    Action_Import = NewAction(this, "Action_Import", "ListImport", "ListImportHint");
+    Action_New = tbase_data_input_form::NewAction(this, "Action_New", "ListNew", "ListNew");
+    Action_Edit = tbase_data_input_form::NewAction(this, "Action_Edit", "ListEdit", "ListEdit");
+    Action_Delete = tbase_data_input_form::NewAction(this, "Action_Delete", "ListDelete", "ListDelete");
+    Action_Import = tbase_data_input_form::NewAction(this, "Action_Import", "ListImport", "ListImportHint");
     addActions({Action_New, Action_Edit, Action_Delete, Action_Import});
     connect(Action_New, &QAction::triggered, this, [this] { Action_NewExecute(); });
     connect(Action_Edit, &QAction::triggered, this, [this] { Action_EditExecute(); });
@@ -69,10 +69,10 @@ TBaseDataInputForm::TBaseDataInputForm(QWidget* parent) : TBaseDataForm(parent) 
     disconnect(Action_Refresh, &QAction::triggered, this, nullptr);
     connect(Action_Refresh, &QAction::triggered, this, [this] { Action_RefreshExecute(); });
 
-    BtnAdd = NewButton(EditBtnsPanel, 0, "BtnAdd", Action_New, "ListNew", "ListNew");
-    BtnEdit = NewButton(EditBtnsPanel, 1, "BtnEdit", Action_Edit, "ListEdit", "ListEdit");
-    BtnDelete = NewButton(EditBtnsPanel, 2, "BtnDelete", Action_Delete, "ListDelete", "ListDelete");
-    btnImport = NewButton(EditBtnsPanel, 3, "btnImport", Action_Import, "ListImport", "ListImportHint");
+    BtnAdd = tbase_data_input_form::NewButton(EditBtnsPanel, 0, "BtnAdd", Action_New, "ListNew", "ListNew");
+    BtnEdit = tbase_data_input_form::NewButton(EditBtnsPanel, 1, "BtnEdit", Action_Edit, "ListEdit", "ListEdit");
+    BtnDelete = tbase_data_input_form::NewButton(EditBtnsPanel, 2, "BtnDelete", Action_Delete, "ListDelete", "ListDelete");
+    btnImport = tbase_data_input_form::NewButton(EditBtnsPanel, 3, "btnImport", Action_Import, "ListImport", "ListImportHint");
     // The import wizard belongs to the data-exchange module; without it there is no import.
     if (!DataExchange().ImportFromExcel) btnImport->hide();
 
@@ -104,7 +104,7 @@ TBaseDataInputForm::~TBaseDataInputForm() {
     try {
         PostRecord();
     } catch (const std::exception& e) {
-        ShowFailure(e);
+        tbase_data_input_form::ShowFailure(e);
     }
     DBGrid1->removeEventFilter(this);
 }
@@ -275,7 +275,7 @@ bool TBaseDataInputForm::InsertRecordSQL(TDataSet& ADataSet, const QString& ATab
         }
         return true;
     } catch (const std::exception& e) {
-        ShowFailure(e);
+        tbase_data_input_form::ShowFailure(e);
         return false;
     }
 }
@@ -298,7 +298,7 @@ bool TBaseDataInputForm::UpdateRecordSQL(TDataSet& ADataSet, const QString& ATab
         }
         return true;
     } catch (const std::exception& e) {
-        ShowFailure(e);
+        tbase_data_input_form::ShowFailure(e);
         return false;
     }
 }

@@ -25,7 +25,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tcategory_list_form {
 
 void Inform(QWidget* AParent, const QString& AText) {
     MessageBox(AParent, AText, TMsgCaption::Information, TMsgIcon::Information);
@@ -36,7 +36,7 @@ bool AskSureDelete(QWidget* AParent) {
                       TMsgIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-} // namespace
+} // namespace tcategory_list_form
 
 TCategoryListForm::TCategoryListForm(const TCatgActionCaptions& ACaptions, QWidget* parent)
     : TBaseDataFLInputForm(parent) {
@@ -157,7 +157,7 @@ QString TCategoryListForm::NodePath(const QString& AId) {
 
 void TCategoryListForm::ActionNewNodeExecute() {
     QTreeWidgetItem* node = TreeView1->currentItem();
-    if (!node) return Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
+    if (!node) return tcategory_list_form::Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
     if (!node->parent() || !CanChangeCategories(TCatgChange::Structure)) return;
     TreeView1->setCurrentItem(node->parent());
     ActionNewSubNodeExecute();
@@ -165,7 +165,7 @@ void TCategoryListForm::ActionNewNodeExecute() {
 
 void TCategoryListForm::ActionNewSubNodeExecute() {
     QTreeWidgetItem* parent = TreeView1->currentItem();
-    if (!parent) return Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
+    if (!parent) return tcategory_list_form::Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
     if (!CanChangeCategories(TCatgChange::Structure)) return;
     const QString pid = CatgNodeId(parent);
     try {
@@ -214,20 +214,20 @@ void TCategoryListForm::TreeView1Edited(QTreeWidgetItem* ANode) {
 
 void TCategoryListForm::ActionDeleteNodeExecute() {
     QTreeWidgetItem* node = TreeView1->currentItem();
-    if (!node) return Inform(this, GetLangString(QStringLiteral("PlsSelectNodeBeforDelete")));
+    if (!node) return tcategory_list_form::Inform(this, GetLangString(QStringLiteral("PlsSelectNodeBeforDelete")));
     if (!CanChangeCategories(TCatgChange::Structure)) return;
-    if (node->childCount() > 0) return Inform(this, GetLangString(QStringLiteral("HasChildClass")));
-    if (node == TreeView1->topLevelItem(0)) return Inform(this, GetLangString(QStringLiteral("RootCannotBeDelete")));
-    if (!AskSureDelete(this)) return;
+    if (node->childCount() > 0) return tcategory_list_form::Inform(this, GetLangString(QStringLiteral("HasChildClass")));
+    if (node == TreeView1->topLevelItem(0)) return tcategory_list_form::Inform(this, GetLangString(QStringLiteral("RootCannotBeDelete")));
+    if (!tcategory_list_form::AskSureDelete(this)) return;
     const QString id = CatgNodeId(node);
     // A count that cannot be read is no answer: the category stays.
     QString error;
     const std::optional<quint32> children = DM->CheckedRecCount(CatgTable(), "I_CATG_PID=" + id, error);
     if (!children) return ShowCatgError(error);
-    if (*children != 0) return Inform(this, GetLangString(QStringLiteral("HasChildClass")));
+    if (*children != 0) return tcategory_list_form::Inform(this, GetLangString(QStringLiteral("HasChildClass")));
     const std::optional<quint32> items = DM->CheckedRecCount(CatgItemTable(), "I_CATG_ID=" + id, error);
     if (!items) return ShowCatgError(error);
-    if (*items != 0) return Inform(this, GetLangString(CatgInUseKey()));
+    if (*items != 0) return tcategory_list_form::Inform(this, GetLangString(CatgInUseKey()));
     if (!DM->ExecSQL(QString("delete from %1 where I_CATG_ID=%2").arg(CatgTable(), id), false)) return;
     if (TCatgCache* cache = CatgCacheOf(*DM, CatgTable())) delCatgInCache(*cache, id);
     delete node;
@@ -236,7 +236,7 @@ void TCategoryListForm::ActionDeleteNodeExecute() {
 void TCategoryListForm::ActionDeleteAllExecute() {
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node || node == TreeView1->topLevelItem(0) || !CheckRight(IsAdministrator(CurrentUser.UserName))) return;
-    if (!AskSureDelete(this)) return;
+    if (!tcategory_list_form::AskSureDelete(this)) return;
     QStringList files;
     QString error;
     if (!DeleteCategoryRecords(CatgNodeId(node), files, error)) return ShowCatgError(error);

@@ -43,7 +43,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tfrm_get_wz {
 
 // The goods-cache setting as the picker found it, between the switch made before the goods
 // list's construction and the picker's own fields.
@@ -114,10 +114,10 @@ QString FieldText(const TDataSet& ADataSet, const char* AName) {
     return f ? f->AsString() : QString();
 }
 
-} // namespace
+} // namespace tfrm_get_wz
 
-TFrmGetWZ::TFrmGetWZ(QWidget* AOwner) : TFrmwz(SwitchGoodsCache(AOwner)) {
-    FSavedAutoCompletePartNumber = gFoundAutoComplete;
+TFrmGetWZ::TFrmGetWZ(QWidget* AOwner) : TFrmwz(tfrm_get_wz::SwitchGoodsCache(AOwner)) {
+    FSavedAutoCompletePartNumber = tfrm_get_wz::gFoundAutoComplete;
     FOwnerName = AOwner ? AOwner->objectName() : QString();
     setObjectName(QStringLiteral("FrmGetWZ"));
     setWindowTitle(QStringLiteral("请选择物品"));
@@ -149,10 +149,10 @@ TFrmGetWZ::TFrmGetWZ(QWidget* AOwner) : TFrmwz(SwitchGoodsCache(AOwner)) {
     page(TabSheet2, "TabSheet2", QStringLiteral("分批次库存列表"));
     page(TabSheet3, "TabSheet3", QStringLiteral("采购记录"));
     page(TabSheet4, "TabSheet4", QStringLiteral("销售记录"));
-    DBGridQOH = PaneGrid(TabSheet1, "DBGridQOH");
-    DBGridQOH_Batch = PaneGrid(TabSheet2, "DBGridQOH_Batch");
-    DBGridPur = PaneGrid(TabSheet3, "DBGridPur");
-    DBGridSale = PaneGrid(TabSheet4, "DBGridSale");
+    DBGridQOH = tfrm_get_wz::PaneGrid(TabSheet1, "DBGridQOH");
+    DBGridQOH_Batch = tfrm_get_wz::PaneGrid(TabSheet2, "DBGridQOH_Batch");
+    DBGridPur = tfrm_get_wz::PaneGrid(TabSheet3, "DBGridPur");
+    DBGridSale = tfrm_get_wz::PaneGrid(TabSheet4, "DBGridSale");
     const std::pair<TDBGridH*, TListQuery*> panes[] = {
         {DBGridQOH, &QueryQOH}, {DBGridQOH_Batch, &QueryQOH_Batch}, {DBGridPur, &QueryPur}, {DBGridSale, &QuerySale}};
     for (const auto& [grid, query] : panes) {
@@ -290,8 +290,8 @@ QString TFrmGetWZ::GoodsField(const QString& AName) const {
 void TFrmGetWZ::ChooseFromPane(TListQuery& AQuery, const QString& AQtyField) {
     if (!AQuery.Active() || AQuery.IsEmpty()) return;
     PickedPartNumber = GoodsField(QStringLiteral("PartNumber"));
-    PickedWarehouseCode = FieldText(AQuery, "WarehouseCode");
-    PickedPositionCode = FieldText(AQuery, "PositionCode");
+    PickedWarehouseCode = tfrm_get_wz::FieldText(AQuery, "WarehouseCode");
+    PickedPositionCode = tfrm_get_wz::FieldText(AQuery, "PositionCode");
     PickedQuantity = AQuery.FieldByName(AQtyField).AsFloat();
     BtnSelect->click();
 }
@@ -405,7 +405,7 @@ void TFrmGetWZ::ShowPaneColumns(TDBGridH* AGrid, const QString& AGridName) {
                       : AGrid == DBGridQOH_Batch ? &QueryQOH_Batch
                       : AGrid == DBGridPur       ? &QueryPur
                                                  : &QuerySale);
-    const std::vector<TPaneColumn>& columns = PaneColumns(AGridName);
+    const std::vector<tfrm_get_wz::TPaneColumn>& columns = tfrm_get_wz::PaneColumns(AGridName);
     QSet<TDBGridColumn*> shown;
     int position = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -454,18 +454,18 @@ void TFrmGetWZ::HookPane(TListQuery& AQuery) {
             else if (!purchase && !sale && n.toUpper().contains(QLatin1String("POSITIONCODE")))
                 f.OnGetText = [](TField& s, QString& t, bool) {
                     t = s.IsNull() ? QString()
-                                   : GetPositionTitl(*DM, FieldText(s.DataSet(), "warehousecode"), s.AsString());
+                                   : GetPositionTitl(*DM, tfrm_get_wz::FieldText(s.DataSet(), "warehousecode"), s.AsString());
                 };
             else if (purchase && n == QLatin1String("cropname"))
                 f.OnGetText = [](TField& s, QString& t, bool) {
-                    const QString no = FieldText(s.DataSet(), "SupplierNO");
+                    const QString no = tfrm_get_wz::FieldText(s.DataSet(), "SupplierNO");
                     t = no.isEmpty() ? QString() : GetSupplier(*DM, no).CropName;
                 };
             else if (sale && n == QLatin1String("cropname"))
                 f.OnGetText = [](TField& s, QString& t, bool) {
                     // An operator who sees only his own customers reads no one else's name.
-                    const QString owner = FieldText(s.DataSet(), "owner");
-                    if (CurrentUser.ViewSelfCustomer != 0 && !FieldText(s.DataSet(), "customerno").isEmpty() &&
+                    const QString owner = tfrm_get_wz::FieldText(s.DataSet(), "owner");
+                    if (CurrentUser.ViewSelfCustomer != 0 && !tfrm_get_wz::FieldText(s.DataSet(), "customerno").isEmpty() &&
                         owner.compare(CurrentUser.UserName, Qt::CaseInsensitive) != 0)
                         t = QStringLiteral("***");
                     else t = s.AsString();

@@ -26,7 +26,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-namespace {
+namespace tfrm_import_images {
 
 constexpr int kDatabaseLimitKB = 50;
 
@@ -75,7 +75,7 @@ private:
     bool FFiltered = false;
 };
 
-} // namespace
+} // namespace tfrm_import_images
 
 TFrmImportImages::TFrmImportImages(QWidget* parent) : TBaseModalInputForm(parent) {
     setObjectName(QStringLiteral("FrmImportImages"));
@@ -135,7 +135,7 @@ void TFrmImportImages::btnSelectClick() {
     if (files.isEmpty() || !DM) return;
     const bool cache = bAutoCompletePartNumber;
     {
-        TCacheSettings settings(cache ? &DM->WzCDataSet : nullptr);
+        tfrm_import_images::TCacheSettings settings(cache ? &DM->WzCDataSet : nullptr);
         const bool uploadField = DM->OurCompanyCDataSet.FindField(QStringLiteral("uploadurl")) != nullptr;
         for (const QString& file : files)
             if (!ImportFile(file, uploadField, cache)) break;
@@ -186,7 +186,7 @@ bool TFrmImportImages::ImportFile(const QString& AFileName, bool AUploadField, b
                 QByteArray body;
                 if (!HttpGetBytes(DownloadUrl() + address, body) || body != bytes) {
                     WriteLog("The photo of " + part + " goes into the database: the service does not give it back");
-                    DeleteServiceFile(address);
+                    tfrm_import_images::DeleteServiceFile(address);
                     address.clear();
                 }
             }
@@ -195,15 +195,15 @@ bool TFrmImportImages::ImportFile(const QString& AFileName, bool AUploadField, b
                                                 "photograph_size=%2 where %3")
                                      .arg(EscapeSQLStr(address), QString::number(size), where),
                                  false)) {
-                    DeleteServiceFile(address);
+                    tfrm_import_images::DeleteServiceFile(address);
                     return true;
                 }
                 url = address;
                 WriteWholeFile(CacheFileName(address), bytes);
             }
         }
-    } else if (double(size) / 1024 >= kDatabaseLimitKB) {
-        Log(FormatLangText(GetLangString(QStringLiteral("BigPic")), {double(size) / 1024, kDatabaseLimitKB}));
+    } else if (double(size) / 1024 >= tfrm_import_images::kDatabaseLimitKB) {
+        Log(FormatLangText(GetLangString(QStringLiteral("BigPic")), {double(size) / 1024, tfrm_import_images::kDatabaseLimitKB}));
         return true;
     }
     if (url.isEmpty()) {
@@ -218,7 +218,7 @@ bool TFrmImportImages::ImportFile(const QString& AFileName, bool AUploadField, b
         if (!md5.isEmpty()) WriteWholeFile(CacheFileName(md5), bytes);
     }
     // The previous file goes only once the new picture is stored.
-    if (AUploadField && oldUrl != url) DeleteServiceFile(oldUrl);
+    if (AUploadField && oldUrl != url) tfrm_import_images::DeleteServiceFile(oldUrl);
     if (ACache) {
         tarvik::data::TClientDataSet& set = DM->WzCDataSet;
         if (set.Active() && set.Locate(QStringLiteral("PartNumber"), {part}, {})) {

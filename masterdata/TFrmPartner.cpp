@@ -31,7 +31,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tfrm_partner {
 
 const QString kPartnerMask = QStringLiteral("***");
 
@@ -48,7 +48,7 @@ bool FamilyListOpen(const TPartnerFamily& AFamily) {
     return false;
 }
 
-} // namespace
+} // namespace tfrm_partner
 
 std::function<void(TFrmPartnerInput&)>& TFrmPartner::OnInputShown() {
     static std::function<void(TFrmPartnerInput&)> hook;
@@ -70,7 +70,7 @@ TFrmPartner::TFrmPartner(const TPartnerFamily& AFamily, QWidget* parent, bool AP
     }
     // A picker opened while the list is open reads its own rows (the base search then runs
     // the family's statement with the conditions); otherwise the cached set is shown.
-    if (DM && !(APicker && FamilyListOpen(Family))) SetDataSource(&Family.Cached(*DM));
+    if (DM && !(APicker && tfrm_partner::FamilyListOpen(Family))) SetDataSource(&Family.Cached(*DM));
     SetGridReadOnly(!Family.CanWrite());
 
     // The current partner is dragged onto a region to move it there.
@@ -135,7 +135,7 @@ void TFrmPartner::HookFieldEvents(TDataSet& ADataSet) {
     // sees which partner it is, nothing more.
     for (int i = 0; i < ADataSet.FieldCount(); ++i) {
         TField& f = ADataSet.Fields(i);
-        if (IsMaskedField(f)) f.OnGetText = [](TField&, QString& Text, bool) { Text = kPartnerMask; };
+        if (IsMaskedField(f)) f.OnGetText = [](TField&, QString& Text, bool) { Text = tfrm_partner::kPartnerMask; };
     }
 }
 
@@ -225,7 +225,7 @@ bool TFrmPartner::Action_NewExecute() {
     QTreeWidgetItem* node = TreeView1->currentItem();
     const QString catg = CatgNodeId(node);
     if (catg.isEmpty()) {
-        Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
+        tfrm_partner::Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
         return false;
     }
     TDataSet* ds = DataSource1();
@@ -263,7 +263,7 @@ bool TFrmPartner::WriteWithContacts(TFrmPartnerInput& AInput, const QString& AOl
     auto& conn = DM->dmglobal;
     if (conn.InTransaction()) {
         ds->Cancel();
-        Inform(this, GetLangString(QStringLiteral("InTransaction")));
+        tfrm_partner::Inform(this, GetLangString(QStringLiteral("InTransaction")));
         return false;
     }
     // The contacts and, under a new number, the attachment rows of the old one go with the row,
@@ -327,7 +327,7 @@ bool TFrmPartner::Action_DeleteExecute() {
             const QString used = PartnerUsageKey(*DM, Family, number);
             if (!used.isEmpty()) {
                 CancelPendingDelete();
-                Inform(this, PartnerInUseText(used));
+                tfrm_partner::Inform(this, PartnerInUseText(used));
                 return false;
             }
         }
@@ -335,7 +335,7 @@ bool TFrmPartner::Action_DeleteExecute() {
         // The partner goes with its further contacts and its attachment rows, or not at all.
         if (DM->dmglobal.InTransaction()) {
             CancelPendingDelete();
-            Inform(this, GetLangString(QStringLiteral("InTransaction")));
+            tfrm_partner::Inform(this, GetLangString(QStringLiteral("InTransaction")));
             return false;
         }
         DM->dmglobal.StartTransaction();
@@ -371,7 +371,7 @@ bool TFrmPartner::Action_ImportExecute() {
     if (!CheckRight(Family.CanWrite())) return false;
     const QString catg = CatgNodeId(TreeView1->currentItem());
     if (catg.isEmpty()) {
-        Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
+        tfrm_partner::Inform(this, GetLangString(QStringLiteral("PlsSelectClassBeforAdd")));
         return false;
     }
     std::vector<QVariantMap> received;

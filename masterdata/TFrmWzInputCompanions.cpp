@@ -46,7 +46,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tfrm_wz_input_companions {
 
 const TCompanionPageDesc kUOMPage{
     "TabSheetMUOM", "多计量单位信息", "sgUOMTrans", "uomtranscolumn", 5, 1,
@@ -102,7 +102,7 @@ void Error(QWidget* AParent, const QString& AText) {
     MessageBox(AParent, AText, TMsgCaption::Error, TMsgIcon::Error);
 }
 
-} // namespace
+} // namespace tfrm_wz_input_companions
 
 // --- creation -------------------------------------------------------------------------------
 
@@ -113,12 +113,12 @@ void TFrmWzInput::CreateCompanionPages() {
         PageControl1->insertTab(at + AOffset, p, QString::fromUtf8(d.Caption));
         return p;
     };
-    TabSheetMUOM = page(kUOMPage, 0);
-    TabSheetCusPrice = page(kCusPricePage, 1);
-    TabSheetSaleTypePrice = page(kSaleTypePricePage, 2);
-    TabSheetInv = page(kInvPage, 3);
-    TabSheetPromotion = page(kPromotionPage, 4);
-    TabSheetPurPromotion = page(kPurPromotionPage, 5);
+    TabSheetMUOM = page(tfrm_wz_input_companions::kUOMPage, 0);
+    TabSheetCusPrice = page(tfrm_wz_input_companions::kCusPricePage, 1);
+    TabSheetSaleTypePrice = page(tfrm_wz_input_companions::kSaleTypePricePage, 2);
+    TabSheetInv = page(tfrm_wz_input_companions::kInvPage, 3);
+    TabSheetPromotion = page(tfrm_wz_input_companions::kPromotionPage, 4);
+    TabSheetPurPromotion = page(tfrm_wz_input_companions::kPurPromotionPage, 5);
     sgUOMTrans = TabSheetMUOM->Grid;
     sgCus_wz = TabSheetCusPrice->Grid;
     sgxsfs_wz = TabSheetSaleTypePrice->Grid;
@@ -225,7 +225,7 @@ void TFrmWzInput::CreateCompanionPages() {
                      if (!TabSheetInv->Loaded || !CurrentUser.FirstStock || FIsMakedBill || !TabSheetInv->Changed())
                          return true;
                      if (!posting::LockCurrentPeriod(DM->dmglobal).Exists) return true;
-                     Error(this, GetLangString(QStringLiteral("InvBooksOpened")));
+                     tfrm_wz_input_companions::Error(this, GetLangString(QStringLiteral("InvBooksOpened")));
                      return false;
                  },
                  false, true});
@@ -293,12 +293,12 @@ static void ShowCount(QTabWidget* ATabs, TGoodsCompanionPage* APage, int ACount)
 
 void TFrmWzInput::GetUOMList(const QString& APartNumber) {
     const int n = TabSheetMUOM->Load(APartNumber, [this](const TMyQuery& q, int rec, int r) {
-        sgUOMTrans->SetCells(0, r, Text(q, rec, "ID"));
-        sgUOMTrans->SetCells(1, r, Text(q, rec, "UOMDescribe"));
+        sgUOMTrans->SetCells(0, r, tfrm_wz_input_companions::Text(q, rec, "ID"));
+        sgUOMTrans->SetCells(1, r, tfrm_wz_input_companions::Text(q, rec, "UOMDescribe"));
         sgUOMTrans->SetCells(2, r, FormatFloatN(q.Value(rec, q.FieldByName(QStringLiteral("TransRate"))).AsFloat(),
                                                 FormatQtyFloat));
-        sgUOMTrans->SetCells(3, r, Text(q, rec, "MainUOM").toInt() == 1 ? kMark : QString());
-        sgUOMTrans->SetCells(4, r, Text(q, rec, "MainDescUOM").toInt() == 1 ? kMark : QString());
+        sgUOMTrans->SetCells(3, r, tfrm_wz_input_companions::Text(q, rec, "MainUOM").toInt() == 1 ? tfrm_wz_input_companions::kMark : QString());
+        sgUOMTrans->SetCells(4, r, tfrm_wz_input_companions::Text(q, rec, "MainDescUOM").toInt() == 1 ? tfrm_wz_input_companions::kMark : QString());
     });
     RenumberUOMRows();
     ShowCount(PageControl1, TabSheetMUOM, n);
@@ -315,9 +315,9 @@ void TFrmWzInput::RenumberUOMRows() {
 void TFrmWzInput::UOMCellLeft(int ACol, int ARow, const QString&) {
     if (ACol == 1 && !sgUOMTrans->Cells(1, ARow).trimmed().isEmpty()) {
         if (ARow == TabSheetMUOM->LastRow()) sgUOMTrans->AppendRow();
-        if (edtUnit->text().trimmed().isEmpty() && sgUOMTrans->Occurs(3, kMark) == 0)
+        if (edtUnit->text().trimmed().isEmpty() && sgUOMTrans->Occurs(3, tfrm_wz_input_companions::kMark) == 0)
             edtUnit->setText(sgUOMTrans->Cells(1, ARow).trimmed());
-        if (sgUOMTrans->Occurs(4, kMark) == 0) sgUOMTrans->SetCells(4, ARow, kMark);
+        if (sgUOMTrans->Occurs(4, tfrm_wz_input_companions::kMark) == 0) sgUOMTrans->SetCells(4, ARow, tfrm_wz_input_companions::kMark);
     }
     MarkMainUnit();
     RenumberUOMRows();
@@ -332,7 +332,7 @@ void TFrmWzInput::MarkMainUnit() {
     for (int r = TabSheetMUOM->FirstRow(); r <= TabSheetMUOM->LastRow(); ++r) {
         const bool mark = !marked && !main.isEmpty() && sgUOMTrans->Cells(1, r).trimmed() == main;
         marked = marked || mark;
-        const QString cell = mark ? kMark : QString();
+        const QString cell = mark ? tfrm_wz_input_companions::kMark : QString();
         if (sgUOMTrans->Cells(3, r) != cell) sgUOMTrans->SetCells(3, r, cell);
     }
 }
@@ -341,7 +341,7 @@ void TFrmWzInput::MarkMainUnit() {
 void TFrmWzInput::UOMSelecting(int ACol, int ARow) {
     if ((ACol != 3 && ACol != 4) || sgUOMTrans->Cells(1, ARow).trimmed().isEmpty()) return;
     for (int r = TabSheetMUOM->FirstRow(); r <= TabSheetMUOM->LastRow(); ++r)
-        sgUOMTrans->SetCells(ACol, r, r == ARow ? kMark : QString());
+        sgUOMTrans->SetCells(ACol, r, r == ARow ? tfrm_wz_input_companions::kMark : QString());
     if (ACol == 3) edtUnit->setText(sgUOMTrans->Cells(1, ARow).trimmed());
 }
 
@@ -368,8 +368,8 @@ bool TFrmWzInput::SaveUOMList() {
         [this](int r) {
             RecUomTrans u;
             u.ID = sgUOMTrans->Cells(0, r).toInt();
-            u.MainUOM = sgUOMTrans->Cells(3, r) == kMark ? 1 : 0;
-            u.MainDescUOM = sgUOMTrans->Cells(4, r) == kMark ? 1 : 0;
+            u.MainUOM = sgUOMTrans->Cells(3, r) == tfrm_wz_input_companions::kMark ? 1 : 0;
+            u.MainDescUOM = sgUOMTrans->Cells(4, r) == tfrm_wz_input_companions::kMark ? 1 : 0;
             u.UOMDescribe = sgUOMTrans->Cells(1, r).trimmed();
             u.TransRate = CellNumber(sgUOMTrans, 2, r);
             FSavedUnits.push_back(u);
@@ -390,14 +390,14 @@ void TFrmWzInput::UpdateUOMCache() {
 
 void TFrmWzInput::GetCus_wzList(const QString& APartNumber) {
     const int n = TabSheetCusPrice->Load(APartNumber, [this](const TMyQuery& q, int rec, int r) {
-        const QString customer = Text(q, rec, "CustomerNO");
+        const QString customer = tfrm_wz_input_companions::Text(q, rec, "CustomerNO");
         sgCus_wz->SetCells(0, r, customer);
         if (DM) sgCus_wz->SetCells(1, r, GetCustomer(*DM, customer).CropName);
-        sgCus_wz->SetCells(2, r, Number(q, rec, "FCSalePrice", FormatPriceFloat));
-        sgCus_wz->SetCells(3, r, Number(q, rec, "SalePrice", FormatPriceFloat));
+        sgCus_wz->SetCells(2, r, tfrm_wz_input_companions::Number(q, rec, "FCSalePrice", FormatPriceFloat));
+        sgCus_wz->SetCells(3, r, tfrm_wz_input_companions::Number(q, rec, "SalePrice", FormatPriceFloat));
         const double dr = q.Value(rec, q.FieldByName(QStringLiteral("DR"))).AsFloat();
         sgCus_wz->SetCells(4, r, dr > 0 ? FormatFloatFixed(ConvertDiscountRate(dr), FormatDRFloat) : QString());
-        sgCus_wz->SetCells(5, r, Text(q, rec, "DRDesc"));
+        sgCus_wz->SetCells(5, r, tfrm_wz_input_companions::Text(q, rec, "DRDesc"));
     });
     FDiffPriceCount += n;
     ShowCount(PageControl1, TabSheetCusPrice, n);
@@ -408,7 +408,7 @@ void TFrmWzInput::CusPriceCellLeft(int ACol, int ARow, const QString& AOld) {
     const QString code = sgCus_wz->Cells(0, ARow).trimmed();
     if (code == AOld.trimmed()) return;
     if (!code.isEmpty() && sgCus_wz->IndexOfRow(0, code, {ARow}) >= 0) {
-        Error(this, GetLangString(QStringLiteral("incus_wzlist")));
+        tfrm_wz_input_companions::Error(this, GetLangString(QStringLiteral("incus_wzlist")));
         sgCus_wz->SetCells(0, ARow, AOld);
         return;
     }
@@ -465,10 +465,10 @@ bool TFrmWzInput::SaveCus_wzList() {
 
 void TFrmWzInput::GetWayOfSalePriceList(const QString& APartNumber) {
     const int n = TabSheetSaleTypePrice->Load(APartNumber, [this](const TMyQuery& q, int rec, int r) {
-        sgxsfs_wz->SetCells(0, r, Text(q, rec, "WayOfSale"));
-        sgxsfs_wz->SetCells(1, r, Number(q, rec, "FCSalePrice", FormatPriceFloat));
-        sgxsfs_wz->SetCells(2, r, Number(q, rec, "SalePrice", FormatPriceFloat));
-        sgxsfs_wz->SetCells(3, r, Number(q, rec, "ProfitRate", 2));
+        sgxsfs_wz->SetCells(0, r, tfrm_wz_input_companions::Text(q, rec, "WayOfSale"));
+        sgxsfs_wz->SetCells(1, r, tfrm_wz_input_companions::Number(q, rec, "FCSalePrice", FormatPriceFloat));
+        sgxsfs_wz->SetCells(2, r, tfrm_wz_input_companions::Number(q, rec, "SalePrice", FormatPriceFloat));
+        sgxsfs_wz->SetCells(3, r, tfrm_wz_input_companions::Number(q, rec, "ProfitRate", 2));
     });
     FDiffPriceCount += n;
     ShowCount(PageControl1, TabSheetSaleTypePrice, n);
@@ -494,7 +494,7 @@ void TFrmWzInput::SaleTypeCellLeft(int ACol, int ARow, const QString& AOld) {
         }
         for (int r = TabSheetSaleTypePrice->FirstRow(); r <= TabSheetSaleTypePrice->LastRow(); ++r)
             if (r != ARow && sgxsfs_wz->Cells(0, r).trimmed().compare(text, Qt::CaseInsensitive) == 0) {
-                Error(this, FormatLangText(GetLangString(QStringLiteral("inxsfs_wzlist")), {text}));
+                tfrm_wz_input_companions::Error(this, FormatLangText(GetLangString(QStringLiteral("inxsfs_wzlist")), {text}));
                 sgxsfs_wz->SetCells(0, ARow, AOld);
                 return;
             }
@@ -540,14 +540,14 @@ void TFrmWzInput::GetInvList(const QString& APartNumber) {
     const QString readable = DM->GetReadableWarehouseList(false);
     TabSheetInv->LoadCondition = QStringLiteral(" and WarehouseCode in (%1)").arg(readable);
     TabSheetInv->Load(APartNumber, [this](const TMyQuery& q, int rec, int r) {
-        const QString w = Text(q, rec, "WarehouseCode"), p = Text(q, rec, "PositionCode");
+        const QString w = tfrm_wz_input_companions::Text(q, rec, "WarehouseCode"), p = tfrm_wz_input_companions::Text(q, rec, "PositionCode");
         sgInv->SetCells(0, r, GetWarehouseTitl(*DM, w));
         sgInv->SetCells(1, r, GetPositionTitl(*DM, w, p));
-        sgInv->SetCells(2, r, Text(q, rec, "LotNO"));
-        sgInv->SetCells(3, r, Date(q, rec, "ProductionDate"));
-        sgInv->SetCells(4, r, Number(q, rec, "OriginalQuantity", FormatQtyFloat));
-        sgInv->SetCells(5, r, Number(q, rec, "UnitPrice", FormatPriceFloat));
-        sgInv->SetCells(6, r, Number(q, rec, "OriginalAmount", FormatAmountFloat));
+        sgInv->SetCells(2, r, tfrm_wz_input_companions::Text(q, rec, "LotNO"));
+        sgInv->SetCells(3, r, tfrm_wz_input_companions::Date(q, rec, "ProductionDate"));
+        sgInv->SetCells(4, r, tfrm_wz_input_companions::Number(q, rec, "OriginalQuantity", FormatQtyFloat));
+        sgInv->SetCells(5, r, tfrm_wz_input_companions::Number(q, rec, "UnitPrice", FormatPriceFloat));
+        sgInv->SetCells(6, r, tfrm_wz_input_companions::Number(q, rec, "OriginalAmount", FormatAmountFloat));
     });
 }
 
@@ -605,7 +605,7 @@ bool TFrmWzInput::SaveInvList() {
             return QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8)")
                 .arg(QuotedSQLStr(FNewPartNumber), QuotedSQLStr(CodeOfTitle(sgInv->Cells(0, r))),
                      QuotedSQLStr(CodeOfTitle(sgInv->Cells(1, r))), QuotedSQLStr(sgInv->Cells(2, r).trimmed()),
-                     SqlDate(sgInv->Cells(3, r)), SqlNumber(CellNumber(sgInv, 4, r), FormatQtyFloat),
+                     tfrm_wz_input_companions::SqlDate(sgInv->Cells(3, r)), SqlNumber(CellNumber(sgInv, 4, r), FormatQtyFloat),
                      SqlNumber(CellNumber(sgInv, 5, r), FormatPriceFloat), SqlNumber(CellNumber(sgInv, 6, r), 6));
         });
 }
@@ -614,14 +614,14 @@ bool TFrmWzInput::SaveInvList() {
 
 // The stored promotion rows: the rate shown as the operator enters it.
 static void FillPromotionRow(TImpStringgrid* g, const TMyQuery& q, int rec, int r) {
-    g->SetCells(0, r, Number(q, rec, "qty", FormatQtyFloat));
-    g->SetCells(1, r, Number(q, rec, "fcprice", FormatPriceFloat));
-    g->SetCells(2, r, Number(q, rec, "price", FormatPriceFloat));
+    g->SetCells(0, r, tfrm_wz_input_companions::Number(q, rec, "qty", FormatQtyFloat));
+    g->SetCells(1, r, tfrm_wz_input_companions::Number(q, rec, "fcprice", FormatPriceFloat));
+    g->SetCells(2, r, tfrm_wz_input_companions::Number(q, rec, "price", FormatPriceFloat));
     g->SetCells(3, r, FormatFloatFixed(ConvertDiscountRate(q.Value(rec, q.FieldByName(QStringLiteral("DR"))).AsFloat()),
                                        FormatDRFloat));
-    g->SetCells(4, r, Date(q, rec, "promotionfrom"));
-    g->SetCells(5, r, Date(q, rec, "promotionend"));
-    g->SetCells(6, r, Text(q, rec, "promotiontype"));
+    g->SetCells(4, r, tfrm_wz_input_companions::Date(q, rec, "promotionfrom"));
+    g->SetCells(5, r, tfrm_wz_input_companions::Date(q, rec, "promotionend"));
+    g->SetCells(6, r, tfrm_wz_input_companions::Text(q, rec, "promotiontype"));
 }
 
 void TFrmWzInput::GetSalePromotionList(const QString& APartNumber) {
@@ -666,7 +666,7 @@ bool TFrmWzInput::SavePromotionList(TGoodsCompanionPage* APage, bool ASale) {
             .arg(QuotedSQLStr(FNewPartNumber), SqlNumber(CellNumber(g, 0, r), FormatQtyFloat),
                  SqlNumber(CellNumber(g, 1, r), FormatPriceFloat), SqlNumber(CellNumber(g, 2, r), FormatPriceFloat),
                  SqlNumber(ConvertDiscountRate(CellNumber(g, 3, r)), 6), ASale ? QString() : QStringLiteral("0,"),
-                 SqlDate(g->Cells(4, r)), SqlDate(g->Cells(5, r)), QuotedSQLStr(g->Cells(6, r).trimmed()));
+                 tfrm_wz_input_companions::SqlDate(g->Cells(4, r)), tfrm_wz_input_companions::SqlDate(g->Cells(5, r)), QuotedSQLStr(g->Cells(6, r).trimmed()));
     });
 }
 

@@ -25,7 +25,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tfrmkfhw {
 
 constexpr auto kRootData = "N/A";
 
@@ -39,7 +39,7 @@ void ShowError(QWidget* parent, const std::exception& e) {
 
 QString WarehouseCaption(const QString& ACode, const QString& AName) { return "[" + ACode + "]" + AName; }
 
-} // namespace
+} // namespace tfrmkfhw
 
 TFrmkfhw::TFrmkfhw(QWidget* parent) : TBaseDataFLInputForm(parent) {
     setObjectName(QStringLiteral("Frmkfhw"));
@@ -89,7 +89,7 @@ QString TFrmkfhw::SelectedWarehouse() const {
 QTreeWidgetItem* TFrmkfhw::AddWarehouseNode(const QString& ACode, const QString& AName) {
     QTreeWidgetItem* root = TreeView1->topLevelItem(0);
     auto* node = new QTreeWidgetItem(root);
-    node->setText(0, WarehouseCaption(ACode, AName));
+    node->setText(0, tfrmkfhw::WarehouseCaption(ACode, AName));
     node->setData(0, Qt::UserRole, ACode);
     node->setIcon(0, Tree->FolderClose);
     return node;
@@ -100,7 +100,7 @@ void TFrmkfhw::RefreshTree() {
     DM->LoadWarehouse(true);
     TreeView1->setUpdatesEnabled(false);
     TreeView1->clear();
-    QTreeWidgetItem* root = AddCompanyRoot(TreeView1, QLatin1String(kRootData));
+    QTreeWidgetItem* root = AddCompanyRoot(TreeView1, QLatin1String(tfrmkfhw::kRootData));
     tarvik::data::TDataSet& ws = DM->WarehouseCDataSet;
     for (int r = 0; r < ws.RecordCount(); ++r) {
         const tarvik::data::TDataSet::TRecordScope scope(ws, r);
@@ -179,7 +179,7 @@ void TFrmkfhw::NewWarehouseExecute() {
             PlacesChanged();
         } catch (const std::exception& e) {
             if (ws.State() != tarvik::data::TDataSetState::Browse) ws.Cancel();
-            ShowError(this, e);
+            tfrmkfhw::ShowError(this, e);
             return;
         }
     }
@@ -217,12 +217,12 @@ void TFrmkfhw::EditWarehouseExecute() {
         DM->WCache.Remove(oldCode.toUpper() + "_BLOCK");
         DM->OnParseWarehouseRecord(DM->WarehouseCDataSet);
         const QString code = ws.FieldByName(QStringLiteral("WarehouseCode")).AsString();
-        node->setText(0, WarehouseCaption(code, ws.FieldByName(QStringLiteral("WarehouseName")).AsString()));
+        node->setText(0, tfrmkfhw::WarehouseCaption(code, ws.FieldByName(QStringLiteral("WarehouseName")).AsString()));
         node->setData(0, Qt::UserRole, code);
         PlacesChanged();
     } catch (const std::exception& e) {
         if (ws.State() != tarvik::data::TDataSetState::Browse) ws.Cancel();
-        ShowError(this, e);
+        tfrmkfhw::ShowError(this, e);
     }
 }
 
@@ -237,7 +237,7 @@ void TFrmkfhw::DelWarehouseExecute() {
         // The database decides, not the grid: the keyword or a filter may hide positions that
         // would be left without their warehouse.
         if (CountRows(QStringLiteral("hw"), "WarehouseCode=" + QuotedSQLStr(code)) > 0) {
-            Inform(this, GetLangString(QStringLiteral("delhwfirst")));
+            tfrmkfhw::Inform(this, GetLangString(QStringLiteral("delhwfirst")));
             return;
         }
         if (MessageBox(this, GetLangString(QStringLiteral("SureDelete")), TMsgCaption::Information, TMsgIcon::Question,
@@ -250,7 +250,7 @@ void TFrmkfhw::DelWarehouseExecute() {
         delete node;
         PlacesChanged();
     } catch (const std::exception& e) {
-        ShowError(this, e);
+        tfrmkfhw::ShowError(this, e);
     }
 }
 
@@ -267,7 +267,7 @@ bool TFrmkfhw::WarehouseForPositions(QString& ACode) {
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node) return false;
     if (!node->parent()) {
-        Inform(this, GetLangString(QStringLiteral("plsselwarehouse")));
+        tfrmkfhw::Inform(this, GetLangString(QStringLiteral("plsselwarehouse")));
         return false;
     }
     ACode = node->data(0, Qt::UserRole).toString();
@@ -300,7 +300,7 @@ bool TFrmkfhw::Action_NewExecute() {
             }
         } catch (const std::exception& e) {
             if (ps.State() != tarvik::data::TDataSetState::Browse) ps.Cancel();
-            ShowError(this, e);
+            tfrmkfhw::ShowError(this, e);
             return false;
         }
     }
@@ -328,7 +328,7 @@ bool TFrmkfhw::Action_EditExecute() {
         return true;
     } catch (const std::exception& e) {
         if (ps.State() != tarvik::data::TDataSetState::Browse) ps.Cancel();
-        ShowError(this, e);
+        tfrmkfhw::ShowError(this, e);
         return false;
     }
 }
@@ -345,7 +345,7 @@ bool TFrmkfhw::Action_DeleteExecute() {
             const QString usedIn = PositionUsedIn(DM->dmglobal, warehouse, code);
             if (!usedIn.isEmpty()) {
                 CancelPendingDelete();
-                Inform(this, FormatLangText(GetLangString(QStringLiteral("DeleteTigerError")), {GetLangString(usedIn)}));
+                tfrmkfhw::Inform(this, FormatLangText(GetLangString(QStringLiteral("DeleteTigerError")), {GetLangString(usedIn)}));
                 return false;
             }
         }
@@ -357,7 +357,7 @@ bool TFrmkfhw::Action_DeleteExecute() {
         return true;
     } catch (const std::exception& e) {
         CancelPendingDelete();
-        ShowError(this, e);
+        tfrmkfhw::ShowError(this, e);
         return false;
     }
 }

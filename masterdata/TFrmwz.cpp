@@ -40,7 +40,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tfrmwz {
 
 const QString kSection = QStringLiteral("FrmWzInput");
 
@@ -88,7 +88,7 @@ const QStringList& CopiedFields() {
     return fields;
 }
 
-} // namespace
+} // namespace tfrmwz
 
 TFrmwz::TFrmwz(QWidget* parent)
     : TCategoryListForm({QStringLiteral("新同级类别"), QStringLiteral("新下级类别"), QStringLiteral("删除类别"),
@@ -107,7 +107,7 @@ TFrmwz::TFrmwz(QWidget* parent)
     cboFilterStep->setObjectName(QStringLiteral("cboFilterStep"));
     cboFilterStep->addItem(QString());
     for (const char* key : {"step", "tool", "finishedgood", "semipart", "rawmaterial"})
-        cboFilterStep->addItem(ReadLangString(kSection, QLatin1String(key), GetLangString(QLatin1String(key))));
+        cboFilterStep->addItem(ReadLangString(tfrmwz::kSection, QLatin1String(key), GetLangString(QLatin1String(key))));
     top->addWidget(lbStep);
     top->addWidget(cboFilterStep);
     FrameSupplierFilter1 = new TFrameSupplierFilter(this, PanelTop);
@@ -305,7 +305,7 @@ bool TFrmwz::Action_NewExecute() {
         QVariantMap copy;
         QString copiedPart;
         if (AutoCopyItem && !ds.IsEmpty()) {
-            for (const QString& f : CopiedFields())
+            for (const QString& f : tfrmwz::CopiedFields())
                 if (const TField* field = ds.FindField(f)) copy.insert(f, field->Value());
             copiedPart = ds.FieldByName("PartNumber").AsString();
         }
@@ -427,7 +427,7 @@ bool TFrmwz::SaveGoods(TFrmWzInput& ADialog, bool AInserting, const QString& AOl
     }
     ds.Post();
     UpdateCacheRow(AOldPartNumber);
-    if (!AInserting && AOldPartNumber.compare(newPart, Qt::CaseInsensitive) != 0) ReloadNumberCaches(*DM);
+    if (!AInserting && AOldPartNumber.compare(newPart, Qt::CaseInsensitive) != 0) tfrmwz::ReloadNumberCaches(*DM);
     // The files go to the file service under the number just committed.
     for (const TGoodsSaveStep& s : steps)
         if (s.AfterCommit) s.Run();
@@ -524,7 +524,7 @@ bool TFrmwz::Action_DeleteExecute() {
             return false;
         }
         if (!kind->isEmpty()) {
-            MessageBox(this, InUseText(*kind), TMsgCaption::Information, TMsgIcon::Information);
+            MessageBox(this, tfrmwz::InUseText(*kind), TMsgCaption::Information, TMsgIcon::Information);
             return false;
         }
     }
@@ -550,7 +550,7 @@ bool TFrmwz::Action_DeleteExecute() {
     if (ds != &DM->WzCDataSet && DM->WzCDataSet.Active() &&
         DM->WzCDataSet.Locate(QStringLiteral("PartNumber"), {code}))
         DM->WzCDataSet.Delete();
-    ForgetNumber(*DM, code);
+    tfrmwz::ForgetNumber(*DM, code);
     // The item is deleted: a file the service does not delete is said as such, and the other
     // files are still asked for.
     if (const int left = DeleteServiceFiles(files); left > 0)
@@ -579,14 +579,14 @@ bool TFrmwz::DeleteCategoryRecords(const QString& AId, QStringList& AFiles, QStr
             const auto used = DM->DataFrom(QStringLiteral("select PartNumber from `%1` where PartNumber in (%2) limit 1")
                                                .arg(table, ofCatg));
             if (!used->IsEmpty()) {
-                AError = "'" + used->Fields(0).AsString() + "'" + InUseText(kind);
+                AError = "'" + used->Fields(0).AsString() + "'" + tfrmwz::InUseText(kind);
                 return false;
             }
         }
         const auto component = DM->DataFrom(
             QStringLiteral("select PartNumberList from bom where PartNumberList in (%1) limit 1").arg(ofCatg));
         if (!component->IsEmpty()) {
-            AError = "'" + component->Fields(0).AsString() + "'" + InUseText(QStringLiteral("bomcomponent"));
+            AError = "'" + component->Fields(0).AsString() + "'" + tfrmwz::InUseText(QStringLiteral("bomcomponent"));
             return false;
         }
         const auto rows = DM->DataFrom(QStringLiteral("select PartNumber,photograph_url from wz where I_CATG_ID=%1 "
@@ -606,6 +606,6 @@ bool TFrmwz::DeleteCategoryRecords(const QString& AId, QStringList& AFiles, QStr
                          QStringLiteral(";delete from wz where I_CATG_ID=%1").arg(QuotedSQLStr(AId)),
                      AError, false))
         return false;
-    for (const QString& part : parts) ForgetNumber(*DM, part);
+    for (const QString& part : parts) tfrmwz::ForgetNumber(*DM, part);
     return true;
 }

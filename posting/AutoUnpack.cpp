@@ -25,7 +25,7 @@ using tarvik::mysql::TMyQuery;
 
 namespace posting {
 
-namespace {
+namespace auto_unpack {
 
 // A line of the document whose goods have a parent package or are one.
 struct TPackLine {
@@ -242,12 +242,12 @@ bool TUnpackRun::ConvertInside(const TPackLine& line, const QString& from, doubl
     return posting.KeepingAccount_RKD(in.RKDHZ.VoucherNO, message, false, true);
 }
 
-}  // namespace
+} // namespace auto_unpack
 
 bool UnPack(TPostingContext& ctx, TDM& dm, TVoucherType AVoucherType, const QString& AVoucherNO,
             QString& ErrorMessage) {
     try {
-        return TUnpackRun(ctx, dm, ErrorMessage).Run(AVoucherType, AVoucherNO);
+        return auto_unpack::TUnpackRun(ctx, dm, ErrorMessage).Run(AVoucherType, AVoucherNO);
     } catch (const EMyException& e) {
         if (ctx.Conn.Aborted()) throw;
         ErrorMessage = DbErrorText(e);

@@ -13,7 +13,7 @@ using tarvik::mysql::TMyQuery;
 
 namespace posting {
 
-namespace {
+namespace batch_withdrawal {
 
 TLotRow LotOf(const TMyQuery& q, int r) {
     TLotRow lot;
@@ -106,14 +106,14 @@ bool Draw(TPostingContext& ctx, std::vector<TLotRow> lots, const TBatchIssue& li
     return false;
 }
 
-}  // namespace
+} // namespace batch_withdrawal
 
 bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QString& voucherName,
                      QString& ErrorMessage, const std::function<void(const TLotRow&, double)>& taken) {
-    if (!IssuedByPickMode(line)) return true;
-    TLineTakes drawn;
-    if (!Draw(ctx, LockLots(ctx, line), line, voucherName, ErrorMessage, drawn)) return false;
-    WriteWithdrawals(ctx, drawn.byLot, drawn.traces);
+    if (!batch_withdrawal::IssuedByPickMode(line)) return true;
+    batch_withdrawal::TLineTakes drawn;
+    if (!batch_withdrawal::Draw(ctx, batch_withdrawal::LockLots(ctx, line), line, voucherName, ErrorMessage, drawn)) return false;
+    batch_withdrawal::WriteWithdrawals(ctx, drawn.byLot, drawn.traces);
     if (taken)
         for (const auto& [lot, x] : drawn.takes) taken(lot, x);
     return true;
@@ -125,7 +125,7 @@ bool WithdrawBatches(TPostingContext& ctx, const TBatchIssue& line, const QStrin
 void TDocumentLots::Lock(TPostingContext& ctx, const std::vector<TBatchIssue>& lines) {
     std::map<QString, QString> keys;
     for (const auto& l : lines)
-        if (IssuedByPickMode(l))
+        if (batch_withdrawal::IssuedByPickMode(l))
             keys.emplace(StockKey(l.PartNumber, l.WarehouseCode, l.PositionCode),
                          QStringLiteral("(%1,%2,%3)").arg(SqlStr(l.PartNumber), SqlStr(l.WarehouseCode), SqlStr(l.PositionCode)));
     if (keys.empty()) return;
@@ -135,7 +135,7 @@ void TDocumentLots::Lock(TPostingContext& ctx, const std::vector<TBatchIssue>& l
     q.Open(QStringLiteral("set statement in_predicate_conversion_threshold=0 for select id,LotNO,ProductionDate,StockingDate,Quantity,PartNumber,WarehouseCode,PositionCode from kcmx force index (Stock) where (PartNumber,WarehouseCode,PositionCode) in (%1) and Quantity<>0 order by PartNumber,WarehouseCode,PositionCode,StockingDate,id for update")
                .arg(keyList.join(u',')));
     for (int r = 0; r < q.RecordCount(); ++r) {
-        const TLotRow lot = LotOf(q, r);
+        const TLotRow lot = batch_withdrawal::LotOf(q, r);
         byId[lot.id] = lot;
         idsByKey[StockKey(q.Value(r, 5).AsString(), q.Value(r, 6).AsString(), q.Value(r, 7).AsString())].push_back(lot.id);
     }
@@ -153,21 +153,21 @@ std::vector<TLotRow> TDocumentLots::At(const TBatchIssue& line) const {
 // The quantity left is the stored decimal the relative update leaves.
 void TDocumentLots::Take(int id, double quantity) {
     TLotRow& lot = byId.at(id);
-    lot.Quantity = QString::number(lot.Quantity - quantity, 'f', kLotQuantityDecimals).toDouble();
+    lot.Quantity = QString::number(lot.Quantity - quantity, 'f', batch_withdrawal::kLotQuantityDecimals).toDouble();
     pendingByLot[id] += quantity;
 }
 
 void TDocumentLots::Write(TPostingContext& ctx) {
-    WriteWithdrawals(ctx, pendingByLot, pendingTraces);
+    batch_withdrawal::WriteWithdrawals(ctx, pendingByLot, pendingTraces);
     pendingByLot.clear();
     pendingTraces.clear();
 }
 
 bool WithdrawBatches(TPostingContext& ctx, TDocumentLots& lots, const TBatchIssue& line, const QString& voucherName,
                      QString& ErrorMessage) {
-    if (!IssuedByPickMode(line)) return true;
-    TLineTakes taken;
-    if (!Draw(ctx, lots.At(line), line, voucherName, ErrorMessage, taken)) return false;
+    if (!batch_withdrawal::IssuedByPickMode(line)) return true;
+    batch_withdrawal::TLineTakes taken;
+    if (!batch_withdrawal::Draw(ctx, lots.At(line), line, voucherName, ErrorMessage, taken)) return false;
     for (const auto& [id, q] : taken.byLot) lots.Take(id, q);
     lots.pendingTraces += taken.traces;
     return true;

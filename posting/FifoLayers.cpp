@@ -13,7 +13,7 @@ using tarvik::mysql::TMyQuery;
 
 namespace posting {
 
-namespace {
+namespace fifo_layers {
 
 struct TReceiptKind {
     const char* Table;
@@ -66,7 +66,7 @@ double AtDecimals(double value, int decimals) { return SqlFloat(value, decimals)
 
 std::pair<QString, qint64> LayerRowKey(const QString& voucherNo, qint64 no) { return {voucherNo.toUpper(), no}; }
 
-}  // namespace
+} // namespace fifo_layers
 
 // ---- draws kept until the end of the costing pass
 
@@ -85,12 +85,12 @@ void TLayerDraws::Close(TCostLayer& layer) {
 }
 
 void TLayerDraws::Draw(TCostLayer& layer, double quantity, int qtyDecimals) {
-    const double drawn = AtDecimals(quantity, qtyDecimals);
+    const double drawn = fifo_layers::AtDecimals(quantity, qtyDecimals);
     TPending& p = Of(layer);
     p.Drawn += drawn;
     p.Decimals = qtyDecimals;
     // What the next read of the row would give: the decimal sum, not its binary approximation.
-    layer.QuantityOut = AtDecimals(layer.QuantityOut + drawn, kLayerDecimals);
+    layer.QuantityOut = fifo_layers::AtDecimals(layer.QuantityOut + drawn, fifo_layers::kLayerDecimals);
 }
 
 void TLayerDraws::Write(TMyConnection& conn) {
@@ -102,7 +102,7 @@ void TLayerDraws::Write(TMyConnection& conn) {
     for (const TPending& p : m_pending)
         if (p.Closed || SqlFloat(p.Drawn, p.Decimals).toDouble() != 0) rows[p.TableName].push_back(&p);
     for (const auto& [table, pending] : rows) {
-        const bool opening = IsOpening(table);
+        const bool opening = fifo_layers::IsOpening(table);
         const bool basicPlane = std::none_of(pending.begin(), pending.end(), [](const TPending* p) {
             return std::any_of(p->VoucherNo.begin(), p->VoucherNo.end(), [](QChar c) { return c.isSurrogate(); });
         });
@@ -136,7 +136,7 @@ void TLayerDraws::Write(TMyConnection& conn) {
 
 // ---- open layers of every goods and position of a document
 
-namespace {
+namespace fifo_layers {
 
 // Layers taken from the front and added at the back; allocates nothing until the first is
 // added (a document holds seven of these for each of its goods and positions).
@@ -214,17 +214,19 @@ QString FoundLayersSql(const QString& keys, bool open) {
     return sql;
 }
 
-}  // namespace
+} // namespace fifo_layers
 
-QString FoundLayersSql(const std::vector<TLayerNeed>& keys) { return FoundLayersSql(KeysTable(keys), true); }
+QString FoundLayersSql(const std::vector<TLayerNeed>& keys) {
+    return fifo_layers::FoundLayersSql(fifo_layers::KeysTable(keys), true);
+}
 
 struct TDocumentLayers::TKeyLayers {
     QString PartNumber, WarehouseCode, PositionCode;  // as the document names them
     double Need = 0;
     double OpeningFree = 0;
-    TLayerQueue Merged;  // opening stock, then the receipts pulled so far
+    fifo_layers::TLayerQueue Merged;  // opening stock, then the receipts pulled so far
     // Per receipt kind: found by the plain read and not locked yet, then locked and not merged.
-    std::array<TLayerQueue, kKinds> Found, Locked;
+    std::array<fifo_layers::TLayerQueue, fifo_layers::kKinds> Found, Locked;
 };
 
 TDocumentLayers::~TDocumentLayers() = default;
@@ -245,7 +247,7 @@ TDocumentLayers::TDocumentLayers(TMyConnection& conn, const std::vector<TLayerNe
     }
     if (m_keys.empty()) return;
     LockOpening(ReadFound(keys));
-    for (size_t kind = 0; kind < kKinds; ++kind) {
+    for (size_t kind = 0; kind < fifo_layers::kKinds; ++kind) {
         // A merged draw of what the opening stock leaves missing takes from each kind at most
         // the layers until that kind alone covers it.
         std::vector<std::pair<TKeyLayers*, size_t>> counts;
@@ -272,16 +274,16 @@ QStringList TDocumentLayers::ReadFound(const std::vector<TLayerNeed>& keys) {
     // read sees all that the postings before it committed. Each branch's plan is pinned: from
     // the document's keys to their open layers and the header by its key, never from the
     // headers' posting dates; the server sorts nothing.
-    const QString keysTable = KeysTable(keys);
+    const QString keysTable = fifo_layers::KeysTable(keys);
     TMyQuery q(m_conn);
     try {
-        q.Open(FoundLayersSql(keysTable, true));
+        q.Open(fifo_layers::FoundLayersSql(keysTable, true));
     } catch (const EMyError& e) {
-        if (e.ErrorCode() != kNoSuchIndex && e.ErrorCode() != kNoSuchColumn) throw;
-        q.Open(FoundLayersSql(keysTable, false));
+        if (e.ErrorCode() != fifo_layers::kNoSuchIndex && e.ErrorCode() != fifo_layers::kNoSuchColumn) throw;
+        q.Open(fifo_layers::FoundLayersSql(keysTable, false));
     }
-    std::array<QString, kKinds> tables;
-    for (size_t kind = 0; kind < kKinds; ++kind) tables[kind] = QString::fromLatin1(kReceiptKinds[kind].Table);
+    std::array<QString, fifo_layers::kKinds> tables;
+    for (size_t kind = 0; kind < fifo_layers::kKinds; ++kind) tables[kind] = QString::fromLatin1(fifo_layers::kReceiptKinds[kind].Table);
     struct TFound {
         TKeyLayers* Key;
         size_t Kind;
@@ -353,7 +355,7 @@ void TDocumentLayers::Lock(size_t kind, const std::vector<std::pair<TKeyLayers*,
     // what the draws start from. The keys go as a list joined to the rows by the primary key,
     // which the server reads once, where an IN list of pairs costs it time that grows faster
     // than the list; numbers beyond three-byte UTF-8 keep the IN list.
-    const QString table = QString::fromLatin1(kReceiptKinds[kind].Table);
+    const QString table = QString::fromLatin1(fifo_layers::kReceiptKinds[kind].Table);
     TMyQuery locked(m_conn);
     if (basicPlane)
         locked.Open(QStringLiteral("select straight_join t.VoucherNo,t.NO,t.Quantity,t.QuantityOut,t.NoGettingPrice from %1 v join %2 t force index (PRIMARY) "
@@ -365,12 +367,12 @@ void TDocumentLayers::Lock(size_t kind, const std::vector<std::pair<TKeyLayers*,
     QHash<std::pair<QString, qint64>, int> lockedRow;
     lockedRow.reserve(locked.RecordCount());
     for (int r = 0; r < locked.RecordCount(); ++r)
-        lockedRow.insert(LayerRowKey(locked.Value(r, 0).AsString(), locked.Value(r, 1).AsInteger()), r);
+        lockedRow.insert(fifo_layers::LayerRowKey(locked.Value(r, 0).AsString(), locked.Value(r, 1).AsInteger()), r);
     for (const auto& [key, n] : counts)
         for (size_t i = 0; i < n; ++i) {
             TCostLayer layer = std::move(key->Found[kind].front());
             key->Found[kind].pop_front();
-            const auto it = lockedRow.constFind(LayerRowKey(layer.VoucherNo, layer.NO));
+            const auto it = lockedRow.constFind(fifo_layers::LayerRowKey(layer.VoucherNo, layer.NO));
             if (it == lockedRow.constEnd()) continue;
             const int l = *it;
             layer.Quantity = locked.Value(l, 2).AsFloat();
@@ -381,15 +383,15 @@ void TDocumentLayers::Lock(size_t kind, const std::vector<std::pair<TKeyLayers*,
 }
 
 bool TDocumentLayers::PullReceipt(TKeyLayers& key) {
-    size_t oldest = kKinds;
-    for (size_t kind = 0; kind < kKinds; ++kind) {
+    size_t oldest = fifo_layers::kKinds;
+    for (size_t kind = 0; kind < fifo_layers::kKinds; ++kind) {
         // A draw beyond the layers locked up front locks the rest of the kind's layers found.
         while (key.Locked[kind].empty() && !key.Found[kind].empty()) Lock(kind, {{&key, key.Found[kind].size()}});
         if (key.Locked[kind].empty()) continue;
-        if (oldest == kKinds || key.Locked[kind].front().KeepingAccountDate < key.Locked[oldest].front().KeepingAccountDate)
+        if (oldest == fifo_layers::kKinds || key.Locked[kind].front().KeepingAccountDate < key.Locked[oldest].front().KeepingAccountDate)
             oldest = kind;
     }
-    if (oldest == kKinds) return false;
+    if (oldest == fifo_layers::kKinds) return false;
     key.Merged.push_back(std::move(key.Locked[oldest].front()));
     key.Locked[oldest].pop_front();
     return true;
@@ -417,35 +419,35 @@ std::optional<TCostLayer> FindOpenLayer(TMyConnection& conn, const QString& part
 
 void CloseLayer(TMyConnection& conn, const TCostLayer& layer) {
     conn.ExecSQL(QStringLiteral("update %1 set %2 where %3")
-                     .arg(layer.TableName, CloseAssignment(layer.TableName),
-                          LayerWhere(layer.TableName, layer.VoucherNo, layer.NO)));
+                     .arg(layer.TableName, fifo_layers::CloseAssignment(layer.TableName),
+                          fifo_layers::LayerWhere(layer.TableName, layer.VoucherNo, layer.NO)));
 }
 
 void DrawFromLayer(TMyConnection& conn, const TCostLayer& layer, double quantity, int qtyDecimals) {
-    AddToQuantityOut(conn, layer.TableName, layer.VoucherNo, layer.NO, SqlFloat(quantity, qtyDecimals));
+    fifo_layers::AddToQuantityOut(conn, layer.TableName, layer.VoucherNo, layer.NO, SqlFloat(quantity, qtyDecimals));
 }
 
 void ReturnToLayer(TMyConnection& conn, const TFIFOGetPrice& layer, double quantity, int qtyDecimals) {
-    AddToQuantityOut(conn, GetVoucherTable(layer.OVType), layer.OVNO, layer.OVLNO, SqlFloat(quantity, qtyDecimals));
+    fifo_layers::AddToQuantityOut(conn, GetVoucherTable(layer.OVType), layer.OVNO, layer.OVLNO, SqlFloat(quantity, qtyDecimals));
 }
 
 void AddOpenLayerIndexes(TMyConnection& conn) {
     QStringList tables;
-    for (const auto& k : kReceiptKinds) tables << SqlStr(QString::fromLatin1(k.Table));
+    for (const auto& k : fifo_layers::kReceiptKinds) tables << SqlStr(QString::fromLatin1(k.Table));
     TMyQuery q(conn);
     q.Open(QStringLiteral("select t.TABLE_NAME from information_schema.TABLES t where t.TABLE_SCHEMA=database() and t.TABLE_NAME in (%1) "
                           "and not exists (select 1 from information_schema.STATISTICS s where s.TABLE_SCHEMA=t.TABLE_SCHEMA "
                           "and s.TABLE_NAME=t.TABLE_NAME and s.INDEX_NAME=%2)")
-               .arg(tables.join(u','), SqlStr(kOpenIndex)));
+               .arg(tables.join(u','), SqlStr(fifo_layers::kOpenIndex)));
     QStringList lacking;
     for (int r = 0; r < q.RecordCount(); ++r) lacking << q.Value(r, 0).AsString().toLower();
     // Two workstations connecting together: the second finds both there and adds nothing.
-    for (const auto& k : kReceiptKinds)
+    for (const auto& k : fifo_layers::kReceiptKinds)
         if (lacking.contains(QString::fromLatin1(k.Table)))
             conn.ExecSQL(QStringLiteral("alter table `%1` add column if not exists `%2` tinyint(1) GENERATED ALWAYS AS "
                                         "(`Quantity` > `QuantityOut` and `NoGettingPrice` = 0) VIRTUAL, "
                                         "add index if not exists `%3` (`PartNumber`,`%4`,`%5`,`%2`)")
-                             .arg(QString::fromLatin1(k.Table), kOpenColumn, kOpenIndex, QString::fromLatin1(k.Warehouse),
+                             .arg(QString::fromLatin1(k.Table), fifo_layers::kOpenColumn, fifo_layers::kOpenIndex, QString::fromLatin1(k.Warehouse),
                                   QString::fromLatin1(k.Position)));
 }
 

@@ -26,7 +26,7 @@ using tarvik::mysql::TMyQuery;
 
 namespace posting {
 
-namespace {
+namespace inbound_posting {
 
 // Receiving for an order line whose progress is InQuantity and RemainingQuantity, totalled
 // on its header (production and purchase orders).
@@ -293,7 +293,7 @@ bool TInboundRun::RecordBatch(const TInLine& line) {
     return true;
 }
 
-}  // namespace
+} // namespace inbound_posting
 
 bool CheckRightAndExistence(TPostingContext& ctx, bool allowed, TVoucherType type,
                             const QString& voucherNO, QString& ErrorMessage) {
@@ -320,9 +320,9 @@ const TInboundMember& StockInMember() {
         vtRKD, &RecUSER::KeepingAccountsOfInBill, QStringLiteral("Amount"), QStringLiteral("UnitPrice"),
         QStringLiteral("In"),
         {{QStringLiteral("MO_VoucherNO"), QStringLiteral("MO_NO"), vtSCDHD, QStringLiteral("monotka"),
-          QStringLiteral("ShockOfRelatedOrder"), ReceiveForProductionOrder},
+          QStringLiteral("ShockOfRelatedOrder"), inbound_posting::ReceiveForProductionOrder},
          {QStringLiteral("JA_VoucherNO"), QStringLiteral("JA_NO"), vtSCPGD, QStringLiteral("janotka"),
-          QStringLiteral("ShockOfRelatedJA"), ReceiveForJobAssignment}}};
+          QStringLiteral("ShockOfRelatedJA"), inbound_posting::ReceiveForJobAssignment}}};
     return m;
 }
 
@@ -331,7 +331,7 @@ const TInboundMember& PurchaseReceiptMember() {
         vtCGRKD, &RecUSER::KeepingAccountsOfPIBill, QStringLiteral("NoTaxAmount"),
         QStringLiteral("NoTaxCostPrice"), QStringLiteral("Pur_in"),
         {{QStringLiteral("PO_VoucherNO"), QStringLiteral("PO_NO"), vtCGDHD, QStringLiteral("purordernotka"),
-          QStringLiteral("ShockOfRelatedOrder"), ReceiveForPurchaseOrder}}};
+          QStringLiteral("ShockOfRelatedOrder"), inbound_posting::ReceiveForPurchaseOrder}}};
     return m;
 }
 
@@ -342,7 +342,7 @@ bool PostInbound(TPostingContext& ctx, const TInboundMember& member, const QStri
     const TPostedStamp stamp{member.Type, voucherNO, DateTimeToStr(businessDate, FixedFormatSettings)};
     return RunPostingTransaction(
         ctx, bTransactionOutSide, ErrorMessage,
-        [&] { return TInboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run(); }, &stamp);
+        [&] { return inbound_posting::TInboundRun(ctx, member, voucherNO, ErrorMessage, bInStockTaking, businessDate).Run(); }, &stamp);
 }
 
 }  // namespace posting

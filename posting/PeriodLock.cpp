@@ -19,11 +19,11 @@ using tarvik::mysql::TMyQuery;
 
 namespace posting {
 
-namespace {
+namespace period_lock {
 
 QString LockName() { return QStringLiteral("concat('tarvik.periods.',database())"); }
 
-}  // namespace
+} // namespace period_lock
 
 QString NodePrefix() { return QStringLiteral("concat(@@hostname,':',@@port,'#')"); }
 
@@ -38,7 +38,7 @@ void CreatePeriodClaimTable(TMyConnection& conn) {
 TPeriodLock::TPeriodLock(TMyConnection& c, int waitSeconds, int leaseSeconds) : conn(c) {
     QElapsedTimer waited;
     waited.start();
-    locked = Scalar(conn, QStringLiteral("select get_lock(%1,%2)").arg(LockName(), QString::number(waitSeconds)))
+    locked = Scalar(conn, QStringLiteral("select get_lock(%1,%2)").arg(period_lock::LockName(), QString::number(waitSeconds)))
                  .value_or(QStringLiteral("0")) == QStringLiteral("1");
     if (!locked) return;
     hold.emplace(conn);
@@ -58,10 +58,10 @@ TPeriodLock::TPeriodLock(TMyConnection& c, int waitSeconds, int leaseSeconds) : 
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     } catch (...) {
-        Scalar(conn, QStringLiteral("select release_lock(%1)").arg(LockName()));
+        Scalar(conn, QStringLiteral("select release_lock(%1)").arg(period_lock::LockName()));
         throw;
     }
-    Scalar(conn, QStringLiteral("select release_lock(%1)").arg(LockName()));
+    Scalar(conn, QStringLiteral("select release_lock(%1)").arg(period_lock::LockName()));
     locked = false;
     hold.reset();
 }
@@ -95,7 +95,7 @@ TPeriodLock::~TPeriodLock() {
         // the others.
     }
     try {
-        Scalar(conn, QStringLiteral("select release_lock(%1)").arg(LockName()));
+        Scalar(conn, QStringLiteral("select release_lock(%1)").arg(period_lock::LockName()));
     } catch (...) {
         // A lost connection releases its named locks on the server.
     }

@@ -35,7 +35,7 @@
 using tarvik::mysql::TMyQuery;
 using namespace posting;
 
-namespace {
+namespace transfer_posting {
 
 struct TRow {
     double UnitPrice = 0, FinalQuantity = 0, FinalAmount = 0;
@@ -223,12 +223,12 @@ bool TTransferRun::Run() {
     return true;
 }
 
-}  // namespace
+} // namespace transfer_posting
 
 bool TPosting::KeepingAccount_DHD(const QString& AVoucherNO, QString& ErrorMessage) {
     const QDateTime businessDate = BusinessDateTime;
     if (!CheckRightAndExistence(ctx, ctx.User.KeepingAccountsOfTransferBill, vtDHD, AVoucherNO, ErrorMessage)) return false;
     const TPostedStamp stamp{vtDHD, AVoucherNO, DateTimeToStr(businessDate, FixedFormatSettings)};
     return RunPostingTransaction(
-        ctx, false, ErrorMessage, [&] { return TTransferRun(ctx, AVoucherNO, ErrorMessage, businessDate).Run(); }, &stamp);
+        ctx, false, ErrorMessage, [&] { return transfer_posting::TTransferRun(ctx, AVoucherNO, ErrorMessage, businessDate).Run(); }, &stamp);
 }

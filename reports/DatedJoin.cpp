@@ -4,7 +4,7 @@
 #include "foundation/lists/TFrameDateTimeSearch.h"
 #include "reports/ReportEngine.h"
 
-namespace {
+namespace dated_join {
 
 // No key without a range: every row is read then, and the optimizer chooses the order.
 QString ChosenKey(TReportEngine& E, const QStringList& ADateFields) {
@@ -13,7 +13,7 @@ QString ChosenKey(TReportEngine& E, const QStringList& ADateFields) {
     return ADateFields.value(dates->DateByIndex());
 }
 
-}  // namespace
+} // namespace dated_join
 
 QString DatedJoin(const QString& ADateKey, const QString& ALines, const QString& AHeader, const QString& AJoinOn,
                   const QStringList& ALineDates) {
@@ -25,11 +25,11 @@ QString DatedJoin(const QString& ADateKey, const QString& ALines, const QString&
 
 QString DatedJoin(TReportEngine& E, const QStringList& ADateFields, const QString& ALines, const QString& AHeader,
                   const QString& AJoinOn, const QStringList& ALineDates) {
-    return DatedJoin(ChosenKey(E, ADateFields), ALines, AHeader, AJoinOn, ALineDates);
+    return DatedJoin(dated_join::ChosenKey(E, ADateFields), ALines, AHeader, AJoinOn, ALineDates);
 }
 
 QString DatedTable(TReportEngine& E, const QStringList& ADateFields, const QString& ATable) {
-    const QString key = ChosenKey(E, ADateFields);
+    const QString key = dated_join::ChosenKey(E, ADateFields);
     return key.isEmpty() ? QStringLiteral("from %1").arg(ATable)
                          : QStringLiteral("from %1 force index (%2)").arg(ATable, key);
 }

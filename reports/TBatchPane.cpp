@@ -22,14 +22,14 @@
 using tarvik::data::TDataEvent;
 using tarvik::data::TDataSet;
 
-namespace {
+namespace tbatch_pane {
 
 QString FieldText(const TDataSet& ADataSet, const QString& AName) {
     const tarvik::data::TField* f = ADataSet.FindField(AName);
     return f && !f->IsNull() ? f->AsString() : QString();
 }
 
-}  // namespace
+} // namespace tbatch_pane
 
 TBatchPane::TBatchPane(TBaseDataViewForm& AForm, const QString& AOutVoucherName, bool ATotalRow)
     : QObject(&AForm), FForm(AForm), FOutVoucherName(AOutVoucherName), FTotalRow(ATotalRow) {
@@ -108,8 +108,8 @@ void TBatchPane::StartBatches() {
     FWaiting = true;
     TDataSet& lines = FForm.Query1;
     if (!DM || !lines.Active() || lines.IsEmpty()) return;
-    const QString no = FieldText(lines, QStringLiteral("voucherno"));
-    const int line = FieldText(lines, QStringLiteral("no")).toInt();
+    const QString no = tbatch_pane::FieldText(lines, QStringLiteral("voucherno"));
+    const int line = tbatch_pane::FieldText(lines, QStringLiteral("no")).toInt();
     // The receipt that created the batch is read with it: a lot number alone may name
     // batches of several receipts.
     Query2.SQL = QStringLiteral("select kcmx.LotNo,kcmx.VoucherName,batchtrace.Quantity,kcmx.InVoucherNO "
@@ -194,7 +194,7 @@ void TBatchPane::AppendTotalRow() {
     Query2.DisableControls();
     const auto kept = Query2.GetBookmark();
     for (Query2.First(); !Query2.Eof(); Query2.Next()) {
-        if (FieldText(Query2, QStringLiteral("LotNo")) == total) {
+        if (tbatch_pane::FieldText(Query2, QStringLiteral("LotNo")) == total) {
             Query2.GotoBookmark(kept);
             Query2.EnableControls();
             return;
@@ -216,14 +216,14 @@ void TBatchPane::btnSHBatchListClick() {
 
 void TBatchPane::DBGridBatchListDblClick() {
     if (!Query2.Active() || Query2.IsEmpty()) return;
-    const QString lot = FieldText(Query2, QStringLiteral("LotNo")).trimmed();
+    const QString lot = tbatch_pane::FieldText(Query2, QStringLiteral("LotNo")).trimmed();
     if (lot.isEmpty() || lot.startsWith(GetLangString(QStringLiteral("Total")))) return;
     // Only purchase receipts and stock-ins bring batches in; other kinds open nothing.
-    const QString kind = FieldText(Query2, QStringLiteral("VoucherName"));
+    const QString kind = tbatch_pane::FieldText(Query2, QStringLiteral("VoucherName"));
     if (kind.compare(QStringLiteral("pur_in"), Qt::CaseInsensitive) != 0 &&
         kind.compare(QStringLiteral("in"), Qt::CaseInsensitive) != 0)
         return;
     const TVoucherType type = GetVoucherTypeByName(kind);
     if (!HasVoucherEditor(type)) return;
-    OpenVoucherForm(type, CMD::cmdVIEW, FieldText(Query2, QStringLiteral("InVoucherNO")), false);
+    OpenVoucherForm(type, CMD::cmdVIEW, tbatch_pane::FieldText(Query2, QStringLiteral("InVoucherNO")), false);
 }

@@ -46,7 +46,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tfrm_data_manager {
 
 constexpr int kScriptPage = 1, kBackupPage = 2, kRestorePage = 3, kMaintenancePage = 4;
 
@@ -147,7 +147,7 @@ private:
     QString FCaption;
 };
 
-} // namespace
+} // namespace tfrm_data_manager
 
 TFrmDataManager::TFrmDataManager(QWidget* parent) : TBaseForm(parent) {
     setWindowTitle(QStringLiteral("后台数据管理系统"));
@@ -158,13 +158,13 @@ TFrmDataManager::TFrmDataManager(QWidget* parent) : TBaseForm(parent) {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1);
-    BtnHelp = Button(this, "BtnHelp", "帮助");
+    BtnHelp = tfrm_data_manager::Button(this, "BtnHelp", "帮助");
     CreateConnectionPage();
     CreateScriptPage();
     CreateBackupPages();
     CreateMaintenancePage();
     // Nothing offers the script, backup and restore pages to the operator.
-    for (int page : {kScriptPage, kBackupPage, kRestorePage}) PageControl1->setTabVisible(page, false);
+    for (int page : {tfrm_data_manager::kScriptPage, tfrm_data_manager::kBackupPage, tfrm_data_manager::kRestorePage}) PageControl1->setTabVisible(page, false);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->hide();
@@ -184,10 +184,10 @@ QWidget* TFrmDataManager::AddPage(const char* AName, const char* ACaption) {
 void TFrmDataManager::CreateConnectionPage() {
     QWidget* page = AddPage("TabSheet1", "数据库配置");
     auto* v = new QVBoxLayout(page);
-    auto* hint = Label(page, "Label1", "指定MYSQL数据库位置，可以在本地主机上，也可以网络服务器上。");
+    auto* hint = tfrm_data_manager::Label(page, "Label1", "指定MYSQL数据库位置，可以在本地主机上，也可以网络服务器上。");
     hint->setWordWrap(true);
     v->addWidget(hint);
-    v->addWidget(Label(page, "Label2", "注意：以后的操作都是针对此数据源"));
+    v->addWidget(tfrm_data_manager::Label(page, "Label2", "注意：以后的操作都是针对此数据源"));
     FrameConnect1 = new TFrameConnect(page);
     v->addWidget(FrameConnect1);
     auto* slot = new QHBoxLayout;
@@ -201,8 +201,8 @@ void TFrmDataManager::CreateScriptPage() {
     QWidget* page = AddPage("TabSheet2", "脚本支持");
     auto* v = new QVBoxLayout(page);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(Label(page, "lblScriptFile", "脚本文件"));
-    edtScriptFile = FileEdit(page, "edtScriptFile");
+    fileRow->addWidget(tfrm_data_manager::Label(page, "lblScriptFile", "脚本文件"));
+    edtScriptFile = tfrm_data_manager::FileEdit(page, "edtScriptFile");
     fileRow->addWidget(edtScriptFile, 1);
     v->addLayout(fileRow);
     chkQuiet = new QCheckBox(QStringLiteral("安静模式"), page);
@@ -213,12 +213,12 @@ void TFrmDataManager::CreateScriptPage() {
     MemoScript->hide();
     v->addWidget(MemoScript, 1);
     auto* bar = new QHBoxLayout;
-    btnLoadScript = Button(page, "btnLoadScript", "装入脚本");
-    BtnNewScript = Button(page, "BtnNewScript", "创建脚本");
-    BtnEditScript = Button(page, "BtnEditScript", "编辑脚本");
-    BtnSaveScript = Button(page, "BtnSaveScript", "保存脚本");
-    BtnRevertScript = Button(page, "BtnRevertScript", "放弃编辑");
-    BtnExcuteScript = Button(page, "BtnExcuteScript", "执行脚本");
+    btnLoadScript = tfrm_data_manager::Button(page, "btnLoadScript", "装入脚本");
+    BtnNewScript = tfrm_data_manager::Button(page, "BtnNewScript", "创建脚本");
+    BtnEditScript = tfrm_data_manager::Button(page, "BtnEditScript", "编辑脚本");
+    BtnSaveScript = tfrm_data_manager::Button(page, "BtnSaveScript", "保存脚本");
+    BtnRevertScript = tfrm_data_manager::Button(page, "BtnRevertScript", "放弃编辑");
+    BtnExcuteScript = tfrm_data_manager::Button(page, "BtnExcuteScript", "执行脚本");
     for (QPushButton* b : {btnLoadScript, BtnNewScript, BtnEditScript, BtnSaveScript, BtnRevertScript, BtnExcuteScript})
         bar->addWidget(b);
     BtnSaveScript->hide();
@@ -244,13 +244,13 @@ void TFrmDataManager::CreateBackupPages() {
         QWidget* w = AddPage(page, caption);
         auto* v = new QVBoxLayout(w);
         auto* row = new QHBoxLayout;
-        row->addWidget(Label(w, label, labelText));
-        edit = FileEdit(w, editName);
+        row->addWidget(tfrm_data_manager::Label(w, label, labelText));
+        edit = tfrm_data_manager::FileEdit(w, editName);
         row->addWidget(edit, 1);
         v->addLayout(row);
         auto* bar = new QHBoxLayout;
-        choose = Button(w, chooseName, chooseText);
-        run = Button(w, runName, runText);
+        choose = tfrm_data_manager::Button(w, chooseName, chooseText);
+        run = tfrm_data_manager::Button(w, runName, runText);
         run->setEnabled(false);
         bar->addWidget(choose);
         bar->addWidget(run);
@@ -284,7 +284,7 @@ void TFrmDataManager::CreateMaintenancePage() {
         spin->setObjectName(QLatin1String(row.SpinName));
         // Any width can be typed: one below the current width or above the largest is refused
         // by the button with its message, never put back by the spin edit in silence.
-        spin->setRange(0, kTypedWidthLimit);
+        spin->setRange(0, tfrm_data_manager::kTypedWidthLimit);
         spin->setValue(row.Design);
         label->setBuddy(spin);
         auto* button = new QPushButton(QStringLiteral("立即更新(&A)"), page);
@@ -331,7 +331,7 @@ void TFrmDataManager::FormShow() {
     FPage = 0;
     PlaceHelpButton(0);
     QComboBox* hosts = FrameConnect1->cboHostName;
-    QFile hostList(HostListFileName());
+    QFile hostList(tfrm_data_manager::HostListFileName());
     if (hostList.open(QIODevice::ReadOnly)) {
         hosts->clear();
         for (const QString& line : QString::fromUtf8(hostList.readAll()).split(QLatin1Char('\n'))) {
@@ -377,7 +377,7 @@ QStringList TFrmDataManager::HostList() const {
 void TFrmDataManager::done(int r) {
     if (!FClosed) {
         FClosed = true;
-        QSaveFile file(HostListFileName());
+        QSaveFile file(tfrm_data_manager::HostListFileName());
         if (file.open(QIODevice::WriteOnly)) {
             const QStringList hosts = HostList();
             file.write((hosts.join(QStringLiteral("\r\n")) + (hosts.isEmpty() ? QString() : QStringLiteral("\r\n"))).toUtf8());
@@ -399,7 +399,7 @@ void TFrmDataManager::PageChanging(int AIndex) {
     }
     FPage = AIndex;
     PlaceHelpButton(AIndex);
-    if (AIndex == kMaintenancePage) ReadCurrentLengths();
+    if (AIndex == tfrm_data_manager::kMaintenancePage) ReadCurrentLengths();
 }
 
 void TFrmDataManager::BtnHelpClick() {
@@ -431,14 +431,14 @@ void TFrmDataManager::SetScriptButtons(bool ACanRun) {
 }
 
 void TFrmDataManager::btnLoadScriptClick() {
-    const QString name = ChooseFile(this, false, QStringLiteral("dmscriptfilter"));
+    const QString name = tfrm_data_manager::ChooseFile(this, false, QStringLiteral("dmscriptfilter"));
     if (name.isEmpty()) return;
     FScriptFile = name;
     SetScriptButtons(true);
 }
 
 void TFrmDataManager::BtnNewScriptClick() {
-    const QString name = ChooseFile(this, true, QStringLiteral("dmnewscriptfilter"));
+    const QString name = tfrm_data_manager::ChooseFile(this, true, QStringLiteral("dmnewscriptfilter"));
     if (name.isEmpty()) return;
     FScriptFile = name;
     SetScriptButtons(false);
@@ -501,11 +501,11 @@ void TFrmDataManager::RunQuiet(const QByteArray& AScript, int& AFailed) {
         } catch (const std::exception& e) {
             ++AFailed;
             WriteLog(QStringLiteral("script %1, statement %2 failed: %3 %4")
-                         .arg(FScriptFile, QString::number(i + 1), ShowDbError(e), LoggedStatement(statements[i])));
+                         .arg(FScriptFile, QString::number(i + 1), ShowDbError(e), tfrm_data_manager::LoggedStatement(statements[i])));
             continue;
         }
         ProgressBar1->setValue(static_cast<int>(i));
-        BtnExcuteScript->setText(Percent(i, statements.size()));
+        BtnExcuteScript->setText(tfrm_data_manager::Percent(i, statements.size()));
         QApplication::processEvents();
     }
 }
@@ -535,8 +535,8 @@ void TFrmDataManager::BtnExcuteScriptClick() {
     const QByteArray script = file.readAll();
     int failed = 0;
     try {
-        TButtonsOff off{btnLoadScript, BtnNewScript, BtnEditScript, BtnSaveScript, BtnRevertScript, BtnExcuteScript};
-        TRunning running(ProgressBar1, BtnExcuteScript);
+        tfrm_data_manager::TButtonsOff off{btnLoadScript, BtnNewScript, BtnEditScript, BtnSaveScript, BtnRevertScript, BtnExcuteScript};
+        tfrm_data_manager::TRunning running(ProgressBar1, BtnExcuteScript);
         ShowProgressOver(edtScriptFile);
         if (quiet) RunQuiet(script, failed);
         else RunNormal(script);
@@ -556,10 +556,10 @@ void TFrmDataManager::btnSelClick() {
     const tarvik::mysql::TMyConnectionParams& params = FrameConnect1->MyConnection1.Params();
     const QString server = params.Server.isEmpty() ? QStringLiteral("localhost") : params.Server;
     const QString proposed =
-        SafeFileName(FormatLangText(GetLangString(QStringLiteral("dmbackupname")),
+        tfrm_data_manager::SafeFileName(FormatLangText(GetLangString(QStringLiteral("dmbackupname")),
                                     {params.Database, server,
                                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"))}));
-    const QString name = ChooseFile(this, true, QStringLiteral("dmdumpfilter"), proposed);
+    const QString name = tfrm_data_manager::ChooseFile(this, true, QStringLiteral("dmdumpfilter"), proposed);
     if (name.isEmpty()) return;
     edtBakFile->setText(name);
     btnBak->setEnabled(true);
@@ -567,8 +567,8 @@ void TFrmDataManager::btnSelClick() {
 
 void TFrmDataManager::btnBakClick() {
     try {
-        TButtonsOff off{btnSel, btnBak};
-        TRunning running(ProgressBar1, btnBak);
+        tfrm_data_manager::TButtonsOff off{btnSel, btnBak};
+        tfrm_data_manager::TRunning running(ProgressBar1, btnBak);
         ShowProgressOver(edtBakFile);
         QApplication::processEvents();
         tarvik::mysql::TMyDump dump(FrameConnect1->MyConnection1);
@@ -578,7 +578,7 @@ void TFrmDataManager::btnBakClick() {
             if (ProgressBar1->maximum() != last) ProgressBar1->setMaximum(last);
             if (n == ProgressBar1->value()) return;
             ProgressBar1->setValue(std::min(n, last));
-            btnBak->setText(Percent(std::min(n, last), last));
+            btnBak->setText(tfrm_data_manager::Percent(std::min(n, last), last));
             QApplication::processEvents();
         };
         dump.BackupToFile(edtBakFile->text());
@@ -590,7 +590,7 @@ void TFrmDataManager::btnBakClick() {
 }
 
 void TFrmDataManager::btnSel1Click() {
-    const QString name = ChooseFile(this, false, QStringLiteral("dmdumpfilter"));
+    const QString name = tfrm_data_manager::ChooseFile(this, false, QStringLiteral("dmdumpfilter"));
     if (name.isEmpty()) return;
     edtRestoreFile->setText(name);
     btnRestore->setEnabled(true);
@@ -601,8 +601,8 @@ void TFrmDataManager::btnRestoreClick() {
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     try {
-        TButtonsOff off{btnSel1, btnRestore};
-        TRunning running(ProgressBar1, btnRestore);
+        tfrm_data_manager::TButtonsOff off{btnSel1, btnRestore};
+        tfrm_data_manager::TRunning running(ProgressBar1, btnRestore);
         ShowProgressOver(edtRestoreFile);
         QApplication::processEvents();
         tarvik::mysql::TMyDump dump(FrameConnect1->MyConnection1);
@@ -625,13 +625,13 @@ void TFrmDataManager::btnRestoreClick() {
 
 void TFrmDataManager::ReadCurrentLengths() {
     if (!DatabaseOpen()) return;
-    TWaitCursor wait;
+    tfrm_data_manager::TWaitCursor wait;
     const auto rows = WidenRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int width = DataManagerFieldLength(FrameConnect1->MyConnection1, QLatin1String(rows[i].RefTable),
                                                  QLatin1String(rows[i].RefColumn));
         QSpinBox* spin = LengthEdits[i];
-        spin->setMaximum(std::max(kTypedWidthLimit, width));
+        spin->setMaximum(std::max(tfrm_data_manager::kTypedWidthLimit, width));
         spin->setValue(width);
     }
 }
@@ -641,7 +641,7 @@ void TFrmDataManager::LengthButtonClick(std::size_t ARow) {
     const int n = LengthEdits[ARow]->value();
     TWidenResult result = TWidenResult::Done;
     try {
-        TWaitCursor wait;
+        tfrm_data_manager::TWaitCursor wait;
         result = RunWidenBatch(FrameConnect1->MyConnection1, row, n);
     } catch (const std::exception& e) {
         ShowError(e);

@@ -41,7 +41,7 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgCaption;
 using tarvik::ui::TMsgIcon;
 
-namespace {
+namespace tfrm_user {
 
 // What the password edit shows for a row that has one (never the stored value).
 const QString kPassWordMask = QStringLiteral("********");
@@ -88,7 +88,7 @@ int IndexOfColumn(const QString& AColumn) {
     return -1;
 }
 
-} // namespace
+} // namespace tfrm_user
 
 TFrmUser::TFrmUser(QWidget* parent) : TBaseMDIChildForm(parent) {
     setWindowTitle(QStringLiteral("操作员及权限管理"));
@@ -116,7 +116,7 @@ TFrmUser::TFrmUser(QWidget* parent) : TBaseMDIChildForm(parent) {
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->setReadOnly(true);
     DBEdit2->setEnabled(false);
-    Button2 = Button(this, "Button2", QStringLiteral("修改口令"));
+    Button2 = tfrm_user::Button(this, "Button2", QStringLiteral("修改口令"));
     dbedtPOLimit = new QLineEdit(this);
     dbedtPOLimit->setObjectName(QStringLiteral("dbedtPOLimit"));
     auto* limit = new QDoubleValidator(dbedtPOLimit);
@@ -127,12 +127,12 @@ TFrmUser::TFrmUser(QWidget* parent) : TBaseMDIChildForm(parent) {
     dbchkHideProhibited->setObjectName(QStringLiteral("dbchkHideProhibited"));
     chkSelectAll = new QCheckBox(QStringLiteral("全选"), this);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
-    head->addWidget(Label(this, "Label1", QStringLiteral("操作员")), 0, 0);
+    head->addWidget(tfrm_user::Label(this, "Label1", QStringLiteral("操作员")), 0, 0);
     head->addWidget(DBEdit1, 0, 1);
-    head->addWidget(Label(this, "Label2", QStringLiteral("口令")), 0, 2);
+    head->addWidget(tfrm_user::Label(this, "Label2", QStringLiteral("口令")), 0, 2);
     head->addWidget(DBEdit2, 0, 3);
     head->addWidget(Button2, 0, 4);
-    head->addWidget(Label(this, "Label3", QStringLiteral("采购订单限额")), 1, 0);
+    head->addWidget(tfrm_user::Label(this, "Label3", QStringLiteral("采购订单限额")), 1, 0);
     head->addWidget(dbedtPOLimit, 1, 1);
     head->addWidget(dbchkHideProhibited, 1, 2, 1, 3);
     head->setColumnStretch(1, 1);
@@ -147,19 +147,19 @@ TFrmUser::TFrmUser(QWidget* parent) : TBaseMDIChildForm(parent) {
     body->addLayout(right, 3);
 
     // Bottom: the commands.
-    ActionNew = Action(this, "ActionNew", QStringLiteral("增加(&N)"));
-    ActionEdit = Action(this, "ActionEdit", QStringLiteral("修改(&E)"));
-    ActionDelete = Action(this, "ActionDelete", QStringLiteral("删除(&D)"));
-    ActionSave = Action(this, "ActionSave", QStringLiteral("保存(&S)"));
-    ActionUndo = Action(this, "ActionUndo", QStringLiteral("撤销(&Z)"));
-    ActionCopy = Action(this, "ActionCopy", QStringLiteral("复制权限"));
-    ActionPaste = Action(this, "ActionPaste", QStringLiteral("粘贴权限"));
+    ActionNew = tfrm_user::Action(this, "ActionNew", QStringLiteral("增加(&N)"));
+    ActionEdit = tfrm_user::Action(this, "ActionEdit", QStringLiteral("修改(&E)"));
+    ActionDelete = tfrm_user::Action(this, "ActionDelete", QStringLiteral("删除(&D)"));
+    ActionSave = tfrm_user::Action(this, "ActionSave", QStringLiteral("保存(&S)"));
+    ActionUndo = tfrm_user::Action(this, "ActionUndo", QStringLiteral("撤销(&Z)"));
+    ActionCopy = tfrm_user::Action(this, "ActionCopy", QStringLiteral("复制权限"));
+    ActionPaste = tfrm_user::Action(this, "ActionPaste", QStringLiteral("粘贴权限"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(chkSelectAll);
     for (QAction* a : {ActionNew, ActionEdit, ActionDelete, ActionSave, ActionUndo, ActionCopy, ActionPaste})
-        bottom->addWidget(ActionButton(this, a));
+        bottom->addWidget(tfrm_user::ActionButton(this, a));
     bottom->addStretch(1);
-    Button1 = Button(this, "Button1", QStringLiteral("退出(ESC)"));
+    Button1 = tfrm_user::Button(this, "Button1", QStringLiteral("退出(ESC)"));
     bottom->addWidget(Button1);
     layout->addLayout(bottom);
 
@@ -257,9 +257,9 @@ QWidget* TFrmUser::CreateRightTabs(QWidget* AParent) {
     page("TabSheet2", QStringLiteral("部门权限"), DBGrid3, "DBGrid3");
     layout->addWidget(PageControl1, 1);
     auto* buttons = new QHBoxLayout;
-    Button3 = Button(panel, "Button3", QStringLiteral("增加(&A)"));
-    Button4 = Button(panel, "Button4", QStringLiteral("修改(&M)"));
-    Button5 = Button(panel, "Button5", QStringLiteral("删除(&R)"));
+    Button3 = tfrm_user::Button(panel, "Button3", QStringLiteral("增加(&A)"));
+    Button4 = tfrm_user::Button(panel, "Button4", QStringLiteral("修改(&M)"));
+    Button5 = tfrm_user::Button(panel, "Button5", QStringLiteral("删除(&R)"));
     for (QPushButton* b : {Button3, Button4, Button5}) buttons->addWidget(b);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -317,7 +317,7 @@ void TFrmUser::RefreshUsers(int AKeepID) {
         try {
             RefreshRightRows();
         } catch (const std::exception& e) {
-            ShowError(e);
+            tfrm_user::ShowError(e);
         }
     });
     SetGridTitles();
@@ -333,7 +333,7 @@ void TFrmUser::ShowRow() {
     };
     DBEdit1->setText(any ? value("UserName")->AsString() : QString());
     FHasPassWord = any && value("HasPassWord")->AsInteger() != 0;
-    DBEdit2->setText(FHasPassWord ? kPassWordMask : QString());
+    DBEdit2->setText(FHasPassWord ? tfrm_user::kPassWordMask : QString());
     dbedtPOLimit->setText(any && !value("POLimit")->IsNull() ? QString::number(value("POLimit")->AsFloat(), 'g', 15)
                                                              : QString());
     dbchkHideProhibited->setChecked(any && value("HideProhibited")->AsInteger() != 0);
@@ -492,10 +492,10 @@ void TFrmUser::ActionSaveExecute() {
         const TUserRow row = RowFromControls();
         int id = FEditID;
         if (Inserting()) {
-            Exec(UserInsertSQL(row));
+            tfrm_user::Exec(UserInsertSQL(row));
             id = int(DM->dmglobal.LastInsertId());
         } else {
-            Exec(UserUpdateSQL(id, row));
+            tfrm_user::Exec(UserUpdateSQL(id, row));
         }
         const std::optional<QString> newHash = FNewPassWord;
         if (FState == TRowState::Insert) FUsers->Cancel();
@@ -509,7 +509,7 @@ void TFrmUser::ActionSaveExecute() {
             if (FrmMain) FrmMain->RightsChanged();
         }
     } catch (const std::exception& e) {
-        ShowError(e);
+        tfrm_user::ShowError(e);
     }
 }
 
@@ -522,7 +522,7 @@ void TFrmUser::ActionUndoExecute() {
     try {
         RefreshUsers(id);
     } catch (const std::exception& e) {
-        ShowError(e);
+        tfrm_user::ShowError(e);
     }
     UpdateControls();
 }
@@ -538,10 +538,10 @@ void TFrmUser::ActionDeleteExecute() {
         return;
     // The operator's warehouse and department rows stay.
     try {
-        Exec(QStringLiteral("delete from `user` where `ID`=%1").arg(CurrentID()));
+        tfrm_user::Exec(QStringLiteral("delete from `user` where `ID`=%1").arg(CurrentID()));
         RefreshUsers();
     } catch (const std::exception& e) {
-        ShowError(e);
+        tfrm_user::ShowError(e);
     }
     UpdateControls();
 }
@@ -563,7 +563,7 @@ void TFrmUser::chkSelectAllClick() {
     const bool all = chkSelectAll->isChecked();
     for (QCheckBox* box : RightBoxes) box->setChecked(all);
     for (const QString& column : SelectAllClearedColumns())
-        if (const int i = IndexOfColumn(column); i >= 0) RightBoxes[std::size_t(i)]->setChecked(false);
+        if (const int i = tfrm_user::IndexOfColumn(column); i >= 0) RightBoxes[std::size_t(i)]->setChecked(false);
     FClearLogManage = true;
 }
 
@@ -585,14 +585,14 @@ void TFrmUser::Button2Click() {
         dialog.EdtConfirmNewPasswd->clear();
         if (Editing()) {
             FNewPassWord = HashPassWord(typed);
-            DBEdit2->setText(kPassWordMask);
+            DBEdit2->setText(tfrm_user::kPassWordMask);
             return;
         }
         StoreNewPassWord(id, typed);
         RefreshUsers(id);
         UpdateControls();
     } catch (const std::exception& e) {
-        ShowError(e);
+        tfrm_user::ShowError(e);
     }
 }
 
@@ -667,7 +667,7 @@ void TFrmUser::EditRightRow(bool AInsert) {
             MessageBox(nullptr, GetLangString(QLatin1String(RightTableDesc(table).DuplicateKey)),
                        TMsgCaption::Information, TMsgIcon::Information);
         else
-            ShowError(e);
+            tfrm_user::ShowError(e);
     }
     try {
         RefreshRightRows();
@@ -676,7 +676,7 @@ void TFrmUser::EditRightRow(bool AInsert) {
             DM->LoadDeptRights();
         }
     } catch (const std::exception& e) {
-        ShowError(e);
+        tfrm_user::ShowError(e);
     }
 }
 
@@ -696,6 +696,6 @@ void TFrmUser::Button5Click() {
             DM->LoadDeptRights();
         }
     } catch (const std::exception& e) {
-        ShowError(e);
+        tfrm_user::ShowError(e);
     }
 }

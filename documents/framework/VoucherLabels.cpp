@@ -4,6 +4,7 @@
 #include "documents/framework/TBaseVoucherForm.h"
 
 #include "documents/framework/Tfrmbarprintsetup.h"
+#include "documents/framework/VoucherKinds.h"
 #include "foundation/common/FloatText.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/common/LocalSettings.h"
@@ -21,8 +22,6 @@ using tarvik::ui::MessageBox;
 using tarvik::ui::TMsgIcon;
 
 namespace {
-
-QString LangText(const char* AKey) { return GetLangString(QString::fromLatin1(AKey)); }
 
 // The numbers the driver takes, read from the settings; a value that is no whole number names
 // its key instead.

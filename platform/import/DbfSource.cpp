@@ -11,7 +11,7 @@
 
 namespace tarvik::importing {
 
-namespace {
+namespace dbf_source {
 
 constexpr qint64 kMaxMemo = 16 * 1024 * 1024;
 
@@ -426,7 +426,7 @@ bool DbfTable::Next(SourceRow& row, ImportError& error)
     return true;
 }
 
-} // namespace
+} // namespace dbf_source
 
 int DbfCodePage(unsigned char languageDriver)
 {
@@ -459,7 +459,7 @@ int DbfCodePage(unsigned char languageDriver)
 
 std::unique_ptr<ImportTable> OpenDbfTable(const QString& path, const QByteArray& legacyEncoding, ImportError& error)
 {
-    auto table = std::make_unique<DbfTable>();
+    auto table = std::make_unique<dbf_source::DbfTable>();
     if (!table->Open(path, legacyEncoding, error))
         return nullptr;
     return table;

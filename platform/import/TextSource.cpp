@@ -10,7 +10,7 @@
 
 namespace tarvik::importing {
 
-namespace {
+namespace text_source {
 
 constexpr qint64 kChunk = 1 << 16;
 
@@ -376,11 +376,11 @@ bool TextTable::Next(SourceRow& row, ImportError& error)
     return true;
 }
 
-} // namespace
+} // namespace text_source
 
 std::unique_ptr<ImportTable> OpenTextTable(const QString& path, const QByteArray& legacyEncoding, ImportError& error)
 {
-    auto table = std::make_unique<TextTable>();
+    auto table = std::make_unique<text_source::TextTable>();
     if (!table->Open(path, legacyEncoding, error))
         return nullptr;
     return table;

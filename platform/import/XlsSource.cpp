@@ -14,7 +14,7 @@
 
 namespace tarvik::importing {
 
-namespace {
+namespace xls_source {
 
 constexpr char kCompoundSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
@@ -319,7 +319,7 @@ std::unique_ptr<ImportSource> OpenBareBiff(const QByteArray& data, const QString
     return std::make_unique<BiffSource>(display, std::move(cells));
 }
 
-} // namespace
+} // namespace xls_source
 
 std::unique_ptr<ImportSource> OpenXlsSource(const QString& path, const QByteArray& legacyEncoding, ImportError& error)
 {
@@ -334,21 +334,21 @@ std::unique_ptr<ImportSource> OpenXlsSource(const QString& path, const QByteArra
         return nullptr;
     }
     const QByteArray head = file.peek(8);
-    if (head.size() == 8 && std::memcmp(head.constData(), kCompoundSignature, 8) == 0) {
+    if (head.size() == 8 && std::memcmp(head.constData(), xls_source::kCompoundSignature, 8) == 0) {
         // FreeXL reads the sectors the header names: a file shorter than its header and one
         // sector is cut off, whatever the header says.
         if (file.size() < 1024) {
-            error = Damaged(display, QStringLiteral("OLE"));
+            error = xls_source::Damaged(display, QStringLiteral("OLE"));
             return nullptr;
         }
         file.close();
-        return OpenCompoundWorkbook(path, display, error);
+        return xls_source::OpenCompoundWorkbook(path, display, error);
     }
-    const quint16 first = head.size() >= 4 ? U16(head.constData()) : 0;
+    const quint16 first = head.size() >= 4 ? xls_source::U16(head.constData()) : 0;
     if (first == 0x0009 || first == 0x0209 || first == 0x0409 || first == 0x0809) {
-        return OpenBareBiff(file.readAll(), display, legacyEncoding, error);
+        return xls_source::OpenBareBiff(file.readAll(), display, legacyEncoding, error);
     }
-    error = Damaged(display, head.startsWith("PK") ? QStringLiteral("zip") : QStringLiteral("BIFF"));
+    error = xls_source::Damaged(display, head.startsWith("PK") ? QStringLiteral("zip") : QStringLiteral("BIFF"));
     return nullptr;
 }
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-namespace {
+namespace mem_ini_file {
 
 // Saves through UpdateFile per file (by its absolute path), for readers keeping parsed copies.
 std::mutex gGenerationLock;
@@ -68,7 +68,7 @@ bool ParseInt(const QString& text, int& out) {
     return ok;
 }
 
-} // namespace
+} // namespace mem_ini_file
 
 struct TMemIniFile::Data {
     QString fileName;
@@ -78,34 +78,34 @@ struct TMemIniFile::Data {
     bool modified = false;
     bool ownerOnly = false;
     QString eol = QStringLiteral("\r\n");
-    std::vector<Section> sections;      // sections[0] holds the lines before the first header
+    std::vector<mem_ini_file::Section> sections;      // sections[0] holds the lines before the first header
     QHash<QString, int> sectionIndex;   // lower-cased name -> first section of that name
 
     void Load(const QByteArray& bytes);
     QString Decode(const QByteArray& bytes);
-    const Section* FindSection(const QString& name) const {
+    const mem_ini_file::Section* FindSection(const QString& name) const {
         const auto it = sectionIndex.constFind(name.trimmed().toLower());
         return it == sectionIndex.constEnd() ? nullptr : &sections[*it];
     }
     // The lines of a section's keys in file order, the first of each key only.
-    std::vector<const Line*> KeyLines(const QString& section) const {
-        std::vector<const Line*> lines;
-        if (const Section* s = FindSection(section))
+    std::vector<const mem_ini_file::Line*> KeyLines(const QString& section) const {
+        std::vector<const mem_ini_file::Line*> lines;
+        if (const mem_ini_file::Section* s = FindSection(section))
             for (int i = 0; i < int(s->lines.size()); ++i)
                 if (!s->lines[i].key.isEmpty() && s->keys.value(s->lines[i].key.toLower()) == i)
                     lines.push_back(&s->lines[i]);
         return lines;
     }
-    const Line* Find(const QString& section, const QString& key) const {
-        const Section* s = FindSection(section);
+    const mem_ini_file::Line* Find(const QString& section, const QString& key) const {
+        const mem_ini_file::Section* s = FindSection(section);
         return s ? s->Find(key) : nullptr;
     }
 };
 
 QString TMemIniFile::Data::Decode(const QByteArray& bytes) {
-    if (bytes.startsWith(kUtf8Bom)) {
+    if (bytes.startsWith(mem_ini_file::kUtf8Bom)) {
         writeBom = true;
-        return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+        return QString::fromUtf8(bytes.mid(mem_ini_file::kUtf8Bom.size()));
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
@@ -136,18 +136,18 @@ void TMemIniFile::Data::Load(const QByteArray& bytes) {
     for (QString& raw : rawLines) {
         if (raw.endsWith(QLatin1Char('\r'))) raw.chop(1);
         const QString t = raw.trimmed();
-        if (IsSectionHeader(t)) {
-            Section s;
+        if (mem_ini_file::IsSectionHeader(t)) {
+            mem_ini_file::Section s;
             s.name = t.mid(1, t.size() - 2).trimmed();
             s.header = raw;
             sections.push_back(std::move(s));
             continue;
         }
-        sections.back().lines.push_back(ParseLine(raw));
+        sections.back().lines.push_back(mem_ini_file::ParseLine(raw));
     }
     // From the back, so that the first section of a name wins.
     for (int i = int(sections.size()) - 1; i >= 1; --i) sectionIndex.insert(sections[i].name.toLower(), i);
-    for (Section& s : sections) s.Reindex();
+    for (mem_ini_file::Section& s : sections) s.Reindex();
 }
 
 TMemIniFile::TMemIniFile(const QString& fileName) : d(std::make_unique<Data>()) {
@@ -176,14 +176,14 @@ bool TMemIniFile::Unreadable() const { return d->unreadable; }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& key,
                                 const QString& defaultValue) const {
-    const Line* line = d->Find(section, key);
+    const mem_ini_file::Line* line = d->Find(section, key);
     return line ? line->value : defaultValue;
 }
 
 int TMemIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
-    const Line* line = d->Find(section, key);
+    const mem_ini_file::Line* line = d->Find(section, key);
     int value = defaultValue;
-    if (line) ParseInt(line->value, value);
+    if (line) mem_ini_file::ParseInt(line->value, value);
     return value;
 }
 
@@ -192,7 +192,7 @@ bool TMemIniFile::ReadBool(const QString& section, const QString& key, bool defa
 }
 
 double TMemIniFile::ReadFloat(const QString& section, const QString& key, double defaultValue) const {
-    const Line* line = d->Find(section, key);
+    const mem_ini_file::Line* line = d->Find(section, key);
     if (!line) return defaultValue;
     bool ok = false;
     const double v = line->value.toDouble(&ok);
@@ -208,13 +208,13 @@ QStringList TMemIniFile::ReadSections() const {
 
 QStringList TMemIniFile::ReadSection(const QString& section) const {
     QStringList keys;
-    for (const Line* line : d->KeyLines(section)) keys << line->key;
+    for (const mem_ini_file::Line* line : d->KeyLines(section)) keys << line->key;
     return keys;
 }
 
 QStringList TMemIniFile::ReadSectionValues(const QString& section) const {
     QStringList values;
-    for (const Line* line : d->KeyLines(section)) values << line->key + QLatin1Char('=') + line->value;
+    for (const mem_ini_file::Line* line : d->KeyLines(section)) values << line->key + QLatin1Char('=') + line->value;
     return values;
 }
 
@@ -231,32 +231,32 @@ void TMemIniFile::WriteString(const QString& section, const QString& key, const 
     auto it = d->sectionIndex.constFind(section.trimmed().toLower());
     int si = 0;
     if (it == d->sectionIndex.constEnd()) {
-        Section s;
+        mem_ini_file::Section s;
         s.name = section.trimmed();
         s.header = QLatin1Char('[') + s.name + QLatin1Char(']');
         // A blank line between sections, as the files are usually laid out.
-        std::vector<Line>& last = d->sections.back().lines;
+        std::vector<mem_ini_file::Line>& last = d->sections.back().lines;
         if (d->sections.size() > 1 && !last.empty() && !last.back().text.trimmed().isEmpty())
-            last.push_back(Line{});
+            last.push_back(mem_ini_file::Line{});
         si = int(d->sections.size());
         d->sectionIndex.insert(s.name.toLower(), si);
         d->sections.push_back(std::move(s));
     } else {
         si = *it;
     }
-    Section& s = d->sections[si];
+    mem_ini_file::Section& s = d->sections[si];
     const QString text = k + QLatin1Char('=') + v;
     if (const auto kit = s.keys.constFind(k.toLower()); kit != s.keys.constEnd()) {
-        Line& line = s.lines[*kit];
+        mem_ini_file::Line& line = s.lines[*kit];
         if (line.value == v) return;
-        line = ParseLine(line.key + QLatin1Char('=') + v);
+        line = mem_ini_file::ParseLine(line.key + QLatin1Char('=') + v);
         d->modified = true;
         return;
     }
     // After the section's last key, so that the blank line before the next section stays.
     int at = int(s.lines.size());
     while (at > 0 && s.lines[at - 1].text.trimmed().isEmpty()) --at;
-    s.lines.insert(s.lines.begin() + at, ParseLine(text));
+    s.lines.insert(s.lines.begin() + at, mem_ini_file::ParseLine(text));
     // Only blank lines follow the new one, so no key's index moved: a layout of a few thousand
     // keys written into a new section would otherwise index the section again per key.
     // The key is the one the line parses to (a key holding '=' parses shorter), and an earlier
@@ -286,28 +286,28 @@ bool TMemIniFile::UpdateFile() {
     if (!d->modified) return true;
     QString text;
     for (std::size_t i = 0; i < d->sections.size(); ++i) {
-        const Section& s = d->sections[i];
+        const mem_ini_file::Section& s = d->sections[i];
         if (i > 0) text += s.header + d->eol;
-        for (const Line& line : s.lines) text += line.text + d->eol;
+        for (const mem_ini_file::Line& line : s.lines) text += line.text + d->eol;
     }
     QSaveFile file(d->fileName);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (d->ownerOnly) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QByteArray bytes = d->writeBom ? kUtf8Bom : QByteArray();
+    QByteArray bytes = d->writeBom ? mem_ini_file::kUtf8Bom : QByteArray();
     bytes += text.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit()) return false;
     if (d->ownerOnly) QFile::setPermissions(d->fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     d->modified = false;
     d->existed = true;
     {
-        const std::lock_guard<std::mutex> guard(gGenerationLock);
-        ++gWriteGenerations[GenerationKey(d->fileName)];
+        const std::lock_guard<std::mutex> guard(mem_ini_file::gGenerationLock);
+        ++mem_ini_file::gWriteGenerations[mem_ini_file::GenerationKey(d->fileName)];
     }
     return true;
 }
 
 quint64 TMemIniFile::WriteGeneration(const QString& fileName) {
-    const QString key = GenerationKey(fileName);
-    const std::lock_guard<std::mutex> guard(gGenerationLock);
-    return gWriteGenerations.value(key);
+    const QString key = mem_ini_file::GenerationKey(fileName);
+    const std::lock_guard<std::mutex> guard(mem_ini_file::gGenerationLock);
+    return mem_ini_file::gWriteGenerations.value(key);
 }

@@ -12,7 +12,7 @@
 
 #include <QLabel>
 
-namespace {
+namespace out_request_reports {
 
 // States beyond all, posted and unposted: the line still open, the line fully issued, the
 // whole request reserving stock and not yet fully issued (all its lines), and closed.
@@ -125,7 +125,7 @@ TReportDefinition SummaryDefinition() {
     return D;
 }
 
-}  // namespace
+} // namespace out_request_reports
 
 TFrmShowOutReqMX::TFrmShowOutReqMX(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
@@ -133,5 +133,5 @@ TFrmShowOutReqMX::TFrmShowOutReqMX(QWidget* parent, bool AOpenQueryWhenShowForm)
 TFrmShowOutReqHZ::TFrmShowOutReqHZ(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
 
-const TReportDefinition& TFrmShowOutReqMX::Definition() { static const auto d = DetailDefinition(); return d; }
-const TReportDefinition& TFrmShowOutReqHZ::Definition() { static const auto d = SummaryDefinition(); return d; }
+const TReportDefinition& TFrmShowOutReqMX::Definition() { static const auto d = out_request_reports::DetailDefinition(); return d; }
+const TReportDefinition& TFrmShowOutReqHZ::Definition() { static const auto d = out_request_reports::SummaryDefinition(); return d; }

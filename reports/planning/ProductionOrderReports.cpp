@@ -6,7 +6,7 @@
 #include "reports/ReportParts.h"
 #include "reports/planning/PlanningReportParts.h"
 
-namespace {
+namespace production_order_reports {
 
 // States beyond all, posted and unposted: nothing produced yet, part produced, all produced
 // (the line's figures; posting and closing are the order's), and closed.
@@ -93,7 +93,7 @@ TReportDefinition SummaryDefinition() {
     return D;
 }
 
-}  // namespace
+} // namespace production_order_reports
 
 TFrmShowPRODMX::TFrmShowPRODMX(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
@@ -101,5 +101,5 @@ TFrmShowPRODMX::TFrmShowPRODMX(QWidget* parent, bool AOpenQueryWhenShowForm)
 TFrmShowPRODHz::TFrmShowPRODHz(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
 
-const TReportDefinition& TFrmShowPRODMX::Definition() { static const auto d = DetailDefinition(); return d; }
-const TReportDefinition& TFrmShowPRODHz::Definition() { static const auto d = SummaryDefinition(); return d; }
+const TReportDefinition& TFrmShowPRODMX::Definition() { static const auto d = production_order_reports::DetailDefinition(); return d; }
+const TReportDefinition& TFrmShowPRODHz::Definition() { static const auto d = production_order_reports::SummaryDefinition(); return d; }

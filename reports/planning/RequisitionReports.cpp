@@ -6,7 +6,7 @@
 #include "reports/ReportParts.h"
 #include "reports/planning/PlanningReportParts.h"
 
-namespace {
+namespace requisition_reports {
 
 TReportDefinition DetailDefinition() {
     TReportDefinition D;
@@ -89,7 +89,7 @@ TReportDefinition SummaryDefinition() {
     return D;
 }
 
-}  // namespace
+} // namespace requisition_reports
 
 TFrmShowPRMX::TFrmShowPRMX(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
@@ -97,5 +97,5 @@ TFrmShowPRMX::TFrmShowPRMX(QWidget* parent, bool AOpenQueryWhenShowForm)
 TFrmShowPRHZ::TFrmShowPRHZ(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
 
-const TReportDefinition& TFrmShowPRMX::Definition() { static const auto d = DetailDefinition(); return d; }
-const TReportDefinition& TFrmShowPRHZ::Definition() { static const auto d = SummaryDefinition(); return d; }
+const TReportDefinition& TFrmShowPRMX::Definition() { static const auto d = requisition_reports::DetailDefinition(); return d; }
+const TReportDefinition& TFrmShowPRHZ::Definition() { static const auto d = requisition_reports::SummaryDefinition(); return d; }

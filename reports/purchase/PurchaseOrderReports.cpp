@@ -15,7 +15,7 @@
 #include "reports/purchase/TFrmShowPurchaseorderHz.h"
 #include "reports/purchase/TFrmShowPurchaseorderMx.h"
 
-namespace {
+namespace purchase_order_reports {
 
 const QStringList kDateFields = {"OperatDate", "KeepingAccountDate", "PODate", "ArrivalsDate"};
 
@@ -133,7 +133,7 @@ TReportDefinition SummaryDefinition() {
     return D;
 }
 
-}  // namespace
+} // namespace purchase_order_reports
 
 TFrmShowPurchaseorderMx::TFrmShowPurchaseorderMx(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
@@ -141,8 +141,8 @@ TFrmShowPurchaseorderMx::TFrmShowPurchaseorderMx(QWidget* parent, bool AOpenQuer
 TFrmShowPurchaseorderHz::TFrmShowPurchaseorderHz(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
 
-const TReportDefinition& TFrmShowPurchaseorderMx::Definition() { static const auto d = DetailDefinition(); return d; }
-const TReportDefinition& TFrmShowPurchaseorderHz::Definition() { static const auto d = SummaryDefinition(); return d; }
+const TReportDefinition& TFrmShowPurchaseorderMx::Definition() { static const auto d = purchase_order_reports::DetailDefinition(); return d; }
+const TReportDefinition& TFrmShowPurchaseorderHz::Definition() { static const auto d = purchase_order_reports::SummaryDefinition(); return d; }
 
 void InstallPurchaseOrderReports() {
     RegisterReportWindow<TFrmShowPurchaseorderMx>(QStringLiteral("cgdhmx"));

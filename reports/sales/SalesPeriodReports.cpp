@@ -19,7 +19,7 @@
 
 using tarvik::data::TDataSet;
 
-namespace {
+namespace sales_period_reports {
 
 const QStringList kDateFields = {"OperatDate", "KeepingAccountDate", "SaleDate"};
 const QString kRights = QStringLiteral("xsd.WarehouseCode in (%1)");
@@ -172,7 +172,7 @@ TReportDefinition PeriodDefinition(bool ADaily) {
     return D;
 }
 
-}  // namespace
+} // namespace sales_period_reports
 
 TFrmShowXsyj::TFrmShowXsyj(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TDeptTreeFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
@@ -202,6 +202,6 @@ TFrmShowMonthSaleroom::TFrmShowMonthSaleroom(QWidget* parent, bool AOpenQueryWhe
 TFrmShowDailySale::TFrmShowDailySale(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TSalePeriodReport(Definition(), true, parent, AOpenQueryWhenShowForm) {}
 
-const TReportDefinition& TFrmShowXsyj::Definition() { static const auto d = PerformanceDefinition(); return d; }
-const TReportDefinition& TFrmShowMonthSaleroom::Definition() { static const auto d = PeriodDefinition(false); return d; }
-const TReportDefinition& TFrmShowDailySale::Definition() { static const auto d = PeriodDefinition(true); return d; }
+const TReportDefinition& TFrmShowXsyj::Definition() { static const auto d = sales_period_reports::PerformanceDefinition(); return d; }
+const TReportDefinition& TFrmShowMonthSaleroom::Definition() { static const auto d = sales_period_reports::PeriodDefinition(false); return d; }
+const TReportDefinition& TFrmShowDailySale::Definition() { static const auto d = sales_period_reports::PeriodDefinition(true); return d; }

@@ -70,7 +70,7 @@ QStringList MonthTables(const QDate& AFrom, const QDate& ATo) {
 
 }  // namespace stockledger
 
-namespace {
+namespace stock_ledgers {
 
 const char* const kFigures[] = {"FirstQuantity",       "FirstAmount",         "InStockingQuantity",
                                 "InStockingAmount",    "OutStockingQuantity", "OutStockingAmount",
@@ -386,7 +386,7 @@ bool YearMonthValue(const TBaseDataViewForm& AForm, const QString& VarName, cons
     return true;
 }
 
-}  // namespace
+} // namespace stock_ledgers
 
 QString PeriodYearMonth(const TBaseDataViewForm& AForm) {
     const QString F = AForm.FrameDateTimeSearch1->dtDateTimeFrom().toString(QStringLiteral("yyyyMM"));
@@ -397,7 +397,7 @@ QString PeriodYearMonth(const TBaseDataViewForm& AForm) {
 // --- the monthly stock ledger ------------------------------------------------------------------
 
 const TReportDefinition& TFrmShowKCMX::Definition() {
-    static const TReportDefinition definition = KcmxDefinition();
+    static const TReportDefinition definition = stock_ledgers::KcmxDefinition();
     return definition;
 }
 
@@ -502,14 +502,14 @@ void TFrmShowKCMX::DefineReportFields(QStringList& AList) {
 }
 
 bool TFrmShowKCMX::frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) {
-    if (YearMonthValue(*this, VarName, AAliases, Value)) return true;
+    if (stock_ledgers::YearMonthValue(*this, VarName, AAliases, Value)) return true;
     return TDefinedReport<TBaseDataFLViewForm>::frxReport1GetValue(VarName, AAliases, Value);
 }
 
 void TFrmShowKCMX::cboBOMChange() {
     FHowMany = 0;
     DoSearch();
-    const QString parent = Chosen(cboBOM);
+    const QString parent = stock_ledgers::Chosen(cboBOM);
     TDataSet* ds = DataSource1();
     if (parent.isEmpty() || !DM || !ds || !ds->Active()) return;
     tarvik::mysql::TMyQuery q(DM->dmglobal);
@@ -584,7 +584,7 @@ void stockledger::OpenItemLedger(const TDataSet& ARows, int AView, const QDateTi
 // --- the stock ledger by category ----------------------------------------------------------------
 
 const TReportDefinition& TFrmShowKCFL::Definition() {
-    static const TReportDefinition definition = KcflDefinition();
+    static const TReportDefinition definition = stock_ledgers::KcflDefinition();
     return definition;
 }
 
@@ -609,14 +609,14 @@ void TFrmShowKCFL::DefineReportFields(QStringList& AList) {
 }
 
 bool TFrmShowKCFL::frxReport1GetValue(const QString& VarName, const QStringList& AAliases, QVariant& Value) {
-    if (YearMonthValue(*this, VarName, AAliases, Value)) return true;
+    if (stock_ledgers::YearMonthValue(*this, VarName, AAliases, Value)) return true;
     return TDefinedReport<TBaseDataViewForm>::frxReport1GetValue(VarName, AAliases, Value);
 }
 
 // --- the stock-take profit and loss detail --------------------------------------------------------
 
 const TReportDefinition& TFrmShowyqmx::Definition() {
-    static const TReportDefinition definition = YqmxDefinition();
+    static const TReportDefinition definition = stock_ledgers::YqmxDefinition();
     return definition;
 }
 
@@ -628,15 +628,15 @@ TFrmShowyqmx::TFrmShowyqmx(QWidget* parent, bool AOpenQueryWhenShowForm)
 namespace stockledger {
 
 void AddLedgerColumns(TReportDefinition& D, bool AProfitAndLoss) {
-    std::vector<TGroup> groups;
-    for (const TGroup& g : kGroups)
+    std::vector<stock_ledgers::TGroup> groups;
+    for (const stock_ledgers::TGroup& g : stock_ledgers::kGroups)
         if (AProfitAndLoss || QLatin1String(g.Quantity) != QLatin1String("ProfitAndLossQuantity")) groups.push_back(g);
     D.Columns = {{"PartNumber", "物品代码", 90}, {"name", "名称", 120},       {"Specification", "规格", 90},
                  {"description1", "型号1", 70},  {"description2", "型号2", 70}, {"description3", "型号3", 70},
                  {"CSize", "体积", 60},          {"BSize", "运输体积", 60},    {"GrossWeight", "毛重", 60},
                  {"NetWeight", "净重", 60},      {"ProducingArea", "产地", 70}, {"Unit", "单位", 40},
                  {"UnitPrice", "单价", 70}};
-    for (const TGroup& g : groups) {
+    for (const stock_ledgers::TGroup& g : groups) {
         const QString t = QString::fromUtf8(g.Title) + QLatin1Char('|');
         D.Columns.push_back({QLatin1String(g.Quantity), t + QStringLiteral("数量"), 70});
         D.Columns.push_back({QLatin1String(g.Desc), t + QStringLiteral("数量描述"), 80});
@@ -654,11 +654,11 @@ void AddLedgerColumns(TReportDefinition& D, bool AProfitAndLoss) {
                                        {"InventoryTurnaroundTimes", "存货周转|次数", 60},
                                        {"InventoryTurnaroundDays", "存货周转|天数", 60}});
     D.CountField = QStringLiteral("PartNumber");
-    for (const TGroup& g : groups) D.SumFields << QLatin1String(g.Quantity) << QLatin1String(g.Amount);
-    for (const TGroup& g : groups)
+    for (const stock_ledgers::TGroup& g : groups) D.SumFields << QLatin1String(g.Quantity) << QLatin1String(g.Amount);
+    for (const stock_ledgers::TGroup& g : groups)
         for (const char* s : g.Sizes) D.SumFields << QLatin1String(s);
     D.Money.push_back({QStringLiteral("UnitPrice"), &RecUSER::HidePrice});
-    for (const TGroup& g : groups) D.Money.push_back({QLatin1String(g.Amount), &RecUSER::HidePrice});
+    for (const stock_ledgers::TGroup& g : groups) D.Money.push_back({QLatin1String(g.Amount), &RecUSER::HidePrice});
     D.Money.push_back({QStringLiteral("AverageAmountOfInventory"), &RecUSER::HidePrice});
     D.GoodsTexts = {"name", "Specification", "description1", "description2", "description3", "ProducingArea"};
     D.Partners = {{"cropname", "owner", "supplierno", &RecUSER::ViewSelfSupplier}};

@@ -33,7 +33,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-namespace {
+namespace tfrm_show_shpmx {
 
 // One branch of the union: its tables, the columns it fills and its place columns.
 struct TBranch {
@@ -147,10 +147,10 @@ TReportDefinition LedgerDefinition() {
     return D;
 }
 
-}  // namespace
+} // namespace tfrm_show_shpmx
 
 const TReportDefinition& TFrmShowShpmx::Definition() {
-    static const TReportDefinition definition = LedgerDefinition();
+    static const TReportDefinition definition = tfrm_show_shpmx::LedgerDefinition();
     return definition;
 }
 
@@ -339,11 +339,11 @@ QString TFrmShowShpmx::LedgerSQL() {
                           FrameDateTimeSearch1->GetDateBetween({QString(), QStringLiteral("KeepingAccountDate")}) +
                           QStringLiteral(" ");
     TFrameWarehouseFilter* frame = Engine().FrameWarehouseFilter1;
-    const QString warehouse = frame ? Chosen(frame->cboKF) : QString();
-    const QString position = frame ? Chosen(frame->cboHw) : QString();
+    const QString warehouse = frame ? tfrm_show_shpmx::Chosen(frame->cboKF) : QString();
+    const QString position = frame ? tfrm_show_shpmx::Chosen(frame->cboHw) : QString();
     QString sql = QStringLiteral("select * from (");
     bool first = true;
-    for (const TBranch& b : Branches()) {
+    for (const tfrm_show_shpmx::TBranch& b : tfrm_show_shpmx::Branches()) {
         QString place;
         if (!warehouse.isEmpty()) {
             place = QStringLiteral(" and %1=\"%2\"").arg(b.Warehouse, EscapeSQLStr(warehouse));

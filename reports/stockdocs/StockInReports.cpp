@@ -21,7 +21,7 @@
 
 #include <QCheckBox>
 
-namespace {
+namespace stock_in_reports {
 
 // What both windows mask and print beside the rows; their rows are those of the warehouses and
 // of the departments (the stocker's) the operator may read.
@@ -160,15 +160,15 @@ TReportDefinition SummaryDefinition() {
     return D;
 }
 
-}  // namespace
+} // namespace stock_in_reports
 
 const TReportDefinition& TFrmShowRkmx::Definition() {
-    static const TReportDefinition definition = DetailDefinition();
+    static const TReportDefinition definition = stock_in_reports::DetailDefinition();
     return definition;
 }
 
 const TReportDefinition& TFrmShowRkhz::Definition() {
-    static const TReportDefinition definition = SummaryDefinition();
+    static const TReportDefinition definition = stock_in_reports::SummaryDefinition();
     return definition;
 }
 

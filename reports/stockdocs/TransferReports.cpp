@@ -10,7 +10,7 @@
 
 #include <QLabel>
 
-namespace {
+namespace transfer_reports {
 
 const QStringList kSums = {"Quantity", "Amount", "TCSize", "TBSize", "TGrossWeight", "TNetWeight"};
 const QStringList kGoodsTexts = {"Specification", "description1", "description2", "description3", "ProducingArea"};
@@ -146,7 +146,7 @@ TReportDefinition SummaryDefinition(const QString& ASide) {
     return D;
 }
 
-}  // namespace
+} // namespace transfer_reports
 
 TFrmShowDhmx::TFrmShowDhmx(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
@@ -158,17 +158,17 @@ TFrmShowdchz::TFrmShowdchz(QWidget* parent, bool AOpenQueryWhenShowForm)
     : TDefinedReport<TBaseDataFLViewForm>(Definition(), parent, AOpenQueryWhenShowForm) {}
 
 const TReportDefinition& TFrmShowDhmx::Definition() {
-    static const TReportDefinition definition = DetailDefinition();
+    static const TReportDefinition definition = transfer_reports::DetailDefinition();
     return definition;
 }
 
 const TReportDefinition& TFrmShowDrhz::Definition() {
-    static const TReportDefinition definition = SummaryDefinition(QStringLiteral("Target"));
+    static const TReportDefinition definition = transfer_reports::SummaryDefinition(QStringLiteral("Target"));
     return definition;
 }
 
 const TReportDefinition& TFrmShowdchz::Definition() {
-    static const TReportDefinition definition = SummaryDefinition(QStringLiteral("Source"));
+    static const TReportDefinition definition = transfer_reports::SummaryDefinition(QStringLiteral("Source"));
     return definition;
 }
 

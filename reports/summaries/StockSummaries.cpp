@@ -8,7 +8,7 @@
 #include "platform/data/Field.h"
 #include "reports/ReportTargets.h"
 
-namespace {
+namespace stock_summaries {
 
 // A group position of one column, or of a date column grouped by day, month or year.
 TSummaryGroup Col(const QString& AExpr, const QStringList& AColumns = {}) {
@@ -274,18 +274,18 @@ TSummaryMember TransferMember() {
     return M;
 }
 
-}  // namespace
+} // namespace stock_summaries
 
 const TSummaryMember& Tfrmrkflhz::Member() {
-    static const TSummaryMember member = StockInMember();
+    static const TSummaryMember member = stock_summaries::StockInMember();
     return member;
 }
 const TSummaryMember& Tfrmckflhz::Member() {
-    static const TSummaryMember member = StockOutMember();
+    static const TSummaryMember member = stock_summaries::StockOutMember();
     return member;
 }
 const TSummaryMember& Tfrmdhflhz::Member() {
-    static const TSummaryMember member = TransferMember();
+    static const TSummaryMember member = stock_summaries::TransferMember();
     return member;
 }
 
