@@ -7,6 +7,8 @@
 #include "reports/DatedJoin.h"
 #include "reports/sales/SalesOrderReports.h"
 
+#include "datamodule/DM.h"
+#include "datamodule/VoucherReadRights.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/controls/TFlowPanel.h"
 #include "foundation/controls/TImpStringgrid.h"
@@ -307,8 +309,12 @@ TReportDefinition PointStatementDefinition() {
     TReportDefinition D;
     SetUnreversedSlots(D, kPointDateFields, 1);
     // The posting time keeps each customer's postings in the order they changed his points.
+    // The rows are deliveries: those the operator may read, as the deliveries' list keeps them
+    // (a line in a readable warehouse, the salesman of a readable department). Rights that
+    // cannot be read raise their refusal: the statement is never run without them.
     D.Slots = [](TReportEngine& E) {
         E.Form().OrderStr = QStringLiteral("ORDER BY xsdhz.customerno,xsdhz.ServerTimeOfKA");
+        E.Form().Conditions[2] = DM ? VoucherReadCondition(*DM, vtXSCKD, QStringLiteral("xsdhz")) : QString();
     };
     D.BaseSQL = [](TReportEngine& E) {
         return QStringLiteral(

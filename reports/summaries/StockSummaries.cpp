@@ -58,8 +58,8 @@ QString ReversalCond(const char* AHeader) {
         .arg(QLatin1String(AHeader));
 }
 
-// What every member masks and totals.
-void AddStockRules(TSummaryMember& M, const char* AHeader) {
+// What every member masks and totals; the department rights of the kind ATYPE on its header.
+void AddStockRules(TSummaryMember& M, const char* AHeader, TVoucherType AType) {
     M.SumKey = QStringLiteral("stockinSumFields");
     M.DefaultSums = {1};
     M.Sums = StockSums();
@@ -69,7 +69,10 @@ void AddStockRules(TSummaryMember& M, const char* AHeader) {
     M.Report.GoodsTexts = {"GoodsName", "Specification", "description1", "description2", "description3",
                            "ProducingArea"};
     M.ReversalCond = ReversalCond(AHeader);
-    M.RightsCond = QStringLiteral(" and WarehouseCode in (%1)");
+    // The lines' warehouses, and the departments of the document's stocker, drawer or
+    // transferist, as the kind's list keeps its documents.
+    M.Report.RightsCondition = QStringLiteral("WarehouseCode in (%1)");
+    M.Report.DepartmentRights = AType;
 }
 
 void AddColumns(std::vector<TReportColumn>& AGrid, const std::vector<TReportColumn>& AMore) {
@@ -78,7 +81,7 @@ void AddColumns(std::vector<TReportColumn>& AGrid, const std::vector<TReportColu
 
 TSummaryMember StockInMember() {
     TSummaryMember M;
-    AddStockRules(M, "rkdhz");
+    AddStockRules(M, "rkdhz", vtRKD);
     M.GroupKey = QStringLiteral("stockinGroupFields");
     M.ViewSection = QStringLiteral("frmshowrkflhz");
     M.Groups = {Col("VoucherNO"), Col("LotNO"), DateCol("ProductionDate"), DateCol("WarehouseInDate")};
@@ -143,7 +146,7 @@ TSummaryMember StockInMember() {
 
 TSummaryMember StockOutMember() {
     TSummaryMember M;
-    AddStockRules(M, "ckdhz");
+    AddStockRules(M, "ckdhz", vtCKD);
     M.GroupKey = QStringLiteral("stockoutGroupFields");
     M.ViewSection = QStringLiteral("frmshowckflhz");
     M.Groups = {Col("VoucherNO"), DateCol("WarehouseOutDate")};
@@ -206,7 +209,7 @@ TSummaryMember StockOutMember() {
 
 TSummaryMember TransferMember() {
     TSummaryMember M;
-    AddStockRules(M, "dhdhz");
+    AddStockRules(M, "dhdhz", vtDHD);
     M.GroupKey = QStringLiteral("stockmoveGroupFields");
     M.ViewSection = QStringLiteral("frmshowdhflhz");
     M.Groups = {Col("VoucherNO"), DateCol("TransferDate")};
@@ -234,7 +237,7 @@ TSummaryMember TransferMember() {
     M.Report.ReversalButton = false;
     M.ReversalCond.clear();
     // A transfer is seen when either of its warehouses may be read.
-    M.RightsCond = QStringLiteral(" and ((SourceWarehouse in (%1)) or (TargetWarehouse in (%1)))");
+    M.Report.RightsCondition = QStringLiteral("((SourceWarehouse in (%1)) or (TargetWarehouse in (%1)))");
     M.ExtraMask = [](const QString& AField, const tarvik::data::TDataSet& ARow, QString& AText) {
         if (!CurrentUser.ViewSelfSupplier || AField.compare(QLatin1String("SupplierName"), Qt::CaseInsensitive) != 0)
             return false;

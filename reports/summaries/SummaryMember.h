@@ -2,7 +2,7 @@
 // What one classified summary is, as data: its dialog's lists and defaults, the GROUP BY
 // expression and the view columns of every group position, the sum and zero expression and
 // the column of every sum position, the columns the presets govern, the view's date list,
-// reversal header and rights condition, its statement and its masks. The dialog's OK
+// reversal header and rights, its statement and its masks. The dialog's OK
 // procedure (TSummaryDialog) and the view (TSummaryView) run any member from its description.
 
 #include "reports/ReportDefinition.h"
@@ -38,7 +38,7 @@ struct TSummarySum {
 
 // What a statement builder is given each time the view builds its statement.
 struct TSummaryQuery {
-    QString Cond;    // date range, reversal condition and warehouse rights
+    QString Cond;    // date range, reversal condition and the rights on warehouses and departments
     QString SumStr;  // the sum expressions in the member's order
     int DateBy = 0;  // 0 day, 1 month, 2 year
     QString DateKey;  // the column of the date basis chosen, its key named as it
@@ -63,12 +63,13 @@ struct TSummaryMember {
     QString ViewSection;      // where the column presets are written
 
     // The view's columns (all governed by the presets), masks, totals, date list and
-    // reversal header; its statement is Statement's, not the definition's.
+    // reversal header; its statement is Statement's, not the definition's. Its rights are the
+    // definition's: RightsCondition on the lines' warehouses (empty: the lines are kept in no
+    // warehouse), and DepartmentRights, the kind of the documents summed, whose departments are
+    // tested on HeaderTable, the header as the statement names it.
     TReportDefinition Report;
     // The reversal condition, " and ..." (empty: both documents of a pair are counted).
     QString ReversalCond;
-    // The rights condition, " and ...", each "%1" the readable warehouses.
-    QString RightsCond;
     std::function<QString(const TSummaryQuery&)> Statement;
     // A mask of the member's own beyond the definition's; true when it decided the text.
     std::function<bool(const QString& AField, const tarvik::data::TDataSet& ARow, QString& AText)> ExtraMask;

@@ -49,7 +49,10 @@ QString TSummaryView::GetBaseSQLStr() {
     if (FrameDateTimeSearch1->DateRangeIndex() != drAll)
         q.DateKey = FMember.Report.DateFields.value(FrameDateTimeSearch1->DateByIndex());
     if (!chkHideOffset->isChecked()) q.Cond += FMember.ReversalCond;
-    q.Cond += TReportEngine::WarehouseRightsCondition(FMember.RightsCond);
+    // The report's one rights condition: the lines' warehouses and the departments the summed
+    // documents name. Rights that cannot be read raise their refusal: no statement without it.
+    const QString rights = Engine().RowRightsCondition();
+    if (!rights.isEmpty()) q.Cond += QStringLiteral(" and ") + rights;
     return FMember.Statement(q);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/common/DBSettings.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "reports/ReportParts.h"
 #include "reports/ReportTargets.h"
 
 namespace {
@@ -37,11 +38,13 @@ std::vector<TSummarySum> Sums(const QList<QPair<QString, QString>>& AFirst) {
     return sums;
 }
 
-// A member without reversal pairs and without warehouse rights.
-void Plain(TSummaryMember& M) {
+// A member without reversal pairs whose lines are kept in no warehouse: the documents of the
+// kind AType the operator may read by their departments, the header named AHeader in the
+// statement (the view puts the condition in its own statement, in no slot).
+void Plain(TSummaryMember& M, TVoucherType AType, const QString& AHeader) {
     M.Report.ReversalButton = false;
     M.ReversalCond.clear();
-    M.RightsCond.clear();
+    KeepReadableDepartments(M.Report, AType, AHeader, -1);
 }
 
 void Money(TSummaryMember& M, const QStringList& AFields, quint8 RecUSER::*ARight) {
@@ -56,7 +59,7 @@ const TReportPartnerMask kCustomerMask{"customerName", "c_owner", "CustomerNO", 
 
 TSummaryMember RequisitionMember() {
     TSummaryMember M;
-    Plain(M);
+    Plain(M, vtCGSQD, QStringLiteral("prhz"));
     M.GroupKey = QStringLiteral("prGroupFields");
     M.SumKey = QStringLiteral("prSumFields");
     M.ViewSection = QStringLiteral("frmshowprflhz");
@@ -115,7 +118,7 @@ const TColumns kTradeGrid = {{"Quantity", "数量", 70}, {"DA", "折扣额", 70}
 
 TSummaryMember PurchaseOrderMember() {
     TSummaryMember M;
-    Plain(M);
+    Plain(M, vtCGDHD, QStringLiteral("pohz"));
     M.GroupKey = QStringLiteral("poGroupFields");
     M.SumKey = QStringLiteral("poSumFields");
     M.ViewSection = QStringLiteral("frmshowpurchaseorderflhz");
@@ -219,7 +222,9 @@ TSummaryMember PurchaseReceiptMember() {
     M.Report.Partners = {kSupplierMask};
     Money(M, {"Tax", "NoTaxAmount", "ActualAmount"}, &RecUSER::HidePrice);
     M.ReversalCond = SummaryReversalCond(QStringLiteral("pur_inhz"));
-    M.RightsCond = QStringLiteral(" and pur_in.WarehouseCode in (%1)");
+    // The lines' warehouses, and the purchasing department and buyer of the receipt.
+    M.Report.RightsCondition = QStringLiteral("pur_in.WarehouseCode in (%1)");
+    M.Report.DepartmentRights = vtCGRKD;
     M.Statement = [](const TSummaryQuery& q) {
         const bool own = itemssuppliers == 1;
         const QString s1 = own ? QString() : QStringLiteral("wz.SupplierNo,");
@@ -258,7 +263,7 @@ TSummaryMember PurchaseReceiptMember() {
 
 TSummaryMember SalesOrderMember() {
     TSummaryMember M;
-    Plain(M);
+    Plain(M, vtXSDHD, QStringLiteral("orderhz"));
     M.GroupKey = QStringLiteral("soGroupFields");
     M.SumKey = QStringLiteral("soSumFields");
     M.ViewSection = QStringLiteral("frmshoworderflhz");
@@ -380,7 +385,9 @@ TSummaryMember SalesDeliveryMember() {
     // The rate with the amounts shown gives the cost back: it is hidden with cost and profit.
     Money(M, {"CostAmount", "profit", "ProfitRate"}, &RecUSER::HidePrice);
     M.ReversalCond = SummaryReversalCond(QStringLiteral("xsdhz"));
-    M.RightsCond = QStringLiteral(" and xsd.WarehouseCode in (%1)");
+    // The lines' warehouses, and the salesman's department of the delivery.
+    M.Report.RightsCondition = QStringLiteral("xsd.WarehouseCode in (%1)");
+    M.Report.DepartmentRights = vtXSCKD;
     M.Statement = [](const TSummaryQuery& q) {
         return QStringLiteral("select VoucherNO,SO_VoucherNO,") + q.Date("SaleDate") +
                ",PartNumber,GoodsName,Specification,description1,description2,unit,encrypt,"
@@ -425,7 +432,7 @@ void AddPlanGroups(TSummaryMember& M) {
 
 TSummaryMember ProductionOrderMember() {
     TSummaryMember M;
-    Plain(M);
+    Plain(M, vtSCDHD, QStringLiteral("b"));
     M.GroupKey = QStringLiteral("prodGroupFields");
     M.SumKey = QStringLiteral("prodSumFields");
     M.ViewSection = QStringLiteral("frmshowprodflhz");
@@ -473,7 +480,7 @@ TSummaryMember ProductionOrderMember() {
 
 TSummaryMember OutRequestMember() {
     TSummaryMember M;
-    Plain(M);
+    Plain(M, vtCKSQD, QStringLiteral("b"));
     M.GroupKey = QStringLiteral("outreqGroupFields");
     M.SumKey = QStringLiteral("outreqSumFields");
     M.ViewSection = QStringLiteral("frmshowoutreqflhz");
@@ -523,7 +530,7 @@ TSummaryMember OutRequestMember() {
 
 TSummaryMember JobAssignmentMember() {
     TSummaryMember M;
-    Plain(M);
+    Plain(M, vtSCPGD, QStringLiteral("b"));
     M.GroupKey = QStringLiteral("scpgGroupFields");
     M.SumKey = QStringLiteral("scpgSumFields");
     M.ViewSection = QStringLiteral("frmshowscpgflhz");

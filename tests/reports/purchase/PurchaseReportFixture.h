@@ -75,12 +75,15 @@ protected:
         h.TotalAmount += l.ActualAmount;
     }
     // A receipt saved by the writer.
+    // A receipt saved by the writer, of the purchasing department and its buyer when given.
     void SaveReceipt(const QString& no, const QDate& date, const QString& supplier, const std::vector<TLine>& lines,
-                     const QString& reversed = {}) {
+                     const QString& reversed = {}, const QString& department = {}, const QString& buyer = {}) {
         ACGRKD d;
         auto& h = d.CGRKDHZ;
         h.VoucherNo = no;
         h.SupplierNo = supplier;
+        h.PODepartment = department;
+        h.REPS = buyer;
         h.Currency = "USD";
         h.ExchangeRate = 2;
         h.WarehouseInDate = date.toString("yyyy-MM-dd");

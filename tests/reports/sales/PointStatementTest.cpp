@@ -70,10 +70,11 @@ TEST_F(PointStatement, ListsPostingsInPostingOrderWithEarnedUsedAndTheStoredBala
     dates->SetDateRangeIndex(drBetween);
     dates->SetdtDateTimeFrom(At(11));
     dates->SetdtDateTimeTo(At(23));
-    // A search sends its statement and nothing else: no count, rights or field list read.
+    // A search sends its statement and the operator's two rights counts (warehouses and
+    // departments: the deliveries he may read), nothing else: no count or field list read.
     const quint64 sent = DM->dmglobal.StatementCount();
     QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
-    EXPECT_EQ(DM->dmglobal.StatementCount() - sent, 1u);
+    EXPECT_EQ(DM->dmglobal.StatementCount() - sent, 3u);
     EXPECT_EQ(Lines(f), QStringList{"K|D1|0|30|32"});
     f->close();
     QApplication::processEvents();
@@ -122,6 +123,27 @@ TEST_F(PointStatement, CustomerFilterOwnersMaskAndTheDeliveryARowOpens) {
     QAction* n1 = f->findChild<QAction*>("N1");
     ASSERT_NE(n1, nullptr);
     EXPECT_EQ(f->PopupMenuEdit->defaultAction(), n1);
+}
+
+// The statement lists the deliveries the operator may read, as their list does: limited to
+// department D1 he reads the points of Seller's (D1) delivery and not of Bob's (D2); limited to
+// warehouse W2 none (every delivery leaves W1). Before, every delivery was listed.
+TEST_F(PointStatement, KeepsTheDeliveriesTheOperatorMayRead) {
+    SeedPoints();
+    db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('E2','Bob','D2')");
+    SaveDelivery("D6", thisMonth, "K", {{"A", 2, 531}}, 0, "E1");
+    SaveDelivery("D7", thisMonth, "K", {{"A", 2, 531}}, 0, "E2");
+    PostSale("D6", At(14), vtXSCKD);
+    PostSale("D7", At(15), vtXSCKD);
+    ReadableDepartmentsOnly({"D1"});
+    TFrmShowPointStatement* f = Open<TFrmShowPointStatement>("points");
+    ASSERT_NE(f, nullptr);
+    const QStringList rows = Rows(f, {"voucherno"});
+    EXPECT_TRUE(rows.contains("D6")) << rows.join('|').toStdString() << "\n" << f->Query1.SQL.toStdString();
+    EXPECT_FALSE(rows.contains("D7")) << rows.join('|').toStdString();
+    ReadableOnly({"W2"});
+    QTest::mouseClick(f->btnRefresh, Qt::LeftButton);
+    EXPECT_EQ(Rows(f, {"voucherno"}), QStringList());
 }
 
 }  // namespace

@@ -151,12 +151,14 @@ protected:
         ASSERT_TRUE(TDMStorage(*DM).SaveQUOTATION(d, true, error)) << error.toStdString();
     }
     // A delivery from W1/P1 (the redeeming one pays with APoints points).
+    // A delivery saved by the writer, of the salesman when given.
     void SaveDelivery(const QString& no, const QDate& saleDate, const QString& customer,
-                      const std::vector<TSaleLine>& lines, int APoints = 0) {
+                      const std::vector<TSaleLine>& lines, int APoints = 0, const QString& salesman = {}) {
         AXSCKD d;
         auto& h = d.XSDHZ;
         h.VoucherNo = no;
         h.CustomerNo = customer;
+        h.Saler = salesman;
         h.SaleDate = saleDate.toString("yyyy-MM-dd");
         h.OperatDate = saleDate.toString("yyyy-MM-dd") + " 09:00:00";
         h._Operator = "Administrator";

@@ -1,7 +1,8 @@
 // What the three views hide from an operator: prices, encrypted goods, partners he does not
-// own, and documents of warehouses he may not read.
+// own, and documents of warehouses and departments he may not read.
 
 #include "SummaryFixture.h"
+#include "SummaryRuns.h"
 
 using namespace summarytest;
 
@@ -28,9 +29,10 @@ protected:
         Summaries::TearDown();
     }
     void Transfer(const QString& no, double qty, const QString& from, const QString& fromPos, const QString& to,
-                  const QString& toPos) {
+                  const QString& toPos, const QString& transferist = {}) {
         ADHD d;
         d.DHDHZ.VoucherNO = no;
+        d.DHDHZ.TransferistNO = transferist;
         d.DHDHZ.TransferDate = thisMonth.toString("yyyy-MM-dd");
         d.DHDHZ.OperatDate = thisMonth.toString("yyyy-MM-dd") + " 09:00:00";
         d.DHDHZ._Operator = "Administrator";
@@ -109,6 +111,27 @@ TEST_F(SummaryMasking, AnOperatorReadingOneWarehouseSeesTransfersIntoItButNotSto
     QTest::mouseClick(s->btnRefresh, Qt::LeftButton);
     EXPECT_EQ(s->DataSource1()->RecordCount(), 0);
     EXPECT_EQ(answers.Texts, QStringList());
+}
+
+// An operator limited to department D1: the stock-in, stock-out and transfer summaries opened
+// from their menu and grouped by document show the documents of Ann (D1) and none of Bob's
+// (D2), all in W1. Before, every summary counted Bob's documents too.
+TEST_F(SummaryMasking, AnOperatorOfOneDepartmentSeesOnlyItsPeoplesDocuments) {
+    db.exec("insert into bm (DepartmentNO,DepartmentName) values ('D1','Works'),('D2','Paint')");
+    db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('E1','Ann','D1'),('E2','Bob','D2')");
+    Save("RK101", thisMonth, "A", 2, 5, "W1", "P1", {}, {}, {}, "E1");
+    Save("RK102", thisMonth, "A", 3, 5, "W1", "P1", {}, {}, {}, "E2");
+    for (const char* no : {"RK101", "RK102"}) Post(no, QDateTime(thisMonth, QTime(7, 30)));
+    SaveStockOut("CK101", thisMonth, {{"A", 1}}, {}, "E1");
+    SaveStockOut("CK102", thisMonth, {{"A", 1}}, {}, "E2");
+    Transfer("DH101", 1, "W1", "P1", "W2", "P2", "E1");
+    Transfer("DH102", 1, "W1", "P1", "W2", "P2", "E2");
+    ReadableDepartmentsOnly({"D1"});
+    summaryruns::ExpectOwnSummaryRowsOnly({
+        {"kcsjfx", "rkflhz", 0, "VoucherNO", "RK101", "RK102"},
+        {"kcsjfx", "ckflhz", 0, "VoucherNO", "CK101", "CK102"},
+        {"kcsjfx", "dhflhz", 0, "VoucherNO", "DH101", "DH102"},
+    });
 }
 
 }  // namespace

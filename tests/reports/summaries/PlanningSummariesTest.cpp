@@ -50,6 +50,24 @@ TEST_F(PlanningSummaries, ProductionOrderDeliversEveryColumnForEveryGrouping) { 
 TEST_F(PlanningSummaries, OutRequestDeliversEveryColumnForEveryGrouping) { RunMemberTable(TFrmOutReqFLHZ::Member()); }
 TEST_F(PlanningSummaries, JobAssignmentDeliversEveryColumnForEveryGrouping) { RunMemberTable(TFrmSCPGFLHZ::Member()); }
 
+// An operator limited to department D1: each planning summary opened from its menu and grouped
+// shows D1's documents (Ann's requisition, D1's production order, out request and assignment)
+// and none of D2's (Bob's requisition, D2's order and request, D2's assignment of goods Q"1).
+// Before, every summary counted D2's documents too.
+TEST_F(PlanningSummaries, EachSummaryKeepsTheRowsOfTheOperatorsDepartment) {
+    SaveJobAssignment("JA11", {{"A", 5, "E1", 8, 10}}, "D1");
+    SaveJobAssignment("JA12", {{"Q\"1", 1, "E2", 4, 10}}, "D2");
+    PostNow("JA11", vtSCPGD);
+    PostNow("JA12", vtSCPGD);
+    ReadableDepartmentsOnly({"D1"});
+    ExpectOwnSummaryRowsOnly({
+        {"cgfx", "cgsqflhz", 0, "VoucherNO", "PR1", "PR2"},
+        {"scfx", "scdhflhz", 0, "VoucherNO", "MO1", "MO3"},
+        {"kcsjfx", "cksqflhz", 0, "VoucherNO", "R1", "R2"},
+        {"scfx", "scpgflhz", 4, "PartNumber", "A", "Q\"1"},
+    });
+}
+
 // The requisition sums its quantity whatever is ticked; OK still wants a ticked sum.
 TEST_F(PlanningSummaries, TheRequisitionSumsTheQuantityWhateverIsTicked) {
     auto* v = OpenSummaryView(TFrmPRFLHZ::Member(), {2}, {});

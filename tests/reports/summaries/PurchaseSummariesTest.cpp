@@ -110,6 +110,25 @@ TEST_F(PurchaseSummaries, WithoutReadableWarehousesTheReceiptsAreEmptyAndTheOrde
     EXPECT_EQ(ValueRows(orders, {"PartNumber", "Quantity"}), QStringList{"A|16.00"});
 }
 
+// An operator limited to department D1: the order and receipt summaries opened from their menu
+// and grouped by document show D1's order and receipt (Ann's) and none of D2's (Bob's). Before,
+// both summaries counted D2's documents too.
+TEST_F(PurchaseSummaries, EachSummaryKeepsTheRowsOfTheOperatorsDepartment) {
+    db.exec("insert into bm (DepartmentNO,DepartmentName) values ('D1','Buying'),('D2','Works')");
+    db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('E1','Ann','D1'),('E2','Bob','D2')");
+    SaveOrder("PO11", thisMonth, "S1", {{"A", 3}}, "D1", "E1");
+    SaveOrder("PO12", thisMonth, "S1", {{"A", 4}}, "D2", "E2");
+    for (const char* no : {"PO11", "PO12"}) Post(no, QDateTime(thisMonth, QTime(9, 0)), vtCGDHD);
+    SaveReceipt("PI21", thisMonth, "S1", {{"A", 1, 5, "W1", "P1"}}, {}, "D1", "E1");
+    SaveReceipt("PI22", thisMonth, "S1", {{"A", 2, 5, "W1", "P1"}}, {}, "D2", "E2");
+    for (const char* no : {"PI21", "PI22"}) Post(no, QDateTime(thisMonth, QTime(9, 30)), vtCGRKD);
+    ReadableDepartmentsOnly({"D1"});
+    ExpectOwnSummaryRowsOnly({
+        {"cgfx", "cgdhflhz", 1, "VoucherNO", "PO11", "PO12"},
+        {"cgfx", "cgrkflhz", 0, "VoucherNO", "PI21", "PI22"},
+    });
+}
+
 TEST_F(PurchaseSummaries, TheViewsPrintWithTheirTemplatesInBothLanguages) {
     QTemporaryDir out;
     PrintViewsInBothLanguages(

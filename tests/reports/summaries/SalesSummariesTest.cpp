@@ -6,6 +6,8 @@
 #include "tests/reports/sales/SalesOrderReportFixture.h"
 #include "tests/reports/summaries/SummaryRuns.h"
 
+#include "datamodule/DMErrors.h"
+
 #include <QComboBox>
 #include <QTemporaryDir>
 
@@ -128,6 +130,56 @@ TEST_F(SalesSummaries, TheProductQuantityColumnShowsUnderItsTitleWhenTicked) {
     });
     ASSERT_EQ(Windows<Tfrmshoworderflhz>().size(), 2);
     EXPECT_FALSE(ShownColumns(Windows<Tfrmshoworderflhz>().last()).contains("ProductQty"));
+}
+
+// An operator limited to department D1: the order and delivery summaries opened from their menu
+// and grouped by document show the documents of Seller (D1) and none of Bob's (D2). Before, both
+// summaries counted Bob's documents too.
+TEST_F(SalesSummaries, EachSummaryKeepsTheRowsOfTheOperatorsDepartment) {
+    db.exec("insert into person (WorkingNO,Name,DepartmentNO) values ('E2','Bob','D2')");
+    SaveOrder("SO11", "K", {{"A", 1}}, 0, "E1");
+    SaveOrder("SO12", "K", {{"A", 1}}, 0, "E2");
+    for (const char* no : {"SO11", "SO12"}) PostSale(no, At(5), vtXSDHD);
+    SaveDelivery("DL11", thisMonth, "K", {{"A", 1}}, 0, "E1");
+    SaveDelivery("DL12", thisMonth, "K", {{"A", 1}}, 0, "E2");
+    for (const char* no : {"DL11", "DL12"}) PostSale(no, At(6), vtXSCKD);
+    ReadableDepartmentsOnly({"D1"});
+    ExpectOwnSummaryRowsOnly({
+        {"xsfx", "xsdhflhz", 0, "VoucherNO", "SO11", "SO12"},
+        {"xsfx", "xsckflhz", 0, "VoucherNO", "DL11", "DL12"},
+    });
+}
+
+// Rights that cannot be read (their table renamed on the server) refuse the summary's search
+// with the server's error, in place of the rows of every warehouse or department; the order
+// summary, whose lines are kept in no warehouse, reads no warehouse rights.
+TEST_F(SalesSummaries, RightsThatCannotBeReadRefuseTheSearch) {
+    ReadableDepartmentsOnly({"D1"});
+    const QString refusal = GetLangString("RightsReadFailed").section("%s", 0, 0);
+    ASSERT_FALSE(refusal.isEmpty());
+    const struct {
+        const TSummaryMember* Member;
+        const char* Table;
+    } cases[] = {{&Tfrmsaleflhz::Member(), "wr"}, {&Tfrmsaleflhz::Member(), "br"}, {&Tfrmorderflhz::Member(), "br"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Member->ViewSection.toStdString()) + " " + c.Table);
+        auto* v = OpenSummaryView(*c.Member, {0}, c.Member->DefaultSums);
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->Query1.Active());
+        db.exec(QString("rename table %1 to %1_kept").arg(c.Table));
+        QString said;
+        try {
+            v->DoSearch();
+            ADD_FAILURE() << "searched without the rights";
+        } catch (const EReadRefused& e) {
+            said = QString::fromUtf8(e.what());
+        }
+        db.exec(QString("rename table %1_kept to %1").arg(c.Table));
+        EXPECT_TRUE(said.startsWith(refusal)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString(".%1'").arg(c.Table))) << said.toStdString();
+        v->parentWidget()->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(SalesSummaries, TheViewsPrintWithTheirTemplatesInBothLanguages) {

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QPointer>
@@ -25,6 +27,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace summaryruns {
 
@@ -69,6 +72,52 @@ T* OpenSummaryView(const TSummaryMember& M, const QList<int>& AGroups, const QLi
     v->SetGrouping(AGroups);
     v->DoSearch();
     return v;
+}
+
+// A summary of a document kind as a case of the operator's department rights: the menu and the
+// action that open its dialog, the group position ticked, the column read in the view OK opens,
+// and the values the document of his own department and the other department's put there.
+struct TSummaryRightsCase {
+    const char* Menu;
+    const char* Action;
+    int Group;
+    const char* Field;
+    const char* Own;
+    const char* Other;
+};
+
+// Each dialog opened from its menu, its group position ticked with the mouse and OK clicked:
+// the view OK opens shows the row of his own department's document and none of the other's.
+inline void ExpectOwnSummaryRowsOnly(const std::vector<TSummaryRightsCase>& ACases) {
+    const auto views = [] {
+        QList<TSummaryView*> found;
+        for (QMdiSubWindow* sub : FrmMain->MdiArea->subWindowList())
+            if (auto* v = qobject_cast<TSummaryView*>(sub->widget())) found << v;
+        return found;
+    };
+    for (const TSummaryRightsCase& c : ACases) {
+        SCOPED_TRACE(c.Action);
+        const QList<TSummaryView*> before = views();
+        RunSummaryDialog(c.Menu, c.Action, [&](TSummaryDialog* d) {
+            TickItems(d->chklstGroupFields, {c.Group});
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        });
+        TSummaryView* v = nullptr;
+        for (TSummaryView* w : views())
+            if (!before.contains(w)) v = w;
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->DataSource1() && v->DataSource1()->Active()) << v->Query1.SQL.toStdString();
+        QStringList values;
+        tarvik::data::TDataSet* ds = v->DataSource1();
+        for (int r = 0; r < ds->RecordCount(); ++r) {
+            const tarvik::data::TDataSet::TRecordScope s(*ds, r);
+            values << ds->FieldByName(c.Field).AsString();
+        }
+        EXPECT_TRUE(values.contains(c.Own)) << values.join('|').toStdString() << "\n" << v->Query1.SQL.toStdString();
+        EXPECT_FALSE(values.contains(c.Other)) << values.join('|').toStdString() << "\n" << v->Query1.SQL.toStdString();
+        v->parentWidget()->close();
+        QApplication::processEvents();
+    }
 }
 
 inline QStringList ShownColumns(TBaseDataViewForm* v) {
