@@ -150,8 +150,7 @@ protected:
         db.exec(QString("delete from br where ID=%1").arg(CurrentUser.ID));
         for (const QString& d : ADepartments)
             db.exec(QString("insert into br (ID,DepartmentNO,`read`,`write`) values (%1,'%2',1,1)")
-                        .arg(CurrentUser.ID)
-                        .arg(d));
+                        .arg(QString::number(CurrentUser.ID), d));
         DM->LoadDeptRights();
         DM->GetReadableDepartmentList(true);
     }
