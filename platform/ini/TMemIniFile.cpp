@@ -156,7 +156,15 @@ TMemIniFile::TMemIniFile(const QString& fileName) : d(std::make_unique<Data>()) 
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly)) {
         // Read at most one byte past the limit: the size a device or pipe reports says nothing.
-        const QByteArray bytes = file.read(MaxFileSize + 1);
+        // The text grows by what was read: asking QIODevice for the whole limit at once sets
+        // aside a buffer of that size for every file opened, however short the file.
+        QByteArray bytes;
+        char chunk[16384];
+        while (bytes.size() <= MaxFileSize) {
+            const qint64 n = file.read(chunk, qMin<qint64>(qint64(sizeof chunk), MaxFileSize + 1 - bytes.size()));
+            if (n <= 0) break;
+            bytes.append(chunk, qsizetype(n));
+        }
         if (bytes.size() > MaxFileSize) {
             d->unreadable = true;
             return;
