@@ -1,5 +1,6 @@
 #include "foundation/forms/ThemeIcons.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace {
@@ -55,10 +56,28 @@ const QHash<QString, QString>& IconTable() {
     return table;
 }
 
+// Each file is read once: a window's image lists, buttons and menus ask for the same pictures
+// again and again, and every new icon of a file parsed its SVG text anew. The icons are shared
+// (the toolkit copies one on write) and let go with the application object.
+QHash<QString, QIcon>& LoadedIcons() {
+    static QHash<QString, QIcon> loaded;
+    static const bool cleared = [] {
+        qAddPostRoutine([] { LoadedIcons().clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    return loaded;
+}
+
 QIcon Load(const QString& AFile) {
+    QHash<QString, QIcon>& loaded = LoadedIcons();
+    const auto it = loaded.constFind(AFile);
+    if (it != loaded.constEnd()) return it.value();
     QIcon icon(QStringLiteral(":/icons/%1.svg").arg(AFile));
     // Without the toolkit's SVG support the icon reads as empty.
-    return icon.pixmap(16, 16).isNull() ? QIcon() : icon;
+    if (icon.pixmap(16, 16).isNull()) icon = QIcon();
+    loaded.insert(AFile, icon);
+    return icon;
 }
 
 } // namespace
