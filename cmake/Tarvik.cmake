@@ -8,10 +8,9 @@ set(TARVIK_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # templates instantiated once per batch instead of once per file; a folder's cold compile took
 # a half to a third of the processor time. The files of a batch share one anonymous namespace,
 # so a name a file keeps to itself and another file of its folder also has lives in the file's
-# own named namespace. Every library folder compiles that way; the option stays off until the
-# tests have run on a build with it. TARVIK_UNITY=OFF also finds a missing #include, which a
-# batch hides behind its neighbour's.
-option(TARVIK_UNITY "Compile the libraries' files in batches per folder (unity build)" OFF)
+# own named namespace. TARVIK_UNITY=OFF also finds a missing #include, which a batch hides
+# behind its neighbour's.
+option(TARVIK_UNITY "Compile the libraries' files in batches per folder (unity build)" ON)
 set(TARVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch of a library")
 
 # tarvik_library(<name> [DEPS ...])
