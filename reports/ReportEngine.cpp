@@ -14,6 +14,7 @@
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/forms/CheckRight.h"
 #include "foundation/language/Language.h"
+#include "foundation/language/LanguageFiles.h"
 #include "foundation/lists/TBaseDataViewForm.h"
 #include "foundation/lists/DateRange.h"
 #include "foundation/lists/TFrameDateTimeSearch.h"
@@ -266,15 +267,15 @@ std::vector<TListColumn> TReportEngine::ListColumns() const {
     // language, not once per column and search.
     const QString language = GetLanguageFileName() + QLatin1Char('|') + GetCustomLanguageFileName();
     if (FColumnsLanguage == language) return FColumns;
-    const TMemIniFile custom(GetCustomLanguageFileName());
-    const TMemIniFile file(GetLanguageFileName());
+    const auto custom = ParsedLanguageFile(GetCustomLanguageFileName());
+    const auto file = ParsedLanguageFile(GetLanguageFileName());
     const QString section = FForm.Section();
     FColumns.clear();
     for (std::size_t i = 0; i < FDef.Columns.size(); ++i) {
         const TReportColumn& c = FDef.Columns[i];
         const QString key = QStringLiteral("DBGrid1.Columns[%1].Title.Caption").arg(i);
-        QString title = custom.ReadString(section, key, {});
-        if (title.isEmpty()) title = file.ReadString(section, key, {});
+        QString title = custom->ReadString(section, key, {});
+        if (title.isEmpty()) title = file->ReadString(section, key, {});
         if (title.isEmpty()) title = c.Title;
         FColumns.push_back({c.Field, title, c.Width});
     }

@@ -10,6 +10,7 @@
 #include "foundation/controls/TDBGridH.h"
 #include "foundation/forms/CheckRight.h"
 #include "foundation/language/Language.h"
+#include "foundation/language/LanguageFiles.h"
 #include "foundation/lists/TBaseDataForm.h"
 #include "platform/data/DataSet.h"
 #include "platform/ini/TMemIniFile.h"
@@ -61,10 +62,10 @@ QStringList ListReportFields(TBaseDataForm& AForm) {
                      GetLangString(QStringLiteral("ProcessingPrice"))
               << QStringLiteral("Item_BOMCostPrice=") + item + QStringLiteral("/b.o.m. Cost");
         // The spare texts' captions: the language file's own, empty when it has none.
-        const TMemIniFile langFile(GetLanguageFileName());
+        const auto langFile = ParsedLanguageFile(GetLanguageFileName());
         for (int r = 0; r <= 9; ++r)
             lines << QStringLiteral("Item_Reserved%1=").arg(r) + item + QLatin1Char('/') +
-                         langFile.ReadString(QStringLiteral("strings"), QStringLiteral("lbReserved%1.Caption").arg(r),
+                         langFile->ReadString(QStringLiteral("strings"), QStringLiteral("lbReserved%1.Caption").arg(r),
                                              QString());
     }
     lines << QStringLiteral("VchrStat=") + GetLangString(QStringLiteral("VchrStat"))

@@ -21,6 +21,7 @@
 #include "foundation/controls/TImpGridColumns.h"
 #include "foundation/controls/TImpStringgrid.h"
 #include "foundation/language/Language.h"
+#include "foundation/language/LanguageFiles.h"
 #include "platform/ini/TMemIniFile.h"
 
 #include <QLabel>
@@ -278,9 +279,9 @@ void TBaseVoucherForm::frxReport1GetValue(const QString& VarName, QVariant& Valu
 void TBaseVoucherForm::DefineReportFields(QStringList& AList) {
     TBaseMDIChildForm::DefineReportFields(AList);
     TVoucherPrint& p = PrintState();
-    const TMemIniFile lang(GetLanguageFileName());
+    const auto lang = ParsedLanguageFile(GetLanguageFileName());
     const auto fileKey = [&lang](const QString& ASection, const QString& AKey) {
-        return lang.ReadString(ASection, AKey, QString());
+        return lang->ReadString(ASection, AKey, QString());
     };
     const auto column = [&fileKey](const char* ASection, int n) {
         return fileKey(QLatin1String(ASection), QStringLiteral("DBGrid1.Columns[%1].Title.Caption").arg(n));

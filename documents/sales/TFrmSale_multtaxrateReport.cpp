@@ -21,6 +21,7 @@
 #include "foundation/controls/TKeyComboBox.h"
 #include "foundation/controls/TSelectorEdit.h"
 #include "foundation/language/Language.h"
+#include "foundation/language/LanguageFiles.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ini/TMemIniFile.h"
 
@@ -78,11 +79,11 @@ void TFrmSale_multtaxrate::AddDeliveryReportFields(QStringList& AList, const TRe
     add("ArrivalsAddr", address);
     // The titles of the customer list's columns as the language file has them, whatever the
     // operator renamed.
-    const TMemIniFile lang(GetLanguageFileName());
+    const auto lang = ParsedLanguageFile(GetLanguageFileName());
     const std::pair<const char*, int> parts[] = {{"A_Contact", 2}, {"A_Address", 6}, {"A_Mobile", 3}, {"A_Tel", 4}};
     for (const auto& [name, column] : parts)
         add(name, address + QLatin1Char('/') +
-                      lang.ReadString(QStringLiteral("FrmCustomer"),
+                      lang->ReadString(QStringLiteral("FrmCustomer"),
                                       QStringLiteral("DBGrid1.Columns[%1].Title.Caption").arg(column), QString()));
     if (AColumns.HeadPlace) {
         add("WarehouseCode", label("Label7"));
