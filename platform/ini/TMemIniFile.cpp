@@ -7,7 +7,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <memory>
 #include <mutex>
+#include <sys/stat.h>
+#include <time.h>
 #include <vector>
 
 namespace mem_ini_file {
@@ -18,6 +21,44 @@ QHash<QString, quint64> gWriteGenerations;
 
 QString GenerationKey(const QString& fileName) {
     return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+// What tells one state of a file from another: the file itself (a save through QSaveFile puts a
+// new one in its place), its size, its times to the nanosecond and the saves through this
+// program. Only a regular file has one.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+    quint64 generation = 0;
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec &&
+               generation == o.generation;
+    }
+};
+
+// A file changed a moment before it was stamped may change again within the same tick of the
+// file system's clock, keeping its times (and, written in place, its size): its parse is not
+// kept. Later changes of a file parsed after this margin show in its times.
+bool SettledBefore(const FileStamp& stamp, const timespec& now) {
+    const auto ms = [](const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    constexpr qint64 kMarginMs = 100;
+    return ms(now) - qMax(ms(stamp.modified), ms(stamp.changed)) > kMarginMs;
+}
+
+bool StampOf(const QFile& file, FileStamp& stamp) {
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return true;
 }
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
@@ -151,10 +192,38 @@ void TMemIniFile::Data::Load(const QByteArray& bytes) {
 }
 
 TMemIniFile::TMemIniFile(const QString& fileName) : d(std::make_unique<Data>()) {
+    // The files parsed last, by their absolute path: the windows read the same layout and
+    // settings files each time one opens, shows or closes, and parsing a file that grows with
+    // every window's layout cost more than the window itself. The parse serves again while the
+    // file keeps its stamp; every object still gets a copy of its own to change and save.
+    struct ParsedCopy {
+        mem_ini_file::FileStamp stamp;
+        std::shared_ptr<const Data> data;
+    };
+    static std::mutex parsedLock;
+    static QHash<QString, ParsedCopy> parsed;
+    constexpr int kParsedFiles = 32;
+
     d->fileName = fileName;
     d->sections.emplace_back();  // lines before the first section
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly)) {
+        // The stamp is taken before the text is read: a change while reading gives a later stamp.
+        const QString key = mem_ini_file::GenerationKey(fileName);
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        mem_ini_file::FileStamp stamp;
+        const bool stamped = mem_ini_file::StampOf(file, stamp);
+        stamp.generation = WriteGeneration(fileName);
+        if (stamped) {
+            const std::lock_guard<std::mutex> guard(parsedLock);
+            const auto it = parsed.constFind(key);
+            if (it != parsed.constEnd() && it->stamp == stamp) {
+                *d = *it->data;
+                d->fileName = fileName;
+                return;
+            }
+        }
         // Read at most one byte past the limit: the size a device or pipe reports says nothing.
         // The text grows by what was read: asking QIODevice for the whole limit at once sets
         // aside a buffer of that size for every file opened, however short the file.
@@ -171,6 +240,11 @@ TMemIniFile::TMemIniFile(const QString& fileName) : d(std::make_unique<Data>()) 
         }
         d->existed = true;
         d->Load(bytes);
+        if (stamped && mem_ini_file::SettledBefore(stamp, now)) {
+            const std::lock_guard<std::mutex> guard(parsedLock);
+            if (parsed.size() >= kParsedFiles && !parsed.contains(key)) parsed.clear();
+            parsed.insert(key, ParsedCopy{stamp, std::make_shared<const Data>(*d)});
+        }
     } else {
         d->unreadable = file.exists();
     }

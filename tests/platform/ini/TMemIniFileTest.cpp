@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class IniFileTest : public ::testing::Test {
@@ -210,4 +213,44 @@ TEST_F(IniFileTest, AFileBeyondTheSizeLimitReadsAsUnreadableAndEmpty) {
         EXPECT_EQ(ini.ReadSections().isEmpty(), c.unreadable) << c.size;
     }
     EXPECT_FALSE(TMemIniFile(file("missing.ini")).Unreadable());
+}
+
+// A file is parsed once and its parse serves the next readers while the file stays as it was:
+// every change after a read, by this program or another, at once or later, is read again.
+TEST_F(IniFileTest, AFileChangedAfterItWasReadIsReadAgain) {
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+    const struct {
+        const char* name;
+        bool settled;  // read long enough after its last change for its parse to be kept
+        bool throughProgram;
+    } cases[] = {{"in place, the same size, later", true, false},
+                 {"in place, the same size, at once", false, false},
+                 {"saved by another object", true, true}};
+    for (const auto& c : cases) {
+        write("[S]\r\nx=1\r\n");
+        if (c.settled) settle();
+        EXPECT_EQ(TMemIniFile(file()).ReadString("S", "x", ""), "1") << c.name;
+        EXPECT_EQ(TMemIniFile(file()).ReadString("S", "x", ""), "1") << c.name;
+        if (c.throughProgram) {
+            TMemIniFile other(file());
+            other.WriteString("S", "x", "2");
+            ASSERT_TRUE(other.UpdateFile());
+        } else {
+            write("[S]\r\nx=2\r\n");
+        }
+        EXPECT_EQ(TMemIniFile(file()).ReadString("S", "x", ""), "2") << c.name;
+    }
+}
+
+TEST_F(IniFileTest, AChangeNotSavedStaysWithItsObject) {
+    write("[S]\r\nx=1\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    TMemIniFile changed(file());
+    changed.WriteString("S", "x", "9");
+    changed.WriteString("T", "y", "new");
+    const TMemIniFile next(file());
+    EXPECT_EQ(next.ReadString("S", "x", ""), "1");
+    EXPECT_FALSE(next.SectionExists("T"));
+    EXPECT_FALSE(next.Modified());
+    EXPECT_EQ(changed.ReadString("S", "x", ""), "9");
 }
