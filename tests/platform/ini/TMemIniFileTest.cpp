@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace t_mem_ini_file_test {
+
 namespace {
 
 class IniFileTest : public ::testing::Test {
@@ -211,3 +213,5 @@ TEST_F(IniFileTest, AFileBeyondTheSizeLimitReadsAsUnreadableAndEmpty) {
     }
     EXPECT_FALSE(TMemIniFile(file("missing.ini")).Unreadable());
 }
+
+} // namespace t_mem_ini_file_test
