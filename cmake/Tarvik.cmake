@@ -10,8 +10,11 @@ set(TARVIK_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # so a name a file keeps to itself and another file of its folder also has lives in the file's
 # own named namespace. TARVIK_UNITY=OFF also finds a missing #include, which a batch hides
 # behind its neighbour's.
-option(TARVIK_UNITY "Compile the libraries' files in batches per folder (unity build)" ON)
+# The tests' own files compile in batches too: each test file keeps its code in a namespace of
+# its own, so that the helpers, fixtures and macros of two files of a batch cannot meet.
+option(TARVIK_UNITY "Compile the libraries' and the tests' files in batches per folder (unity build)" ON)
 set(TARVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch of a library")
+set(TARVIK_UNITY_TEST_BATCH_SIZE 8 CACHE STRING "Files per unity batch of a test folder")
 
 # tarvik_library(<name> [DEPS ...])
 # One static library per folder, from every .cpp in it; its public headers are included
@@ -32,19 +35,18 @@ function(tarvik_library name)
   target_compile_options(${name} PRIVATE ${TARVIK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(TARVIK_UNITY)
-    _tarvik_unity_batches(${name} "${_cpp}")
+    _tarvik_unity_batches(${name} "${_cpp}" ${TARVIK_UNITY_BATCH_SIZE})
   endif()
   tarvik_precompile(${name} LIBRARY)
 endfunction()
 
-# The unity batches of library <name> from its .cpp files <cpp>: sorted, TARVIK_UNITY_BATCH_SIZE
-# at a time, each batch a file <build>/<folder>/unity/<name>_<n>.cpp that includes its files by
+# The unity batches of target <name> from its .cpp files <cpp>: sorted, <size> at a time, each batch a file <build>/<folder>/unity/<name>_<n>.cpp that includes its files by
 # their path from the source root. CMake's own UNITY_BUILD includes them by absolute path, and the
 # compiler cache keys a file on its text: a clone in another folder (a CI run) would compile every
 # batch again. A batch file is written only when its text changes, so that a configure run does
 # not make its batch compile again. The folder's files stay sources of the target (moc still
 # reads them, an IDE still shows them) but are compiled only through their batch.
-function(_tarvik_unity_batches name cpp)
+function(_tarvik_unity_batches name cpp size)
   list(SORT cpp)
   set(_dir ${CMAKE_CURRENT_BINARY_DIR}/unity)
   set(_batches)
@@ -56,7 +58,7 @@ function(_tarvik_unity_batches name cpp)
     string(APPEND _text "#include \"${_rel}\"\n")
     math(EXPR _count "${_count} + 1")
     math(EXPR _left "${_left} - 1")
-    if(_count EQUAL TARVIK_UNITY_BATCH_SIZE OR _left EQUAL 0)
+    if(_count EQUAL size OR _left EQUAL 0)
       list(LENGTH _batches _n)
       set(_batch ${_dir}/${name}_${_n}.cpp)
       set(_text "// The unity batch ${_n} of ${name}, written by cmake/Tarvik.cmake.\n${_text}")
@@ -80,6 +82,30 @@ function(_tarvik_unity_batches name cpp)
   endif()
   set_source_files_properties(${cpp} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${name} PRIVATE ${_batches})
+endfunction()
+
+# The unity batches of a test folder's target <name> from its .cpp files <cpp>. A test file's
+# code lies in a namespace of the file's own (its fixtures in an anonymous namespace within), so
+# that the helpers, fixtures and macros of two files of one batch cannot meet; GCC warns of a
+# TEST_F class whose fixture is of an anonymous namespace once its file is included rather than
+# compiled (-Wsubobject-linkage), which holds for headers, not for a file that one batch
+# includes once. A file that defines a QObject class of its own compiles on its own: moc names a
+# class by its namespaces, and the program reads a window's class name (its settings and language
+# section, the main window's checks of a list or document window), so that such a file's classes
+# stay where they were; in a batch its names would reach the next file.
+function(_tarvik_unity_test_batches name cpp)
+  set(_batched)
+  foreach(_file IN LISTS cpp)
+    file(STRINGS ${_file} _qobject REGEX "^[ \t]*Q_OBJECT" LIMIT_COUNT 1)
+    if(NOT _qobject)
+      list(APPEND _batched ${_file})
+    endif()
+  endforeach()
+  if(NOT _batched)
+    return()
+  endif()
+  _tarvik_unity_batches(${name} "${_batched}" ${TARVIK_UNITY_TEST_BATCH_SIZE})
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # tarvik_test(<name> [WIDGETS] [PROGRAM <program>] LABELS ... DEPS ... [SOURCES ...] [ENVIRONMENT ...]
@@ -135,6 +161,9 @@ function(tarvik_test name)
     endif()
     # The folder's cases, compiled once and linked into the shared program.
     add_library(test_${name}_cases OBJECT ${_src})
+    if(TARVIK_UNITY AND NOT ARG_SOURCES)
+      _tarvik_unity_test_batches(test_${name}_cases "${_cpp}")
+    endif()
     # Moc's output keeps the folder where a program of the folder's own put it: the compiler
     # cache keys a file on its include folders, so that the objects compiled for either serve.
     set_target_properties(test_${name}_cases PROPERTIES
@@ -156,6 +185,9 @@ function(tarvik_test name)
     return()
   endif()
   add_executable(test_${name} ${_src})
+  if(TARVIK_UNITY AND NOT ARG_SOURCES)
+    _tarvik_unity_test_batches(test_${name} "${_cpp}")
+  endif()
   target_compile_options(test_${name} PRIVATE ${TARVIK_WARNINGS})
   target_link_libraries(test_${name} PRIVATE tarvik_test_support ${_main} GTest::gtest ${ARG_DEPS} ${_qt})
   set_property(GLOBAL PROPERTY TARVIK_TEST_PROGRAM_${name} test_${name})

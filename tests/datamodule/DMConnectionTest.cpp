@@ -3,6 +3,8 @@
 #include "foundation/common/THashMap.h"
 #include "platform/mysql/MyQuery.h"
 
+namespace dm_connection_test {
+
 using namespace dmtest;
 
 namespace {
@@ -118,3 +120,5 @@ TEST_F(DMConnection, DataSetAsJson) {
 }
 
 } // namespace
+
+} // namespace dm_connection_test

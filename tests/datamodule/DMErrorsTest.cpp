@@ -7,6 +7,8 @@
 #include <QThread>
 #include <stdexcept>
 
+namespace dm_errors_test {
+
 using namespace dmtest;
 
 namespace {
@@ -146,3 +148,5 @@ TEST_F(DMErrors, ProgramErrorsPassOrVanish) {
 }
 
 } // namespace
+
+} // namespace dm_errors_test

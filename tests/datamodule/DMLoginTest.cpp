@@ -3,6 +3,8 @@
 #include "datamodule/DMErrors.h"
 #include "datamodule/PassWordHash.h"
 
+namespace dm_login_test {
+
 using namespace dmtest;
 
 namespace {
@@ -168,3 +170,5 @@ TEST_F(DMLogin, RightsThatCannotBeReadAllowNothing) {
 }
 
 } // namespace
+
+} // namespace dm_login_test

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+namespace dm_lookup_sets_test {
+
 using namespace dmtest;
 
 namespace {
@@ -263,3 +265,5 @@ TEST_F(DMLookupSets, CacheFileWithForeignColumnsFallsBackToAFullLoad) {
 }
 
 } // namespace
+
+} // namespace dm_lookup_sets_test

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace dm_numbering_test {
+
 using namespace dmtest;
 
 namespace {
@@ -315,3 +317,5 @@ TEST_F(DMNumbering, AccountSetOptionsWinOverTheWorkstation) {
 }
 
 } // namespace
+
+} // namespace dm_numbering_test

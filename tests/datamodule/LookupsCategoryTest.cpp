@@ -4,6 +4,8 @@
 #include "datamodule/DMCategory.h"
 #include "foundation/common/DBSettings.h"
 
+namespace lookups_category_test {
+
 using namespace dmtest;
 
 namespace {
@@ -171,3 +173,5 @@ TEST_F(LookupsCategory, AMissingRootIsAddedOnlyToAnEmptyTree) {
     EXPECT_EQ(db.scalar("select concat(C_CATG_NAME,C_CATG_PATH) from wz_catg"), QString("All goods/1/"));
     EXPECT_FALSE(AddMissingCatgRoot(dm->dmglobal, "bm"));
 }
+
+} // namespace lookups_category_test

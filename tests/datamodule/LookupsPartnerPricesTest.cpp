@@ -3,6 +3,8 @@
 #include "datamodule/DMPartnerPrices.h"
 #include "foundation/common/LocalSettings.h"
 
+namespace lookups_partner_prices_test {
+
 using namespace dmtest;
 
 namespace {
@@ -114,3 +116,5 @@ TEST_F(LookupsPartnerPrices, BillsOfMaterialsUsesListsAndCost) {
 }
 
 } // namespace
+
+} // namespace lookups_partner_prices_test

@@ -4,6 +4,8 @@
 #include "datamodule/DMQtyDesc.h"
 #include "foundation/common/DBSettings.h"
 
+namespace lookups_qty_desc_test {
+
 using namespace dmtest;
 
 namespace {
@@ -59,3 +61,5 @@ TEST_F(LookupsQtyDesc, GoodsOwnUnitAndModeAndNoQueryOnceLoaded) {
 }
 
 } // namespace
+
+} // namespace lookups_qty_desc_test

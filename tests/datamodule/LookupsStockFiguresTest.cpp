@@ -6,6 +6,8 @@
 #include "foundation/common/LocalSettings.h"
 #include "platform/mysql/MyError.h"
 
+namespace lookups_stock_figures_test {
+
 using namespace dmtest;
 
 namespace {
@@ -301,3 +303,5 @@ TEST_F(LookupsStockFigures, WarehouseProposalByPickMode) {
 }
 
 } // namespace
+
+} // namespace lookups_stock_figures_test

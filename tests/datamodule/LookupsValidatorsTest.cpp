@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace lookups_validators_test {
+
 using namespace dmtest;
 
 namespace {
@@ -252,3 +254,5 @@ TEST_F(LookupsValidators, OnePositionTitleOnlyForAWarehouseWithOnePosition) {
 }
 
 } // namespace
+
+} // namespace lookups_validators_test

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace demo_set_test {
+
 namespace {
 
 struct TLanguageCase {
@@ -127,3 +129,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, DemoSetTest,
                          [](const auto& info) { return std::string(info.param.Language); });
 
 } // namespace
+
+} // namespace demo_set_test

@@ -9,6 +9,8 @@
 #include "masterdata/TBOMTreeWidget.h"
 #include "tests/support/WindowShot.h"
 
+namespace bom_tree_widget_test {
+
 using namespace mdtest;
 
 namespace {
@@ -93,3 +95,5 @@ TEST_F(BOMTreeWidget, ABillContainingItselfIsReportedOnceAndNotExpanded) {
 }
 
 } // namespace
+
+} // namespace bom_tree_widget_test

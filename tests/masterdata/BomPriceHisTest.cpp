@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace bom_price_his_test {
+
 namespace {
 
 using shelltest::WaitFor;
@@ -266,3 +268,5 @@ TEST_F(BomPriceHisEnglish, WindowsShowTheirEnglishTexts) {
 }
 
 } // namespace
+
+} // namespace bom_price_his_test

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+namespace bom_print_test {
+
 namespace {
 
 using shelltest::MessageAnswerer;
@@ -130,3 +132,5 @@ TEST_P(BomPrint, NoTickedTemplateOpensTheTemplateManager) {
 INSTANTIATE_TEST_SUITE_P(Languages, BomPrint, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace bom_print_test

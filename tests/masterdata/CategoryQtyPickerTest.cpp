@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace category_qty_picker_test {
+
 using namespace mdtest;
 
 namespace {
@@ -263,3 +265,5 @@ TEST_F(CategoryQtyPickers, ShotsInBothLanguages) {
 }
 
 } // namespace
+
+} // namespace category_qty_picker_test

@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 
+namespace code_numbering_test {
+
 namespace {
 
 // A radio button reacts to a click on its circle or its text.
@@ -152,3 +154,5 @@ TEST_F(Numbering, GoodsDialogEnablesTheSeedOnlyForASequence) {
 }
 
 } // namespace
+
+} // namespace code_numbering_test

@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QMessageBox>
 
+namespace code_table_picker_test {
+
 using namespace mdtest;
 using tarvik::data::TDataSet;
 
@@ -444,3 +446,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+} // namespace code_table_picker_test

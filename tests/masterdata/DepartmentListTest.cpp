@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 
+namespace department_list_test {
+
 namespace {
 
 using namespace mdwin;
@@ -487,3 +489,5 @@ TEST_F(DepartmentList, HiddenWagesReadAsStars) {
 }
 
 } // namespace
+
+} // namespace department_list_test

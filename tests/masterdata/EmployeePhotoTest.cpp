@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace employee_photo_test {
+
 namespace {
 
 using namespace mdwin;
@@ -337,3 +339,5 @@ TEST_F(EmployeePhoto, WithoutACameraTheOperatorIsToldAndNoPictureIsTaken) {
 }
 
 } // namespace
+
+} // namespace employee_photo_test

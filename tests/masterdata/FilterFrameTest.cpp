@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace filter_frame_test {
+
 using namespace mdtest;
 using tarvik::data::TDataSet;
 
@@ -402,3 +404,5 @@ TEST_F(FilterFrameTest, AllFramesRenderInBothLanguages) {
         list.reset();
     }
 }
+
+} // namespace filter_frame_test

@@ -55,6 +55,8 @@
 
 #include <thread>
 
+namespace goods_companions_test {
+
 namespace {
 
 using shelltest::WaitFor;
@@ -1148,3 +1150,5 @@ TEST_F(GoodsCompanionsEnglish, PagesShowTheirEnglishTexts) {
 }
 
 } // namespace
+
+} // namespace goods_companions_test

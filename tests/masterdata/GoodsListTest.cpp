@@ -43,6 +43,8 @@
 
 #include <functional>
 
+namespace goods_list_test {
+
 namespace {
 
 using shelltest::WaitFor;
@@ -1161,3 +1163,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Right); });
 
 } // namespace
+
+} // namespace goods_list_test

@@ -46,6 +46,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace goods_picker_test {
+
 namespace {
 
 using namespace shelltest;
@@ -722,3 +724,5 @@ TEST_F(GoodsPickerEnglish, PickerAndPanesShowTheirEnglishTexts) {
 }
 
 } // namespace
+
+} // namespace goods_picker_test

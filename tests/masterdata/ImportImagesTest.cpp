@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+namespace import_images_test {
+
 namespace {
 
 using shelltest::WaitFor;
@@ -255,3 +257,5 @@ TEST_F(ImportImagesEnglish, WindowShowsItsEnglishTexts) {
 }
 
 } // namespace
+
+} // namespace import_images_test

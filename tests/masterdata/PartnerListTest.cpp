@@ -33,6 +33,8 @@
 
 #include <deque>
 
+namespace partner_list_test {
+
 namespace {
 
 using TAnswer = std::function<void(TFrmPartnerInput&)>;
@@ -873,4 +875,6 @@ TEST_F(Partners, UsageChecksProbeAnIndexAlsoOnOlderAccountSets) {
 }
 
 } // namespace
+
+} // namespace partner_list_test
 

@@ -6,6 +6,8 @@
 #include "masterdata/PositionUsage.h"
 #include "platform/mysql/MyQuery.h"
 
+namespace position_usage_test {
+
 namespace {
 
 class PositionUsage : public mdtest::MasterDataTest {
@@ -66,3 +68,5 @@ TEST_F(PositionUsage, OlderAccountSetsGetThePlaceIndexesOnce) {
 }
 
 } // namespace
+
+} // namespace position_usage_test

@@ -6,6 +6,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 
+namespace record_sql_test {
+
 using tarvik::data::TClientDataSet;
 using tarvik::data::TFieldType;
 
@@ -188,3 +190,5 @@ TEST_F(RecordSQL, ColumnsAreReadOncePerTableAndConnection) {
 }
 
 } // namespace
+
+} // namespace record_sql_test

@@ -16,6 +16,8 @@
 
 #include <QPushButton>
 
+namespace rights_profiles_test {
+
 namespace {
 
 using namespace mdwin;
@@ -147,3 +149,5 @@ INSTANTIATE_TEST_SUITE_P(Profiles, RightsProfiles, ::testing::Combine(::testing:
                          });
 
 } // namespace
+
+} // namespace rights_profiles_test

@@ -11,8 +11,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-// Texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
 
 namespace mdtest {
 

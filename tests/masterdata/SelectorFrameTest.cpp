@@ -22,6 +22,8 @@
 
 #include <optional>
 
+namespace selector_frame_test {
+
 using namespace mdtest;
 using tarvik::data::TClientDataSet;
 using tarvik::data::TDataSet;
@@ -524,3 +526,5 @@ TEST_F(SelectorTest, GoodsPricesAndEncryptedTextsAreMaskedByRight) {
     dm->WzCDataSet.First();
     EXPECT_FALSE(static_cast<bool>(dm->WzCDataSet.FieldByName("Name").OnGetText));
 }
+
+} // namespace selector_frame_test

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+namespace staff_place_picker_test {
+
 using namespace mdtest;
 using tarvik::data::TDataSet;
 
@@ -224,3 +226,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+} // namespace staff_place_picker_test

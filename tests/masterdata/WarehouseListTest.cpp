@@ -27,6 +27,8 @@
 #include <chrono>
 #include <thread>
 
+namespace warehouse_list_test {
+
 namespace {
 
 using namespace mdwin;
@@ -553,3 +555,5 @@ TEST_F(WarehouseList, CompanyFromTheRootStoresAClearedFaxAsNullAndRenamesTheRoot
 }
 
 } // namespace
+
+} // namespace warehouse_list_test

@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+namespace window_shots_test {
+
 namespace {
 
 using namespace mdwin;
@@ -120,3 +122,5 @@ TEST_P(WindowShots, DepartmentWindows) {
 INSTANTIATE_TEST_SUITE_P(Languages, WindowShots, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace window_shots_test

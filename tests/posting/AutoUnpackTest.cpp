@@ -10,6 +10,8 @@
 #include <barrier>
 #include <thread>
 
+namespace auto_unpack_test {
+
 using namespace postingtest;
 
 namespace {
@@ -269,3 +271,5 @@ TEST_F(AutoUnpackTest, TransferWhoseUnpackingFailsLeavesNothing) {
 }
 
 }  // namespace
+
+} // namespace auto_unpack_test

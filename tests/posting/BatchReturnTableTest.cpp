@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace batch_return_table_test {
+
 namespace {
 
 QList<QStringList> Columns(const tarvik::test::TestDatabase& db) {
@@ -50,3 +52,5 @@ TEST(BatchReturnTable, TakesTheWidthOfTheSetsDocumentNumbers) {
 }
 
 }  // namespace
+
+} // namespace batch_return_table_test

@@ -4,6 +4,8 @@
 #include "PeriodsTestSupport.h"
 #include "posting/BatchReturn.h"
 
+namespace batch_return_wide_numbers_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -59,3 +61,5 @@ TEST_F(WideNumbers, AReversalRecordsItsBatchesUnderTheFullNumber) {
 }
 
 } // namespace
+
+} // namespace batch_return_wide_numbers_test

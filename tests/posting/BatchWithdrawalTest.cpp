@@ -1,5 +1,7 @@
 #include "OutboundTestSupport.h"
 
+namespace batch_withdrawal_test {
+
 using namespace postingtest;
 
 namespace {
@@ -96,3 +98,5 @@ TEST_F(OutboundTest, ReversingAStockOutGivesItsBatchesBack) {
 }
 
 }  // namespace
+
+} // namespace batch_withdrawal_test

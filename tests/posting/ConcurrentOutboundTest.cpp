@@ -1,6 +1,8 @@
 #include "OutboundTestSupport.h"
 #include "RaceSupport.h"
 
+namespace concurrent_outbound_test {
+
 using namespace postingtest;
 
 namespace {
@@ -43,3 +45,5 @@ TEST_F(ConcurrentOutbound, TwoDeliveriesToOneCustomerKeepBothPointChanges) {
 }
 
 }  // namespace
+
+} // namespace concurrent_outbound_test

@@ -1,5 +1,7 @@
 #include "RaceSupport.h"
 
+namespace concurrent_posting_test {
+
 using namespace postingtest;
 
 namespace {
@@ -56,3 +58,5 @@ TEST_F(ConcurrentPosting, TwoReceiptsCannotBothTakeTheLastRemainderOfAnOrderLine
 }
 
 }  // namespace
+
+} // namespace concurrent_posting_test

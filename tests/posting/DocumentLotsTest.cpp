@@ -1,6 +1,8 @@
 #include "OutboundTestSupport.h"
 #include "RaceSupport.h"
 
+namespace document_lots_test {
+
 using namespace postingtest;
 
 namespace {
@@ -104,3 +106,5 @@ TEST_F(RacingLots, TwoDocumentsOfTheSameGoodsInOppositeOrderBothPost) {
 }
 
 }  // namespace
+
+} // namespace document_lots_test

@@ -5,6 +5,8 @@
 #include "datamodule/storage/TDMStorage.h"
 #include "foundation/common/DBSettings.h"
 
+namespace fifo_draw_order_test {
+
 using namespace postingtest;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(ConcurrentFifoDraw, TwoLongDrawsShareTheLayersWithoutTakingAnyTwice) {
 }
 
 }  // namespace
+
+} // namespace fifo_draw_order_test

@@ -3,6 +3,8 @@
 #include "posting/FifoLayers.h"
 #include "posting/PostingLookups.h"
 
+namespace fifo_layers_test {
+
 using namespace postingtest;
 
 namespace {
@@ -62,3 +64,5 @@ TEST_F(PostingTest, ReversedReceiptIsNoLayer) {
 }
 
 }  // namespace
+
+} // namespace fifo_layers_test

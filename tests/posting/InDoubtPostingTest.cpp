@@ -7,6 +7,8 @@
 
 #include "tests/support/TcpRelay.h"
 
+namespace in_doubt_posting_test {
+
 using namespace postingtest;
 using tarvik::test::TcpRelay;
 
@@ -83,3 +85,5 @@ INSTANTIATE_TEST_SUITE_P(Cuts, InDoubtPosting,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+} // namespace in_doubt_posting_test

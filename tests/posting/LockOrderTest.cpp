@@ -12,6 +12,8 @@
 #include <chrono>
 #include <thread>
 
+namespace lock_order_test {
+
 using namespace postingtest;
 using namespace std::chrono_literals;
 
@@ -175,3 +177,5 @@ TEST_F(LockOrderTest, PostingThatAlwaysMeetsADeadlockReportsItAfterItsRetries) {
 }
 
 }  // namespace
+
+} // namespace lock_order_test

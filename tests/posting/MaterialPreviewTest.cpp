@@ -3,6 +3,8 @@
 #include "foundation/common/Rounding.h"
 #include "posting/MaterialPreview.h"
 
+namespace material_preview_test {
+
 using namespace materialtest;
 
 namespace {
@@ -142,3 +144,5 @@ TEST_F(MaterialPreview, APartNumberThatIsNoGoodsItemAddsNoRoot) {
 }
 
 }  // namespace
+
+} // namespace material_preview_test

@@ -20,6 +20,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace multi_workstation_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -314,3 +316,5 @@ TEST_F(MultiWorkstationTest, EightWorkstationsPostAtOnceAndEqualASerialReplay) {
 }
 
 }  // namespace
+
+} // namespace multi_workstation_test

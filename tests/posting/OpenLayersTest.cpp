@@ -8,6 +8,8 @@
 #include "posting/FifoLayers.h"
 #include "posting/PostedLines.h"
 
+namespace open_layers_test {
+
 using namespace postingtest;
 
 namespace {
@@ -160,3 +162,5 @@ TEST_F(OpenLayers, AnOlderAccountSetGetsTheIndexAtConnectAndDrawsItsLayersMeanwh
 }
 
 }  // namespace
+
+} // namespace open_layers_test

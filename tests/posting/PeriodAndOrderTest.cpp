@@ -2,6 +2,8 @@
 
 #include "posting/PeriodCheck.h"
 
+namespace period_and_order_test {
+
 using namespace postingtest;
 
 namespace {
@@ -132,3 +134,5 @@ TEST_F(PostingTest, UnPostingAnOrderNeedsItPostedAndNothingDrawnFromIt) {
 }
 
 }  // namespace
+
+} // namespace period_and_order_test

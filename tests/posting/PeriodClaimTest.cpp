@@ -13,6 +13,8 @@
 #include <chrono>
 #include <thread>
 
+namespace period_claim_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -135,3 +137,5 @@ TEST_F(PeriodClaimTest, TwoCarryOversStartedTogetherLeaveOneRunAndTheRows) {
 }
 
 }  // namespace
+
+} // namespace period_claim_test

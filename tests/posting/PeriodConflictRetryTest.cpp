@@ -8,6 +8,8 @@
 
 #include <thread>
 
+namespace period_conflict_retry_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -71,3 +73,5 @@ TEST_F(PostingConflictRetryTest, APostingEndedByARealDeadlockIsRunAgainAndPosted
 }
 
 }  // namespace
+
+} // namespace period_conflict_retry_test

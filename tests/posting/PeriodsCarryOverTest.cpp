@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace periods_carry_over_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -82,3 +84,5 @@ TEST_F(CarryOverTest, UndoTakesBackPointsAndKeepsOpeningBatches) {
     EXPECT_EQ(Value("select count(*) from kcmx"), "1");
     EXPECT_EQ(Value("select KeepingAccountDate from xsdhz"), "NULL");
 }
+
+} // namespace periods_carry_over_test

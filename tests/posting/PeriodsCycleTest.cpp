@@ -1,5 +1,7 @@
 #include "PeriodsTestSupport.h"
 
+namespace periods_cycle_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -113,3 +115,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, PeriodsUndo,
                          ::testing::Values(TUndoCase{"BeforeOpening", true, false}, TUndoCase{"BeginningOfMonth", false, true},
                                            TUndoCase{"EndOfMonth", false, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace periods_cycle_test

@@ -4,6 +4,8 @@
 
 #include "PeriodsTestSupport.h"
 
+namespace periods_month_table_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -67,3 +69,5 @@ TEST_F(MonthTableTest, CarryOverIntoALeftTableReplacesItsRows) {
     EXPECT_EQ(Rows("select PartNumber,PositionCode,round(FirstQuantity,2) from `202406`"), "G1|P3|10.00");
     EXPECT_EQ(Rows("select System_Year,System_Month from pdate order by 1,2"), "2024|5\n2024|6");
 }
+
+} // namespace periods_month_table_test

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace periods_opening_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -79,3 +81,5 @@ TEST_F(PeriodsTest, TwoOpeningsAtOnceTheSecondRefusesAndKeepsTheFirstMonthTable)
     EXPECT_EQ(Value(QString("select round(FinalQuantity,2) from `%1`").arg(opened)), "10.00");
     EXPECT_FALSE(IsTableExist(ws->Conn, refused));
 }
+
+} // namespace periods_opening_test

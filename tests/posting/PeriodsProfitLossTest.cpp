@@ -1,5 +1,7 @@
 #include "PeriodsTestSupport.h"
 
+namespace periods_profit_loss_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -96,3 +98,5 @@ TEST_F(ProfitLoss, RefusedOutsideStockTaking) {
     EXPECT_FALSE(Post(err));
     EXPECT_EQ(err, GetLangString("NotInStockTake"));
 }
+
+} // namespace periods_profit_loss_test

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace periods_stock_take_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -93,3 +95,5 @@ TEST_F(StockTake, GenerationWaitsForAPostingThatHoldsItsLocksAndThenCountsIt) {
     EXPECT_FALSE(TPosting(otherCtx).KeepingAccount_RKD("R2", otherErr));
     EXPECT_EQ(otherErr, GetLangString("InStockTaking"));
 }
+
+} // namespace periods_stock_take_test

@@ -1,5 +1,7 @@
 #include "PeriodsTestSupport.h"
 
+namespace periods_undo_balance_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -47,3 +49,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, UndoToBeginning,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+} // namespace periods_undo_balance_test

@@ -1,5 +1,7 @@
 #include "PeriodsTestSupport.h"
 
+namespace periods_undo_batch_return_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -145,3 +147,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, RepostedTransfer,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+} // namespace periods_undo_batch_return_test

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+namespace periods_undo_race_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -40,3 +42,5 @@ TEST_F(PeriodsTest, UndoWaitsForAPostingInProgressAndThenTakesItBackWhole) {
     EXPECT_EQ(Rows("select round(InStockingQuantity,2),round(FinalQuantity,2),round(FinalAmount,2) from `202405` where PartNumber='G1'"),
               "0.00|10.00|20.00");
 }
+
+} // namespace periods_undo_race_test

@@ -1,5 +1,7 @@
 #include "PeriodsTestSupport.h"
 
+namespace periods_undo_request_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -74,3 +76,5 @@ TEST_F(UndoRequestTest, UndoLeavesARequestClosedByAnIssueThatStaysPosted) {
 }
 
 }  // namespace
+
+} // namespace periods_undo_request_test

@@ -1,5 +1,7 @@
 #include "PeriodsTestSupport.h"
 
+namespace periods_undo_reversal_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -181,3 +183,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, UndoReversalsAndPostAgain,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+} // namespace periods_undo_reversal_test

@@ -14,6 +14,8 @@
 #include <memory>
 #include <thread>
 
+namespace posting_turn_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -141,3 +143,5 @@ TEST_F(PostingTurnTest, APeriodOperationsOwnPostingsRunUnderItsTurn) {
 }
 
 }  // namespace
+
+} // namespace posting_turn_test

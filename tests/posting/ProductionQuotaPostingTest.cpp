@@ -4,6 +4,8 @@
 
 #include "OutboundTestSupport.h"
 
+namespace production_quota_posting_test {
+
 using namespace postingtest;
 
 namespace {
@@ -50,3 +52,5 @@ TEST_F(ProductionQuotaPosting, IssueBeyondTheOrdersQuotaIsRefusedAndReturnsAreNo
 }
 
 }  // namespace
+
+} // namespace production_quota_posting_test

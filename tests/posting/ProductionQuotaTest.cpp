@@ -3,6 +3,8 @@
 #include "posting/PostingText.h"
 #include "posting/ProductionQuota.h"
 
+namespace production_quota_test {
+
 using namespace materialtest;
 
 namespace {
@@ -76,3 +78,5 @@ TEST_F(ProductionQuota, OutRequestLinesOfTheOrderCountAsIssued) {
 }
 
 }  // namespace
+
+} // namespace production_quota_test

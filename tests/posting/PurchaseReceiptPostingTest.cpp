@@ -1,5 +1,7 @@
 #include "PostingTestSupport.h"
 
+namespace purchase_receipt_posting_test {
+
 using namespace postingtest;
 
 namespace {
@@ -79,3 +81,5 @@ TEST_F(PostingTest, PurchaseReceiptBatchesAreMarkedAndFoundByItsReversal) {
 }
 
 }  // namespace
+
+} // namespace purchase_receipt_posting_test

@@ -1,5 +1,7 @@
 #include "OutboundTestSupport.h"
 
+namespace reserved_stock_test {
+
 using namespace postingtest;
 
 namespace {
@@ -92,3 +94,5 @@ TEST_F(ReservedStock, EverySplitPieceIsCheckedWithTheBalanceAfterIt) {
 }
 
 }  // namespace
+
+} // namespace reserved_stock_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace row_keys_test {
+
 namespace {
 
 using tarvik::test::TestDatabase;
@@ -61,3 +63,5 @@ TEST(RowKeys, AnOlderAccountSetGetsThemAtConnectAndKeepsItsRows) {
 }
 
 }  // namespace
+
+} // namespace row_keys_test

@@ -1,5 +1,7 @@
 #include "OutboundTestSupport.h"
 
+namespace sales_delivery_posting_test {
+
 using namespace postingtest;
 
 namespace {
@@ -115,3 +117,5 @@ TEST_F(SalesDelivery, CustomerPriceIsRememberedAndReplaced) {
 }
 
 }  // namespace
+
+} // namespace sales_delivery_posting_test

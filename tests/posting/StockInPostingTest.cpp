@@ -1,5 +1,7 @@
 #include "PostingTestSupport.h"
 
+namespace stock_in_posting_test {
+
 using namespace postingtest;
 
 namespace {
@@ -248,3 +250,5 @@ TEST_F(PostingTest, MonthTableTakesTheGoodsCodeCollationAndNamedForeignKeys) {
 }
 
 }  // namespace
+
+} // namespace stock_in_posting_test

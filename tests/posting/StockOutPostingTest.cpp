@@ -1,5 +1,7 @@
 #include "OutboundTestSupport.h"
 
+namespace stock_out_posting_test {
+
 using namespace postingtest;
 
 namespace {
@@ -109,3 +111,5 @@ TEST_F(OutboundTest, OutRequestRemainderLimitsTheIssueUnlessTheOperatorMayExceed
 }
 
 }  // namespace
+
+} // namespace stock_out_posting_test

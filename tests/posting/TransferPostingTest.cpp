@@ -1,6 +1,8 @@
 #include "OutboundTestSupport.h"
 #include "RaceSupport.h"
 
+namespace transfer_posting_test {
+
 using namespace postingtest;
 
 namespace {
@@ -101,3 +103,5 @@ TEST_F(ConcurrentTransfer, OppositeTransfersEndPostedOrRolledBackWhole) {
 }
 
 }  // namespace
+
+} // namespace transfer_posting_test

@@ -3,6 +3,8 @@
 
 #include "OutboundTestSupport.h"
 
+namespace posting_warehouse_right_set_test {
+
 using namespace postingtest;
 
 namespace {
@@ -43,3 +45,5 @@ TEST_F(WarehouseRightSetTest, AWritableCodeCountsWhateverItsLetterCaseAndTrailin
 }
 
 } // namespace
+
+} // namespace posting_warehouse_right_set_test

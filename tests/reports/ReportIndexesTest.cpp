@@ -3,6 +3,8 @@
 #include "reports/ReportIndexes.h"
 #include "tests/masterdata/MasterDataFixture.h"
 
+namespace report_indexes_test {
+
 namespace {
 
 class ReportKeys : public mdtest::MasterDataTest {
@@ -46,3 +48,5 @@ TEST_F(ReportKeys, AnOlderAccountSetGetsTheReversalAndDateBasisKeysOnce) {
 }
 
 } // namespace
+
+} // namespace report_indexes_test

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace shipped_templates_test {
+
 namespace {
 
 TEST(ShippedTemplates, EveryReportWindowTemplateRunsWithoutAMessage) {
@@ -174,3 +176,5 @@ TEST(ShippedTemplates, EveryColumnTitleFitsItsBox) {
 }
 
 } // namespace
+
+} // namespace shipped_templates_test

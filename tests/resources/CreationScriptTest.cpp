@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <stdexcept>
 
+namespace creation_script_test {
+
 using tarvik::test::TestDatabase;
 
 namespace {
@@ -444,3 +446,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, CreationScript, ::testing::Values("CHINESE_S
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace
+
+} // namespace creation_script_test

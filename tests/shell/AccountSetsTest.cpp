@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+namespace account_sets_test {
+
 namespace {
 
 using namespace shelltest;
@@ -103,3 +105,5 @@ TEST_F(Chooser, EachSetShowsThePictureAndItsNameHostAndPortInFull) {
 }
 
 } // namespace
+
+} // namespace account_sets_test

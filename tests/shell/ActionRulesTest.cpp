@@ -10,6 +10,8 @@
 
 #include <QLocale>
 
+namespace action_rules_test {
+
 namespace {
 
 using namespace shelltest;
@@ -153,3 +155,5 @@ TEST_F(PeriodChecks, MonthEndWindowsOpenOnlyInTheRightPeriodState) {
 }
 
 } // namespace
+
+} // namespace action_rules_test

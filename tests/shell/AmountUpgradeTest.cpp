@@ -3,6 +3,8 @@
 #include "shell/TFrmModiDoubleToDecimal.h"
 #include "tests/support/ShellTestSupport.h"
 
+namespace amount_upgrade_test {
+
 namespace {
 
 using namespace shelltest;
@@ -61,3 +63,5 @@ TEST_F(AmountUpgrade, AnOldDatabaseConvertsDoublesAndDecimalsWithoutDefault) {
 }
 
 } // namespace
+
+} // namespace amount_upgrade_test

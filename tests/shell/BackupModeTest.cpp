@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 
+namespace backup_mode_test {
+
 namespace {
 
 using namespace shelltest;
@@ -100,3 +102,5 @@ TEST_F(BackupMode, DataManagerModeWithoutADisplaySaysSoInOneLine) {
 }
 
 } // namespace
+
+} // namespace backup_mode_test

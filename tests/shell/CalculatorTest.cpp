@@ -6,6 +6,8 @@
 
 #include <QLineEdit>
 
+namespace calculator_test {
+
 namespace {
 
 TEST(Calculator, EvaluatesTheOperatorsItPromises) {
@@ -52,3 +54,5 @@ TEST(Calculator, EnterInTheExpressionShowsTheResult) {
 }
 
 } // namespace
+
+} // namespace calculator_test

@@ -3,6 +3,8 @@
 
 #include "tests/support/SignedInFixture.h"
 
+namespace connect_time_rename_test {
+
 namespace {
 
 using namespace shelltest;
@@ -40,3 +42,5 @@ TEST_F(ConnectTimeRename, AnOldAccountSetGetsTheSpecificationColumnWithItsValues
 }
 
 } // namespace
+
+} // namespace connect_time_rename_test

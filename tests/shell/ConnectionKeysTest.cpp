@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+namespace connection_keys_test {
+
 namespace {
 
 using namespace shelltest;
@@ -42,3 +44,5 @@ TEST_F(ConnectionKeys, TabWalksTheFieldsInOrderAndThePortTakesDigitsOnly) {
 }
 
 } // namespace
+
+} // namespace connection_keys_test

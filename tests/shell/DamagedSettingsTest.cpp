@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QTreeWidget>
 
+namespace damaged_settings_test {
+
 namespace {
 
 using namespace shelltest;
@@ -83,3 +85,5 @@ TEST_F(DamagedSettings, ASettingsFileLargerThanAnyRealOneReadsAsEmptyWithAMessag
 }
 
 } // namespace
+
+} // namespace damaged_settings_test

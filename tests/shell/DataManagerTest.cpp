@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace data_manager_test {
+
 namespace {
 
 using namespace shelltest;
@@ -598,3 +600,5 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, DataManagerLook, ::testing::Values("ENGL
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace
+
+} // namespace data_manager_test

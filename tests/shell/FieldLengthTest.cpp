@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 
+namespace field_length_test {
+
 namespace {
 
 using namespace shelltest;
@@ -253,3 +255,5 @@ TEST_F(FieldLength, DISABLED_GoodsCodeBatchOverTwoYearsOfMonthTables) {
 }
 
 } // namespace
+
+} // namespace field_length_test

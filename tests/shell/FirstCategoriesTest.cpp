@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace first_categories_test {
+
 namespace {
 
 using namespace shelltest;
@@ -238,3 +240,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, FirstCategories, ::testing::Values("CHINESE_
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace
+
+} // namespace first_categories_test

@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QToolButton>
 
+namespace lost_server_test {
+
 namespace {
 
 using namespace shelltest;
@@ -146,3 +148,5 @@ TEST_F(LostServer, PeriodCommandReportsTheLossSigningInAgainGoesOnAndTheDialogFi
 }
 
 } // namespace
+
+} // namespace lost_server_test

@@ -28,6 +28,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace main_window_look_test {
+
 namespace {
 
 using namespace shelltest;
@@ -250,3 +252,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, ReportWindowLook,
                          [](const auto& info) { return std::string(info.param.first.Language); });
 
 }  // namespace
+
+} // namespace main_window_look_test

@@ -32,6 +32,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+namespace navigation_test {
+
 namespace {
 
 using namespace shelltest;
@@ -426,3 +428,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, Navigation, ::testing::Values("CHINESE_SIMPL
 INSTANTIATE_TEST_SUITE_P(Languages, NavigationWithPeriods, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace navigation_test

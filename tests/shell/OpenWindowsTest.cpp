@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace open_windows_test {
+
 namespace {
 
 using namespace shelltest;
@@ -130,3 +132,5 @@ TEST_F(OpenWindows, OpeningOrSelectingAWindowRerunsNoQueryOfTheWindowsOpen) {
 }
 
 } // namespace
+
+} // namespace open_windows_test

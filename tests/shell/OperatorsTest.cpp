@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
+namespace operators_test {
+
 namespace {
 
 using namespace shelltest;
@@ -238,3 +240,5 @@ TEST_F(Operators, TheSignInDialogTakesTheKeyboardAtOnce) {
 }
 
 } // namespace
+
+} // namespace operators_test

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+namespace other_operator_test {
+
 namespace {
 
 using namespace shelltest;
@@ -103,3 +105,5 @@ TEST_F(OtherOperator, TheWindowTheAdministratorLeftOpenFollowsTheNextSignIn) {
 }
 
 } // namespace
+
+} // namespace other_operator_test

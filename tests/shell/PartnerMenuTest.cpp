@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace partner_menu_test {
+
 namespace {
 
 using namespace shelltest;
@@ -189,3 +191,5 @@ TEST_P(PartnerMenu, TheNumberChecksOfBothDialogs) {
 INSTANTIATE_TEST_SUITE_P(Languages, PartnerMenu, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace partner_menu_test

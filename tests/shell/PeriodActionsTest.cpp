@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QTableWidget>
 
+namespace period_actions_test {
+
 namespace {
 
 using namespace shelltest;
@@ -85,3 +87,5 @@ TEST_F(PeriodActions, F11ShowsThePeriodListAsAWindowWithTheNewestPeriodSelected)
 }
 
 } // namespace
+
+} // namespace period_actions_test

@@ -19,6 +19,8 @@
 #include <QHostAddress>
 #include <QTcpServer>
 
+namespace program_wiring_test {
+
 namespace {
 
 using namespace shelltest;
@@ -149,3 +151,5 @@ TEST_F(PostingSettingsAtSignIn, PostingWorksWithTheAccountSetsOptionsAndTheSigne
 }
 
 } // namespace
+
+} // namespace program_wiring_test

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include "foundation/controls/TKeyComboBox.h"
 
+namespace right_rows_test {
+
 namespace {
 
 using namespace shelltest;
@@ -187,3 +189,5 @@ TEST_F(RightRows, AnOperatorWithOneWarehouseReachesOnlyThatOne) {
 }
 
 } // namespace
+
+} // namespace right_rows_test

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace screen_lock_test {
+
 namespace {
 
 using namespace shelltest;
@@ -131,3 +133,5 @@ TEST_F(ScreenLock, TheLocksOwnErrorStaysAboveItWhileTheTimerKeepsTheLockOnTop) {
 }
 
 } // namespace
+
+} // namespace screen_lock_test

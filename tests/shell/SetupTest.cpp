@@ -22,6 +22,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+namespace setup_test {
+
 namespace {
 
 using namespace shelltest;
@@ -193,3 +195,5 @@ TEST_F(Setup, TheGridsSettingsItemOpensTheInterfaceSettings) {
 }
 
 } // namespace
+
+} // namespace setup_test

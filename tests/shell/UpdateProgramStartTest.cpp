@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace update_program_start_test {
+
 namespace {
 
 using namespace shelltest;
@@ -379,3 +381,5 @@ TEST_F(NeedUpdateAtSignIn, YesWithAnUpdateProgramThatCannotStartSaysSoAndKeepsTh
 }
 
 } // namespace
+
+} // namespace update_program_start_test

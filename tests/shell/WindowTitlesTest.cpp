@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QRegularExpression>
 
+namespace window_titles_test {
+
 namespace {
 
 using namespace shelltest;
@@ -128,3 +130,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace window_titles_test

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace account_sets_upgrade_test {
+
 namespace {
 
 using tarvik::test::SchemaSnapshot;
@@ -127,3 +129,5 @@ TEST(IsAddressOrHostName, AcceptsDottedAddressesAndHostNames) {
 }
 
 } // namespace
+
+} // namespace account_sets_upgrade_test

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace database_upgrade_test {
+
 namespace {
 
 using tarvik::test::SchemaSnapshot;
@@ -185,3 +187,5 @@ TEST_F(DatabaseUpgrade, GetFieldLengthReadsTheWidthOrNone) {
 }
 
 } // namespace
+
+} // namespace database_upgrade_test

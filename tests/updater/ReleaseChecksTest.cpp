@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace release_checks_test {
+
 namespace {
 
 using namespace tarvik::updater;
@@ -144,3 +146,5 @@ TEST(InstallArchive, ReplacesTheInstallationOnlyWhenAllOfItUnpacked) {
 }
 
 } // namespace
+
+} // namespace release_checks_test

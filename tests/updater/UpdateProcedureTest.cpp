@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace update_procedure_test {
+
 namespace {
 
 using namespace tarvik::updater;
@@ -348,3 +350,5 @@ TEST_F(UpdateAccountSets, CancelDuringTheScriptUpgradesNoFurtherSet) {
 }
 
 } // namespace
+
+} // namespace update_procedure_test

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace file_routines_test {
+
 namespace {
 
 // The picture-field header older versions put before a picture.
@@ -180,3 +182,5 @@ TEST(ShellOpenParams, NeverStartsAProgramFromOutsideTheProgramFolder) {
     EXPECT_FALSE(QFile::exists(marker));
     SetExePath(QString());
 }
+
+} // namespace file_routines_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace http_file_routines_test {
+
 namespace {
 
 using filestest::FilesDbTest;
@@ -97,3 +99,5 @@ TEST_F(FilesDbTest, DeleteAsksNothingWithoutUploadAddressOrStoredAddress) {
 }
 
 } // namespace
+
+} // namespace http_file_routines_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace photograph_test {
+
 namespace {
 
 using filestest::FilesDbTest;
@@ -190,3 +192,5 @@ TEST_F(FilesDbTest, AControlDestroyedDuringTheTransferIsNotTouched) {
 }
 
 } // namespace
+
+} // namespace photograph_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace stored_file_test {
+
 namespace {
 
 using filestest::FilesDbTest;
@@ -93,3 +95,5 @@ TEST_F(StoredFileTest, AnAddressOrDigestWithoutAFileNameIsCachedUnderTheRowsID) 
 }
 
 } // namespace
+
+} // namespace stored_file_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace update_check_test {
+
 namespace {
 
 QByteArray VersionList(const char* version) {
@@ -129,3 +131,5 @@ TEST_F(UpdateCheckTest, NoNoticeRunsAfterTheMainWindowIsGone) {
 }
 
 } // namespace
+
+} // namespace update_check_test

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <thread>
 
+namespace concurrency_test {
+
 using namespace storagetest;
 
 namespace {
@@ -139,3 +141,5 @@ TEST_F(StorageConcurrency, OnlyTheLockingRemainReadHoldsTheSourceLineForThePosti
 }
 
 } // namespace
+
+} // namespace concurrency_test

@@ -5,6 +5,8 @@
 #include "tests/datamodule/storage/KindCases.h"
 #include "tests/datamodule/storage/StorageTestSupport.h"
 
+namespace delete_warehouse_right_test {
+
 using namespace storagetest;
 
 namespace {
@@ -46,3 +48,5 @@ TEST_F(StorageTest, DeletingOrEditingNeedsTheRightOverEveryStoredLinesWarehouse)
 }
 
 } // namespace
+
+} // namespace delete_warehouse_right_test

@@ -14,6 +14,8 @@
 #include "foundation/language/Language.h"
 
 
+namespace in_doubt_commit_test {
+
 using namespace storagetest;
 using tarvik::test::TcpRelay;
 
@@ -145,3 +147,5 @@ INSTANTIATE_TEST_SUITE_P(Cuts, InDoubtSave,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+} // namespace in_doubt_commit_test

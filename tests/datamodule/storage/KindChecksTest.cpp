@@ -2,6 +2,8 @@
 
 #include "tests/datamodule/storage/CheckCases.h"
 
+namespace kind_checks_test {
+
 using namespace storagetest;
 
 namespace {
@@ -173,3 +175,5 @@ TEST_F(StorageTest, RemainingQuantityOfASourceLine) {
 }
 
 } // namespace
+
+} // namespace kind_checks_test

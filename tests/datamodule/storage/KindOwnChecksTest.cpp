@@ -4,6 +4,8 @@
 
 #include "tests/datamodule/storage/CheckCases.h"
 
+namespace kind_own_checks_test {
+
 using namespace storagetest;
 
 namespace {
@@ -198,3 +200,5 @@ INSTANTIATE_TEST_SUITE_P(
     CheckCaseName);
 
 } // namespace
+
+} // namespace kind_own_checks_test

@@ -7,6 +7,8 @@
 #include "foundation/language/Language.h"
 #include "tests/support/PercentTexts.h"
 
+namespace kind_protocol_test {
+
 using namespace storagetest;
 
 namespace {
@@ -196,3 +198,5 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, KindProtocol, ::testing::ValuesIn(KindCases(
                          [](const ::testing::TestParamInfo<TKindCase>& info) { return info.param.Name; });
 
 } // namespace
+
+} // namespace kind_protocol_test

@@ -5,6 +5,8 @@
 
 #include "foundation/common/BusinessDateTime.h"
 
+namespace no_stock_posting_test {
+
 using namespace storagetest;
 
 namespace {
@@ -114,3 +116,5 @@ TEST_F(StorageTest, JobAssignmentEmployeeAndTwoDecimalHours) {
 }
 
 } // namespace
+
+} // namespace no_stock_posting_test

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace reader_lots_test {
+
 using namespace storagetest;
 
 namespace {
@@ -111,3 +113,5 @@ TEST_F(StorageTest, ReadingAnIssueTakesAsManyStatementsForManyLinesAsForTwo) {
 }
 
 } // namespace
+
+} // namespace reader_lots_test

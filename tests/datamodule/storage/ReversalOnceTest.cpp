@@ -10,6 +10,8 @@
 #include <QThread>
 #include <thread>
 
+namespace reversal_once_test {
+
 using namespace storagetest;
 
 namespace {
@@ -110,3 +112,5 @@ TEST_F(ReversalRace, TwoWorkstationsReversingOneDocumentStoreOneReversal) {
 }
 
 } // namespace
+
+} // namespace reversal_once_test

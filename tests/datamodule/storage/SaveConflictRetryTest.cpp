@@ -10,6 +10,8 @@
 
 #include <thread>
 
+namespace save_conflict_retry_test {
+
 using namespace storagetest;
 
 namespace {
@@ -55,3 +57,5 @@ TEST_F(SaveConflictRetry, ASaveThatAlwaysMeetsAConflictReportsItAfterItsRuns) {
 }
 
 }  // namespace
+
+} // namespace save_conflict_retry_test

@@ -4,6 +4,8 @@
 #include "tests/datamodule/storage/KindCases.h"
 #include "tests/datamodule/storage/StorageTestSupport.h"
 
+namespace storage_warehouse_right_set_test {
+
 using namespace storagetest;
 
 namespace {
@@ -52,3 +54,5 @@ TEST_F(WarehouseRightSetTest, AWrittenCodeCountsWhateverItsLetterCaseAndTrailing
 }
 
 } // namespace
+
+} // namespace storage_warehouse_right_set_test

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace list_printing_goods_test {
+
 using tarvik::data::TFieldType;
 
 namespace {
@@ -208,3 +210,5 @@ TEST_F(ListPrintingGoodsTest, NamesNoColumnKnowsAreTheWindowsOwnVariablesByNameO
         << printed.toStdString();
     EXPECT_TRUE(aliasesSeen.contains(QStringLiteral("VchrStat=") + caption));
 }
+
+} // namespace list_printing_goods_test

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace list_printing_test {
+
 using tarvik::data::TFieldType;
 
 namespace {
@@ -263,3 +265,5 @@ TEST_F(ListPrintingTest, TotalsRowPrintsAsTheLastRecordAndAsTheTotalsDataSetWhil
         EXPECT_EQ(m_rows.RecordCount(), 2);  // the grid keeps its rows
     }
 }
+
+} // namespace list_printing_test

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace report_engine_texts_test {
+
 using namespace tarvik::report;
 
 namespace {
@@ -189,3 +191,5 @@ TEST(ReportEngineTextsTest, EngineTextsFollowTheInterfaceLanguage) {
     SetTextLookup({});
     SetExePath(QString());
 }
+
+} // namespace report_engine_texts_test

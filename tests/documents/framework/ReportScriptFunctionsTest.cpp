@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace report_script_functions_test {
+
 using namespace tarvik::report;
 
 namespace {
@@ -149,3 +151,5 @@ TEST_F(ReportScriptFunctionsTest, FunctionsAreListedUnderConversionWithTheirDecl
         EXPECT_EQ(f->category, QStringLiteral("ctConv"));
     }
 }
+
+} // namespace report_script_functions_test

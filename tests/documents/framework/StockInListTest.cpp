@@ -17,6 +17,7 @@
 #include <QSplitter>
 
 namespace listtest {
+namespace stock_in_list_test {
 namespace {
 
 using StockInList = VoucherList;
@@ -350,4 +351,6 @@ TEST_F(StockInList, HiddenPricesShowTheMaskInTheStockInList) {
 }
 
 } // namespace
+
+} // namespace stock_in_list_test
 } // namespace listtest

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace voucher_attachments_test {
+
 namespace {
 
 class VoucherAttachments : public filestest::FilesDbTest, public ::testing::WithParamInterface<const char*> {
@@ -118,3 +120,5 @@ TEST_P(VoucherAttachments, OKWithARefusedFileKeepsTheDialogOpen) {
 INSTANTIATE_TEST_SUITE_P(Languages, VoucherAttachments, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace voucher_attachments_test

@@ -6,6 +6,7 @@
 #include "tests/support/WindowShot.h"
 
 namespace listtest {
+namespace voucher_list_look_test {
 namespace {
 
 class VoucherListLook : public VoucherList, public ::testing::WithParamInterface<const char*> {
@@ -52,4 +53,6 @@ TEST_P(VoucherListLook, TheListAndItsPickerShowTheirTextsInTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(Languages, VoucherListLook, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace voucher_list_look_test
 } // namespace listtest

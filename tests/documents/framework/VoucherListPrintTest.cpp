@@ -23,6 +23,7 @@
 #include <tuple>
 
 namespace listtest {
+namespace voucher_list_print_test {
 namespace {
 
 // One case per language and list, so that the lists print side by side.
@@ -122,4 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace voucher_list_print_test
 } // namespace listtest

@@ -11,6 +11,7 @@
 #include <set>
 
 namespace listtest {
+namespace voucher_list_table_test {
 namespace {
 
 // A stored document of the test: posted or not, its own date in June (the business month) or
@@ -252,4 +253,6 @@ TEST_F(VoucherListTable, ATransferIsListedWhenItsSourceOrTargetWarehouseIsReadab
 }
 
 } // namespace
+
+} // namespace voucher_list_table_test
 } // namespace listtest

@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace stockintest {
+namespace voucher_navigation_test {
 namespace {
 
 // A tool button clicked, the document it shows and the navigation buttons enabled afterwards.
@@ -164,4 +165,6 @@ TEST_F(VoucherNavigation, MovesAndOpeningByNumberKeepToTheWarehousesAndDepartmen
 }
 
 } // namespace
+
+} // namespace voucher_navigation_test
 } // namespace stockintest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace voucher_opener_test {
+
 namespace {
 
 struct ClassCase {
@@ -93,3 +95,5 @@ TEST_F(VoucherOpener, AClassWithoutFactoryOpensNothing) {
 }
 
 } // namespace
+
+} // namespace voucher_opener_test

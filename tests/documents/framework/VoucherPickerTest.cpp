@@ -4,6 +4,7 @@
 #include "VoucherListFixture.h"
 
 namespace listtest {
+namespace voucher_picker_test {
 namespace {
 
 using VoucherPicker = VoucherList;
@@ -160,4 +161,6 @@ TEST_F(VoucherPicker, EachKindHasItsPickerAndTheJobAssignmentPickerKeepsItsButto
 }
 
 } // namespace
+
+} // namespace voucher_picker_test
 } // namespace listtest

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace voucher_print_records_test {
+
 namespace {
 
 TEST(LabelRecords, OneLabelPerUnitRoundedUpAndNoneForZeroOrLess) {
@@ -97,3 +99,5 @@ TEST(BatchRecords, ALineInTwoBatchesAndOneWithoutGiveThreeRecordsOnRowsOneOneTwo
 }
 
 } // namespace
+
+} // namespace voucher_print_records_test

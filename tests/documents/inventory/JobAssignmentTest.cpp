@@ -10,6 +10,7 @@
 #include "foundation/controls/TPopupListbox.h"
 
 namespace stockintest {
+namespace job_assignment_test {
 namespace {
 
 class JobAssignment : public Production {
@@ -181,4 +182,6 @@ TEST_F(JobAssignment, TheListOpensNewAndStoredJobAssignments) {
 }
 
 } // namespace
+
+} // namespace job_assignment_test
 } // namespace stockintest

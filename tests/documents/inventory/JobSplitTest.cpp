@@ -13,6 +13,7 @@
 #include <QListWidget>
 
 namespace stockintest {
+namespace job_split_test {
 namespace {
 
 class JobSplit : public Production {
@@ -187,4 +188,6 @@ TEST_F(JobSplit, TheSplitIsOfferedOnlyInTheBrowseMode) {
 }
 
 } // namespace
+
+} // namespace job_split_test
 } // namespace stockintest

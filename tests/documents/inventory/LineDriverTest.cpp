@@ -5,6 +5,7 @@
 #include "ProductionFixture.h"
 
 namespace stockintest {
+namespace line_driver_test {
 namespace {
 
 struct TDriverCase {
@@ -78,4 +79,6 @@ INSTANTIATE_TEST_SUITE_P(Editors, LineDriver,
                          [](const ::testing::TestParamInfo<TDriverCase>& i) { return std::string(i.param.Name); });
 
 } // namespace
+
+} // namespace line_driver_test
 } // namespace stockintest

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 namespace stockintest {
+namespace material_planning_test {
 namespace {
 
 // A stand-in purchase requisition editor for the opener's type 21: the stock-in's columns with
@@ -385,4 +386,6 @@ TEST_F(MaterialPlanning, ThePreviewsListIsWrittenToAWorkbook) {
 }
 
 } // namespace
+
+} // namespace material_planning_test
 } // namespace stockintest

@@ -5,6 +5,7 @@
 #include "StockOutFixture.h"
 
 namespace stockintest {
+namespace mult_stock_out_test {
 namespace {
 
 class MultStockOut : public StockOut {
@@ -94,4 +95,6 @@ TEST_F(MultStockOut, ATwoPlaceStockOutShownInTheHeadEditorReopensHere) {
 }
 
 } // namespace
+
+} // namespace mult_stock_out_test
 } // namespace stockintest

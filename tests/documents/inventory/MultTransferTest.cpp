@@ -9,6 +9,7 @@
 #include "tests/support/WindowShot.h"
 
 namespace stockintest {
+namespace mult_transfer_test {
 namespace {
 
 class MultTransfer : public Transfer {
@@ -136,4 +137,6 @@ TEST_F(MultTransfer, AMultiPathTransferShownInTheHeadEditorReopensHere) {
 }
 
 } // namespace
+
+} // namespace mult_transfer_test
 } // namespace stockintest

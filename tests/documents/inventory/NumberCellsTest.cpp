@@ -17,6 +17,7 @@
 #include <string>
 
 namespace stockintest {
+namespace number_cells_test {
 namespace {
 
 struct TNumberCell {
@@ -162,4 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.Name); });
 
 } // namespace
+
+} // namespace number_cells_test
 } // namespace stockintest

@@ -20,6 +20,7 @@
 #include <tuple>
 
 namespace stockintest {
+namespace out_req_editor_test {
 namespace {
 
 TEST_F(OutReq, ANewRequestIsEnteredSavedAndPosted) {
@@ -275,4 +276,6 @@ TEST_F(OutReq, TheListOpensNewAndStoredRequests) {
 }
 
 } // namespace
+
+} // namespace out_req_editor_test
 } // namespace stockintest

@@ -15,6 +15,7 @@
 #include <QTimeEdit>
 
 namespace stockintest {
+namespace out_req_print_test {
 namespace {
 
 class OutReqShippedTemplate : public OutReq, public ::testing::WithParamInterface<const char*> {
@@ -66,4 +67,6 @@ TEST_P(OutReqShippedTemplate, PrintsTheDepartmentTheRequiredDatesAndTheRemaining
 INSTANTIATE_TEST_SUITE_P(Languages, OutReqShippedTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace out_req_print_test
 } // namespace stockintest

@@ -7,6 +7,7 @@
 #include "tests/support/PercentTexts.h"
 
 namespace stockintest {
+namespace percent_texts_corrected_test {
 namespace {
 
 class PercentTextsCorrected : public Production {
@@ -55,4 +56,6 @@ TEST_F(PercentTextsCorrected, AProductionOrderLinesSpareTextHoldsWhatWasTyped) {
 }
 
 } // namespace
+
+} // namespace percent_texts_corrected_test
 } // namespace stockintest

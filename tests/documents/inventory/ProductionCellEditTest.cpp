@@ -5,6 +5,7 @@
 #include "ProductionFixture.h"
 
 namespace stockintest {
+namespace production_cell_edit_test {
 namespace {
 
 class ProductionCellEdit : public Production {
@@ -95,4 +96,6 @@ TEST_F(ProductionCellEdit, AJobAssignmentSpareAndEndDateAreEditedOnItsLineTable)
 }
 
 } // namespace
+
+} // namespace production_cell_edit_test
 } // namespace stockintest

@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 namespace stockintest {
+namespace production_dialogs_look_test {
 namespace {
 
 class ProductionDialogsLook : public Production, public ::testing::WithParamInterface<const char*> {
@@ -84,4 +85,6 @@ TEST_P(ProductionDialogsLook, TheGeneratorsShowTheirTextsInTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(Languages, ProductionDialogsLook, ::testing::Values("ENGLISH", "CHINESE_SIMPLIFIED"));
 
 } // namespace
+
+} // namespace production_dialogs_look_test
 } // namespace stockintest

@@ -10,6 +10,7 @@
 #include "foundation/lists/TFrameDateTimeSearch.h"
 
 namespace stockintest {
+namespace production_draw_test {
 namespace {
 
 class ProductionDraw : public Production {
@@ -174,4 +175,6 @@ TEST_F(ProductionDraw, ANumberWithQuotesAndBackslashesIsReadAndStampedAlone) {
 }
 
 } // namespace
+
+} // namespace production_draw_test
 } // namespace stockintest

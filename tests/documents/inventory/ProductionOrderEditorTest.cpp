@@ -8,6 +8,7 @@
 #include "documents/framework/VoucherGLForms.h"
 
 namespace stockintest {
+namespace production_order_editor_test {
 namespace {
 
 TEST_F(Production, ANewOrderIsEnteredSavedAndPosted) {
@@ -154,4 +155,6 @@ TEST_F(Production, TheListOpensNewAndStoredOrders) {
 }
 
 } // namespace
+
+} // namespace production_order_editor_test
 } // namespace stockintest

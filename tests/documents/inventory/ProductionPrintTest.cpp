@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 namespace stockintest {
+namespace production_print_test {
 namespace {
 
 class ProductionShippedTemplate : public Production, public ::testing::WithParamInterface<const char*> {
@@ -99,4 +100,6 @@ TEST_P(ProductionShippedTemplate, TheJobAssignmentPrintsItsWorkersHoursAndDates)
 INSTANTIATE_TEST_SUITE_P(Languages, ProductionShippedTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace production_print_test
 } // namespace stockintest

@@ -17,6 +17,7 @@
 #include <QTreeWidgetItemIterator>
 
 namespace stockintest {
+namespace stock_in_bom_split_test {
 namespace {
 
 class StockInBOM : public StockInNew {
@@ -199,4 +200,6 @@ TEST_P(StockInBOMLook, ShowsItsTextsInTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(Languages, StockInBOMLook, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace stock_in_bom_split_test
 } // namespace stockintest

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 namespace stockintest {
+namespace stock_in_commands_test {
 namespace {
 
 TEST_F(StockIn, EditOfAPostedDocumentIsRefused) {
@@ -228,9 +229,12 @@ TEST_F(StockIn, CellHandlerRestoresABlankedPartAndFiltersNumberKeys) {
 }
 
 } // namespace
+
+} // namespace stock_in_commands_test
 } // namespace stockintest
 
 namespace stockintest {
+namespace stock_in_commands_test {
 namespace {
 
 // The goods picker (a test routine here) hands several part numbers to Enter in an empty
@@ -316,4 +320,6 @@ TEST_F(StockIn, UndoAfterSaveAndNewShowsTheSavedLinesWithTheirGoodsTexts) {
 }
 
 } // namespace
+
+} // namespace stock_in_commands_test
 } // namespace stockintest

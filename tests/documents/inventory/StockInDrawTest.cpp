@@ -22,6 +22,7 @@
 #include <functional>
 
 namespace stockintest {
+namespace stock_in_draw_test {
 namespace {
 
 class StockInDraw : public StockIn {
@@ -282,4 +283,6 @@ TEST_F(StockInDraw, AnOrderDeletedWhileThePickerIsOpenIsReportedAndDrawsNothing)
 }
 
 } // namespace
+
+} // namespace stock_in_draw_test
 } // namespace stockintest

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 
 namespace stockintest {
+namespace stock_in_editor_test {
 namespace {
 
 TEST_F(StockIn, MenuShowsTheNewestAndNavigationFollowsTheTable) {
@@ -231,9 +232,12 @@ TEST_F(StockIn, SaveRefusesAnEmptyNumberAndADocumentWithoutGoods) {
 }
 
 } // namespace
+
+} // namespace stock_in_editor_test
 } // namespace stockintest
 
 namespace stockintest {
+namespace stock_in_editor_test {
 namespace {
 
 // The quantity cell refuses what is no number, in the cell and with a word in the balloon at
@@ -276,4 +280,6 @@ TEST_F(StockInNew, TheQuantityCellRefusesWhatIsNoNumberWithAMessage) {
 }
 
 } // namespace
+
+} // namespace stock_in_editor_test
 } // namespace stockintest

@@ -38,8 +38,7 @@
 #include <functional>
 #include <memory>
 
-// Test messages show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
 
 namespace stockintest {
 

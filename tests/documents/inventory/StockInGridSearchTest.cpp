@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 namespace stockintest {
+namespace stock_in_grid_search_test {
 namespace {
 
 class StockInSearch : public StockIn {
@@ -125,4 +126,6 @@ TEST_F(StockInSearch, FromTheLastCellTheSearchStartsAtTheFirstDataCell) {
 }
 
 } // namespace
+
+} // namespace stock_in_grid_search_test
 } // namespace stockintest

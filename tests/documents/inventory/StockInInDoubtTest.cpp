@@ -13,6 +13,7 @@
 #include "tests/support/TcpRelay.h"
 
 namespace stockintest {
+namespace stock_in_in_doubt_test {
 namespace {
 
 using tarvik::test::TcpRelay;
@@ -109,4 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Cuts, StockInInDoubt,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+} // namespace stock_in_in_doubt_test
 } // namespace stockintest

@@ -21,6 +21,7 @@
 #include <QPushButton>
 
 namespace stockintest {
+namespace stock_in_invoice_test {
 namespace {
 
 class StockInInvoice : public StockIn {
@@ -225,4 +226,6 @@ TEST_P(StockInInvoiceLook, DialogAndPickerShowTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(Languages, StockInInvoiceLook, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace stock_in_invoice_test
 } // namespace stockintest

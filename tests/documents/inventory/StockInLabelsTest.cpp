@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 namespace stockintest {
+namespace stock_in_labels_test {
 namespace {
 
 using tarvik::label::RecordingDriver;
@@ -176,4 +177,6 @@ TEST_P(StockInLabelsLook, TheSettingsDialogShowsTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(Languages, StockInLabelsLook, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace stock_in_labels_test
 } // namespace stockintest

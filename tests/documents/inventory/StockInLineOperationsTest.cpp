@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 
 namespace stockintest {
+namespace stock_in_line_operations_test {
 namespace {
 
 class StockInLines : public StockInNew {
@@ -217,4 +218,6 @@ TEST_F(StockInLines, LineCommandsWaitForEditing) {
 }
 
 } // namespace
+
+} // namespace stock_in_line_operations_test
 } // namespace stockintest

@@ -12,6 +12,7 @@
 #include <QLabel>
 
 namespace stockintest {
+namespace inventory_stock_in_look_test {
 namespace {
 
 class StockInLook : public StockIn, public ::testing::WithParamInterface<const char*> {
@@ -142,4 +143,6 @@ TEST_P(StockInLook, TheGridsPopupItemsTakeTheLanguageChosenWhileOpen) {
 INSTANTIATE_TEST_SUITE_P(Languages, StockInLook, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace inventory_stock_in_look_test
 } // namespace stockintest

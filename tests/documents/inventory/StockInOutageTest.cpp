@@ -23,6 +23,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace stock_in_outage_test {
+
 namespace {
 
 using namespace shelltest;
@@ -168,3 +170,5 @@ TEST_F(StockInOutage, ASaveCutOffInItsTransactionStoresNothingAndIsRepeated) {
 }
 
 } // namespace
+
+} // namespace stock_in_outage_test

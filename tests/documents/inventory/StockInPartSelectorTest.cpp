@@ -17,6 +17,7 @@
 #include <QTimer>
 
 namespace stockintest {
+namespace stock_in_part_selector_test {
 namespace {
 
 class StockInSelector : public StockInNew {
@@ -209,4 +210,6 @@ TEST_F(StockInSelector, AGoodsChosenInThePickerFillsTheLine) {
 }
 
 } // namespace
+
+} // namespace stock_in_part_selector_test
 } // namespace stockintest

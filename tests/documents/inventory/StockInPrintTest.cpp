@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 
 namespace stockintest {
+namespace inventory_stock_in_print_test {
 namespace {
 
 QByteArray Template(const QString& head, const QString& line, const QString& footer, const QString& summary,
@@ -760,4 +761,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Section); });
 
 } // namespace
+
+} // namespace inventory_stock_in_print_test
 } // namespace stockintest

@@ -26,6 +26,7 @@
 #include <QPushButton>
 
 namespace stockintest {
+namespace stock_in_stored_commands_test {
 namespace {
 
 class StockInStored : public StockIn {
@@ -546,4 +547,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OrderClose,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+} // namespace stock_in_stored_commands_test
 } // namespace stockintest

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 
 namespace stockintest {
+namespace stock_in_style_test {
 namespace {
 
 class StockInStyle : public StockIn {
@@ -204,4 +205,6 @@ TEST_F(StockInStyle, SavingLinesOfSeveralPlacesOrLotsInTheHeadEditorAsksFirst) {
 }
 
 } // namespace
+
+} // namespace stock_in_style_test
 } // namespace stockintest

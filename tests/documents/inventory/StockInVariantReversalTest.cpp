@@ -8,6 +8,7 @@
 #include "foundation/language/Language.h"
 
 namespace stockintest {
+namespace stock_in_variant_reversal_test {
 namespace {
 
 struct ReversalCase {
@@ -97,4 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+} // namespace stock_in_variant_reversal_test
 } // namespace stockintest

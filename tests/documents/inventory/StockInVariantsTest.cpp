@@ -23,6 +23,7 @@
 #include <QPushButton>
 
 namespace stockintest {
+namespace stock_in_variants_test {
 namespace {
 
 class StockInVariants : public StockIn {
@@ -288,4 +289,6 @@ TEST_F(StockInVariants, ALineDrawnWithoutMatchingHasNoPlaceAndSaveNamesIt) {
 }
 
 } // namespace
+
+} // namespace stock_in_variants_test
 } // namespace stockintest

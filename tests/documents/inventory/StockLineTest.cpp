@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+namespace stock_line_test {
+
 namespace {
 
 QStringList Row(const QString& qty, const QString& price, const QString& amount) {
@@ -106,3 +108,5 @@ TEST(StockColumnsTable, DescribesThe32ColumnsWithTheFieldsTheEditorRelyOn) {
 }
 
 } // namespace
+
+} // namespace stock_line_test

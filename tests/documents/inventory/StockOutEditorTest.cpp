@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 
 namespace stockintest {
+namespace stock_out_editor_test {
 namespace {
 
 QString ReceiverRequired(TFrmOut* f) {
@@ -347,4 +348,6 @@ TEST_F(StockOut, TheListOpensNewAndStoredStockOuts) {
 }
 
 } // namespace
+
+} // namespace stock_out_editor_test
 } // namespace stockintest

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 namespace stockintest {
+namespace stock_out_part_keyword_test {
 namespace {
 
 class StockOutPartKeyword : public StockOut {
@@ -84,4 +85,6 @@ TEST_F(StockOutPartKeyword, ThePickerListsExactlyTheGoodsHoldingTheKeyword) {
 }
 
 } // namespace
+
+} // namespace stock_out_part_keyword_test
 } // namespace stockintest

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 namespace stockintest {
+namespace stock_out_print_test {
 namespace {
 
 class StockOutPrint : public StockOut, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
@@ -88,4 +89,6 @@ INSTANTIATE_TEST_SUITE_P(Templates, StockOutPrint,
                                            std::make_pair("ENGLISH", "FrmMultOut")));
 
 } // namespace
+
+} // namespace stock_out_print_test
 } // namespace stockintest

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 namespace stockintest {
+namespace sub_order_test {
 namespace {
 
 class SubOrders : public Production {
@@ -298,4 +299,6 @@ TEST_F(SubOrders, TheTreeWidthIsKeptBetweenOpenings) {
 }
 
 } // namespace
+
+} // namespace sub_order_test
 } // namespace stockintest

@@ -15,6 +15,7 @@
 #include <QDateEdit>
 
 namespace stockintest {
+namespace transfer_editor_test {
 namespace {
 
 // Goods A and B typed, goods C picked through the part cell's ellipsis; saved, then posted:
@@ -302,4 +303,6 @@ TEST_F(Transfer, SavingAMultiPathTransferInTheHeadEditorAsksFirst) {
 }
 
 } // namespace
+
+} // namespace transfer_editor_test
 } // namespace stockintest

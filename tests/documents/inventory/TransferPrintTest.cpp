@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 namespace stockintest {
+namespace transfer_print_test {
 namespace {
 
 class TransferPrint : public Transfer {
@@ -109,4 +110,6 @@ TEST_F(TransferPrint, AnOperatorWhoMayNotSeePricesPrintsStarsForEveryPriceAndAmo
 }
 
 } // namespace
+
+} // namespace transfer_print_test
 } // namespace stockintest

@@ -5,6 +5,7 @@
 #include "TransferFixture.h"
 
 namespace stockintest {
+namespace transfer_qty_in_units_test {
 namespace {
 
 class TransferQtyInUnits : public Transfer {
@@ -50,4 +51,6 @@ TEST_F(TransferQtyInUnits, TypedStoredAndReversedLinesNameTheBoxes) {
 }
 
 } // namespace
+
+} // namespace transfer_qty_in_units_test
 } // namespace stockintest

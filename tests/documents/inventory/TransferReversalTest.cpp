@@ -6,6 +6,7 @@
 #include "foundation/language/Language.h"
 
 namespace stockintest {
+namespace transfer_reversal_test {
 namespace {
 
 class TransferReversal : public Transfer {
@@ -78,4 +79,6 @@ TEST_F(TransferReversal, ARefusedReversalShowsTheReversedTransferAgain) {
 }
 
 } // namespace
+
+} // namespace transfer_reversal_test
 } // namespace stockintest

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 
 namespace stockintest {
+namespace voucher_small_dialogs_test {
 namespace {
 
 // Answers the next modal window of the class with the steps once it is up.
@@ -209,4 +210,6 @@ TEST_F(DiscountColumn, TheStepsGiveTheDescriptionAndTheRate) {
 }
 
 } // namespace
+
+} // namespace voucher_small_dialogs_test
 } // namespace stockintest

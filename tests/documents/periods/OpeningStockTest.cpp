@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace opening_stock_test {
+
 namespace {
 
 using namespace periodwin;
@@ -418,3 +420,5 @@ TEST_F(OpeningStockEnglish, TheLockSaysWhatItDoes) {
 }
 
 } // namespace
+
+} // namespace opening_stock_test

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+namespace period_dialog_texts_test {
+
 namespace {
 
 using namespace periodwin;
@@ -93,3 +95,5 @@ TEST_F(PeriodDialogTexts, ThePostedStockTakeShowsEveryStateAndDetailInFull) {
 }
 
 } // namespace
+
+} // namespace period_dialog_texts_test

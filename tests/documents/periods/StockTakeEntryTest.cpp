@@ -11,6 +11,8 @@
 #include "masterdata/TFrameWarehouseFilter.h"
 #include "posting/forms/TFrmProfitAndLossKA.h"
 
+namespace stock_take_entry_test {
+
 namespace {
 
 using namespace periodwin;
@@ -290,3 +292,5 @@ TEST_F(StockTakeEntry, AResultPostedElsewhereRefusesTheApplyAndLeavesTheWindowRe
 }
 
 } // namespace
+
+} // namespace stock_take_entry_test

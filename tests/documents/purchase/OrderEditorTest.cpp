@@ -14,6 +14,7 @@
 
 
 namespace purchasetest {
+namespace purchase_order_editor_test {
 namespace {
 
 TEST_F(Order, ATypedOrderIsComputedSavedAndShownAgain) {
@@ -288,4 +289,6 @@ TEST_F(Order, TheListsNewOpensTheEditor) {
 }
 
 } // namespace
+
+} // namespace purchase_order_editor_test
 } // namespace purchasetest

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 namespace purchasetest {
+namespace purchase_order_print_test {
 namespace {
 
 class OrderPrint : public Order {
@@ -142,4 +143,6 @@ TEST_P(OrderShippedTemplates, PrintTheHeadLinesAndTotals) {
 INSTANTIATE_TEST_SUITE_P(Languages, OrderShippedTemplates, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace purchase_order_print_test
 } // namespace purchasetest

@@ -6,6 +6,7 @@
 #include "documents/purchase/PurchaseOrderSchema.h"
 
 namespace purchasetest {
+namespace order_schema_test {
 namespace {
 
 TEST_F(Order, TheArrivalAddressKeyIsCreatedAddedAtConnectAndReadForTheList) {
@@ -31,4 +32,6 @@ TEST_F(Order, TheArrivalAddressKeyIsCreatedAddedAtConnectAndReadForTheList) {
 }
 
 } // namespace
+
+} // namespace order_schema_test
 } // namespace purchasetest

@@ -25,6 +25,7 @@
 #include <thread>
 
 namespace purchasetest {
+namespace order_sources_test {
 namespace {
 
 class Sources : public OrderAndRequisition {
@@ -675,4 +676,6 @@ TEST_F(SalesOrderBOM, TheOrdersOwnExplosionCancelledStillDropsRowsWithoutQuantit
 }
 
 } // namespace
+
+} // namespace order_sources_test
 } // namespace purchasetest

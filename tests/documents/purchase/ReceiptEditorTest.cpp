@@ -11,6 +11,7 @@
 #include <QAction>
 
 namespace purchasetest {
+namespace receipt_editor_test {
 namespace {
 
 TEST_F(Receipt, ATypedReceiptIsComputedSavedAndShownAgain) {
@@ -241,9 +242,12 @@ TEST_F(Receipt, HiddenPricesShowStarsAndCannotBeTyped) {
 }
 
 } // namespace
+
+} // namespace receipt_editor_test
 } // namespace purchasetest
 
 namespace purchasetest {
+namespace receipt_editor_test {
 namespace {
 
 // The list's New and Edit open the receipt editor.
@@ -271,4 +275,6 @@ TEST_F(Receipt, TheListsNewAndEditOpenTheEditor) {
 }
 
 } // namespace
+
+} // namespace receipt_editor_test
 } // namespace purchasetest

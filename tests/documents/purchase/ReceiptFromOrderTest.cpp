@@ -11,6 +11,7 @@
 #include <QAction>
 
 namespace purchasetest {
+namespace receipt_from_order_test {
 namespace {
 
 TEST_F(ReceiptFromOrder, WithoutASupplierNoPickerOpensAndWithOneItIsPresetToIt) {
@@ -163,4 +164,6 @@ TEST_F(ReceiptFromOrder, CancelChangesNothingAndSelectWithoutAClickTakesTheFocus
 }
 
 } // namespace
+
+} // namespace receipt_from_order_test
 } // namespace purchasetest

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 namespace purchasetest {
+namespace receipt_part_entry_test {
 namespace {
 
 using tarvik::data::TDataSet;
@@ -148,4 +149,6 @@ TEST_F(Receipt, AStockRowPickedGivesTheHeadItsPlaceOnce) {
 }
 
 } // namespace
+
+} // namespace receipt_part_entry_test
 } // namespace purchasetest

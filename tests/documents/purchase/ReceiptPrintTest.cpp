@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 namespace purchasetest {
+namespace receipt_print_test {
 namespace {
 
 class ReceiptPrint : public Receipt {
@@ -203,4 +204,6 @@ INSTANTIATE_TEST_SUITE_P(Classes, VariantShippedTemplate,
                          });
 
 } // namespace
+
+} // namespace receipt_print_test
 } // namespace purchasetest

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 
 namespace purchasetest {
+namespace receipt_variants_test {
 namespace {
 
 struct ClassCase {
@@ -307,4 +308,6 @@ TEST_F(ReceiptVariants, TheWarehouseClassDrawsWithoutAPlaceWhenMatchingIsOff) {
 }
 
 } // namespace
+
+} // namespace receipt_variants_test
 } // namespace purchasetest

@@ -12,6 +12,7 @@
 #include <QAction>
 
 namespace purchasetest {
+namespace requisition_editor_test {
 namespace {
 
 class Requisition : public OrderAndRequisition {
@@ -194,4 +195,6 @@ TEST_F(Requisition, TheListsNewOpensTheEditor) {
 }
 
 } // namespace
+
+} // namespace requisition_editor_test
 } // namespace purchasetest

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 
 namespace salestest {
+namespace delivery_editor_test {
 namespace {
 
 using tarvik::data::TDataSet;
@@ -446,4 +447,6 @@ TEST_F(Delivery, EveryColumnTitleShowsWholeInTheLanguageOfTheDay) {
 }
 
 } // namespace
+
+} // namespace delivery_editor_test
 } // namespace salestest

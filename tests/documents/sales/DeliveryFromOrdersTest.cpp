@@ -38,6 +38,7 @@
 #include <tuple>
 
 namespace salestest {
+namespace delivery_from_orders_test {
 namespace {
 
 // One line of a sales order stored directly: its number, goods, quantity, what stays open and
@@ -688,4 +689,6 @@ TEST_P(DeliveryFromOrdersLook, TheButtonsAreCaptionedInTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(Languages, DeliveryFromOrdersLook, ::testing::Values("ENGLISH", "CHINESE_SIMPLIFIED"));
 
 } // namespace
+
+} // namespace delivery_from_orders_test
 } // namespace salestest

@@ -31,6 +31,7 @@
 #include <array>
 
 namespace salestest {
+namespace delivery_print_test {
 namespace {
 
 const QString kContact = QStringLiteral("Li - 1 Main St - 139 - 010 - li@x.cn - 011");
@@ -479,4 +480,6 @@ TEST_F(Delivery, ThePerLinePlaceMemberReadsItsOwnColumns) {
 }
 
 } // namespace
+
+} // namespace delivery_print_test
 } // namespace salestest

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 namespace salestest {
+namespace delivery_variant_test {
 namespace {
 
 using M = TFrmMultSale_multtaxrate;
@@ -384,4 +385,6 @@ TEST_P(DeliveryVariantTemplate, PrintsEachLinesWarehouseAndPosition) {
 INSTANTIATE_TEST_SUITE_P(Languages, DeliveryVariantTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace delivery_variant_test
 } // namespace salestest

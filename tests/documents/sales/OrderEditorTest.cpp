@@ -8,6 +8,7 @@
 #include "foundation/common/FormatFloatN.h"
 
 namespace salestest {
+namespace sales_order_editor_test {
 namespace {
 
 constexpr std::initializer_list<int> kLine = {quotcol::Quantity,    quotcol::TaxRate, quotcol::SalePrice,
@@ -287,4 +288,6 @@ TEST_F(SalesOrder, PostingOpensTheOrderForDeliveriesAndClosingEndsIt) {
 }
 
 } // namespace
+
+} // namespace sales_order_editor_test
 } // namespace salestest

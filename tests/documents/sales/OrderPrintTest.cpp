@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 namespace salestest {
+namespace sales_order_print_test {
 namespace {
 
 class OrderShippedTemplate : public SalesOrder, public ::testing::WithParamInterface<const char*> {
@@ -85,4 +86,6 @@ TEST_P(OrderShippedTemplate, TheSellingPriceRightAloneHidesTheWords) {
 INSTANTIATE_TEST_SUITE_P(Languages, OrderShippedTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace sales_order_print_test
 } // namespace salestest

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 
 namespace salestest {
+namespace quotation_editor_test {
 namespace {
 
 constexpr std::initializer_list<int> kLine = {quotcol::Quantity,    quotcol::TaxRate, quotcol::SalePrice,
@@ -201,4 +202,6 @@ TEST_F(Quotation, TheRightsKeepTheCursorOutOfPricesAndDiscounts) {
 }
 
 } // namespace
+
+} // namespace quotation_editor_test
 } // namespace salestest

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 namespace salestest {
+namespace quotation_print_test {
 namespace {
 
 constexpr const char* kContact = "Ann - 1 Main St - 555-1 - 555-2 - ann@buyer.test - 555-3";
@@ -141,4 +142,6 @@ TEST_P(QuotationShippedTemplate, PrintsHeadContactLinesTotalsAndWords) {
 INSTANTIATE_TEST_SUITE_P(Languages, QuotationShippedTemplate, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace quotation_print_test
 } // namespace salestest

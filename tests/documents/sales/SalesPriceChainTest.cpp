@@ -10,6 +10,7 @@
 #include "documents/trade/TDMTradeLineLookups.h"
 
 namespace salestest {
+namespace sales_price_chain_test {
 namespace {
 
 struct TChainCase {
@@ -166,9 +167,12 @@ TEST_F(Quotation, TheGeneralDiscountIsStoredAsTheRatePaid) {
 }
 
 } // namespace
+
+} // namespace sales_price_chain_test
 } // namespace salestest
 
 namespace salestest {
+namespace sales_price_chain_test {
 namespace {
 
 // The two sales grids as members of the line engine: their columns from 25 on, a memo that
@@ -218,4 +222,6 @@ TEST_F(Quotation, TheSalesMembersAddressTheirOwnColumns) {
 }
 
 } // namespace
+
+} // namespace sales_price_chain_test
 } // namespace salestest

@@ -9,6 +9,7 @@
 #include <QFile>
 
 namespace salestest {
+namespace sales_schema_test {
 namespace {
 
 QString WidthSql(const char* table, const char* column) {
@@ -80,4 +81,6 @@ TEST_F(Quotation, AContactOfFiveHundredTwentyCharactersSavesWhole) {
 }
 
 } // namespace
+
+} // namespace sales_schema_test
 } // namespace salestest

@@ -24,9 +24,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
 
 namespace tradetest {
+namespace trade_grid_test {
 namespace {
 
 using namespace shelltest;
@@ -350,4 +351,6 @@ TEST_F(TradeGrid, PromotionReadGoesByThePartNumberKey) {
 }
 
 } // namespace
+
+} // namespace trade_grid_test
 } // namespace tradetest

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+namespace crypt_str_test {
+
 namespace {
 
 const QString Key = QStringLiteral("47205163");
@@ -74,3 +76,5 @@ TEST(CipherKey, ComesFromTheEnvironmentWithTheBuiltInDefault) {
 }
 
 } // namespace
+
+} // namespace crypt_str_test

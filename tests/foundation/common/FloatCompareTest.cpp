@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace float_compare_test {
+
 namespace {
 
 TEST(FormatFloatFixed, RoundsHalfAwayFromZeroOnTheDecimalValue) {
@@ -73,3 +75,5 @@ TEST(ConvertDiscountRate, ReversesTheRateOnlyWithTheSwitchOn) {
 }
 
 } // namespace
+
+} // namespace float_compare_test

@@ -5,6 +5,8 @@
 #include <bit>
 #include <gtest/gtest.h>
 
+namespace float_text_test {
+
 namespace {
 
 class FloatText : public testing::Test {
@@ -107,3 +109,5 @@ TEST_F(FloatText, VarToIntAndVarToFloatGiveZeroForWhatIsNoNumber) {
 }
 
 } // namespace
+
+} // namespace float_text_test

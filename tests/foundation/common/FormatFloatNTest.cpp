@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+namespace format_float_n_test {
+
 namespace {
 
 struct NCase {
@@ -33,3 +35,5 @@ TEST(FormatFloatN, FollowsTheLocaleAndReadsBackThroughTheSkippingReader) {
 }
 
 } // namespace
+
+} // namespace format_float_n_test

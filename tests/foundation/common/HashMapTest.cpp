@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace hash_map_test {
+
 namespace {
 
 TEST(HashOf, RotatesLeftByTwoAndXorsEachCodeUnit) {
@@ -172,3 +174,5 @@ TEST(TObjHashMapValues, FollowTheKeySetOrder) {
 }
 
 } // namespace
+
+} // namespace hash_map_test

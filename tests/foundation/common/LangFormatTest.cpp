@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lang_format_test {
+
 namespace {
 
 struct FormatCase {
@@ -30,3 +32,5 @@ TEST(FormatLangText, FillsThePlaceHoldersInOrder) {
 }
 
 } // namespace
+
+} // namespace lang_format_test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace local_settings_test {
+
 namespace {
 
 using tarvik::test::TempProgramDir;
@@ -159,3 +161,5 @@ TEST_F(IniRoutinesTest, StockIniIsWrittenForItsOwnerOnly) {
 }
 
 } // namespace
+
+} // namespace local_settings_test

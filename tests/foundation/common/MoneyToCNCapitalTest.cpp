@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace money_to_cn_capital_test {
+
 namespace {
 
 // The capital-figure texts as a Chinese language file holds them.
@@ -88,3 +90,5 @@ TEST(MoneyToCNCapitalShipped, ReadsTheShippedChineseTexts) {
 }
 
 } // namespace
+
+} // namespace money_to_cn_capital_test

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace one_pass_arg_test {
+
 namespace {
 
 // The source text with comments and the contents of string and character literals blanked
@@ -132,3 +134,5 @@ TEST(OnePassArg, NoSourceOfTheProgramChainsArg) {
 }
 
 } // namespace
+
+} // namespace one_pass_arg_test

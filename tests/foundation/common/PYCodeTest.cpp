@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace py_code_test {
+
 namespace {
 
 TEST(GetPYCode, ReplacesChineseCharactersByTheirInitials) {
@@ -29,3 +31,5 @@ TEST(PYCodeTable, HoldsOneUpperCaseInitialOrStarPerCharacter) {
 }
 
 } // namespace
+
+} // namespace py_code_test

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+namespace records_test {
+
 namespace {
 
 TEST(CopyRecWZ, GivesAnIndependentCopyOfEveryField) {
@@ -69,3 +71,5 @@ TEST_F(FixedFormat, ReadsBackDatesAndNumbers) {
 }
 
 } // namespace
+
+} // namespace records_test

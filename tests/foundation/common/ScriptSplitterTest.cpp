@@ -3,6 +3,8 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+namespace script_splitter_test {
+
 namespace {
 
 QStringList Split(const QByteArray& script, const TScriptWidths& widths = {}) {
@@ -102,3 +104,5 @@ TEST(ScriptSplitter, SplitStatementsGetTheDatabaseWidths) {
 }
 
 } // namespace
+
+} // namespace script_splitter_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sql_value_test {
+
 TEST(SqlValue, LikeWildcardsBackslashAndQuotesMatchOnlyThemselves) {
     const struct {
         const char* Text;
@@ -26,3 +28,5 @@ TEST(SqlValue, AQuotedValueKeepsPercentTextsAndEscapesQuotes) {
     };
     for (const auto& c : cases) EXPECT_EQ(QuotedSQLStr(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Quoted)) << c.Text;
 }
+
+} // namespace sql_value_test

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace text_routines_test {
+
 namespace {
 
 struct TextCase {
@@ -103,3 +105,5 @@ TEST(IsCodeInSQLList, TestsMembershipOfTheSetAsTheDatabaseComparesCodes) {
     for (const auto& c : cases)
         EXPECT_EQ(IsCodeInSQLList(c.list, c.code), c.member) << c.list.toStdString() << " / " << c.code.toStdString();
 }
+
+} // namespace text_routines_test

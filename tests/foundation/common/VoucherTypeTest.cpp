@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace voucher_type_test {
+
 namespace {
 
 struct KindRow {
@@ -65,3 +67,5 @@ TEST(VoucherTypeByName, MatchesLedgerNamesButNotTheQuotation) {
 }
 
 } // namespace
+
+} // namespace voucher_type_test

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace write_log_test {
+
 namespace {
 
 class WriteLogTest : public testing::Test {
@@ -64,3 +66,5 @@ TEST_F(WriteLogTest, LosesTheMessageSilentlyWhenTheFileCannotBeWritten) {
 }
 
 } // namespace
+
+} // namespace write_log_test

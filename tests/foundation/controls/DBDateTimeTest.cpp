@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace db_date_time_test {
+
 using namespace tarvik::data;
 
 namespace {
@@ -109,3 +111,5 @@ TEST_F(DBDateTime, TheCheckBoxTellsWhetherTheFieldHoldsADateAndClearingItWritesN
     EXPECT_FALSE(picker->Checked());
     ds.Cancel();
 }
+
+} // namespace db_date_time_test

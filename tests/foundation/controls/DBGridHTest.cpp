@@ -1,6 +1,6 @@
 // The data grid: stacked titles, wheel and Shift+click over a data set.
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "foundation/controls/TDBGridH.h"
 #include "platform/data/DataSet.h"
 
@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+namespace db_grid_h_test {
 
 using tarvik::data::TDataSet;
 using tarvik::data::TFieldDef;
@@ -140,3 +142,5 @@ TEST_F(DBGrid, TheTitleRowKeepsItsHeightWhenTheDataSetIsReopened) {
     QApplication::processEvents();
     EXPECT_EQ(grid.horizontalHeader()->height(), 3 * line);
 }
+
+} // namespace db_grid_h_test

@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace flow_panel_test {
+
 TEST(FlowPanel, PanelsWrapIntoRowsAndThePanelTakesTheirHeight) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -44,3 +46,5 @@ TEST(FlowPanel, PanelsWrapIntoRowsAndThePanelTakesTheirHeight) {
         EXPECT_EQ(flow->height(), c.rows * 30 + (c.rows - 1) * s) << "width " << c.width;
     }
 }
+
+} // namespace flow_panel_test

@@ -2,7 +2,7 @@
 // A shown window holding one line grid: code, name, qty, price, amount (one fixed column
 // for the line number), three data rows, editing with the editor always shown.
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "foundation/controls/TImpGridInplaceEdit.h"
 #include "foundation/controls/TImpStringgrid.h"
 

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace imp_stringgrid_events_test {
+
 using Events = GridFixture;
 
 TEST_F(Events, SelectCellFiresBeforeTheMoveAndAVetoKeepsTheCell) {
@@ -187,3 +189,5 @@ TEST_F(Events, AutoColumnWidthMeasuresATextAgainInALargerFont) {
     grid->SetValue(2, 2, text);
     EXPECT_EQ(grid->ColWidths(2), small);
 }
+
+} // namespace imp_stringgrid_events_test

@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 
+namespace imp_stringgrid_mask_test {
+
 using Masking = GridFixture;
 
 TEST_F(Masking, AMaskedColumnKeepsItsValueButNoOperatorPathRevealsIt) {
@@ -40,3 +42,5 @@ TEST_F(Masking, AMaskedColumnKeepsItsValueButNoOperatorPathRevealsIt) {
     grid->CopyToClipboard();
     EXPECT_EQ(QApplication::clipboard()->text(), "*****");
 }
+
+} // namespace imp_stringgrid_mask_test

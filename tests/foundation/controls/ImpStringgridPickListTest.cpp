@@ -6,6 +6,8 @@
 
 #include <QScreen>
 
+namespace imp_stringgrid_pick_list_test {
+
 namespace {
 
 class PickList : public GridFixture {
@@ -92,3 +94,5 @@ TEST_F(PickList, AListThatWouldPassTheScreenBottomOpensAboveTheCell) {
     ASSERT_TRUE(Editor()->ListVisible());
     EXPECT_LE(List()->geometry().bottom(), Editor()->mapToGlobal(QPoint(0, 0)).y());
 }
+
+} // namespace imp_stringgrid_pick_list_test

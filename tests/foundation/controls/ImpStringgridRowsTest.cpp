@@ -1,9 +1,11 @@
 // Rows, cells by field name and snapshots of the line grid.
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "foundation/controls/TImpStringgrid.h"
 
 #include <gtest/gtest.h>
+
+namespace imp_stringgrid_rows_test {
 
 namespace {
 
@@ -122,3 +124,5 @@ TEST(ImpColumn, UnassignedColourFollowsTheGridAndAssignDropsTheFieldName) {
     EXPECT_TRUE(b->PickList().isEmpty());
     EXPECT_EQ(b->Color(), QColor(Qt::cyan));
 }
+
+} // namespace imp_stringgrid_rows_test

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace imp_stringgrid_width_test {
+
 namespace {
 
 constexpr int kCap = 400;
@@ -160,3 +162,5 @@ TEST_F(Widths, RowByRowQuietWritesGiveTheWidthsOfCellByCellWrites) {
 }
 
 }  // namespace
+
+} // namespace imp_stringgrid_width_test

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace md_arrow_test {
+
 namespace {
 
 struct TArrowCase {
@@ -62,3 +64,5 @@ TEST(MdArrow, AFilledHeadIsPaintedWithTheBrush) {
 }
 
 } // namespace
+
+} // namespace md_arrow_test

@@ -1,6 +1,6 @@
 // Key combo box, selector edit, clear button and tab strip.
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "foundation/controls/TDblClickTabControl.h"
 #include "foundation/controls/TKeyComboBox.h"
 #include "foundation/controls/TSPBtnClearComoBox.h"
@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+namespace small_controls_test {
 
 TEST(KeyComboBox, KeyTextSelectsExactThenPrefixThenContained) {
     TKeyComboBox cb;
@@ -110,3 +112,5 @@ TEST(SelectorEdit, EveryMessageReachesTheHookFirstAndAPressElsewhereCancelsItsMo
     QTest::mouseClick(other, Qt::LeftButton);
     EXPECT_EQ(cancels, 2);
 }
+
+} // namespace small_controls_test

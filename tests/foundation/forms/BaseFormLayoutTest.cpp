@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace base_form_layout_test {
+
 namespace {
 
 class Layout : public ::testing::Test {
@@ -253,3 +255,5 @@ TEST_F(Layout, ALayoutFileThatCannotBeWrittenLosesTheLayoutButTheFormStillCloses
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
 }
+
+} // namespace base_form_layout_test

@@ -17,6 +17,8 @@
 
 #include <vector>
 
+namespace dr_input_test {
+
 namespace {
 
 struct DRCase {
@@ -149,3 +151,5 @@ TEST_P(DRTyping, StepsTypedIntoTheGridAreReadAfterOK) {
 INSTANTIATE_TEST_SUITE_P(Languages, DRTyping, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace dr_input_test

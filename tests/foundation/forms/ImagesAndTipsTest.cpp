@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace images_and_tips_test {
+
 namespace {
 
 struct Images : ::testing::Test {
@@ -124,3 +126,5 @@ TEST_F(Images, AValidationTipShowsTheLanguagesCaptionForAKeyAndATextAsItIs) {
     }
     EXPECT_NE(GetLangString("MTError"), "MTError");
 }
+
+} // namespace images_and_tips_test

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace list_and_flow_panel_layout_test {
+
 namespace {
 
 class PanelsLayout : public ::testing::Test {
@@ -116,3 +118,5 @@ TEST_F(PanelsLayout, AnUnchangedCloseOfListsAndFlowPanelsLeavesTheFileUntouched)
     Session([](TFrmPanelsProbe& f) { EXPECT_EQ(f.PanelTop->Controls(2), f.Panel("PanelA")); });
     EXPECT_EQ(QFileInfo(dir.file("ColWidth.ini")).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
 }
+
+} // namespace list_and_flow_panel_layout_test

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace mdi_child_form_test {
+
 namespace {
 
 // The test's main window: a tab strip as a list of ids and captions.
@@ -87,3 +89,5 @@ TEST_F(MDIChild, ActivationAddsOneTabAndSelectsItAndCloseRemovesIt) {
     EXPECT_EQ(host.captions, QStringList{"Goods    "});
     EXPECT_FALSE(TBaseMDIChildForm::CloseTabButtonClick(12345678));
 }
+
+} // namespace mdi_child_form_test

@@ -19,6 +19,8 @@
 #include <functional>
 #include <tuple>
 
+namespace rights_and_input_test {
+
 namespace {
 
 // Acts on every modal dialog that opens while `run` runs; returns how many opened.
@@ -124,3 +126,5 @@ TEST_F(Rights, TheInputDialogsButtonsSpeakTheInterfaceLanguage) {
 }
 
 TEST(WindowsFacts, ThisPlatformIsNeverWindowsNT6) { EXPECT_FALSE(IsWinNT6()); }
+
+} // namespace rights_and_input_test

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace shared_handlers_test {
+
 namespace {
 
 class SharedHandlers : public ::testing::Test {
@@ -66,3 +68,5 @@ TEST_F(SharedHandlers, SelectAllFromTheGridMenuMarksEveryRowAndGoesToTheFirst) {
     form.GridSelectAll(form.DBGrid1, false);
     EXPECT_TRUE(form.DBGrid1->SelectedRows().isEmpty());
 }
+
+} // namespace shared_handlers_test

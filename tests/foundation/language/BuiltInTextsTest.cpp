@@ -17,6 +17,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace built_in_texts_test {
+
 namespace {
 
 QString SourceDir() { return qEnvironmentVariable("TARVIK_SOURCE_DIR"); }
@@ -236,3 +238,5 @@ TEST(BuiltInChineseTexts, TheScanSeesTheShapesTheCodeUses) {
 }
 
 } // namespace
+
+} // namespace built_in_texts_test

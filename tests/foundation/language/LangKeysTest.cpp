@@ -13,6 +13,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace lang_keys_test {
+
 namespace {
 
 QString SourceDir() { return qEnvironmentVariable("TARVIK_SOURCE_DIR"); }
@@ -78,3 +80,5 @@ TEST(ShippedLanguageFiles, NameNoLanguageSoTheFirstStartDecides) {
 }
 
 } // namespace
+
+} // namespace lang_keys_test

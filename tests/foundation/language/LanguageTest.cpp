@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace language_test {
+
 namespace {
 
 using tarvik::test::TempProgramDir;
@@ -164,3 +166,5 @@ TEST(ProgramFolder, CacheFolderIsCreatedUnderTheProgramFolder) {
 }
 
 } // namespace
+
+} // namespace language_test

@@ -2,7 +2,7 @@
 // files kept in the database and on the service, refused by size, opened from the cache,
 // moved to the service, deleted, saved twice and under a new number.
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "foundation/common/LangFormat.h"
 #include "foundation/controls/TListView.h"
 #include "foundation/language/Language.h"

@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+namespace column_property_list_test {
+
 namespace {
 
 // The main window's part the list relies on: its settings dialog.
@@ -120,3 +122,5 @@ TEST_F(ListColumnProperty, ANewCaptionOrderAndVisibilityApplyAndTheCaptionIsKept
 }
 
 } // namespace
+
+} // namespace column_property_list_test

@@ -1,9 +1,11 @@
 // The date strip's presets around a fixed business date, its periods and its condition text.
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "foundation/lists/DateRange.h"
 
 #include <gtest/gtest.h>
+
+namespace date_range_test {
 
 namespace {
 
@@ -104,3 +106,7 @@ TEST(DateRangeCondition, TextOfTheChosenColumnAndState) {
     EXPECT_EQ(DateBetweenSQL(f, 4, 0, 2, r), "1=1 and KeepingAccountDate is null");
     EXPECT_EQ(DateBetweenSQL({"OperatDate"}, 4, 0, 2, r), "1=1");
 }
+
+} // namespace date_range_test
+
+#undef DAY

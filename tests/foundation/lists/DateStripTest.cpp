@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+namespace date_strip_test {
+
 namespace {
 
 class TDatedList : public TGoodsList {
@@ -85,3 +87,5 @@ TEST_F(DateStrip, UnpostedStateForcesTheDocumentDateAndIsRemembered) {
     EXPECT_EQ(w.Frame->StatIndex(), vsUnposted);
     EXPECT_EQ(w.Frame->DateRangeIndex(), drThisMonth);
 }
+
+} // namespace date_strip_test

@@ -1,11 +1,13 @@
 // The client-side record tests: keyword words with pinyin initials, and advanced conditions.
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "foundation/lists/TConditions.h"
 #include "foundation/lists/TKeyWordFilter.h"
 #include "platform/data/DataSet.h"
 
 #include <gtest/gtest.h>
+
+namespace filter_test {
 
 using tarvik::data::TDataSet;
 using tarvik::data::TFieldType;
@@ -110,3 +112,5 @@ TEST_F(RecordTests, TwoConditionsJoinByAndOrOr) {
 TEST_F(RecordTests, ConditionOnAMissingFieldFails) {
     EXPECT_TRUE(Conditions(One("Nope", "x", mtAny)).isEmpty());
 }
+
+} // namespace filter_test

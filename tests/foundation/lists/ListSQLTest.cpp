@@ -1,9 +1,11 @@
 // The list statement: base, condition slotTexts, group, having and order, and the wrapped form.
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "foundation/lists/ListSQL.h"
 
 #include <gtest/gtest.h>
+
+namespace list_sql_test {
 
 namespace {
 
@@ -82,3 +84,5 @@ TEST(ListSQL, WrappedConditionsStandAtTheEndOfTheOuterStatement) {
     s.WrappedSQL = [](QString& sql) { sql = "SELECT * FROM (" + sql + ") x WHERE 1=1"; };
     EXPECT_EQ(BuildListSQL(s), "SELECT * FROM (select * from kc  where a=1   ) x WHERE 1=1 and x.q>0 and x.r<1");
 }
+
+} // namespace list_sql_test

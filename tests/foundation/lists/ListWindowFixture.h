@@ -1,7 +1,7 @@
 #pragma once
 // A list window over goods rows of the private server, in a temporary program folder.
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "datamodule/DM.h"
 #include "foundation/common/DBSettings.h"
 #include "foundation/language/ProgramFolder.h"

@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace list_window_test {
+
 namespace {
 
 int Ini(const QString& file, const QString& key) {
@@ -327,3 +329,5 @@ TEST_F(ListWindow, TheTotalsRowScrollsWithTheColumns) {
             << f;
     }
 }
+
+} // namespace list_window_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace archive_paths_test {
+
 namespace {
 
 struct PathCase {
@@ -45,3 +47,5 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"link", "..", false}, LinkCase{"docs/up", "../..", false},
                       LinkCase{"a/b", "x/../../../y", false}, LinkCase{"link", "/etc", false},
                       LinkCase{"link", "", false}, LinkCase{"../link", "x", false}, LinkCase{"a/b", "..\\..\\x", false}));
+
+} // namespace archive_paths_test

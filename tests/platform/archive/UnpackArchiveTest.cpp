@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unpack_archive_test {
+
 namespace {
 
 constexpr unsigned kFolder = 040000;
@@ -153,3 +155,5 @@ TEST(UnpackArchive, SpecialFilesRefuseTheArchive) {
     EXPECT_TRUE(error.contains("pipe"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("out/pipe")));
 }
+
+} // namespace unpack_archive_test

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace save_jpeg_test {
+
 namespace {
 
 QImage Frame() {
@@ -62,3 +64,5 @@ TEST(SaveJpeg, WithoutAnInstalledSourceTheSystemDecides) {
 }
 
 } // namespace
+
+} // namespace save_jpeg_test

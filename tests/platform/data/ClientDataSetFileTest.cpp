@@ -11,6 +11,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+namespace client_data_set_file_test {
+
 using namespace tarvik::data;
 
 namespace {
@@ -181,3 +183,5 @@ TEST_F(ClientDataSetFile, FilesAreOwnerOnlyAlsoWhenAnOlderOneWasReadableByAll) {
     loaded.LoadFromFile(path());
     EXPECT_EQ(loaded.RecordCount(), 3);
 }
+
+} // namespace client_data_set_file_test

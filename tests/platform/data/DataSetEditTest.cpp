@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace data_set_edit_test {
+
 using namespace tarvik::data;
 using tarvik::data::test::column;
 using tarvik::data::test::fillGoods;
@@ -227,3 +229,5 @@ TEST(DataSetChangeLog, DroppingAnInsertKeepsLaterChangesMerged) {
     EXPECT_EQ(ds.Changes()[0].OldValues[2].toLongLong(), 5);
     EXPECT_EQ(ds.Changes()[0].NewValues[2].toLongLong(), 7);
 }
+
+} // namespace data_set_edit_test

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+namespace data_set_model_test {
+
 using namespace tarvik::data;
 using tarvik::data::test::fillGoods;
 
@@ -116,3 +118,5 @@ TEST_F(DataSetModelTest, FollowsAndMovesTheCurrentRecord) {
     EXPECT_EQ(m_ds.FieldByName("PartNumber").AsString(), "a02");
     EXPECT_EQ(m_model.currentRow(), 1);
 }
+
+} // namespace data_set_model_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace data_set_navigation_test {
+
 using namespace tarvik::data;
 
 using tarvik::data::test::fillGoods;
@@ -126,3 +128,5 @@ TEST(DataSetBookmarks, SelectedListKeepsPickedRecordsAndDropsVanishedOnes) {
     selected.SetCurrentRowSelected(false);
     EXPECT_EQ(selected.Count(), 0);
 }
+
+} // namespace data_set_navigation_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace data_set_order_test {
+
 using namespace tarvik::data;
 using tarvik::data::test::column;
 using tarvik::data::test::fillGoods;
@@ -222,3 +224,5 @@ TEST(DataSetIndex, FilteringAgainAfterChangesKeepsTheOrderInForce) {
     ds.SetFiltered(false);
     EXPECT_EQ(column(ds), QStringList({"E02", "E03", "E05", "E04", "E01"}));
 }
+
+} // namespace data_set_order_test

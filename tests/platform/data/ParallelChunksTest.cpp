@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace parallel_chunks_test {
+
 using tarvik::data::ChunkCountFor;
 using tarvik::data::RunInChunks;
 
@@ -81,3 +83,5 @@ TEST(ParallelChunks, AFailureIsRethrownAfterEveryChunkEnded) {
         if (chunk != 1 && chunk != 2) expected += 800 * (chunk + 1) / chunks - 800 * chunk / chunks;
     EXPECT_EQ(done.load(), expected);
 }
+
+} // namespace parallel_chunks_test

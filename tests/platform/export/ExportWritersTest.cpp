@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvik::exporting {
+namespace export_writers_test {
 namespace {
 
 using test::BiffRecords;
@@ -528,4 +529,6 @@ TEST_F(Writers, UnwritableFolderFailsAndLeavesNothing)
 }
 
 } // namespace
+
+} // namespace export_writers_test
 } // namespace tarvik::exporting

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <thread>
 
+namespace http_client_test {
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -249,3 +251,5 @@ TEST_F(HttpClientTest, TransfersOnTwoThreadsRunTogether) {
     EXPECT_TRUE(started);
     EXPECT_TRUE(ok) << http.ErrorText().toStdString();
 }
+
+} // namespace http_client_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace percent_encode_test {
+
 namespace {
 
 struct EncodeCase {
@@ -23,3 +25,5 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"/files/2024/a b.jpg", "%2Ffiles%2F2024%2Fa%20b.jpg"},
                       EncodeCase{"a&b=c?d#e", "a%26b%3Dc%3Fd%23e"}, EncodeCase{"1+1%", "1%2B1%25"},
                       EncodeCase{"照片", "%E7%85%A7%E7%89%87"}, EncodeCase{"\"'<>\\", "%22%27%3C%3E%5C"}));
+
+} // namespace percent_encode_test

@@ -20,6 +20,7 @@
 #include <functional>
 
 namespace tarvik::test::importing {
+namespace hostile_file_test {
 namespace {
 
 using namespace tarvik::importing;
@@ -81,4 +82,6 @@ TEST(HostileFile, TheLineOfBadTextIsNamed)
 }
 
 } // namespace
+
+} // namespace hostile_file_test
 } // namespace tarvik::test::importing

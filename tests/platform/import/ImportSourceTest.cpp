@@ -21,6 +21,7 @@
 #include <functional>
 
 namespace tarvik::test::importing {
+namespace import_source_test {
 namespace {
 
 using namespace tarvik::importing;
@@ -352,4 +353,6 @@ TEST(ImportTexts, ErrorTextsNameTheFileAndTheFaultThroughTheLookup)
 }
 
 } // namespace
+
+} // namespace import_source_test
 } // namespace tarvik::test::importing

@@ -4,6 +4,9 @@
 
 namespace tarvik::test::importing {
 
+// The file's own helpers: a unity batch puts this file beside others of the same namespace
+// (ImportFixtures.cpp has its own Put16 of another signature).
+namespace mdb_writer {
 namespace {
 
 constexpr int kPage = 4096;
@@ -212,17 +215,18 @@ QByteArray UsageMap(const QList<int>& pages)
 }
 
 } // namespace
+} // namespace mdb_writer
 
 QByteArray WriteJet4Database(const QList<MdbTableData>& tables)
 {
     // Pages: 0 header, 1 free, 2 catalogue definition, 3 catalogue rows, 4 usage maps, then
     // for each table its definition and its rows.
     QList<QByteArray> maps;
-    maps.append(UsageMap({3}));
-    maps.append(UsageMap({}));
+    maps.append(mdb_writer::UsageMap({3}));
+    maps.append(mdb_writer::UsageMap({}));
     for (int t = 0; t < tables.size(); ++t) {
-        maps.append(UsageMap({6 + 2 * t}));
-        maps.append(UsageMap({}));
+        maps.append(mdb_writer::UsageMap({6 + 2 * t}));
+        maps.append(mdb_writer::UsageMap({}));
     }
     const QList<MdbColumn> catalogue = {{u"Id"_qs, MdbColumn::Type::LongInt},
                                         {u"ParentId"_qs, MdbColumn::Type::LongInt},
@@ -231,30 +235,30 @@ QByteArray WriteJet4Database(const QList<MdbTableData>& tables)
                                         {u"Flags"_qs, MdbColumn::Type::LongInt},
                                         {u"LvProp"_qs, MdbColumn::Type::Ole}};
     QList<QByteArray> catalogueRows;
-    catalogueRows.append(Row(catalogue, {2.0, 0.0, u"MSysObjects"_qs, 1.0, static_cast<double>(static_cast<qint32>(0x80000002))}));
+    catalogueRows.append(mdb_writer::Row(catalogue, {2.0, 0.0, u"MSysObjects"_qs, 1.0, static_cast<double>(static_cast<qint32>(0x80000002))}));
     for (int t = 0; t < tables.size(); ++t)
-        catalogueRows.append(Row(catalogue, {static_cast<double>(5 + 2 * t), 0.0, tables[t].name, 1.0, 0.0}));
-    catalogueRows.append(Row(catalogue, {99.0, 0.0, u"qParts"_qs, 5.0, 0.0}));  // a query: no table
+        catalogueRows.append(mdb_writer::Row(catalogue, {static_cast<double>(5 + 2 * t), 0.0, tables[t].name, 1.0, 0.0}));
+    catalogueRows.append(mdb_writer::Row(catalogue, {99.0, 0.0, u"qParts"_qs, 5.0, 0.0}));  // a query: no table
 
-    QByteArray header(kPage, '\0');
+    QByteArray header(mdb_writer::kPage, '\0');
     header[1] = 0x01;
     std::memcpy(header.data() + 4, "Standard Jet DB", 15);
     header[0x14] = 0x01;
-    Put16(header, 0x3C, 1252);
-    Put16(header, 0x6E, 0x409);
-    Rc4(header, 0x18, 128, QByteArray("\xC7\xDA\x39\x6B", 4));
+    mdb_writer::Put16(header, 0x3C, 1252);
+    mdb_writer::Put16(header, 0x6E, 0x409);
+    mdb_writer::Rc4(header, 0x18, 128, QByteArray("\xC7\xDA\x39\x6B", 4));
 
-    QByteArray file = header + QByteArray(kPage, '\0');
-    file += Tdef(catalogue, static_cast<int>(catalogueRows.size()), true, (4u << 8) | 0, (4u << 8) | 1);
-    file += DataPage(2, catalogueRows);
-    file += DataPage(2, maps);
+    QByteArray file = header + QByteArray(mdb_writer::kPage, '\0');
+    file += mdb_writer::Tdef(catalogue, static_cast<int>(catalogueRows.size()), true, (4u << 8) | 0, (4u << 8) | 1);
+    file += mdb_writer::DataPage(2, catalogueRows);
+    file += mdb_writer::DataPage(2, maps);
     for (int t = 0; t < tables.size(); ++t) {
         QList<QByteArray> rows;
         for (const auto& values : tables[t].rows)
-            rows.append(Row(tables[t].columns, values));
-        file += Tdef(tables[t].columns, static_cast<int>(rows.size()), false, (4u << 8) | static_cast<quint32>(2 + 2 * t),
+            rows.append(mdb_writer::Row(tables[t].columns, values));
+        file += mdb_writer::Tdef(tables[t].columns, static_cast<int>(rows.size()), false, (4u << 8) | static_cast<quint32>(2 + 2 * t),
                      (4u << 8) | static_cast<quint32>(3 + 2 * t));
-        file += DataPage(static_cast<quint32>(5 + 2 * t), rows);
+        file += mdb_writer::DataPage(static_cast<quint32>(5 + 2 * t), rows);
     }
     return file;
 }

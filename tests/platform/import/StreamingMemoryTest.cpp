@@ -14,6 +14,7 @@
 #include <xlsxwriter.h>
 
 namespace tarvik::test::importing {
+namespace streaming_memory_test {
 namespace {
 
 using namespace tarvik::importing;
@@ -128,4 +129,6 @@ TEST(StreamingMemory, ATwoHundredThousandRowWorkbookIsStreamed)
 }
 
 } // namespace
+
+} // namespace streaming_memory_test
 } // namespace tarvik::test::importing

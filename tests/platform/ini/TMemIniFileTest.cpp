@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 
+namespace t_mem_ini_file_test {
+
 namespace {
 
 class IniFileTest : public ::testing::Test {
@@ -254,3 +256,5 @@ TEST_F(IniFileTest, AChangeNotSavedStaysWithItsObject) {
     EXPECT_FALSE(next.Modified());
     EXPECT_EQ(changed.ReadString("S", "x", ""), "9");
 }
+
+} // namespace t_mem_ini_file_test

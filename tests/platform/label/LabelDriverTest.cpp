@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace label_driver_test {
+
 using namespace tarvik::label;
 
 namespace {
@@ -87,3 +89,5 @@ TEST(LabelDriverFactory, TheProgramsDriverIsTheRasterDriverUnlessAnotherIsInstal
 }
 
 } // namespace
+
+} // namespace label_driver_test

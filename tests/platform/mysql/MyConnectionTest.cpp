@@ -10,6 +10,8 @@
 #include <future>
 #include <thread>
 
+namespace my_connection_test {
+
 using namespace tarvik::mysql;
 using tarvik::mysql::test::ParamsFor;
 using tarvik::test::TestDatabase;
@@ -468,3 +470,5 @@ TEST_F(MyConnectionTest, KnowsWhetherTheServerLogsStatements) {
 }
 
 } // namespace
+
+} // namespace my_connection_test

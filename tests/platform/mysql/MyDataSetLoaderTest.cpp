@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace my_data_set_loader_test {
+
 using namespace tarvik::mysql;
 using tarvik::data::TDataSet;
 using tarvik::data::TField;
@@ -231,3 +233,5 @@ TEST(MyDataSetLoaderChunksTest, ALargeResultReadsEveryCellAsSentInOrder) {
         }
     }
 }
+
+} // namespace my_data_set_loader_test

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace my_dump_test {
+
 using namespace tarvik::mysql;
 using tarvik::mysql::test::ParamsFor;
 using tarvik::test::TestDatabase;
@@ -195,3 +197,5 @@ TEST_F(MyDumpTest, FailedBackupKeepsThePreviousFileAndRefusesInsideATransaction)
 }
 
 } // namespace
+
+} // namespace my_dump_test

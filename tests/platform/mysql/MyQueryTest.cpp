@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace my_query_test {
+
 using namespace tarvik::mysql;
 using tarvik::mysql::test::ParamsFor;
 using tarvik::test::TestDatabase;
@@ -197,3 +199,5 @@ TEST_F(MyQueryTest, AQuerySentAheadAnswersAtReceiveAndNeverPutsTheConnectionOutO
 }
 
 } // namespace
+
+} // namespace my_query_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace my_script_test {
+
 using namespace tarvik::mysql;
 using tarvik::mysql::test::ParamsFor;
 using tarvik::test::TestDatabase;
@@ -93,3 +95,5 @@ TEST_F(MyScriptTest, ContinueOnErrorCountsFailures) {
 }
 
 } // namespace
+
+} // namespace my_script_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace file_version_test {
+
 TEST(GetFileVersion, ProgramFileCarriesTheVersionOfItsBuild) {
     EXPECT_EQ(GetFileVersion(QCoreApplication::applicationFilePath()), TARVIK_EXPECTED_VERSION);
 }
@@ -26,3 +28,5 @@ TEST(GetFileVersion, FileWithoutVersionOrMissingGivesEmpty) {
     EXPECT_EQ(GetFileVersion(text.fileName()), QString());
     EXPECT_EQ(GetFileVersion(dir.filePath("missing")), QString());
 }
+
+} // namespace file_version_test

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+namespace host_address_test {
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -53,3 +55,5 @@ TEST(TcpRoundTripMs, ListeningPortAnswersAndClosedPortDoesNot) {
     }
     EXPECT_EQ(TcpRoundTripMs("127.0.0.1", closedPort, 2s), -1);
 }
+
+} // namespace host_address_test

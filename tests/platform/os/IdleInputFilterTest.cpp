@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace idle_input_filter_test {
+
 namespace {
 
 // An edit on screen after a little more than a second without input.
@@ -36,3 +38,5 @@ TEST_F(IdleInputFilterTest, MouseClickResetsTheIdleSeconds) {
     QTest::mouseClick(&edit, Qt::LeftButton);
     EXPECT_EQ(GetIdleSeconds(), 0u);
 }
+
+} // namespace idle_input_filter_test

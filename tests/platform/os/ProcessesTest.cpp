@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 
+namespace processes_test {
+
 TEST(IsProcessRunning, FindsThisProgramByItsFileNameIgnoringCase) {
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_TRUE(IsProcessRunning(name));
@@ -42,3 +44,5 @@ TEST(StartDetached, StartedProgramRunsOnItsOwnAndIsSeenRunning) {
 TEST(StartDetached, MissingProgramFails) {
     EXPECT_FALSE(StartDetached("/nonexistent/program"));
 }
+
+} // namespace processes_test

@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace tarvik::report {
+namespace band_layout_test {
 namespace {
 
 using test::NumberedLines;
@@ -657,4 +658,6 @@ TEST(BandLayoutFile, NewBandsAndAttributesSurviveSavingAndOnlyThenNeedVersion2)
 }
 
 } // namespace
+
+} // namespace band_layout_test
 } // namespace tarvik::report

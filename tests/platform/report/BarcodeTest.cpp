@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
+namespace barcode_test {
 namespace {
 
 using test::DecodeSymbols;
@@ -149,4 +150,6 @@ TEST(LinearBarcode, DataTheSymbologyRefusesDrawsAMessage)
 }
 
 } // namespace
+
+} // namespace barcode_test
 } // namespace tarvik::report

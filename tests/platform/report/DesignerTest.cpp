@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
+namespace designer_test {
 namespace {
 
 QTreeWidgetItem* FindItem(QTreeWidget* tree, const QString& text)
@@ -344,4 +345,6 @@ TEST(TemplateFile, EveryPropertySurvivesSavingAndLoading)
 }
 
 } // namespace
+
+} // namespace designer_test
 } // namespace tarvik::report

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
+namespace export_test {
 namespace {
 
 using exporting::test::BiffRecords;
@@ -664,4 +665,6 @@ TEST_F(Export, UnwritableFolderReportsFailureAndWritesNothing)
 }
 
 } // namespace
+
+} // namespace export_test
 } // namespace tarvik::report

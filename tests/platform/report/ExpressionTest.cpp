@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
+namespace expression_test {
 namespace {
 
 class Context : public ExpressionContext {
@@ -177,4 +178,6 @@ TEST(FunctionRegistry, ListsFunctionsByCategoryWithDeclarations)
 }
 
 } // namespace
+
+} // namespace expression_test
 } // namespace tarvik::report

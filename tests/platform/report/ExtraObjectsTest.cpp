@@ -17,6 +17,7 @@
 #include <optional>
 
 namespace tarvik::report {
+namespace extra_objects_test {
 namespace {
 
 using test::PdfPages;
@@ -455,4 +456,6 @@ TEST_F(ExtraObjects, BarChartBarsStandInTheRatioOfTheirValues)
 }
 
 } // namespace
+
+} // namespace extra_objects_test
 } // namespace tarvik::report

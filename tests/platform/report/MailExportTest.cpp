@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
+namespace mail_export_test {
 namespace {
 
 // Accepts every message into <folder>/<n>.eml, refuses recipients named nobody@...
@@ -232,4 +233,6 @@ TEST_F(MailExport, PreviewsMailDialogSendsAndRemembersItsEntries)
 }
 
 } // namespace
+
+} // namespace mail_export_test
 } // namespace tarvik::report

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
+namespace nested_expression_test {
 namespace {
 
 class Context : public ExpressionContext {
@@ -143,4 +144,6 @@ TEST(NestedExpression, ATemplateWithADeepExpressionStopsTheRunWithTheExpressionE
 }
 
 } // namespace
+
+} // namespace nested_expression_test
 } // namespace tarvik::report

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
+namespace preview_test {
 namespace {
 
 std::vector<QVariantMap> Rows(int count)
@@ -133,4 +134,6 @@ TEST_F(PreviewWindow, BeforePrintCancelInThePreviewLeavesNoOutput)
 }
 
 } // namespace
+
+} // namespace preview_test
 } // namespace tarvik::report

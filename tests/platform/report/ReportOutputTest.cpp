@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
+namespace report_output_test {
 namespace {
 
 using test::PdfPages;
@@ -263,4 +264,6 @@ TEST_F(ReportOutput, ChineseTextReachesThePdf)
 }
 
 } // namespace
+
+} // namespace report_output_test
 } // namespace tarvik::report

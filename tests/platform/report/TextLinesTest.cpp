@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tarvik::report {
+namespace text_lines_test {
 namespace {
 
 struct BreakCase {
@@ -67,4 +68,6 @@ TEST(TextLines, AnEmptyTextHasNoLinesAndBiggerFontsTakeMoreRoom)
 }
 
 } // namespace
+
+} // namespace text_lines_test
 } // namespace tarvik::report

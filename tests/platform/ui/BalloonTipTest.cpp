@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace balloon_tip_test {
+
 using namespace tarvik::ui;
 
 namespace {
@@ -71,3 +73,5 @@ TEST_F(Balloon, GoesAfterItsTimeOutAndANewOneReplacesTheOld) {
     EXPECT_FALSE(balloon->findChild<QLabel*>("Title")->isVisibleTo(balloon));
     EXPECT_TRUE(QTest::qWaitFor([] { return ActiveBalloonTip() == nullptr; }, 2000));
 }
+
+} // namespace balloon_tip_test

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace message_box_test {
+
 using namespace tarvik::ui;
 
 namespace {
@@ -75,3 +77,5 @@ TEST_F(Captions, ACallerMayPassTheCaptionText) {
               QMessageBox::Yes);
     EXPECT_EQ(seen.caption, "Question");
 }
+
+} // namespace message_box_test

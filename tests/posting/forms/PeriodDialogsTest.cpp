@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace period_dialogs_test {
+
 using namespace postingtest;
 using namespace posting;
 
@@ -132,3 +134,5 @@ TEST_F(PeriodDialogs, BusinessDateDialogKeepsTheClockFlagUntilThePickersChange) 
     QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(BusinessDateTime.time().hour(), hour);
 }
+
+} // namespace period_dialogs_test

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace t_frm_get_ser_test {
+
 using namespace postingtest;
 
 namespace {
@@ -164,3 +166,5 @@ TEST_F(BatchPicker, AWindowsPostingDrawsTheBatchesTheOperatorPicks) {
 }
 
 }  // namespace
+
+} // namespace t_frm_get_ser_test

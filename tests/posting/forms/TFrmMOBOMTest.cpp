@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+namespace t_frm_mobom_test {
+
 using namespace materialtest;
 
 namespace {
@@ -192,3 +194,5 @@ TEST_F(MOBOMDialog, TheTreeWidthIsRestoredAndAChangeIsWrittenBack) {
 }
 
 }  // namespace
+
+} // namespace t_frm_mobom_test

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+namespace galera_failover_test {
+
 using namespace postingtest;
 
 namespace {
@@ -128,3 +130,5 @@ TEST_F(GaleraFailover, TheActiveNodeKilledWhileSixWorkstationsPostLosesAndDouble
 }
 
 }  // namespace
+
+} // namespace galera_failover_test

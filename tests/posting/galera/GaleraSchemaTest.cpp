@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace galera_schema_test {
+
 namespace {
 
 class GaleraSchema : public ::testing::TestWithParam<const char*> {};
@@ -23,3 +25,5 @@ TEST_P(GaleraSchema, TheCreationScriptRunsWithAPrimaryKeyOnEveryTable) {
 INSTANTIATE_TEST_SUITE_P(Languages, GaleraSchema, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 }  // namespace
+
+} // namespace galera_schema_test

@@ -28,6 +28,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+namespace export_window_test {
+
 using namespace tarvik::exchange::test;
 using tarvik::exporting::test::BiffRecords;
 using tarvik::exporting::test::ReadAll;
@@ -421,3 +423,5 @@ TEST_F(ExportFromList, AnExportThatWritesNoFileSaysSoAndClosesItsWindow) {
         EXPECT_TRUE(opened.isEmpty());
     }
 }
+
+} // namespace export_window_test

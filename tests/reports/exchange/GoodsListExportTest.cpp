@@ -34,6 +34,8 @@
 #include <functional>
 #include <map>
 
+namespace goods_list_export_test {
+
 using namespace tarvik::exchange::test;
 using tarvik::exporting::test::BiffRecords;
 using tarvik::exporting::test::ReadAll;
@@ -250,3 +252,5 @@ TEST_F(GoodsListExport, TheBillPreviewTreeIsWrittenToAWorkbook) {
 }
 
 } // namespace
+
+} // namespace goods_list_export_test

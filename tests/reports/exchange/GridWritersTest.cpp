@@ -23,6 +23,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+namespace grid_writers_test {
+
 using namespace tarvik::exchange;
 using namespace tarvik::exchange::test;
 using tarvik::data::TFieldType;
@@ -333,3 +335,5 @@ TEST(ShownNumbers, ReadAsTheGeneralRoutinesRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Interfaces, GridWriters, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
+
+} // namespace grid_writers_test

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+namespace import_into_grid_test {
+
 namespace {
 
 using shelltest::WhenModal;
@@ -176,3 +178,5 @@ TEST_F(StockIn, ImportRefusesARecordWithATextLongerThanItsColumnByRowColumnAndWi
 }
 
 } // namespace
+
+} // namespace import_into_grid_test

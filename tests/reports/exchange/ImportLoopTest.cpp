@@ -18,6 +18,8 @@
 
 #include <thread>
 
+namespace import_loop_test {
+
 using namespace tarvik::exchange;
 using tarvik::exchange::test::MemoryTable;
 using tarvik::exchange::test::SetInterfaceLanguage;
@@ -244,3 +246,5 @@ TEST_F(ImportLoop, TwoWorkstationsImportingTheSameNewKeysStoreEachKeyOnce) {
 }
 
 } // namespace
+
+} // namespace import_loop_test

@@ -36,6 +36,8 @@
 
 #include <functional>
 
+namespace import_wizard_test {
+
 namespace {
 
 using shelltest::WaitFor;
@@ -623,3 +625,5 @@ TEST_F(ImportWizard, StepsRenderInBothLanguages) {
 }
 
 } // namespace
+
+} // namespace import_wizard_test

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace photo_link_test {
+
 using namespace tarvik::exchange::test;
 using tarvik::data::TFieldType;
 
@@ -59,3 +61,5 @@ TEST_F(PhotoLink, QuotesInTheAddressesAreDoubledInTheFormula) {
 }
 
 } // namespace
+
+} // namespace photo_link_test

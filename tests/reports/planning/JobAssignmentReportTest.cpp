@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QTreeWidget>
 
+namespace job_assignment_report_test {
+
 using namespace planningreports;
 
 namespace {
@@ -128,3 +130,5 @@ TEST_F(PlanningReports, ADepartmentOfTheSummarysTreeKeepsExactlyItsOwnEmployees)
 }
 
 }  // namespace
+
+} // namespace job_assignment_report_test

@@ -9,6 +9,8 @@
 #include "masterdata/SelectorPickers.h"
 #include "masterdata/TFramePartnerFilter.h"
 
+namespace out_request_report_test {
+
 using namespace planningreports;
 
 namespace {
@@ -92,3 +94,5 @@ TEST_F(PlanningReports, AQuotedCustomerChosenInTheSummaryReachesTheDetailAndACat
 }
 
 }  // namespace
+
+} // namespace out_request_report_test

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace planning_print_test {
+
 using namespace planningreports;
 
 namespace {
@@ -70,3 +72,5 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, PlanningPrint, ::testing::Values("ENGLIS
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+} // namespace planning_print_test

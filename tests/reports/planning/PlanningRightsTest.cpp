@@ -4,6 +4,8 @@
 
 #include "PlanningReportFixture.h"
 
+namespace planning_rights_test {
+
 using namespace planningreports;
 
 namespace {
@@ -42,3 +44,5 @@ TEST_F(PlanningReports, EveryWindowKeepsTheRowsOfTheOperatorsDepartment) {
 }
 
 }  // namespace
+
+} // namespace planning_rights_test

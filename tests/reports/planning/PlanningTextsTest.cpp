@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace planning_texts_test {
+
 namespace {
 
 struct TextCase {
@@ -49,3 +51,5 @@ TEST(PlanningTexts, EveryColumnStateAndDateBasisHasItsCaptionInBothLanguages) {
 }
 
 }  // namespace
+
+} // namespace planning_texts_test

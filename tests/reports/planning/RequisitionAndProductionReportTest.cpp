@@ -8,6 +8,8 @@
 #include "foundation/controls/TSelectorEdit.h"
 #include "masterdata/TFramePartnerFilter.h"
 
+namespace requisition_and_production_report_test {
+
 using namespace planningreports;
 
 namespace {
@@ -135,3 +137,5 @@ TEST_F(PlanningReports, ProductionOrderPricesReadMaskedUnderHidePriceAndTheSumma
 }
 
 }  // namespace
+
+} // namespace requisition_and_production_report_test

@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace purchase_order_report_test {
+
 using namespace purchasereports;
 
 namespace {
@@ -153,3 +155,5 @@ TEST_F(PurchaseOrderReports, DetailMasksPricesAndFiltersByTheOrdersSupplierAndDe
 }
 
 }  // namespace
+
+} // namespace purchase_order_report_test

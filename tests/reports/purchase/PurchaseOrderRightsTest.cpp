@@ -4,6 +4,8 @@
 
 #include "PurchaseReportFixture.h"
 
+namespace purchase_order_rights_test {
+
 using namespace purchasereports;
 
 namespace {
@@ -27,3 +29,5 @@ TEST_F(PurchaseReports, OrderWindowsKeepTheRowsOfTheOperatorsDepartment) {
 }
 
 }  // namespace
+
+} // namespace purchase_order_rights_test

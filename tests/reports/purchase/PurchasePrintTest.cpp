@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace purchase_print_test {
+
 using namespace purchasereports;
 
 namespace {
@@ -71,3 +73,5 @@ INSTANTIATE_TEST_SUITE_P(Windows, PurchasePrint,
                          });
 
 }  // namespace
+
+} // namespace purchase_print_test

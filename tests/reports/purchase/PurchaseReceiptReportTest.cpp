@@ -9,6 +9,8 @@
 #include "foundation/language/Language.h"
 #include "masterdata/TFramePartnerFilter.h"
 
+namespace purchase_receipt_report_test {
+
 using namespace purchasereports;
 
 namespace {
@@ -183,3 +185,5 @@ TEST_F(PurchaseReports, DetailRowOpensTheReceiptInViewMode) {
 }
 
 }  // namespace
+
+} // namespace purchase_receipt_report_test

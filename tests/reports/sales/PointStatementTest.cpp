@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QRegularExpression>
 
+namespace point_statement_test {
+
 using namespace salesreports;
 
 namespace {
@@ -147,3 +149,5 @@ TEST_F(PointStatement, KeepsTheDeliveriesTheOperatorMayRead) {
 }
 
 }  // namespace
+
+} // namespace point_statement_test

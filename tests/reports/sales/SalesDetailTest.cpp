@@ -13,6 +13,8 @@
 #include <QMdiArea>
 #include <QPushButton>
 
+namespace sales_detail_test {
+
 using namespace salesreports;
 
 namespace {
@@ -254,3 +256,5 @@ TEST_F(SalesDetail, TerminalsOfALanguageFileFilterEveryWindowWithoutError) {
 }
 
 }  // namespace
+
+} // namespace sales_detail_test

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace sales_order_print_test {
+
 using namespace salesreports;
 
 namespace {
@@ -78,3 +80,5 @@ INSTANTIATE_TEST_SUITE_P(Windows, SalesOrderPrint,
                          });
 
 }  // namespace
+
+} // namespace sales_order_print_test

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace sales_order_report_test {
+
 using namespace salesreports;
 
 namespace {
@@ -343,3 +345,5 @@ TEST_F(SalesOrders, SummaryCategoryIsAConditionOfTheStatementAndTheDetailOpensWi
 }
 
 }  // namespace
+
+} // namespace sales_order_report_test

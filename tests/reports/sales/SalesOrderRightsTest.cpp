@@ -4,6 +4,8 @@
 
 #include "SalesOrderReportFixture.h"
 
+namespace sales_order_rights_test {
+
 using namespace salesreports;
 
 namespace {
@@ -28,3 +30,5 @@ TEST_F(SalesOrderReports, OrderAndQuotationWindowsKeepTheRowsOfTheOperatorsDepar
 }
 
 }  // namespace
+
+} // namespace sales_order_rights_test

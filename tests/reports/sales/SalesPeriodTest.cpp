@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QTreeWidget>
 
+namespace sales_period_test {
+
 using namespace salesreports;
 
 namespace {
@@ -324,3 +326,5 @@ TEST_F(SalesPeriods, AnOlderSetGetsTheTerminalColumnAtConnect) {
 }
 
 }  // namespace
+
+} // namespace sales_period_test

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace sales_print_test {
+
 using namespace salesreports;
 
 namespace {
@@ -75,3 +77,5 @@ TEST_P(SalesPrint, EveryWindowPrintsCaptionRangeARowAndTheTotals) {
 INSTANTIATE_TEST_SUITE_P(Languages, SalesPrint, ::testing::Values("ENGLISH", "CHINESE_SIMPLIFIED"));
 
 }  // namespace
+
+} // namespace sales_print_test

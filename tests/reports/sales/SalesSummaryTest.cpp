@@ -7,6 +7,8 @@
 #include "foundation/controls/TSelectorEdit.h"
 #include "masterdata/TFramePartnerFilter.h"
 
+namespace sales_summary_test {
+
 using namespace salesreports;
 
 namespace {
@@ -88,3 +90,5 @@ TEST_F(SalesSummaries, TheGroupRateIsTheGroupsProfitOverItsAmount) {
 }
 
 }  // namespace
+
+} // namespace sales_summary_test

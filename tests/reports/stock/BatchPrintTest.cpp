@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace batch_print_test {
+
 using namespace batchreports;
 
 namespace {
@@ -76,3 +78,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, BatchPrint, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+} // namespace batch_print_test

@@ -6,6 +6,8 @@
 
 #include "platform/ini/TMemIniFile.h"
 
+namespace batch_report_test {
+
 using namespace batchreports;
 
 namespace {
@@ -300,3 +302,5 @@ TEST_F(BatchReports, ThePickModeChoiceSurvivesShowingTheWindowAgain) {
 }
 
 }  // namespace
+
+} // namespace batch_report_test

@@ -11,6 +11,8 @@
 #include <QPaintEngine>
 #include <QPaintDevice>
 
+namespace goods_ledger_test {
+
 using namespace stockledgers;
 
 namespace {
@@ -252,3 +254,5 @@ TEST_F(StockLedgers, TheLedgersDrawTheirGroupTitlesOverTheColumnTitles) {
 }
 
 }  // namespace
+
+} // namespace goods_ledger_test

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace ledger_print_test {
+
 using namespace stockledgers;
 
 namespace {
@@ -115,3 +117,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, LedgerPrint, ::testing::ValuesIn(kLanguages)
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+} // namespace ledger_print_test

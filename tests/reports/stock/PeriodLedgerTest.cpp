@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QTableWidget>
 
+namespace period_ledger_test {
+
 using namespace stockledgers;
 
 namespace {
@@ -238,3 +240,5 @@ TEST_F(StockLedgers, TheNavigationPagesBelowLimitCellOpensTheLedgerOnTheLatestMo
 }
 
 }  // namespace
+
+} // namespace period_ledger_test

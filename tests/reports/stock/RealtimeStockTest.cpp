@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+namespace realtime_stock_test {
+
 using namespace stockledgers;
 using stockmoment::TStockQuestion;
 
@@ -777,3 +779,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, StockPrint, ::testing::ValuesIn(kStockPrints
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+} // namespace realtime_stock_test

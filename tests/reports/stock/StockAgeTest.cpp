@@ -4,6 +4,8 @@
 
 #include "BatchReportFixture.h"
 
+namespace stock_age_test {
+
 using namespace batchreports;
 
 namespace {
@@ -151,3 +153,5 @@ TEST_F(StockAge, TheDrillDownOpensTheGoodsBatchesOnlyWithTheRightToThem) {
 }
 
 }  // namespace
+
+} // namespace stock_age_test

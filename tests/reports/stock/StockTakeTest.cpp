@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+namespace stock_take_test {
+
 using namespace stockledgers;
 
 namespace {
@@ -58,3 +60,5 @@ TEST_F(StockLedgers, AShortageStoredPositiveIsTurnedOnceAndASearchWithNothingToF
 }
 
 }  // namespace
+
+} // namespace stock_take_test

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace stock_in_export_test {
+
 using namespace stockinreports;
 using namespace tarvik::exchange::test;
 
@@ -143,3 +145,5 @@ TEST_F(StockInExport, ThePrintedListSavedAsAWorkbookKeepsNumbersAndTotalsUnderTh
 }
 
 } // namespace
+
+} // namespace stock_in_export_test

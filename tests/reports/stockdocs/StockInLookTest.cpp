@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QTimer>
 
+namespace stockdocs_stock_in_look_test {
+
 using namespace stockinreports;
 
 namespace {
@@ -128,3 +130,5 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, StockInLook, ::testing::Values("ENGLISH"
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+} // namespace stockdocs_stock_in_look_test

@@ -5,6 +5,8 @@
 
 #include "masterdata/TFramePartnerFilter.h"
 
+namespace stock_in_masking_test {
+
 using namespace stockinreports;
 
 namespace {
@@ -81,3 +83,5 @@ TEST_F(StockInReportRights, SuppliersOfOtherOwnersAreMaskedAndTheHeadersSupplier
 }
 
 }  // namespace
+
+} // namespace stock_in_masking_test

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace stockdocs_stock_in_print_test {
+
 using namespace stockinreports;
 
 namespace {
@@ -164,3 +166,5 @@ TEST_F(StockInPrint, SaveAsHandsTheGridAndTotalsToTheServiceAndIsHiddenWithoutOn
 }
 
 }  // namespace
+
+} // namespace stockdocs_stock_in_print_test

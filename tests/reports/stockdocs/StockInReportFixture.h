@@ -37,7 +37,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
 
 namespace stockinreports {
 

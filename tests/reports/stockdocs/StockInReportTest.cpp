@@ -5,6 +5,8 @@
 
 #include "foundation/common/SqlText.h"
 
+namespace stock_in_report_test {
+
 using namespace stockinreports;
 
 namespace {
@@ -146,3 +148,5 @@ TEST_F(StockInReports, DetailRowOpensTheStockInInViewModeEachTimeInANewEditor) {
 }
 
 }  // namespace
+
+} // namespace stock_in_report_test

@@ -14,6 +14,8 @@
 
 #include <QComboBox>
 
+namespace stock_out_report_test {
+
 using namespace stockinreports;
 
 namespace {
@@ -374,3 +376,5 @@ TEST_F(StockOutReports, MergedSummaryRowHandsNoPlaceToTheDetail) {
 }
 
 }  // namespace
+
+} // namespace stock_out_report_test

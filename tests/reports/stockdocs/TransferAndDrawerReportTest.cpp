@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+namespace transfer_and_drawer_report_test {
+
 using namespace stockinreports;
 
 namespace {
@@ -368,3 +370,5 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, StockDocPrint, ::testing::Values("ENGLIS
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+} // namespace transfer_and_drawer_report_test

@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 
+namespace favourites_test {
+
 using namespace summarytest;
 
 namespace {
@@ -145,3 +147,5 @@ TEST_F(Favourites, AHistoryEntryWhoseCaptionsAreNotInTheListUnticksEverything) {
 }
 
 }  // namespace
+
+} // namespace favourites_test

@@ -4,6 +4,8 @@
 #include "SummaryFixture.h"
 #include "SummaryRuns.h"
 
+namespace masking_test {
+
 using namespace summarytest;
 
 namespace {
@@ -135,3 +137,5 @@ TEST_F(SummaryMasking, AnOperatorOfOneDepartmentSeesOnlyItsPeoplesDocuments) {
 }
 
 }  // namespace
+
+} // namespace masking_test

@@ -9,6 +9,8 @@
 
 #include <set>
 
+namespace member_tables_test {
+
 using namespace summarytest;
 
 namespace {
@@ -112,3 +114,5 @@ TEST_F(MemberTables, TheStockInSupplierSwitchGroupsByTheDocumentsOrTheGoodsSuppl
 }
 
 }  // namespace
+
+} // namespace member_tables_test

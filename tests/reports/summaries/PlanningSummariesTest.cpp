@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+namespace planning_summaries_test {
+
 using namespace planningreports;
 using namespace summaryruns;
 
@@ -153,3 +155,5 @@ TEST_F(PlanningSummaries, TheViewsPrintWithTheirTemplatesInBothLanguages) {
 }
 
 }  // namespace
+
+} // namespace planning_summaries_test

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace print_test {
+
 using namespace summarytest;
 
 namespace {
@@ -60,3 +62,5 @@ TEST_P(SummaryPrint, EveryViewPrintsItsGroupingRowsAndTotals) {
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SummaryPrint, ::testing::Values("ENGLISH", "CHINESE_SIMPLIFIED"));
 
 }  // namespace
+
+} // namespace print_test

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+namespace purchase_summaries_test {
+
 using namespace purchasereports;
 using namespace summaryruns;
 
@@ -138,3 +140,5 @@ TEST_F(PurchaseSummaries, TheViewsPrintWithTheirTemplatesInBothLanguages) {
 }
 
 }  // namespace
+
+} // namespace purchase_summaries_test

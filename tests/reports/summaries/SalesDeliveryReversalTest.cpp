@@ -5,6 +5,8 @@
 #include "tests/reports/sales/SalesDeliveryFixture.h"
 #include "tests/reports/summaries/SummaryRuns.h"
 
+namespace sales_delivery_reversal_test {
+
 using namespace salesreports;
 using namespace summaryruns;
 
@@ -71,3 +73,5 @@ TEST_F(DeliverySummaryReversal, ByCustomerTheSumsEqualThePostedLinesAndTheButton
 }
 
 }  // namespace
+
+} // namespace sales_delivery_reversal_test

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+namespace sales_summaries_test {
+
 using namespace salesreports;
 using namespace summaryruns;
 
@@ -191,3 +193,5 @@ TEST_F(SalesSummaries, TheViewsPrintWithTheirTemplatesInBothLanguages) {
 }
 
 }  // namespace
+
+} // namespace sales_summaries_test

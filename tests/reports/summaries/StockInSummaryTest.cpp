@@ -8,6 +8,8 @@
 
 #include "foundation/controls/TDblClickTabControl.h"
 
+namespace stock_in_summary_test {
+
 using namespace summarytest;
 
 namespace {
@@ -171,3 +173,5 @@ TEST_F(StockInSummary, TheCaptionKeepsItsGroupingThroughAChangeOfLanguage) {
 }
 
 }  // namespace
+
+} // namespace stock_in_summary_test

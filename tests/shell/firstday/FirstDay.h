@@ -27,7 +27,7 @@
 #include <map>
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
 
 namespace firstday {
 

@@ -63,6 +63,9 @@ void FirstDay::OpenTheLedgerOfApril() {
     EXPECT_EQ(f->DataSource1()->RecordCount(), static_cast<int>(Book.size()));
 }
 
+// The steps above are the fixture's own (FirstDay.h); the case is the file's.
+namespace first_day_test {
+
 TEST_P(FirstDay, AWholeFirstDayThroughTheWindows) {
     // A dialog left open by a failed step would hold the run: the walk ends within its limit.
     const tarvik::test::TimeLimit limit(std::chrono::seconds(900), "the first-day walk");
@@ -97,4 +100,5 @@ TEST_P(FirstDay, AWholeFirstDayThroughTheWindows) {
 INSTANTIATE_TEST_SUITE_P(Languages, FirstDay, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"),
                          [](const auto& info) { return std::string(info.param); });
 
+} // namespace first_day_test
 } // namespace firstday

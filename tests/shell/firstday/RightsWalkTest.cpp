@@ -75,6 +75,7 @@
 #include <QTabWidget>
 
 namespace firstday {
+namespace rights_walk_test {
 namespace {
 
 class RightsWalk : public FirstDay, public OperatorsDriving {
@@ -768,4 +769,6 @@ INSTANTIATE_TEST_SUITE_P(Languages, RightsWalk, ::testing::Values("CHINESE_SIMPL
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace
+
+} // namespace rights_walk_test
 } // namespace firstday

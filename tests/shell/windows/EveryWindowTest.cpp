@@ -35,6 +35,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+namespace every_window_test {
+
 namespace {
 
 using namespace shelltest;
@@ -276,3 +278,5 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryWindow, ::testing::Values("ENGLISH"
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace
+
+} // namespace every_window_test

@@ -26,6 +26,8 @@
 
 #include <functional>
 
+namespace update_window_test {
+
 namespace {
 
 using tarvik::test::HostLookupServer;
@@ -338,3 +340,5 @@ TEST_P(UpdateWindow, AnotherLanguageRetellsTheReport) {
 INSTANTIATE_TEST_SUITE_P(Languages, UpdateWindow, ::testing::Values("CHINESE_SIMPLIFIED", "ENGLISH"));
 
 } // namespace
+
+} // namespace update_window_test

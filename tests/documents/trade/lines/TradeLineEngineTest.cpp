@@ -10,7 +10,9 @@
 #include <map>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
+
+namespace trade_line_engine_test {
 
 namespace {
 
@@ -456,3 +458,5 @@ TEST_F(TradeLine, DrawnLineTakesItsAmountsFromTheOpenQuantityWithTheWholeDiscoun
                      .RecalcDrawnLine(minus));
     EXPECT_EQ(minus, before);
 }
+
+} // namespace trade_line_engine_test
