@@ -57,6 +57,8 @@ void TypeInto(QWidget* w, const QString& text) {
 
 TEST_F(StartUpFlow, EmptySettingsAskForAConnectionThenANewAccountSetSignsInTheAdministrator) {
     const auto server = tarvik::test::serverParams();
+    // A database of the server's users, which the form must offer whatever else the server holds.
+    const tarvik::test::TestDatabase offered(tarvik::test::TestDatabase::Source::Empty);
     QStringList messages;
     QStringList messagesBeforeTheForm;
     bool connectionFormShown = false;
@@ -141,7 +143,7 @@ TEST_F(StartUpFlow, EmptySettingsAskForAConnectionThenANewAccountSetSignsInTheAd
     EXPECT_TRUE(connectionFormShown);
     EXPECT_TRUE(messagesBeforeTheForm.isEmpty()) << messagesBeforeTheForm.join(" | ").toStdString();
     EXPECT_TRUE(focusStartedOnTheHost);
-    EXPECT_FALSE(offeredDatabases.isEmpty());
+    EXPECT_TRUE(offeredDatabases.contains(offered.name())) << offeredDatabases.join(" ").toStdString();
     for (const QString& name : offeredDatabases)
         for (const char* own : {"sys", "mysql", "information_schema", "performance_schema"})
             EXPECT_NE(name.compare(QLatin1String(own), Qt::CaseInsensitive), 0) << name.toStdString();
