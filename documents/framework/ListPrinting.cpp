@@ -64,9 +64,10 @@ QStringList ListReportFields(TBaseDataForm& AForm) {
         // The spare texts' captions: the language file's own, empty when it has none.
         const auto langFile = ParsedLanguageFile(GetLanguageFileName());
         for (int r = 0; r <= 9; ++r)
-            lines << QStringLiteral("Item_Reserved%1=").arg(r) + item + QLatin1Char('/') +
-                         langFile->ReadString(QStringLiteral("strings"), QStringLiteral("lbReserved%1.Caption").arg(r),
-                                             QString());
+            lines << QStringLiteral("Item_Reserved%1=%2/%3")
+                         .arg(QString::number(r), item,
+                              langFile->ReadString(QStringLiteral("strings"),
+                                                   QStringLiteral("lbReserved%1.Caption").arg(r), QString()));
     }
     lines << QStringLiteral("VchrStat=") + GetLangString(QStringLiteral("VchrStat"))
           << QStringLiteral("DateTimeFrom=") + GetLangString(QStringLiteral("StartDate"))

@@ -4,13 +4,10 @@
 #include "foundation/language/ProgramFolder.h"
 #include "platform/ini/TMemIniFile.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -24,27 +21,6 @@ struct LanguageTables {
     StringTable langStrings;
     StringTable customLangStrings;
 };
-
-// Language files read whole once and kept: a window reads hundreds of captions. A copy is read
-// again when its file changed on disk (size or time stamps), when that file was saved through
-// this program, and when the language strings are invalidated. (The layouts and settings the
-// windows save as they open and close are other files and leave the copies alone.)
-struct CachedIni {
-    qint64 size = -1;
-    QDateTime modified, changed;
-    quint64 generation = 0;
-    std::shared_ptr<const TMemIniFile> ini;
-};
-
-std::mutex& IniCacheLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-QHash<QString, CachedIni>& IniCache() {
-    static QHash<QString, CachedIni> cache;
-    return cache;
-}
 
 LanguageTables& Tables() {
     static LanguageTables tables;
@@ -69,24 +45,7 @@ QString PointerFileName() { return GetExePath() + QStringLiteral("Lang/Lang.ini"
 
 } // namespace
 
-std::shared_ptr<const TMemIniFile> ParsedLanguageFile(const QString& fileName) {
-    const QFileInfo info(fileName);
-    const qint64 size = info.exists() ? info.size() : -1;
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const QDateTime changed = info.exists() ? info.metadataChangeTime() : QDateTime();
-    const quint64 generation = TMemIniFile::WriteGeneration(fileName);
-    const std::lock_guard<std::mutex> guard(IniCacheLock());
-    CachedIni& entry = IniCache()[fileName];
-    if (!entry.ini || entry.size != size || entry.modified != modified || entry.changed != changed ||
-        entry.generation != generation) {
-        entry.ini = std::make_shared<const TMemIniFile>(fileName);
-        entry.size = size;
-        entry.modified = modified;
-        entry.changed = changed;
-        entry.generation = generation;
-    }
-    return entry.ini;
-}
+std::shared_ptr<const TMemIniFile> ParsedLanguageFile(const QString& fileName) { return TMemIniFile::Parsed(fileName); }
 
 QString GetLanguageName() {
     const QString name =
@@ -118,10 +77,7 @@ void LoadLanguageStrings() {
 }
 
 void InvalidateLanguageStrings() {
-    {
-        const std::lock_guard<std::mutex> guard(IniCacheLock());
-        IniCache().clear();
-    }
+    TMemIniFile::ForgetParsed();
     Tables().loaded = false;
     Tables().langStrings.clear();
     Tables().customLangStrings.clear();

@@ -50,14 +50,17 @@ bool SettledBefore(const FileStamp& stamp, const timespec& now) {
     return ms(now) - qMax(ms(stamp.modified), ms(stamp.changed)) > kMarginMs;
 }
 
-bool StampOf(const QFile& file, FileStamp& stamp) {
+// The stamp of the file at <key> (its absolute path); false for anything but a regular file.
+bool StampOf(const QString& key, FileStamp& stamp) {
     struct stat st {};
-    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::stat(QFile::encodeName(key).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
     stamp.size = st.st_size;
     stamp.modified = st.st_mtim;
     stamp.changed = st.st_ctim;
+    const std::lock_guard<std::mutex> guard(gGenerationLock);
+    stamp.generation = gWriteGenerations.value(key);
     return true;
 }
 
@@ -191,39 +194,29 @@ void TMemIniFile::Data::Load(const QByteArray& bytes) {
     for (mem_ini_file::Section& s : sections) s.Reindex();
 }
 
-TMemIniFile::TMemIniFile(const QString& fileName) : d(std::make_unique<Data>()) {
-    // The files parsed last, by their absolute path: the windows read the same layout and
-    // settings files each time one opens, shows or closes, and parsing a file that grows with
-    // every window's layout cost more than the window itself. The parse serves again while the
-    // file keeps its stamp; every object still gets a copy of its own to change and save.
-    struct ParsedCopy {
-        mem_ini_file::FileStamp stamp;
-        std::shared_ptr<const Data> data;
-    };
-    static std::mutex parsedLock;
-    static QHash<QString, ParsedCopy> parsed;
-    constexpr int kParsedFiles = 32;
+namespace mem_ini_file {
 
+// The files parsed last, by their absolute path: the windows read the same layout and settings
+// files each time one opens, shows or closes, and the language files for every caption; parsing
+// a file that grows with every window's layout cost more than the window itself. A parse serves
+// again while its file keeps its stamp.
+struct ParsedCopy {
+    FileStamp stamp;
+    std::shared_ptr<const TMemIniFile> ini;
+};
+std::mutex gParsedLock;
+QHash<QString, ParsedCopy> gParsed;
+constexpr int kParsedFiles = 32;
+
+} // namespace mem_ini_file
+
+TMemIniFile::TMemIniFile(const QString& fileName) : d(std::make_unique<Data>(*Parsed(fileName)->d)) {}
+
+TMemIniFile::TMemIniFile(const QString& fileName, ReadTag) : d(std::make_unique<Data>()) {
     d->fileName = fileName;
     d->sections.emplace_back();  // lines before the first section
     QFile file(fileName);
     if (file.open(QIODevice::ReadOnly)) {
-        // The stamp is taken before the text is read: a change while reading gives a later stamp.
-        const QString key = mem_ini_file::GenerationKey(fileName);
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        mem_ini_file::FileStamp stamp;
-        const bool stamped = mem_ini_file::StampOf(file, stamp);
-        stamp.generation = WriteGeneration(fileName);
-        if (stamped) {
-            const std::lock_guard<std::mutex> guard(parsedLock);
-            const auto it = parsed.constFind(key);
-            if (it != parsed.constEnd() && it->stamp == stamp) {
-                *d = *it->data;
-                d->fileName = fileName;
-                return;
-            }
-        }
         // Read at most one byte past the limit: the size a device or pipe reports says nothing.
         // The text grows by what was read: asking QIODevice for the whole limit at once sets
         // aside a buffer of that size for every file opened, however short the file.
@@ -240,14 +233,37 @@ TMemIniFile::TMemIniFile(const QString& fileName) : d(std::make_unique<Data>()) 
         }
         d->existed = true;
         d->Load(bytes);
-        if (stamped && mem_ini_file::SettledBefore(stamp, now)) {
-            const std::lock_guard<std::mutex> guard(parsedLock);
-            if (parsed.size() >= kParsedFiles && !parsed.contains(key)) parsed.clear();
-            parsed.insert(key, ParsedCopy{stamp, std::make_shared<const Data>(*d)});
-        }
     } else {
         d->unreadable = file.exists();
     }
+}
+
+std::shared_ptr<const TMemIniFile> TMemIniFile::Parsed(const QString& fileName) {
+    // The stamp is taken before the text is read: a change while reading gives a later stamp.
+    const QString key = mem_ini_file::GenerationKey(fileName);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    mem_ini_file::FileStamp stamp;
+    const bool stamped = mem_ini_file::StampOf(key, stamp);
+    if (stamped) {
+        const std::lock_guard<std::mutex> guard(mem_ini_file::gParsedLock);
+        const auto it = mem_ini_file::gParsed.constFind(key);
+        if (it != mem_ini_file::gParsed.constEnd() && it->stamp == stamp && it->ini->d->fileName == fileName)
+            return it->ini;
+    }
+    std::shared_ptr<const TMemIniFile> ini(new TMemIniFile(fileName, ReadTag{}));
+    if (stamped && ini->d->existed && mem_ini_file::SettledBefore(stamp, now)) {
+        const std::lock_guard<std::mutex> guard(mem_ini_file::gParsedLock);
+        if (mem_ini_file::gParsed.size() >= mem_ini_file::kParsedFiles && !mem_ini_file::gParsed.contains(key))
+            mem_ini_file::gParsed.clear();
+        mem_ini_file::gParsed.insert(key, mem_ini_file::ParsedCopy{stamp, ini});
+    }
+    return ini;
+}
+
+void TMemIniFile::ForgetParsed() {
+    const std::lock_guard<std::mutex> guard(mem_ini_file::gParsedLock);
+    mem_ini_file::gParsed.clear();
 }
 
 TMemIniFile::~TMemIniFile() = default;
@@ -386,10 +402,4 @@ bool TMemIniFile::UpdateFile() {
         ++mem_ini_file::gWriteGenerations[mem_ini_file::GenerationKey(d->fileName)];
     }
     return true;
-}
-
-quint64 TMemIniFile::WriteGeneration(const QString& fileName) {
-    const QString key = mem_ini_file::GenerationKey(fileName);
-    const std::lock_guard<std::mutex> guard(mem_ini_file::gGenerationLock);
-    return mem_ini_file::gWriteGenerations.value(key);
 }

@@ -67,11 +67,18 @@ public:
     // the file could not be written; true when saved or nothing had changed.
     bool UpdateFile();
 
-    // Counts the saves of this file through UpdateFile in this process: a reader keeping a
-    // parsed copy reads again when it moved.
-    static quint64 WriteGeneration(const QString& fileName);
+    // The file parsed, shared by every reader while the file stays as it was parsed (its
+    // inode, size and times, and no save through UpdateFile since); a file changed less than a
+    // moment before is parsed anew each time. An object made from the file gets a copy of this
+    // parse to change and save.
+    static std::shared_ptr<const TMemIniFile> Parsed(const QString& fileName);
+    // Parses every file again at its next reading (after a file was changed behind the times
+    // its file system keeps, say).
+    static void ForgetParsed();
 
 private:
+    struct ReadTag {};
+    TMemIniFile(const QString& fileName, ReadTag);
     struct Data;
     std::unique_ptr<Data> d;
 };

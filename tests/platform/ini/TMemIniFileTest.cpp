@@ -244,6 +244,18 @@ TEST_F(IniFileTest, AFileChangedAfterItWasReadIsReadAgain) {
     }
 }
 
+TEST_F(IniFileTest, AnUnchangedFileIsParsedOnceUntilForgotten) {
+    write("[S]\r\nx=1\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const auto first = TMemIniFile::Parsed(file());
+    EXPECT_EQ(TMemIniFile::Parsed(file()), first);
+    TMemIniFile::ForgetParsed();
+    const auto again = TMemIniFile::Parsed(file());
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->ReadString("S", "x", ""), "1");
+    EXPECT_FALSE(TMemIniFile::Parsed(file("missing.ini"))->FileExisted());
+}
+
 TEST_F(IniFileTest, AChangeNotSavedStaysWithItsObject) {
     write("[S]\r\nx=1\r\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
